@@ -1,0 +1,45 @@
+# Thin wrappers over the CMake presets. Every target installs what it needs first.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 300
+SMOKE_FUZZ_SECONDS ?= 15
+
+.PHONY: run build test fuzz fuzz-run bench tsan bootstrap clean
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+
+# Builds everything and starts Brevora.
+run: build
+	@scripts/run-brevora build/dev
+
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then a short run of each fuzz target.
+test: bootstrap
+	@cmake --preset test >/dev/null
+	@cmake --build --preset test -j $(JOBS)
+	@ctest --preset test -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-run SECONDS=$(SMOKE_FUZZ_SECONDS)
+
+tsan: bootstrap
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan -j $(JOBS)
+
+fuzz: bootstrap
+	@$(MAKE) --no-print-directory fuzz-run SECONDS=$(FUZZ_SECONDS)
+
+fuzz-run:
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@scripts/run-fuzzers build/fuzz $(SECONDS)
+
+bench: bootstrap
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench -j $(JOBS)
+	@scripts/run-benchmarks build/bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "BrevoraCore/Support/NamedEnum.hpp"
+
+namespace brevora {
+
+// How often the user already exercises; it picks the rung each family starts on.
+enum class Fitness { rarely, sometimes, regularly };
+
+template <>
+struct EnumCases<Fitness> {
+    static constexpr std::string_view typeName = "Fitness";
+    static constexpr std::array<std::pair<Fitness, std::string_view>, 3> cases{{
+        {Fitness::rarely, "rarely"},
+        {Fitness::sometimes, "sometimes"},
+        {Fitness::regularly, "regularly"},
+    }};
+};
+BREVORA_NAMED_ENUM_JSON(Fitness)
+
+} // namespace brevora
