@@ -1,0 +1,55 @@
+#include "BrevoraCore/Support/Log.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+#include <syslog.h>
+
+namespace brevora::Log {
+
+namespace {
+
+std::mutex sinkMutex;
+Sink currentSink;
+std::once_flag openOnce;
+
+void write(Level level, std::string_view message) {
+    const std::string line = oneLine(message);
+    {
+        std::lock_guard lock(sinkMutex);
+        if (currentSink) {
+            currentSink(level, line);
+            return;
+        }
+    }
+    std::call_once(openOnce, [] { ::openlog(identity, LOG_PID, LOG_USER); });
+    ::syslog(level == Level::error ? LOG_ERR : LOG_INFO, "%s", line.c_str());
+}
+
+} // namespace
+
+std::string oneLine(std::string_view message) {
+    std::string line;
+    line.reserve(std::min(message.size(), maximumLineLength));
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        line.push_back(byte < 0x20 || byte == 0x7F ? ' ' : c);
+    }
+    if (line.size() > maximumLineLength) {
+        std::size_t cut = maximumLineLength;
+        // Never split a UTF-8 sequence: step back over continuation bytes to the start of the character.
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        line.resize(cut);
+    }
+    return line;
+}
+
+void error(std::string_view message) { write(Level::error, message); }
+void info(std::string_view message) { write(Level::info, message); }
+
+void setSink(Sink sink) {
+    std::lock_guard lock(sinkMutex);
+    currentSink = std::move(sink);
+}
+
+} // namespace brevora::Log
