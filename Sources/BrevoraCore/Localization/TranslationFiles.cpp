@@ -1,0 +1,26 @@
+#include "BrevoraCore/Localization/TranslationFiles.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace brevora {
+
+std::vector<std::string> readTranslationFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> paths;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().extension() == ".json") paths.push_back(it->path());
+    std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+
+    std::vector<std::string> files;
+    for (const auto& path : paths) {
+        std::ifstream stream(path, std::ios::binary);
+        std::ostringstream contents;
+        contents << stream.rdbuf();
+        files.push_back(stream ? contents.str() : std::string());
+    }
+    return files;
+}
+
+} // namespace brevora
