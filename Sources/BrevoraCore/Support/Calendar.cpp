@@ -1,0 +1,166 @@
+#include "BrevoraCore/Support/Calendar.hpp"
+
+#include <cmath>
+
+#include <unicode/calendar.h>
+#include <unicode/dtptngen.h>
+#include <unicode/gregocal.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include "BrevoraCore/Support/Error.hpp"
+
+namespace brevora {
+
+namespace {
+
+constexpr double millisecondsPerSecond = 1000.0;
+// The earliest instant ICU handles, in milliseconds since 1970.
+constexpr UDate earliestInstant = -184303902528000000.0;
+
+UDate toUDate(Date date) { return date.unixSeconds() * millisecondsPerSecond; }
+Date fromUDate(UDate udate) { return Date::fromUnix(udate / millisecondsPerSecond); }
+
+icu::Locale localeWithCalendar(const std::string& locale, const std::string& identifier) {
+    icu::Locale result(locale.c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    result.setKeywordValue("calendar", identifier.c_str(), status);
+    if (U_FAILURE(status)) throw Error("Unknown calendar: " + identifier);
+    return result;
+}
+
+std::unique_ptr<icu::TimeZone> makeTimeZone(const std::string& id) {
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)));
+    icu::UnicodeString resolved;
+    zone->getID(resolved);
+    if (resolved == icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) throw Error("Unknown time zone: " + id);
+    return zone;
+}
+
+std::unique_ptr<icu::Calendar> makeCalendar(const std::string& timeZone, const std::string& locale,
+                                            const std::string& identifier) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(makeTimeZone(timeZone).release(), localeWithCalendar(locale, identifier), status));
+    if (U_FAILURE(status) || !calendar) throw Error("No calendar for " + locale + " in " + timeZone);
+    if (identifier != calendar->getType()) throw Error("Unknown calendar: " + identifier);
+    calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+    calendar->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+    calendar->setLenient(true);
+    // Proleptic: Gregorian rules before 1582 too, so day numbers never jump at the Julian switch.
+    if (auto* gregorian = dynamic_cast<icu::GregorianCalendar*>(calendar.get())) {
+        UErrorCode changeStatus = U_ZERO_ERROR;
+        gregorian->setGregorianChange(earliestInstant, changeStatus);
+    }
+    return calendar;
+}
+
+std::optional<Date> resolve(icu::Calendar& calendar) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate result = calendar.getTime(status);
+    if (U_FAILURE(status) || !std::isfinite(result)) return std::nullopt;
+    return fromUDate(result);
+}
+
+} // namespace
+
+Calendar::Calendar(const std::string& timeZone, const std::string& locale, const std::string& identifier)
+    : identifier_(identifier), timeZone_(timeZone), locale_(locale) {
+    auto calendar = makeCalendar(timeZone, locale, identifier);
+    firstWeekday_ = calendar->getFirstDayOfWeek();
+    minimumDaysInFirstWeek_ = calendar->getMinimalDaysInFirstWeek();
+    prototype_ = std::move(calendar);
+}
+
+Calendar::Calendar(const std::string& timeZone, const std::string& locale, int firstWeekday,
+                   int minimumDaysInFirstWeek, const std::string& identifier)
+    : identifier_(identifier), timeZone_(timeZone), locale_(locale) {
+    if (firstWeekday < 1 || firstWeekday > 7) throw Error("A first weekday runs from 1 to 7");
+    if (minimumDaysInFirstWeek < 1 || minimumDaysInFirstWeek > 7)
+        throw Error("The minimum days in the first week run from 1 to 7");
+    auto calendar = makeCalendar(timeZone, locale, identifier);
+    calendar->setFirstDayOfWeek(static_cast<UCalendarDaysOfWeek>(firstWeekday));
+    calendar->setMinimalDaysInFirstWeek(static_cast<uint8_t>(minimumDaysInFirstWeek));
+    firstWeekday_ = firstWeekday;
+    minimumDaysInFirstWeek_ = minimumDaysInFirstWeek;
+    prototype_ = std::move(calendar);
+}
+
+Calendar Calendar::current() {
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    icu::UnicodeString id;
+    zone->getID(id);
+    std::string timeZone;
+    id.toUTF8String(timeZone);
+    if (id == icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) timeZone = "UTC";
+    const std::string locale = icu::Locale::getDefault().getBaseName();
+    return Calendar(timeZone, locale);
+}
+
+Calendar Calendar::gregorian() const {
+    if (identifier_ == "gregorian") return *this;
+    return Calendar(timeZone_, locale_, firstWeekday_, minimumDaysInFirstWeek_, "gregorian");
+}
+
+UCalendarDateFields Calendar::yearField() const {
+    // Proleptic Gregorian years count 1 BC as 0; other systems keep their own era years.
+    return identifier_ == "gregorian" ? UCAL_EXTENDED_YEAR : UCAL_YEAR;
+}
+
+std::unique_ptr<icu::Calendar> Calendar::working() const { return std::unique_ptr<icu::Calendar>(prototype_->clone()); }
+
+std::optional<CalendarComponents> Calendar::components(Date date) const {
+    if (!std::isfinite(date.secondsSinceReference)) return std::nullopt;
+    auto calendar = working();
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(toUDate(date), status);
+    CalendarComponents result;
+    result.year = calendar->get(yearField(), status);
+    result.month = calendar->get(UCAL_MONTH, status) + 1;
+    result.day = calendar->get(UCAL_DATE, status);
+    result.hour = calendar->get(UCAL_HOUR_OF_DAY, status);
+    result.minute = calendar->get(UCAL_MINUTE, status);
+    result.second = calendar->get(UCAL_SECOND, status);
+    result.weekday = calendar->get(UCAL_DAY_OF_WEEK, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return result;
+}
+
+std::optional<Date> Calendar::date(int year, int month, int day, int hour, int minute, int second) const {
+    auto calendar = working();
+    calendar->clear();
+    calendar->set(yearField(), year);
+    calendar->set(UCAL_MONTH, month - 1);
+    calendar->set(UCAL_DATE, day);
+    calendar->set(UCAL_HOUR_OF_DAY, hour);
+    calendar->set(UCAL_MINUTE, minute);
+    calendar->set(UCAL_SECOND, second);
+    return resolve(*calendar);
+}
+
+std::optional<Date> Calendar::date(int hour, int minute, int second, Date onDateOf) const {
+    const auto civil = components(onDateOf);
+    if (!civil) return std::nullopt;
+    return date(civil->year, civil->month, civil->day, hour, minute, second);
+}
+
+bool Calendar::isDateInWeekend(Date date) const {
+    if (!std::isfinite(date.secondsSinceReference)) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const bool weekend = prototype_->isWeekend(toUDate(date), status);
+    return U_SUCCESS(status) && weekend;
+}
+
+std::optional<std::string> localeHourPattern(const std::string& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icu::Locale(locale.c_str()), status));
+    if (U_FAILURE(status) || !generator) return std::nullopt;
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString("j"), status);
+    if (U_FAILURE(status) || pattern.isEmpty()) return std::nullopt;
+    std::string result;
+    pattern.toUTF8String(result);
+    return result;
+}
+
+} // namespace brevora
