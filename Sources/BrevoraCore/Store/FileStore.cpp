@@ -1,0 +1,143 @@
+#include "BrevoraCore/Store/FileStore.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "BrevoraCore/Support/Error.hpp"
+#include "BrevoraCore/Support/UUID.hpp"
+
+namespace brevora::FileStore {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error) {
+    throw Error(what + " " + path.string() + ": " + std::strerror(error));
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+    const auto parent = target.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+void makeFolderWithParents(const std::filesystem::path& folder) {
+    std::filesystem::path partial;
+    for (const auto& component : folder) {
+        partial /= component;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) fail("Couldn't create the folder", partial, errno);
+    }
+}
+
+// The bytes into a fresh file, synced; 0 or the error number of the first step that failed.
+int fillFile(int fd, std::string_view bytes) {
+    // The mode given to open is narrowed by the umask; the file must end exactly 0600.
+    if (::fchmod(fd, 0600) != 0) return errno;
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    if (::fsync(fd) != 0) return errno;
+    return 0;
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // The rename has already happened: a failed sync of the folder cannot undo it, so it is not reported.
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+std::string stamp(Date date) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    const double seconds = std::floor(date.unixSeconds());
+    // Beyond these bounds the calendar has nothing to say; the components then count as 0.
+    if (std::isfinite(seconds) && std::fabs(seconds) < 1e15) {
+        const auto time = static_cast<std::time_t>(seconds);
+        std::tm parts{};
+        if (::gmtime_r(&time, &parts) != nullptr) {
+            year = parts.tm_year + 1900;
+            month = parts.tm_mon + 1;
+            day = parts.tm_mday;
+            hour = parts.tm_hour;
+            minute = parts.tm_min;
+            second = parts.tm_sec;
+        }
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d%02d%02dZ", year, month, day, hour, minute, second);
+    return text;
+}
+
+void ensureDirectory(const std::filesystem::path& folder, bool excludedFromBackup) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) {
+        if (errno != ENOENT) fail("Couldn't examine the folder", folder, errno);
+        makeFolderWithParents(folder);
+    } else if (!S_ISDIR(status.st_mode)) {
+        fail("Couldn't use the folder", folder, ENOTDIR);
+    }
+    if (::chmod(folder.c_str(), 0700) != 0) fail("Couldn't secure the folder", folder, errno);
+    if (excludedFromBackup) {
+        const auto length = std::strlen(backupAttributeExcluded);
+        if (::setxattr(folder.c_str(), backupAttribute, backupAttributeExcluded, length, 0) != 0 &&
+            errno != ENOTSUP && errno != EOPNOTSUPP) {
+            fail("Couldn't exclude from backups the folder", folder, errno);
+        }
+    }
+}
+
+std::string temporaryName(const std::string& targetName) {
+    return "." + targetName + "." + UUID::random().uuidString() + ".tmp";
+}
+
+void writeAtomically(std::string_view bytes, const std::filesystem::path& target) {
+    const auto temporary = folderOf(target) / temporaryName(target.filename().string());
+
+    // Created exclusively and owner-only from the start, so no other user ever sees the bytes.
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) fail("Couldn't write", target, errno);
+    int error = fillFile(fd, bytes);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        fail("Couldn't write", target, error);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = errno;
+        ::unlink(temporary.c_str());
+        fail("Couldn't write", target, error);
+    }
+    syncFolder(folderOf(target));
+}
+
+void writeAtomically(std::span<const std::uint8_t> bytes, const std::filesystem::path& target) {
+    writeAtomically(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), target);
+}
+
+bool itemExists(const std::filesystem::path& location) {
+    struct stat status {};
+    return ::lstat(location.c_str(), &status) == 0;
+}
+
+void removeIfPresent(const std::filesystem::path& location) {
+    struct stat status {};
+    if (::lstat(location.c_str(), &status) != 0) return;
+    const int result = S_ISDIR(status.st_mode) ? ::rmdir(location.c_str()) : ::unlink(location.c_str());
+    if (result != 0 && errno != ENOENT) fail("Couldn't remove", location, errno);
+}
+
+} // namespace brevora::FileStore

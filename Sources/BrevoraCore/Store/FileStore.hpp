@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "BrevoraCore/Support/Date.hpp"
+
+// The stateless file operations shared by the stores and the support-folder layout. None of them logs: the
+// callers decide what to report. Failures throw brevora::Error.
+namespace brevora::FileStore {
+
+// The extended attribute that asks backup tools to leave a folder out, and the value that does so.
+inline constexpr const char* backupAttribute = "user.xdg.robots.backup";
+inline constexpr const char* backupAttributeExcluded = "false";
+
+// The UTC time stamp used in file names: "2026-01-04T093005Z".
+std::string stamp(Date date);
+
+// Creates the folder (and missing parents) when absent, then gives it mode 0700, and marks it as excluded
+// from backups when asked. A file system without extended attributes is no error.
+void ensureDirectory(const std::filesystem::path& folder, bool excludedFromBackup);
+
+// Replaces the target in one rename from a new owner-only file in the same folder, so a reader sees the old
+// whole file or the new whole file. No temporary file is left behind by a failure.
+void writeAtomically(std::string_view bytes, const std::filesystem::path& target);
+void writeAtomically(std::span<const std::uint8_t> bytes, const std::filesystem::path& target);
+
+// The temporary name of an atomic write: "." + name + "." + UUID + ".tmp".
+std::string temporaryName(const std::string& targetName);
+
+// Removes a file, a symbolic link or an empty folder; nothing when no item is there. A folder with entries is
+// never removed with its contents: that is an error.
+void removeIfPresent(const std::filesystem::path& location);
+
+// Whether any item, a dangling symbolic link included, is at the location.
+bool itemExists(const std::filesystem::path& location);
+
+} // namespace brevora::FileStore

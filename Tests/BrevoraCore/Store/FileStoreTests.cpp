@@ -1,0 +1,82 @@
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "BrevoraCore/Store/FileStore.hpp"
+#include "BrevoraCore/Support/Error.hpp"
+#include "BrevoraCore/Store/StoreTestSupport.hpp"
+#include "Support/TemporaryDirectory.hpp"
+
+using namespace brevora;
+using namespace brevora::testing;
+
+TEST(FileStore, StampsInUTCWhateverTheLocalTimeZone) {
+    const char* saved = std::getenv("TZ");
+    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
+    ::setenv("TZ", "Pacific/Kiritimati", 1);
+    ::tzset();
+    EXPECT_EQ(FileStore::stamp(Date::fromUnix(1767519005.0)), "2026-01-04T093005Z");
+    EXPECT_EQ(FileStore::stamp(Date::fromUnix(1767519005.999)), "2026-01-04T093005Z");
+    EXPECT_EQ(FileStore::stamp(Date{-0.5}), "2000-12-31T235959Z");
+    EXPECT_EQ(FileStore::stamp(Date{std::numeric_limits<double>::quiet_NaN()}), "0000-00-00T000000Z");
+    previous ? ::setenv("TZ", previous->c_str(), 1) : ::unsetenv("TZ");
+    ::tzset();
+}
+
+TEST(FileStore, WritesAtomicallyWithOwnerOnlyModeUnderAnyUmask) {
+    TemporaryDirectory home;
+    const auto previous = ::umask(0277);
+    FileStore::writeAtomically(std::string_view("first"), home / "salt");
+    ::umask(0);
+    FileStore::writeAtomically(std::string_view("second"), home / "salt");
+    ::umask(previous);
+    EXPECT_EQ(readFile(home / "salt"), "second");
+    EXPECT_EQ(mode(home / "salt"), 0600u);
+    EXPECT_EQ(entryNames(home.path()), std::set<std::string>{"salt"});
+}
+
+TEST(FileStore, NamesTemporaryFilesAfterTheTargetWithAnUpperCaseUUID) {
+    const auto name = FileStore::temporaryName("state.json");
+    ASSERT_EQ(name.size(), std::string(".state.json.").size() + 36 + 4);
+    EXPECT_TRUE(name.starts_with(".state.json."));
+    EXPECT_TRUE(name.ends_with(".tmp"));
+    EXPECT_EQ(name.substr(12, 36).find_first_not_of("0123456789ABCDEF-"), std::string::npos) << name;
+    EXPECT_NE(FileStore::temporaryName("state.json"), name);
+}
+
+TEST(FileStore, EnsuresAnOwnerOnlyFolderAndRefusesAFileInItsPlace) {
+    TemporaryDirectory home;
+    const auto folder = home / "a" / "b" / "Timing";
+    FileStore::ensureDirectory(folder, true);
+    EXPECT_EQ(mode(folder), 0700u);
+    const auto attribute = backupAttribute(folder);
+    // Not asked to exclude: an earlier mark stays.
+    FileStore::ensureDirectory(folder, false);
+    if (attribute != "unsupported") {
+        EXPECT_EQ(attribute, "false");
+        EXPECT_EQ(backupAttribute(folder), "false");
+    }
+
+    writeFile(home / "file", "x");
+    EXPECT_THROW(FileStore::ensureDirectory(home / "file", false), Error);
+    EXPECT_THROW(FileStore::ensureDirectory(home / "file" / "below", false), Error);
+}
+
+TEST(FileStore, RemovesWhatIsThereButNeverAFolderWithItsContents) {
+    TemporaryDirectory home;
+    FileStore::removeIfPresent(home / "missing");
+
+    writeFile(home / "file", "x");
+    std::filesystem::create_directory(home / "empty");
+    std::filesystem::create_symlink(home / "nowhere", home / "dangling");
+    for (const char* name : {"file", "empty", "dangling"}) FileStore::removeIfPresent(home / name);
+    EXPECT_TRUE(entryNames(home.path()).empty());
+
+    std::filesystem::create_directory(home / "full");
+    writeFile(home / "full" / "inside", "x");
+    EXPECT_THROW(FileStore::removeIfPresent(home / "full"), Error);
+    EXPECT_EQ(readFile(home / "full" / "inside"), "x");
+}
