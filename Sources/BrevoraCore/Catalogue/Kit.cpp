@@ -2,6 +2,16 @@
 
 namespace brevora {
 
+bool Kit::owns(Equipment equipment) const {
+    switch (equipment) {
+    case Equipment::none: return true;
+    case Equipment::band: return band;
+    case Equipment::oneDumbbell: return dumbbells != Dumbbells::none;
+    case Equipment::twoDumbbells: return dumbbells == Dumbbells::pair;
+    }
+    return false;
+}
+
 namespace {
 template <class JSON>
 void writeKit(JSON& json, const Kit& kit) {

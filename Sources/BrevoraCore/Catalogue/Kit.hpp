@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BrevoraCore/Catalogue/Equipment.hpp"
 #include "BrevoraCore/Support/NamedEnum.hpp"
 
 namespace brevora {
@@ -13,6 +14,11 @@ struct Kit {
     bool band = false;
     Dumbbells dumbbells = Dumbbells::none;
     bool floor = false;
+
+    // Whether the kit meets one equipment requirement; floor space plays no part.
+    bool owns(Equipment equipment) const;
+    // Without floor space, or with the floor blocked for today, the office rules apply.
+    bool officeToday(bool floorBlockedToday) const { return !floor || floorBlockedToday; }
 
     friend bool operator==(const Kit&, const Kit&) = default;
 };

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "BrevoraCore/Catalogue/CatalogueFailure.hpp"
+#include "BrevoraCore/Catalogue/CatalogueRules.hpp"
+#include "BrevoraCore/Catalogue/Move.hpp"
+#include "BrevoraCore/Catalogue/Version.hpp"
+
+namespace brevora {
+
+// The exercise library, loaded, validated and indexed: a read-only value that every holder copies. Identifiers
+// are unique across families and variants, every variant's family is present and every dose has a stage.
+class Catalogue {
+public:
+    // A bookkeeping entry of the library, kept unread.
+    struct Card {
+        std::string id;
+        std::optional<std::string> kind;
+        std::optional<std::string> name;
+        std::optional<std::string> status;
+        friend bool operator==(const Card&, const Card&) = default;
+    };
+    // A withdrawn variant and the one that takes its place; neither has to exist.
+    struct Retired {
+        VersionID id;
+        VersionID replacedBy;
+        int since = 0;
+        friend bool operator==(const Retired&, const Retired&) = default;
+    };
+
+    static constexpr std::string_view fileName = "exercise-library.json";
+
+    // Reads and validates a library file; throws the read error, a DecodingError naming the first bad key, or a
+    // CatalogueFailure.
+    static Catalogue load(const std::filesystem::path& file);
+    static Catalogue parse(std::string_view data);
+    // The one way a catalogue comes into being; throws CatalogueFailure.
+    Catalogue(int schemaVersion, int catalogVersion, std::vector<Move> moves, std::vector<Version> versions,
+              CatalogueRules rules, std::vector<Card> cards, std::vector<Retired> retired);
+
+    int schemaVersion() const { return schemaVersion_; }
+    int catalogVersion() const { return catalogVersion_; }
+    const std::vector<Move>& moves() const { return moves_; }
+    const std::vector<Version>& versions() const { return versions_; }
+    const CatalogueRules& rules() const { return rules_; }
+    const std::vector<Card>& cards() const { return cards_; }
+    const std::vector<Retired>& retired() const { return retired_; }
+
+    // Lookups answer a pointer into this catalogue, or null; it stays valid as long as this value does.
+    const Move* move(const MoveID& id) const;
+    const Version* version(const VersionID& id) const;
+    // Null when the version's family is not in this catalogue.
+    const Move* move(const Version& version) const;
+    // The family's ladder: every variant by rung, equal rungs in file order.
+    const std::vector<Version>& versions(const MoveID& move) const;
+    std::vector<Version> waveOneVersions(const MoveID& move) const;
+    std::vector<Version> versions(const MoveID& move, int rung) const;
+    std::vector<int> rungs(const MoveID& move, bool waveOneOnly) const;
+    // Wave-one variants in file order.
+    std::vector<Version> waveOne() const;
+    const Version* firstRunVersion() const;
+    std::optional<std::string> figure(const VersionID& id) const;
+    // The variant's own region, else its family's.
+    std::optional<Joint> hurtRegion(const Version& version) const;
+    // Follows the retired list, at most as many links as it has entries.
+    VersionID current(const VersionID& id) const;
+
+    // Read by the picker.
+    const std::unordered_map<MoveID, std::size_t>& moveIndex() const { return moveIndex_; }
+    const std::unordered_map<VersionID, std::size_t>& versionIndex() const { return versionIndex_; }
+    const std::unordered_map<MoveID, std::vector<Version>>& ladders() const { return ladders_; }
+
+private:
+    int schemaVersion_;
+    int catalogVersion_;
+    std::vector<Move> moves_;
+    std::vector<Version> versions_;
+    CatalogueRules rules_;
+    std::vector<Card> cards_;
+    std::vector<Retired> retired_;
+    std::unordered_map<MoveID, std::size_t> moveIndex_;
+    std::unordered_map<VersionID, std::size_t> versionIndex_;
+    std::unordered_map<MoveID, std::vector<Version>> ladders_;
+};
+
+BREVORA_RECORD_JSON(Catalogue::Card)
+BREVORA_RECORD_JSON(Catalogue::Retired)
+
+} // namespace brevora
