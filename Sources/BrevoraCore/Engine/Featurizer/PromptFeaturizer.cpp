@@ -7,6 +7,7 @@
 #include "BrevoraCore/Engine/Featurizer/Base64URL.hpp"
 #include "BrevoraCore/Engine/Featurizer/PromptSketch.hpp"
 #include "BrevoraCore/Engine/Featurizer/Unicode.hpp"
+#include "BrevoraCore/HookEventParser.hpp"
 
 namespace brevora {
 
@@ -372,6 +373,19 @@ PromptFeatures PromptFeaturizer::features(std::string_view prompt, std::span<con
     features.s = brevora::startsWithSlash(scalars);
     features.v = PromptSketch(sketcher.counts).encoded();
     return features;
+}
+
+HookEvent PromptFeaturizer::featurize(HookEvent event, std::string_view payload,
+                                      const std::function<bool()>& promptsOff,
+                                      const std::function<std::optional<std::vector<std::uint8_t>>()>& salt) {
+    if (event.kind != HookEvent::Kind::promptSubmitted) return event;
+    if (promptsOff()) return event;
+    auto saltBytes = salt();
+    if (!saltBytes || saltBytes->size() != saltLength) return event;
+    auto prompt = HookEventParser::prompt(payload);
+    if (!prompt) return event;
+    event.f = features(*prompt, *saltBytes);
+    return event;
 }
 
 } // namespace brevora

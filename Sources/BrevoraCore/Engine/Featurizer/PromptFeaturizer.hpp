@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "BrevoraCore/Engine/Featurizer/PromptFeatures.hpp"
+#include "BrevoraCore/HookEvent.hpp"
 #include "BrevoraCore/Engine/Featurizer/ScriptClass.hpp"
 
 namespace brevora {
@@ -38,6 +41,11 @@ struct PromptFeaturizer {
 
     // The prompt is UTF-8; bytes that are not are read as U+FFFD.
     static PromptFeatures features(std::string_view prompt, std::span<const std::uint8_t> salt);
+
+    // A prompt submission gets its features, unless prompts are off (the salt is then never read), the salt
+    // is not exactly `saltLength` bytes or the payload has no prompt; any other event comes back unchanged.
+    static HookEvent featurize(HookEvent event, std::string_view payload, const std::function<bool()>& promptsOff,
+                               const std::function<std::optional<std::vector<std::uint8_t>>()>& salt);
 
     // The longest prefix of at most maxBytes that ends on a scalar boundary.
     static std::string_view prefix(std::string_view prompt);

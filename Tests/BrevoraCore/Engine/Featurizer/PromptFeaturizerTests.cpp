@@ -244,3 +244,40 @@ TEST(PromptFeaturizer, RawBytesThatAreNotUTF8DoNotBreakIt) {
         EXPECT_TRUE(f.sketch());
     }
 }
+
+TEST(PromptFeaturizer, FeaturizeAttachesFeaturesOnlyToPromptSubmissions) {
+    const std::string payload = R"({"prompt":"What is this?","session_id":"s"})";
+    HookEvent submitted(Agent::claude, "s", HookEvent::Kind::promptSubmitted);
+    int saltCalls = 0;
+    auto saltOf = [&](std::size_t n) {
+        return [&saltCalls, n]() -> std::optional<std::vector<std::uint8_t>> {
+            ++saltCalls;
+            return std::vector<std::uint8_t>(salt.begin(), salt.begin() + std::min(n, salt.size()));
+        };
+    };
+    auto off = [] { return false; };
+
+    auto featured = F::featurize(submitted, payload, off, saltOf(16));
+    ASSERT_TRUE(featured.f);
+    EXPECT_EQ(*featured.f, F::features("What is this?", salt));
+    EXPECT_EQ(featured.session, "s");
+    EXPECT_EQ(featured.agent, Agent::claude);
+
+    HookEvent stopped(Agent::codex, "s", HookEvent::Kind::stopped);
+    EXPECT_EQ(F::featurize(stopped, payload, off, saltOf(16)), stopped);
+
+    saltCalls = 0;
+    EXPECT_EQ(F::featurize(submitted, payload, [] { return true; }, saltOf(16)), submitted);
+    EXPECT_EQ(saltCalls, 0);
+
+    EXPECT_FALSE(F::featurize(submitted, payload, off, saltOf(15)).f);
+    auto long_ = [] { return std::optional(std::vector<std::uint8_t>(17, 1)); };
+    EXPECT_FALSE(F::featurize(submitted, payload, off, long_).f);
+    EXPECT_FALSE(F::featurize(submitted, payload, off, [] { return std::optional<std::vector<std::uint8_t>>(); }).f);
+    for (const char* bad : {R"({"prompt":3})", "not json", R"(["prompt"])", "{}"})
+        EXPECT_FALSE(F::featurize(submitted, bad, off, saltOf(16)).f) << bad;
+
+    // Features already on an event are replaced.
+    HookEvent carried(Agent::claude, "s", HookEvent::Kind::promptSubmitted, PromptFeatures{9, 9, false, false, "x"});
+    EXPECT_EQ(F::featurize(carried, payload, off, saltOf(16)).f, featured.f);
+}
