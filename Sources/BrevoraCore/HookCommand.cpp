@@ -1,0 +1,52 @@
+#include "BrevoraCore/HookCommand.hpp"
+
+#include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
+#include "BrevoraCore/HookEventParser.hpp"
+
+namespace brevora {
+
+namespace {
+
+constexpr std::size_t saltBytes = 16;
+
+bool repliesToCursor(Agent configured, const Environment& environment, std::string_view input) {
+    const Agent effective = HookRouting::caller(environment, input).value_or(configured);
+    if (effective != Agent::cursor) return false;
+    for (const Agent table : {Agent::cursor, configured}) {
+        const auto event = HookEventParser::parse(table, input, std::nullopt);
+        if (event && event->kind == HookEvent::Kind::promptSubmitted) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+HookCommand::Outcome HookCommand::run(const std::vector<std::string>& arguments, const Environment& environment,
+                                      std::string_view input, const std::function<bool(Agent)>& hasOwnHook,
+                                      const std::function<bool()>& promptsOff,
+                                      const std::function<std::optional<std::string>()>& salt) {
+    try {
+        if (arguments.empty()) return {};
+        const auto configured = enumFromRaw<Agent>(arguments[0]);
+        if (!configured) return {};
+        const std::optional<std::string> eventName =
+            arguments.size() > 1 ? std::optional<std::string>(arguments[1]) : std::nullopt;
+
+        Outcome outcome;
+        outcome.event = HookRouting::route(*configured, eventName, environment, input, hasOwnHook);
+        if (outcome.event && outcome.event->kind == HookEvent::Kind::promptSubmitted && !promptsOff()) {
+            const auto key = salt();
+            if (key && key->size() == saltBytes) {
+                if (const auto prompt = HookEventParser::prompt(input))
+                    outcome.event->f = PromptFeaturizer::features(*prompt, *key);
+            }
+        }
+        if (repliesToCursor(*configured, environment, input)) outcome.standardOutput = cursorContinue;
+        return outcome;
+    } catch (...) {
+        // Nothing here may disturb the agent: a failure of a callback or of memory drops the event.
+        return {};
+    }
+}
+
+} // namespace brevora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BrevoraCore/Agent.hpp"
+#include "BrevoraCore/HookEvent.hpp"
+#include "BrevoraCore/HookRouting.hpp"
+
+namespace brevora {
+
+// The whole logic of one hook run, without its input and output.
+struct HookCommand {
+    struct Outcome {
+        std::optional<HookEvent> event;
+        std::string standardOutput; // empty when nothing is printed
+        bool operator==(const Outcome&) const = default;
+    };
+
+    // The only reply ever printed: Cursor waits for it before it submits a prompt.
+    static constexpr std::string_view cursorContinue = R"({"continue":true})";
+
+    // `arguments` come without the program name. Each callback is called at most once, and only when needed:
+    // `hasOwnHook` when another agent than the configured one runs the hook, `promptsOff` for a prompt
+    // submission, `salt` after `promptsOff` said no. Never throws.
+    static Outcome run(const std::vector<std::string>& arguments, const Environment& environment,
+                       std::string_view input, const std::function<bool(Agent)>& hasOwnHook,
+                       const std::function<bool()>& promptsOff,
+                       const std::function<std::optional<std::string>()>& salt);
+};
+
+} // namespace brevora

@@ -1,0 +1,375 @@
+#include "BrevoraCore/HookInstaller.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "BrevoraCore/HookEventParser.hpp"
+#include "BrevoraCore/PrettyJSON.hpp"
+#include "BrevoraCore/Support/UUID.hpp"
+
+namespace brevora {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+[[noreturn]] void throwErrno(const char* what, const fs::path& path) {
+    throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
+}
+
+bool isGroup(const json& value) {
+    if (!value.is_object()) return false;
+    const auto hooks = value.find("hooks");
+    return hooks != value.end() && hooks->is_array();
+}
+
+bool isGrouped(Agent agent) { return agent == Agent::claude || agent == Agent::codex || agent == Agent::grok; }
+
+// The file a write lands in: the target of a symbolic link, followed link by link, so the user's link stays.
+fs::path followingLinks(fs::path path) {
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path)); ++hops) {
+        const fs::path target = fs::read_symlink(path);
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+void writeAll(int descriptor, const std::string& bytes, const fs::path& path) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            const int error = errno;
+            ::close(descriptor);
+            errno = error;
+            throwErrno("write", path);
+        }
+        written += static_cast<std::size_t>(count);
+    }
+}
+
+// Whole-file replacement that keeps the mode of the file it replaces (these files can hold tokens).
+void replaceAtomically(const fs::path& file, const std::string& bytes) {
+    const fs::path target = followingLinks(file);
+    mode_t mode = 0600;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+    const fs::path temporary =
+        target.parent_path() / ("." + target.filename().string() + "." + UUID::random().uuidString() + ".tmp");
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0) throwErrno("open", temporary);
+    try {
+        writeAll(descriptor, bytes, temporary);
+        if (::fchmod(descriptor, mode) != 0 || ::fsync(descriptor) != 0) {
+            const int error = errno;
+            ::close(descriptor);
+            errno = error;
+            throwErrno("write", temporary);
+        }
+        if (::close(descriptor) != 0) throwErrno("close", temporary);
+        if (::rename(temporary.c_str(), target.c_str()) != 0) throwErrno("rename", target);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
+// The content of the file (of a link's target) as it is, with its mode; an existing backup is never touched.
+void copyOnce(const fs::path& file, const fs::path& backup) {
+    if (fs::exists(fs::symlink_status(backup))) return;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throwErrno("open", file);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throwErrno("read", file);
+    struct stat source {};
+    if (::stat(file.c_str(), &source) != 0) throwErrno("stat", file);
+    const int descriptor = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0) throwErrno("open", backup);
+    writeAll(descriptor, bytes, backup);
+    if (::fchmod(descriptor, source.st_mode & 07777) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        throwErrno("chmod", backup);
+    }
+    if (::close(descriptor) != 0) throwErrno("close", backup);
+}
+
+std::string relativeFile(Agent agent) {
+    switch (agent) {
+    case Agent::claude: return "settings.json";
+    case Agent::codex:
+    case Agent::cursor: return "hooks.json";
+    case Agent::copilot:
+    case Agent::grok: return "hooks/brevora.json";
+    }
+    return {};
+}
+
+} // namespace
+
+fs::path HookInstaller::agentFolder(Agent agent) const { return home_ / ("." + std::string(rawValue(agent))); }
+
+HookInstaller::HookInstaller(fs::path home, std::string helperPath)
+    : home_(std::move(home)), helperPath_(std::move(helperPath)) {}
+
+fs::path HookInstaller::configURL(Agent agent) const { return agentFolder(agent) / relativeFile(agent); }
+
+bool HookInstaller::ownsFile(Agent agent) { return agent == Agent::copilot || agent == Agent::grok; }
+
+std::string HookInstaller::displayPath(const fs::path& file) const {
+    const std::string path = file.lexically_normal().string();
+    std::string base = home_.lexically_normal().string();
+    if (!base.ends_with('/')) base += '/';
+    if (path.starts_with(base)) return "~/" + path.substr(base.size());
+    return path;
+}
+
+std::vector<HookInstaller::HookEventSpec> HookInstaller::events(Agent agent) {
+    const auto plain = [](std::initializer_list<const char*> names) {
+        std::vector<HookEventSpec> specs;
+        for (const char* name : names) specs.push_back({name, std::nullopt});
+        return specs;
+    };
+    switch (agent) {
+    case Agent::claude: {
+        std::vector<std::string> types(HookEventParser::needsInputNotifications.begin(),
+                                       HookEventParser::needsInputNotifications.end());
+        std::sort(types.begin(), types.end());
+        std::string matcher;
+        for (const auto& type : types) matcher += (matcher.empty() ? "" : "|") + type;
+        auto specs = plain({"UserPromptSubmit", "Stop", "StopFailure", "PermissionRequest", "Elicitation"});
+        specs.push_back({"Notification", matcher});
+        specs.push_back({"SessionEnd", std::nullopt});
+        return specs;
+    }
+    case Agent::codex: return plain({"UserPromptSubmit", "Stop", "Interrupt", "PermissionRequest", "SessionEnd"});
+    case Agent::cursor: return plain({"beforeSubmitPrompt", "stop", "sessionEnd"});
+    case Agent::copilot:
+        return plain({"userPromptSubmitted", "agentStop", "permissionRequest", "notification", "sessionEnd"});
+    case Agent::grok:
+        return plain({"UserPromptSubmit", "Stop", "StopFailure", "StopCancelled", "Notification", "SessionEnd"});
+    }
+    return {};
+}
+
+std::string HookInstaller::command(Agent agent, const std::optional<std::string>& event) const {
+    std::string quoted = "'";
+    for (const char c : helperPath_) {
+        if (c == '\'') quoted += "'\\''";
+        else quoted += c;
+    }
+    quoted += "' ";
+    quoted += rawValue(agent);
+    if (agent == Agent::copilot && event) quoted += " " + *event;
+    return quoted;
+}
+
+json HookInstaller::entry(Agent agent, const HookEventSpec& event) const {
+    switch (agent) {
+    case Agent::claude: {
+        json group{{"hooks", json::array({{{"type", "command"}, {"command", command(agent)}, {"async", true},
+                                           {"timeout", 5}}})}};
+        if (event.matcher) group["matcher"] = *event.matcher;
+        return group;
+    }
+    case Agent::codex: {
+        const bool isShort = event.name == "SessionEnd" || event.name == "Interrupt";
+        return {{"hooks", json::array({{{"type", "command"}, {"command", command(agent)}, {"async", true},
+                                        {"timeout", isShort ? 3 : 5}, {"statusMessage", hookName}}})}};
+    }
+    case Agent::cursor: return {{"command", command(agent)}, {"timeout", 5}};
+    case Agent::copilot:
+        return {{"type", "command"}, {"bash", command(agent, event.name)}, {"timeoutSec", 5}};
+    case Agent::grok:
+        return {{"hooks", json::array({{{"type", "command"}, {"command", command(agent)}, {"timeout", 5}}})}};
+    }
+    return json::object();
+}
+
+json HookInstaller::refreshing(const json& array, const json& entry, bool grouped) {
+    json replacement = entry;
+    if (grouped && isGroup(entry) && !entry["hooks"].empty()) replacement = entry["hooks"][0];
+    json result = json::array();
+    bool placed = false;
+    for (const auto& element : array) {
+        if (!containsMarker(element)) {
+            result.push_back(element);
+        } else if (grouped && isGroup(element)) {
+            json hooks = json::array();
+            for (const auto& hook : element["hooks"]) {
+                if (!containsMarker(hook)) hooks.push_back(hook);
+                else if (!placed) {
+                    hooks.push_back(replacement);
+                    placed = true;
+                }
+            }
+            if (hooks.size() == 1 && containsMarker(hooks[0])) {
+                result.push_back(entry);
+            } else if (!hooks.empty()) {
+                json group = element;
+                group["hooks"] = std::move(hooks);
+                result.push_back(std::move(group));
+            }
+        } else if (!placed) {
+            result.push_back(entry);
+            placed = true;
+        }
+    }
+    if (!placed) result.push_back(entry);
+    return result;
+}
+
+json HookInstaller::read(const fs::path& file) const {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        const int error = errno;
+        std::error_code ignored;
+        if (!fs::exists(file, ignored) || fs::is_directory(file, ignored)) return json::object();
+        errno = error;
+        throwErrno("read", file);
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        std::error_code ignored;
+        if (fs::is_directory(file, ignored)) return json::object();
+        throwErrno("read", file);
+    }
+    if (bytes.find_first_not_of(" \t\n\r") == std::string::npos) return json::object();
+    auto value = json::parse(bytes, nullptr, false);
+    if (!value.is_object()) throw Failure::unreadable(displayPath(file));
+    return value;
+}
+
+bool HookInstaller::containsMarker(const json& value) {
+    if (value.is_string()) return value.get_ref<const std::string&>().find(marker) != std::string::npos;
+    if (value.is_array() || value.is_object())
+        return std::any_of(value.begin(), value.end(), [](const json& member) { return containsMarker(member); });
+    return false;
+}
+
+json HookInstaller::removingOurs(const json& array) {
+    json result = json::array();
+    for (const auto& element : array) {
+        if (isGroup(element)) {
+            json hooks = json::array();
+            for (const auto& hook : element["hooks"])
+                if (!containsMarker(hook)) hooks.push_back(hook);
+            if (hooks.empty()) continue;
+            json group = element;
+            group["hooks"] = std::move(hooks);
+            result.push_back(std::move(group));
+        } else if (!(element.is_object() && containsMarker(element))) {
+            result.push_back(element);
+        }
+    }
+    return result;
+}
+
+bool HookInstaller::holdsOnlyOurs(const json& object) {
+    for (const auto& [key, value] : object.items())
+        if (key != "hooks" && key != "version") return false;
+    const auto hooks = object.find("hooks");
+    if (hooks == object.end()) return true;
+    if (!hooks->is_object()) return false;
+    return std::all_of(hooks->begin(), hooks->end(),
+                       [](const json& value) { return value.is_array() && removingOurs(value).empty(); });
+}
+
+void HookInstaller::update(Agent agent, const std::function<void(json& hooks)>& change) const {
+    const fs::path file = configURL(agent);
+    std::error_code ignored;
+    const bool existed = fs::exists(file, ignored);
+    json object = existed ? read(file) : json::object();
+    const json asRead = object;
+    if ((agent == Agent::cursor || agent == Agent::copilot) && !object.contains("version")) object["version"] = 1;
+    json hooks = json::object();
+    if (const auto found = object.find("hooks"); found != object.end() && found->is_object()) hooks = *found;
+    change(hooks);
+    if (hooks.empty()) object.erase("hooks");
+    else object["hooks"] = std::move(hooks);
+    if (existed && asRead.dump() == object.dump()) return;
+
+    fs::create_directories(file.parent_path());
+    if (existed && !ownsFile(agent) && !holdsOnlyOurs(asRead))
+        copyOnce(followingLinks(file), fs::path(file.string() + std::string(backupSuffix)));
+    replaceAtomically(file, prettyJSON(object));
+}
+
+void HookInstaller::install(Agent agent) const {
+    const bool grouped = isGrouped(agent);
+    update(agent, [&](json& hooks) {
+        for (const auto& spec : events(agent)) {
+            const auto found = hooks.find(spec.name);
+            const json existing = found != hooks.end() && found->is_array() ? *found : json::array();
+            hooks[spec.name] = refreshing(existing, entry(agent, spec), grouped);
+        }
+    });
+}
+
+void HookInstaller::uninstall(Agent agent) const {
+    const fs::path file = configURL(agent);
+    std::error_code ignored;
+    if (!fs::exists(file, ignored)) return;
+    const fs::path folder = agentFolder(agent);
+    if (ownsFile(agent)) {
+        fs::remove(file);
+        removeIfEmpty(file.parent_path());
+        removeIfEmpty(folder);
+        return;
+    }
+    std::optional<json> object;
+    try {
+        object = read(file);
+    } catch (const std::exception&) {
+        // Reported by the update below, which reads the file again.
+    }
+    if (object && containsMarker(*object) && holdsOnlyOurs(*object)) {
+        fs::remove(file);
+        removeIfEmpty(folder);
+        return;
+    }
+    update(agent, [](json& hooks) {
+        for (auto it = hooks.begin(); it != hooks.end();) {
+            if (it->is_array()) {
+                *it = removingOurs(*it);
+                if (it->empty()) {
+                    it = hooks.erase(it);
+                    continue;
+                }
+            }
+            ++it;
+        }
+    });
+}
+
+bool HookInstaller::keepsBackup(Agent agent) const {
+    if (ownsFile(agent)) return false;
+    try {
+        return !holdsOnlyOurs(read(configURL(agent)));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void HookInstaller::removeIfEmpty(const fs::path& folder) {
+    try {
+        for (const auto& item : fs::directory_iterator(folder))
+            if (item.path().filename() != ".DS_Store") return;
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    } catch (const std::exception&) {
+        // A folder that cannot be listed is left alone.
+    }
+}
+
+} // namespace brevora

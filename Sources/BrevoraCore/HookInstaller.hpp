@@ -1,0 +1,88 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "BrevoraCore/Agent.hpp"
+#include "BrevoraCore/HookFileState.hpp"
+#include "BrevoraCore/Support/Error.hpp"
+
+namespace brevora {
+
+// Writes, refreshes and removes our entries in each agent's hook settings file, leaving the user's content as
+// it is, and answers questions about those files. Holds no state: every call reads the file afresh.
+class HookInstaller {
+public:
+    static constexpr std::string_view marker = "brevora-hook";
+    static constexpr std::string_view hookName = "Brevora";
+    static constexpr std::string_view backupSuffix = ".brevora-backup";
+
+    struct HookEventSpec {
+        std::string name;
+        std::optional<std::string> matcher;
+        bool operator==(const HookEventSpec&) const = default;
+    };
+
+    // The file exists and was read, but it is not a JSON object. Carries the display path; the text the user
+    // sees is rendered by the application.
+    class Failure : public Error {
+    public:
+        static Failure unreadable(std::string displayPath) { return Failure(std::move(displayPath)); }
+        const std::string& path() const { return path_; }
+
+    private:
+        explicit Failure(std::string displayPath) : Error("unreadable: " + displayPath), path_(std::move(displayPath)) {}
+        std::string path_;
+    };
+
+    // `helperPath` is the installed hook tool written into every command; empty where nothing is written.
+    HookInstaller(std::filesystem::path home, std::string helperPath);
+
+    const std::filesystem::path& home() const { return home_; }
+    const std::string& helperPath() const { return helperPath_; }
+
+    std::filesystem::path configURL(Agent agent) const;
+    // ".claude", ".codex", ... under the home folder.
+    std::filesystem::path agentFolder(Agent agent) const;
+    static bool ownsFile(Agent agent);
+    std::string displayPath(const std::filesystem::path& file) const;
+    std::string displayPath(Agent agent) const { return displayPath(configURL(agent)); }
+    static std::vector<HookEventSpec> events(Agent agent);
+    std::string command(Agent agent, const std::optional<std::string>& event = std::nullopt) const;
+    nlohmann::json entry(Agent agent, const HookEventSpec& event) const;
+    static nlohmann::json refreshing(const nlohmann::json& array, const nlohmann::json& entry, bool grouped);
+
+    // Both throw `Failure` for a file that is not a JSON object, or the platform's error.
+    void install(Agent agent) const;
+    void uninstall(Agent agent) const;
+    bool keepsBackup(Agent agent) const;
+
+    HookFileState fileState(Agent agent) const;
+    bool isInstalled(Agent agent) const { return fileState(agent) == HookFileState::ours; }
+    bool isAgentPresent(Agent agent) const;
+    std::set<std::string> ownEntries(Agent agent) const;
+    // Where our entries sit in Codex's file and what they say; "" without any, absent when unreadable.
+    std::optional<std::string> codexPlacement() const;
+
+    // The building blocks the questions above share.
+    nlohmann::json read(const std::filesystem::path& file) const;
+    static bool containsMarker(const nlohmann::json& value);
+    static nlohmann::json removingOurs(const nlohmann::json& array);
+    static bool holdsOnlyOurs(const nlohmann::json& object);
+    // The one write path; `change` edits the file's "hooks" object.
+    void update(Agent agent, const std::function<void(nlohmann::json& hooks)>& change) const;
+    static void removeIfEmpty(const std::filesystem::path& folder);
+
+private:
+    std::filesystem::path home_;
+    std::string helperPath_;
+};
+
+} // namespace brevora

@@ -1,0 +1,68 @@
+#include "BrevoraCore/HookReceiver.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "BrevoraCore/HookChannel.hpp"
+
+namespace brevora {
+
+namespace {
+
+// Missing folders are made owner-only, so nobody else can reach the socket before its own mode is set.
+void createFolders(const std::filesystem::path& folder) {
+    if (folder.empty() || std::filesystem::is_directory(folder)) return;
+    createFolders(folder.parent_path());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw std::filesystem::filesystem_error("mkdir", folder, std::error_code(errno, std::generic_category()));
+}
+
+} // namespace
+
+HookReceiver::HookReceiver(const std::filesystem::path& socket, std::function<void(const HookEvent&)> handler)
+    : handler_(std::move(handler)) {
+    createFolders(socket.parent_path());
+    path_ = socket.native();
+    (void)::unlink(path_.c_str());
+    const auto address = HookChannel::address(socket);
+    if (!address) throw Failure("socket path too long: " + path_);
+    descriptor_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (descriptor_ < 0) throw Failure(std::string("socket: ") + std::strerror(errno));
+    if (::bind(descriptor_, reinterpret_cast<const sockaddr*>(&*address), sizeof(sockaddr_un)) != 0) {
+        const int error = errno;
+        ::close(descriptor_);
+        throw Failure("bind " + path_ + ": " + std::strerror(error));
+    }
+    (void)::chmod(path_.c_str(), 0600);
+    (void)::fcntl(descriptor_, F_SETFL, O_NONBLOCK);
+    const int requested = HookChannel::receiveBufferSize;
+    (void)::setsockopt(descriptor_, SOL_SOCKET, SO_RCVBUF, &requested, sizeof requested);
+    int granted = 0;
+    socklen_t length = sizeof granted;
+    if (::getsockopt(descriptor_, SOL_SOCKET, SO_RCVBUF, &granted, &length) == 0) receiveBufferSize_ = granted;
+}
+
+HookReceiver::~HookReceiver() {
+    ::close(descriptor_);
+    (void)::unlink(path_.c_str());
+}
+
+void HookReceiver::drain() {
+    std::array<char, bufferSize> buffer;
+    for (;;) {
+        const ssize_t received = ::recv(descriptor_, buffer.data(), buffer.size(), 0);
+        if (received <= 0) return;
+        // A datagram longer than the buffer arrives cut and fails to decode.
+        if (const auto event = HookEvent::decoded(std::string_view(buffer.data(), static_cast<std::size_t>(received))))
+            handler_(*event);
+    }
+}
+
+} // namespace brevora

@@ -1,0 +1,132 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "BrevoraCore/HookChannel.hpp"
+#include "BrevoraCore/HookReceiver.hpp"
+#include "Support/TemporaryDirectory.hpp"
+
+using namespace brevora;
+using brevora::testing::TemporaryDirectory;
+using brevora::testing::writeFile;
+using Kind = HookEvent::Kind;
+
+namespace {
+
+// Sends raw bytes the way a stranger on the same machine could.
+void sendRaw(const std::filesystem::path& socket, const std::string& bytes) {
+    const auto address = HookChannel::address(socket);
+    ASSERT_TRUE(address);
+    const int descriptor = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    ASSERT_GE(descriptor, 0);
+    EXPECT_EQ(::sendto(descriptor, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&*address),
+                       sizeof(sockaddr_un)),
+              static_cast<ssize_t>(bytes.size()));
+    ::close(descriptor);
+}
+
+mode_t modeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info.st_mode & 07777;
+}
+
+} // namespace
+
+TEST(HookChannel, SendingWithNobodyListeningFailsAtOnce) {
+    TemporaryDirectory home;
+    EXPECT_FALSE(HookChannel::send(HookEvent(Agent::claude, "s", Kind::stopped), home / "hook.sock"));
+    EXPECT_FALSE(HookChannel::send(HookEvent(Agent::claude, "s", Kind::stopped), home / "missing/hook.sock"));
+    writeFile(home / "plain", "");
+    EXPECT_FALSE(HookChannel::send(HookEvent(Agent::claude, "s", Kind::stopped), home / "plain"));
+}
+
+TEST(HookChannel, ReceiverDrainsEveryQueuedEventAndDropsBadDatagrams) {
+    TemporaryDirectory home;
+    const auto socket = home / "support/inner/hook.sock";
+    std::vector<HookEvent> received;
+    HookReceiver receiver(socket, [&](const HookEvent& event) { received.push_back(event); });
+
+    PromptFeatures features;
+    features.w = 4;
+    features.l = 1;
+    features.v = std::string(683, 'Q');
+    const std::vector<HookEvent> sent{HookEvent(Agent::cursor, "a", Kind::promptSubmitted, features),
+                                      HookEvent(Agent::codex, "b", Kind::stopped),
+                                      HookEvent(Agent::grok, "c", Kind::sessionEnded)};
+    EXPECT_TRUE(HookChannel::send(sent[0], socket));
+    sendRaw(socket, "{not json");
+    EXPECT_TRUE(HookChannel::send(sent[1], socket));
+    // Longer than the buffer: cut by the receive call, so it no longer decodes.
+    sendRaw(socket, R"({"agent":"claude","session":")" + std::string(5000, 'x') + R"(","kind":"stopped"})");
+    EXPECT_TRUE(HookChannel::send(sent[2], socket));
+
+    receiver.drain();
+    EXPECT_EQ(received, sent);
+    receiver.drain(); // nothing left, and no blocking
+    EXPECT_EQ(received.size(), 3u);
+}
+
+TEST(HookChannel, ReceiverBindsOwnerOnlyAndCleansUp) {
+    TemporaryDirectory home;
+    const auto folder = home / "made";
+    const auto socket = folder / "hook.sock";
+    std::filesystem::create_directories(folder);
+    writeFile(socket, "left by a crash");
+    {
+        HookReceiver receiver(socket, [](const HookEvent&) {});
+        EXPECT_EQ(receiver.path(), socket.native());
+        EXPECT_EQ(modeOf(socket), 0600u);
+        EXPECT_TRUE(std::filesystem::is_socket(socket));
+        // Linux doubles the size asked for when it reports it back.
+        EXPECT_GE(receiver.receiveBufferSize(), HookChannel::receiveBufferSize);
+    }
+    EXPECT_FALSE(std::filesystem::exists(socket));
+
+    const auto fresh = home / "a/b/hook.sock";
+    HookReceiver receiver(fresh, [](const HookEvent&) {});
+    EXPECT_EQ(modeOf(home / "a"), 0700u);
+    EXPECT_EQ(modeOf(home / "a/b"), 0700u);
+}
+
+TEST(HookChannel, PathLimitIsTheSameForBothEnds) {
+    TemporaryDirectory home;
+    const std::string base = (home / "").native();
+    ASSERT_LT(base.size() + 10, 103u);
+    const auto folder = home / std::string(103 - base.size() - 10, 'd');
+    const auto fits = folder / "hook.sock"; // exactly 103 bytes
+    const auto tooLong = folder / "hook.sockX";
+    ASSERT_EQ(fits.native().size(), 103u);
+
+    std::vector<HookEvent> received;
+    HookReceiver receiver(fits, [&](const HookEvent& event) { received.push_back(event); });
+    EXPECT_TRUE(HookChannel::send(HookEvent(Agent::claude, "s", Kind::stopped), fits));
+    receiver.drain();
+    EXPECT_EQ(received.size(), 1u);
+
+    EXPECT_FALSE(HookChannel::address(tooLong));
+    EXPECT_FALSE(HookChannel::send(HookEvent(Agent::claude, "s", Kind::stopped), tooLong));
+    try {
+        HookReceiver failing(tooLong, [](const HookEvent&) {});
+        ADD_FAILURE() << "bound a path of 104 bytes";
+    } catch (const HookReceiver::Failure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "socket path too long: " + tooLong.native());
+    }
+}
+
+TEST(HookChannel, BindFailureNamesThePath) {
+    TemporaryDirectory home;
+    const auto socket = home / "hook.sock";
+    std::filesystem::create_directories(socket / "occupied"); // a folder in the way cannot be unlinked
+    try {
+        HookReceiver failing(socket, [](const HookEvent&) {});
+        ADD_FAILURE() << "bound over a folder";
+    } catch (const HookReceiver::Failure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "bind " + socket.native() + ": Address already in use");
+    }
+}

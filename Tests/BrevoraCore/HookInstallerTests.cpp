@@ -1,0 +1,333 @@
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "BrevoraCore/HookInstaller.hpp"
+#include "Support/TemporaryDirectory.hpp"
+
+using namespace brevora;
+using namespace brevora::testing;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string helper = "/home/u/.local/share/Brevora/bin/brevora-hook";
+
+mode_t modeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+ino_t inodeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
+}
+
+json parse(const fs::path& path) { return json::parse(readFile(path)); }
+
+void place(const fs::path& file, const std::string& contents, mode_t mode = 0600) {
+    fs::create_directories(file.parent_path());
+    writeFile(file, contents);
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+}
+
+// The user's part of a file: every entry of ours taken out, emptied events and "hooks" removed.
+json withoutOurs(json object) {
+    if (!object.contains("hooks")) return object;
+    json hooks = json::object();
+    for (const auto& [event, value] : object["hooks"].items()) {
+        json kept = HookInstaller::removingOurs(value);
+        if (!kept.empty()) hooks[event] = kept;
+    }
+    if (hooks.empty()) object.erase("hooks");
+    else object["hooks"] = hooks;
+    return object;
+}
+
+} // namespace
+
+TEST(HookInstaller, ConnectingAndDisconnectingKeepsTheUsersContent) {
+    const std::pair<Agent, const char*> files[] = {
+        {Agent::claude, "claude-settings.json"}, {Agent::codex, "codex-hooks.json"}, {Agent::cursor, "cursor-hooks.json"}};
+    for (const auto& [agent, fixture] : files) {
+        SCOPED_TRACE(fixture);
+        TemporaryDirectory home;
+        const HookInstaller installer(home.path(), helper);
+        const fs::path file = installer.configURL(agent);
+        const std::string original = readFile(fixturePath(std::string("Hooks/") + fixture));
+        place(file, original);
+        const fs::path backup = file.string() + ".brevora-backup";
+
+        EXPECT_TRUE(installer.keepsBackup(agent));
+        installer.install(agent);
+        EXPECT_EQ(installer.fileState(agent), HookFileState::ours);
+        EXPECT_EQ(withoutOurs(parse(file)), json::parse(original));
+        EXPECT_EQ(modeOf(file), 0600u);
+        EXPECT_EQ(readFile(backup), original);
+        EXPECT_EQ(modeOf(backup), 0600u);
+        // Our entry comes after the user's own under a shared event.
+        const json shared = parse(file)["hooks"][agent == Agent::cursor ? "stop" : "Stop"];
+        ASSERT_EQ(shared.size(), 2u);
+        EXPECT_FALSE(HookInstaller::containsMarker(shared[0]));
+        EXPECT_TRUE(HookInstaller::containsMarker(shared[1]));
+
+        const ino_t written = inodeOf(file);
+        installer.install(agent);
+        EXPECT_EQ(inodeOf(file), written) << "a second install rewrote the file";
+
+        installer.uninstall(agent);
+        EXPECT_EQ(parse(file), json::parse(original));
+        EXPECT_EQ(installer.fileState(agent), HookFileState::missing);
+
+        writeFile(file, R"({"changed": true})");
+        installer.install(agent);
+        EXPECT_EQ(readFile(backup), original) << "the backup was overwritten";
+    }
+}
+
+TEST(HookInstaller, FirstInstallIntoNothingWritesOnlyOurEntries) {
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), "/opt/it's here/brevora-hook");
+    installer.install(Agent::cursor);
+    EXPECT_EQ(readFile(home / ".cursor/hooks.json"), R"({
+  "hooks" : {
+    "beforeSubmitPrompt" : [
+      {
+        "command" : "'/opt/it'\\''s here/brevora-hook' cursor",
+        "timeout" : 5
+      }
+    ],
+    "sessionEnd" : [
+      {
+        "command" : "'/opt/it'\\''s here/brevora-hook' cursor",
+        "timeout" : 5
+      }
+    ],
+    "stop" : [
+      {
+        "command" : "'/opt/it'\\''s here/brevora-hook' cursor",
+        "timeout" : 5
+      }
+    ]
+  },
+  "version" : 1
+})");
+    installer.install(Agent::claude);
+    const json claude = parse(home / ".claude/settings.json");
+    EXPECT_EQ(claude.size(), 1u);
+    EXPECT_EQ(claude["hooks"].size(), 7u);
+    EXPECT_EQ(claude["hooks"]["Notification"][0]["matcher"],
+              "agent_needs_input|elicitation_dialog|elicitation_url_dialog|permission_prompt");
+    EXPECT_EQ(claude["hooks"]["Stop"],
+              json::parse(R"([{"hooks":[{"type":"command","command":"'/opt/it'\\''s here/brevora-hook' claude",
+                                         "async":true,"timeout":5}]}])"));
+    EXPECT_FALSE(fs::exists(home / ".claude/settings.json.brevora-backup"));
+    EXPECT_FALSE(fs::exists(home / ".cursor/hooks.json.brevora-backup"));
+
+    // Only ours: the file and its folder go, a stray .DS_Store with them.
+    writeFile(home / ".claude/.DS_Store", "");
+    installer.uninstall(Agent::claude);
+    EXPECT_FALSE(fs::exists(home / ".claude"));
+}
+
+TEST(HookInstaller, EntriesPerAgent) {
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    for (const Agent agent : allCases<Agent>()) installer.install(agent);
+    const json codex = parse(home / ".codex/hooks.json")["hooks"];
+    EXPECT_EQ(codex["SessionEnd"][0]["hooks"][0],
+              json::parse(R"({"type":"command","command":"'/home/u/.local/share/Brevora/bin/brevora-hook' codex",
+                              "async":true,"timeout":3,"statusMessage":"Brevora"})"));
+    EXPECT_EQ(codex["Interrupt"][0]["hooks"][0]["timeout"], 3);
+    EXPECT_EQ(codex["Stop"][0]["hooks"][0]["timeout"], 5);
+    const json copilot = parse(home / ".copilot/hooks/brevora.json");
+    EXPECT_EQ(copilot["version"], 1);
+    EXPECT_EQ(copilot["hooks"]["agentStop"],
+              json::parse(R"([{"type":"command","bash":"'/home/u/.local/share/Brevora/bin/brevora-hook' copilot agentStop",
+                               "timeoutSec":5}])"));
+    const json grok = parse(home / ".grok/hooks/brevora.json");
+    EXPECT_EQ(grok["hooks"].size(), 6u);
+    EXPECT_EQ(grok["hooks"]["StopCancelled"],
+              json::parse(R"([{"hooks":[{"type":"command","command":"'/home/u/.local/share/Brevora/bin/brevora-hook' grok",
+                                         "timeout":5}]}])"));
+    for (const Agent agent : allCases<Agent>()) EXPECT_EQ(installer.fileState(agent), HookFileState::ours);
+
+    // Our own files go whatever the user added to them, with the folders made for them.
+    json added = copilot;
+    added["hooks"]["agentStop"].push_back({{"type", "command"}, {"bash", "echo mine"}});
+    writeFile(home / ".copilot/hooks/brevora.json", added.dump());
+    installer.uninstall(Agent::copilot);
+    EXPECT_FALSE(fs::exists(home / ".copilot"));
+    writeFile(home / ".grok/settings.toml", "x");
+    installer.uninstall(Agent::grok);
+    EXPECT_FALSE(fs::exists(home / ".grok/hooks"));
+    EXPECT_TRUE(fs::exists(home / ".grok/settings.toml"));
+}
+
+TEST(HookInstaller, RefreshingKeepsPositionsAndCollapsesDuplicates) {
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    const fs::path file = installer.configURL(Agent::claude);
+    place(file, readFile(fixturePath("Hooks/claude-settings-installed.json")));
+    installer.install(Agent::claude);
+    const json hooks = parse(file)["hooks"];
+    const json ours = installer.entry(Agent::claude, {"Stop", std::nullopt});
+
+    // In a shared group only our hook is replaced; the user's hook and the group's matcher stay.
+    EXPECT_EQ(hooks["Notification"],
+              json::array({{{"matcher", "permission_prompt"},
+                            {"hooks", json::array({{{"type", "command"}, {"command", "notify-send hi"}},
+                                                   ours["hooks"][0]})}}}));
+    // A group holding only ours is replaced whole (its stale keys go); a later duplicate is dropped.
+    EXPECT_EQ(hooks["Stop"], json::array({ours, {{"hooks", json::array({{{"command", "say stopped"},
+                                                                          {"type", "command"}}})}}}));
+    EXPECT_EQ(parse(file)["theme"], "dark");
+    // Only ours before the change: no backup.
+    EXPECT_FALSE(installer.keepsBackup(Agent::cursor));
+
+    // Flat lists: the first of ours is replaced in place, the others dropped.
+    const json flat = json::parse(R"([{"command":"/a/brevora-hook cursor"},{"command":"mine"},
+                                       {"command":"/b/brevora-hook cursor"}])");
+    const json entry = installer.entry(Agent::cursor, {"stop", std::nullopt});
+    EXPECT_EQ(HookInstaller::refreshing(flat, entry, false), json::array({entry, {{"command", "mine"}}}));
+    EXPECT_EQ(HookInstaller::refreshing(json::array({{{"command", "mine"}}}), entry, false),
+              json::array({{{"command", "mine"}}, entry}));
+}
+
+TEST(HookInstaller, WritesThroughASymbolicLinkAndKeepsPermissions) {
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    const fs::path target = home / "dotfiles/claude.json";
+    place(target, R"({"model":"opus"})", 0640);
+    fs::create_directories(home / ".claude");
+    fs::create_symlink("../dotfiles/claude.json", home / ".claude/settings.json");
+
+    installer.install(Agent::claude);
+    EXPECT_TRUE(fs::is_symlink(home / ".claude/settings.json"));
+    EXPECT_EQ(parse(target)["model"], "opus");
+    EXPECT_EQ(installer.fileState(Agent::claude), HookFileState::ours);
+    EXPECT_EQ(modeOf(target), 0640u);
+    const fs::path backup = home / ".claude/settings.json.brevora-backup";
+    EXPECT_FALSE(fs::is_symlink(backup));
+    EXPECT_EQ(readFile(backup), R"({"model":"opus"})");
+    EXPECT_EQ(modeOf(backup), 0640u);
+    // No temporary file is left beside the target.
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / "dotfiles"), fs::directory_iterator()), 1);
+}
+
+TEST(HookInstaller, UnreadableFilesAreReportedAndNeverOverwritten) {
+    for (const std::string contents : {"[]", "not json", "3", "{\"a\":", "\"text\""}) {
+        TemporaryDirectory home;
+        const HookInstaller installer(home.path(), helper);
+        const fs::path file = installer.configURL(Agent::codex);
+        place(file, contents);
+        try {
+            installer.install(Agent::codex);
+            ADD_FAILURE() << "installed over " << contents;
+        } catch (const HookInstaller::Failure& failure) {
+            EXPECT_EQ(failure.path(), "~/.codex/hooks.json");
+        }
+        EXPECT_THROW(installer.uninstall(Agent::codex), HookInstaller::Failure);
+        EXPECT_EQ(readFile(file), contents);
+        EXPECT_FALSE(fs::exists(file.string() + ".brevora-backup"));
+        EXPECT_EQ(installer.fileState(Agent::codex), HookFileState::unreadable);
+        EXPECT_EQ(installer.codexPlacement(), std::nullopt);
+        EXPECT_TRUE(installer.isAgentPresent(Agent::codex));
+    }
+    // Nothing but white space reads as an empty object.
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    place(installer.configURL(Agent::claude), " \n\t\r\n");
+    EXPECT_EQ(installer.fileState(Agent::claude), HookFileState::missing);
+    installer.install(Agent::claude);
+    EXPECT_EQ(installer.fileState(Agent::claude), HookFileState::ours);
+    EXPECT_FALSE(fs::exists(installer.configURL(Agent::claude).string() + ".brevora-backup"));
+
+    if (::geteuid() != 0) {
+        place(installer.configURL(Agent::cursor), "{}", 0);
+        EXPECT_THROW(installer.install(Agent::cursor), fs::filesystem_error);
+        EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::missing);
+        EXPECT_TRUE(installer.isAgentPresent(Agent::cursor));
+    }
+}
+
+TEST(HookInstaller, UninstallWithoutOursStillAddsCursorsVersion) {
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    const fs::path file = installer.configURL(Agent::cursor);
+    place(file, R"({"hooks":{"stop":[{"command":"mine"}]}})");
+    installer.uninstall(Agent::cursor);
+    EXPECT_EQ(parse(file), json::parse(R"({"version":1,"hooks":{"stop":[{"command":"mine"}]}})"));
+    EXPECT_EQ(readFile(file.string() + ".brevora-backup"), R"({"hooks":{"stop":[{"command":"mine"}]}})");
+}
+
+TEST(HookInstaller, FileStateNeedsOurEntryForEveryEvent) {
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    const fs::path file = installer.configURL(Agent::claude);
+    EXPECT_EQ(installer.fileState(Agent::claude), HookFileState::missing);
+    place(file, "{}");
+    EXPECT_EQ(installer.fileState(Agent::claude), HookFileState::missing);
+    place(installer.configURL(Agent::cursor), R"({"version":1})");
+    EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::missing);
+
+    installer.install(Agent::claude);
+    json object = parse(file);
+    // Our command inside a group of the user's still counts.
+    object["hooks"]["Stop"] = json::parse(
+        R"([{"hooks":[{"command":"mine"},{"command":"/elsewhere/brevora-hook claude"}],"matcher":"x"}])");
+    writeFile(file, object.dump());
+    EXPECT_EQ(installer.fileState(Agent::claude), HookFileState::ours);
+    object["hooks"].erase("Elicitation");
+    writeFile(file, object.dump());
+    EXPECT_EQ(installer.fileState(Agent::claude), HookFileState::missing);
+}
+
+TEST(HookInstaller, PresenceIgnoresWhatWeWroteOurselves) {
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    for (const Agent agent : allCases<Agent>()) EXPECT_FALSE(installer.isAgentPresent(agent));
+
+    installer.install(Agent::copilot);
+    writeFile(home / ".copilot/.DS_Store", "");
+    EXPECT_FALSE(installer.isAgentPresent(Agent::copilot));
+    fs::create_directory(home / ".copilot/session-state");
+    EXPECT_TRUE(installer.isAgentPresent(Agent::copilot));
+
+    place(installer.configURL(Agent::claude), R"({"theme":"dark"})");
+    installer.install(Agent::claude); // takes a backup
+    EXPECT_TRUE(installer.isAgentPresent(Agent::claude));
+    installer.uninstall(Agent::claude);
+    fs::remove(installer.configURL(Agent::claude));
+    installer.install(Agent::claude);
+    EXPECT_TRUE(fs::exists(home / ".claude/settings.json.brevora-backup"));
+    EXPECT_FALSE(installer.isAgentPresent(Agent::claude));
+    writeFile(home / ".claude.json", "{}");
+    EXPECT_TRUE(installer.isAgentPresent(Agent::claude));
+}
+
+TEST(HookInstaller, CodexPlacementFingerprintsOurEntries) {
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    EXPECT_EQ(installer.codexPlacement(), "");
+    place(installer.configURL(Agent::codex), R"({"hooks":{
+        "Stop":[{"hooks":[{"command":"say"}]},"odd",{"hooks":[{"command":"mine"},{"command":"/x/brevora-hook codex"}]}],
+        "SessionEnd":[{"hooks":[{"command":"/x/brevora-hook codex"}]}],
+        "Other":{"hooks":[{"command":"/x/brevora-hook codex"}]}}})");
+    // FNV-1a 64 of {"command":"\/x\/brevora-hook codex"}.
+    EXPECT_EQ(installer.codexPlacement(), "SessionEnd:0:0:293f1de4df9c27e8|Stop:2:1:293f1de4df9c27e8");
+    place(installer.configURL(Agent::codex), R"({"hooks":[]})");
+    EXPECT_EQ(installer.codexPlacement(), "");
+}
+
+TEST(HookInstaller, DisplayPathsStartAtHome) {
+    const HookInstaller installer("/home/u/", helper);
+    EXPECT_EQ(installer.displayPath(Agent::claude), "~/.claude/settings.json");
+    EXPECT_EQ(installer.displayPath(fs::path("/home/u/./x/../.grok/hooks/brevora.json")), "~/.grok/hooks/brevora.json");
+    EXPECT_EQ(installer.displayPath(fs::path("/home/user2/a.json")), "/home/user2/a.json");
+}
