@@ -38,7 +38,8 @@ HookCommand::Outcome HookCommand::run(const std::vector<std::string>& arguments,
             const auto key = salt();
             if (key && key->size() == saltBytes) {
                 if (const auto prompt = HookEventParser::prompt(input))
-                    outcome.event->f = PromptFeaturizer::features(*prompt, *key);
+                    outcome.event->f = PromptFeaturizer::features(
+                        *prompt, std::span(reinterpret_cast<const std::uint8_t*>(key->data()), key->size()));
             }
         }
         if (repliesToCursor(*configured, environment, input)) outcome.standardOutput = cursorContinue;

@@ -55,7 +55,8 @@ HookCommand::Outcome run(const Invocation& r, Calls& calls) {
 }
 
 HookEvent withFeatures(HookEvent event, const std::string& prompt) {
-    event.f = PromptFeaturizer::features(prompt, salt16);
+    event.f = PromptFeaturizer::features(
+        prompt, std::span(reinterpret_cast<const std::uint8_t*>(salt16.data()), salt16.size()));
     return event;
 }
 
