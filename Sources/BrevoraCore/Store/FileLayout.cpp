@@ -1,0 +1,138 @@
+#include "BrevoraCore/Store/FileLayout.hpp"
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "BrevoraCore/Store/FileStore.hpp"
+#include "BrevoraCore/Support/SecureRandom.hpp"
+#include "BrevoraCore/SupportDirectory.hpp"
+
+namespace brevora {
+
+namespace {
+
+struct Entry {
+    std::string name;
+    bool isFolder = false;
+};
+
+// A folder that cannot be listed, or is missing, counts as empty.
+std::vector<Entry> entries(const std::filesystem::path& folder) {
+    std::vector<Entry> found;
+    std::error_code error;
+    std::filesystem::directory_iterator iterator(folder, error);
+    for (; !error && iterator != std::filesystem::directory_iterator(); iterator.increment(error)) {
+        std::error_code typeError;
+        found.push_back({iterator->path().filename().string(), iterator->is_directory(typeError) && !iterator->is_symlink(typeError)});
+    }
+    return found;
+}
+
+// Entries the application wrote as files. A folder of the same name is not its own and stays.
+void removeFilesWhere(const std::filesystem::path& folder, auto&& matches) {
+    for (const auto& entry : entries(folder)) {
+        if (!entry.isFolder && matches(std::string_view(entry.name))) FileStore::removeIfPresent(folder / entry.name);
+    }
+}
+
+void removeCorruptCopies(const std::filesystem::path& folder, const std::string& base) {
+    const auto prefix = base + ".corrupt-";
+    removeFilesWhere(folder, [&](std::string_view name) { return name.starts_with(prefix); });
+}
+
+} // namespace
+
+std::optional<FileLayout> FileLayout::standard() {
+    const auto folder = supportDirectory();
+    if (!folder) return std::nullopt;
+    return FileLayout(*folder);
+}
+
+void FileLayout::prepare() const {
+    FileStore::ensureDirectory(root_, false);
+    FileStore::ensureDirectory(timing(), true);
+}
+
+std::optional<FileLayout::Salt> FileLayout::readSalt() const {
+    // Non-blocking and regular files only: something else in the salt's place must not stall the hook tool.
+    const int fd = ::open(salt().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    std::optional<Salt> result;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == saltLength) {
+        Salt bytes{};
+        std::size_t filled = 0;
+        // One byte more than the salt, to notice a file that grew since it was examined.
+        std::uint8_t extra = 0;
+        while (filled < saltLength) {
+            const ssize_t count = ::read(fd, bytes.data() + filled, saltLength - filled);
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) break;
+            filled += static_cast<std::size_t>(count);
+        }
+        if (filled == saltLength && ::read(fd, &extra, 1) == 0) result = bytes;
+    }
+    ::close(fd);
+    return result;
+}
+
+FileLayout::SaltReading FileLayout::readOrCreateSalt() const {
+    prepare();
+    if (const auto existing = readSalt()) return {*existing, false};
+    return {makeSalt(), true};
+}
+
+FileLayout::Salt FileLayout::makeSalt() const {
+    prepare();
+    Salt bytes{};
+    fillSecureRandom(bytes);
+    FileStore::writeAtomically(std::span<const std::uint8_t>(bytes), salt());
+    return bytes;
+}
+
+bool FileLayout::arePromptsOff() const { return FileStore::itemExists(promptsOff()); }
+
+void FileLayout::setPromptsOff(bool off) const {
+    if (!off) {
+        FileStore::removeIfPresent(promptsOff());
+        return;
+    }
+    prepare();
+    FileStore::writeAtomically(std::string_view(), promptsOff());
+    removePromptRingCopies();
+}
+
+void FileLayout::removePromptRingCopies() const { removeCorruptCopies(timing(), "prompts"); }
+
+void FileLayout::removeTemporaryFiles() const {
+    const std::pair<std::filesystem::path, std::vector<std::string>> folders[] = {
+        {root_, {"state.json"}},
+        {timing(), {"prompts.json", "salt", "prompts-off"}},
+    };
+    for (const auto& [folder, names] : folders) {
+        removeFilesWhere(folder, [&](std::string_view entry) {
+            // Prefix and suffix are tested apart, so ".state.json.tmp" counts: its last dot serves both.
+            for (const auto& name : names) {
+                if (entry.starts_with("." + name + ".") && entry.ends_with(".tmp")) return true;
+            }
+            return false;
+        });
+    }
+    removePromptRingCopies();
+}
+
+void FileLayout::eraseHistory() const {
+    FileStore::removeIfPresent(state());
+    FileStore::removeIfPresent(prompts());
+    removeCorruptCopies(root_, "state");
+    removeCorruptCopies(timing(), "prompts");
+    removeTemporaryFiles();
+    makeSalt();
+}
+
+} // namespace brevora

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "BrevoraCore/Store/JSONFileStore.hpp"
+
+namespace brevora {
+
+struct EngineState;
+struct AnalyticsEnvelope;
+
+// The names of the support folder's files, their stores, and the few file operations that are not a store's
+// load or save. A plain value: both programs build the same layout; the hook tool only reads the salt and
+// tests the prompts-off marker, which create nothing.
+class FileLayout {
+public:
+    static constexpr std::size_t saltLength = 16;
+    using Salt = std::array<std::uint8_t, saltLength>;
+
+    struct SaltReading {
+        Salt salt;
+        bool isNew = false;
+        friend bool operator==(const SaltReading&, const SaltReading&) = default;
+    };
+
+    explicit FileLayout(std::filesystem::path root) : root_(std::move(root)) {}
+
+    // The layout at the current user's support folder; absent when the user has no home folder.
+    static std::optional<FileLayout> standard();
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path state() const { return root_ / "state.json"; }
+    std::filesystem::path timing() const { return root_ / "Timing"; }
+    std::filesystem::path prompts() const { return timing() / "prompts.json"; }
+    std::filesystem::path salt() const { return timing() / "salt"; }
+    std::filesystem::path promptsOff() const { return timing() / "prompts-off"; }
+    std::filesystem::path analyticsQueue() const { return root_ / "analytics-queue.json"; }
+
+    // An unreadable engine state is kept aside; an unreadable prompt log or queue is deleted.
+    JSONFileStore<EngineState> stateStore() const { return {state(), 1, false, true}; }
+    template <typename Value>
+    JSONFileStore<Value> promptStore(std::int64_t schemaVersion) const {
+        return {prompts(), schemaVersion, true, false};
+    }
+    JSONFileStore<std::vector<AnalyticsEnvelope>> analyticsQueueStore() const { return {analyticsQueue(), 1, false, false}; }
+
+    // The support folder and "Timing", owner-only, "Timing" excluded from backups.
+    void prepare() const;
+
+    // Exactly 16 bytes, or absent; never fails, creates nothing.
+    std::optional<Salt> readSalt() const;
+    SaltReading readOrCreateSalt() const;
+    // A new secure random salt, already written.
+    Salt makeSalt() const;
+
+    // Whether the user turned the use of prompt text off; never fails.
+    bool arePromptsOff() const;
+    void setPromptsOff(bool off) const;
+
+    void removePromptRingCopies() const;
+    // Leftovers of interrupted writes of "state.json", "prompts.json", "salt" and "prompts-off"; then the
+    // prompt log's corrupt copies.
+    void removeTemporaryFiles() const;
+    // The engine state, the prompt log, their corrupt copies and leftovers, and a new salt; the prompts-off
+    // marker and the analytics queue stay. The first error stops it; what is done stays done.
+    void eraseHistory() const;
+
+    friend bool operator==(const FileLayout&, const FileLayout&) = default;
+
+private:
+    std::filesystem::path root_;
+};
+
+} // namespace brevora
