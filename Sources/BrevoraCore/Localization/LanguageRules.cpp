@@ -58,7 +58,8 @@ PluralCategory LanguageRules::ordinal(std::int64_t number) const {
         if (mod10 == 3 && mod100 != 13) return PluralCategory::few;
         return PluralCategory::other;
     }
-    if (language_ == "es") return (mod10 == 1 || mod10 == 3) && mod100 != 11 ? PluralCategory::one : PluralCategory::other;
+    if (language_ == "es")
+        return (mod10 == 1 || mod10 == 3) && mod100 != 11 ? PluralCategory::one : PluralCategory::other;
     if (language_ == "fr") return n == 1 ? PluralCategory::one : PluralCategory::other;
     if (language_ == "it")
         return n == 8 || n == 11 || n == 80 || n == 800 ? PluralCategory::many : PluralCategory::other;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "BrevoraCore/Localization/PluralCategory.hpp"
+
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
-
-#include "BrevoraCore/Localization/PluralCategory.hpp"
 
 namespace brevora {
 

@@ -1,9 +1,9 @@
 #include "BrevoraCore/Localization/ListFormat.hpp"
 
-#include <utf8proc.h>
-
 #include "BrevoraCore/Localization/Localization.hpp"
 #include "BrevoraCore/Localization/Unicode.hpp"
+
+#include <utf8proc.h>
 
 namespace brevora {
 namespace {
@@ -40,11 +40,20 @@ std::vector<char32_t> lowercasedStart(std::string_view word, std::size_t count) 
     return result;
 }
 
-bool isI(char32_t c) { return c == U'i' || c == U'\u00ED'; }
+bool isI(char32_t c) {
+    return c == U'i' || c == U'\u00ED';
+}
 
 bool isVowel(char32_t c) {
     switch (c) {
-    case U'a': case U'e': case U'o': case U'u': case U'\u00E1': case U'\u00E9': case U'\u00F3': case U'\u00FA':
+    case U'a':
+    case U'e':
+    case U'o':
+    case U'u':
+    case U'\u00E1':
+    case U'\u00E9':
+    case U'\u00F3':
+    case U'\u00FA':
         return true;
     default:
         return false;
@@ -59,7 +68,8 @@ std::string ListFormat::join(const std::vector<std::string>& items, const Locali
     if (n == 1) return items[0];
     if (n == 2) return pair(twoKey, items[0], items[1], localization);
     std::string text = pair(endKey, items[n - 2], items[n - 1], localization);
-    for (std::size_t i = n - 3; i >= 1; --i) text = localization.string(middleKey, {{"a", items[i]}, {"b", text}});
+    for (std::size_t i = n - 3; i >= 1; --i)
+        text = localization.string(middleKey, {{"a", items[i]}, {"b", text}});
     return pair(startKey, items[0], text, localization);
 }
 

@@ -1,11 +1,11 @@
 #include "BrevoraCore/Localization/Localization.hpp"
 
-#include <algorithm>
-#include <mutex>
-
 #include "BrevoraCore/Localization/ListFormat.hpp"
 #include "BrevoraCore/Localization/StringTables.hpp"
 #include "BrevoraCore/Localization/Unicode.hpp"
+
+#include <algorithm>
+#include <mutex>
 
 namespace brevora {
 namespace {
@@ -79,7 +79,9 @@ std::vector<MessageSegment> Localization::segments(const std::string& key, const
     return segments;
 }
 
-std::string Localization::list(const std::vector<std::string>& items) const { return ListFormat::join(items, *this); }
+std::string Localization::list(const std::vector<std::string>& items) const {
+    return ListFormat::join(items, *this);
+}
 
 std::shared_ptr<const Localization> Localization::english() {
     static const std::shared_ptr<const Localization> instance = [] {
@@ -117,7 +119,9 @@ void Localization::install(std::shared_ptr<const Localization> localization) {
 Localization::Scope::Scope(std::shared_ptr<const Localization> localization)
     : outer_(std::exchange(scoped, std::move(localization))) {}
 
-Localization::Scope::~Scope() { scoped = std::move(outer_); }
+Localization::Scope::~Scope() {
+    scoped = std::move(outer_);
+}
 
 const std::vector<std::string>& Localization::languages() {
     static const std::vector<std::string> codes{"en", "es", "de", "fr", "pt-BR", "it", "ca"};
@@ -141,7 +145,8 @@ std::string Localization::negotiate(const std::vector<std::string>& preferred,
 std::string Localization::language(std::string_view code) {
     const std::string n = normalised(code);
     std::string_view rest = n;
-    while (!rest.empty() && rest.front() == '-') rest.remove_prefix(1);
+    while (!rest.empty() && rest.front() == '-')
+        rest.remove_prefix(1);
     return lowercasedASCII(rest.substr(0, rest.find('-')));
 }
 

@@ -1,22 +1,21 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <utility>
-#include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-
 #include "BrevoraCore/Localization/LanguageRules.hpp"
 #include "BrevoraCore/Localization/Message.hpp"
 #include "BrevoraCore/Localization/MessageArgument.hpp"
 #include "BrevoraCore/Localization/MessageSegment.hpp"
 
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 namespace brevora {
 
-// One language's texts, parsed, with its language rules. Immutable after construction and shared by reference;
-// every text is rendered through the current one (the scope-bound one, else the installed one).
+// One language's texts, parsed, with its language rules. Immutable after construction and shared by
+// reference; every text is rendered through the current one (the scope-bound one, else the installed one).
 class Localization {
 public:
     // Key → text in message syntax.
@@ -38,7 +37,9 @@ public:
         std::vector<std::string> invalid;
         int unreadable = 0;
 
-        bool isClean() const { return missing.empty() && stale.empty() && invalid.empty() && unreadable == 0; }
+        bool isClean() const {
+            return missing.empty() && stale.empty() && invalid.empty() && unreadable == 0;
+        }
         bool operator==(const Report&) const = default;
     };
 
@@ -70,18 +71,19 @@ public:
 
     // The shipped languages: "en", "es", "de", "fr", "pt-BR", "it", "ca".
     static const std::vector<std::string>& languages();
-    // The first preferred code available exactly (ignoring case) or by its base language, in preference order;
-    // else the first available code, or "en" when none is available. Returns the spelling of `available`.
-    static std::string negotiate(const std::vector<std::string>& preferred, const std::vector<std::string>& available);
+    // The first preferred code available exactly (ignoring case) or by its base language, in preference
+    // order; else the first available code, or "en" when none is available. Returns the spelling of
+    // `available`.
+    static std::string negotiate(const std::vector<std::string>& preferred,
+                                 const std::vector<std::string>& available);
     // The lower-cased base language of a code: "pt_BR" → "pt", "zh-Hant-HK" → "zh".
     static std::string language(std::string_view code);
 
     // Builds a language from the contents of its translation files, checked against the English table.
     static std::pair<std::shared_ptr<const Localization>, Report> load(const std::string& locale,
                                                                        const std::vector<std::string>& files);
-    static std::pair<std::shared_ptr<const Localization>, Report> load(const std::string& locale,
-                                                                       const std::vector<std::string>& files,
-                                                                       const Table& source);
+    static std::pair<std::shared_ptr<const Localization>, Report>
+    load(const std::string& locale, const std::vector<std::string>& files, const Table& source);
 
 private:
     class Scope {

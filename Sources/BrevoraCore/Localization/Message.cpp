@@ -1,9 +1,10 @@
 #include "BrevoraCore/Localization/Message.hpp"
 
-#include <algorithm>
-#include <utility>
-
 #include "BrevoraCore/Localization/Unicode.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
 
 namespace brevora {
 namespace {
@@ -11,8 +12,12 @@ namespace {
 // Placeholders with branches nest at most this deep.
 constexpr int maximumDepth = 7;
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; }
-bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
+}
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
 bool isIdentifier(char32_t c) {
     return isDigit(c) || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_';
 }
@@ -40,7 +45,8 @@ private:
     char32_t peek() const { return scalars_[position_]; }
 
     void skipSpace() {
-        while (!atEnd() && isSpace(peek())) ++position_;
+        while (!atEnd() && isSpace(peek()))
+            ++position_;
     }
 
     std::vector<Message::Part> message(int depth, bool inPlural) {
@@ -99,8 +105,8 @@ private:
         while (!atEnd()) {
             if (peek() == U'}') {
                 ++position_;
-                const bool hasOther =
-                    std::any_of(branches.begin(), branches.end(), [](const auto& b) { return b.selector == "other"; });
+                const bool hasOther = std::any_of(branches.begin(), branches.end(),
+                                                  [](const auto& b) { return b.selector == "other"; });
                 if (!hasOther) fail(type + " without other");
                 if (!plural) return Message::Select{std::move(name), std::move(branches)};
                 return Message::Plural{std::move(name), type == "selectordinal", std::move(branches)};
@@ -151,24 +157,24 @@ private:
     std::size_t position_ = 0;
 };
 
-void collectNames(const std::vector<Message::Part>& parts, std::set<std::string>& all, std::set<std::string>& selects,
-                  std::set<std::string>& plain) {
+void collectNames(const std::vector<Message::Part>& parts, std::set<std::string>& all,
+                  std::set<std::string>& selects, std::set<std::string>& plain) {
     for (const auto& part : parts) {
         if (const auto* argument = std::get_if<Message::Argument>(&part)) {
             all.insert(argument->name);
             plain.insert(argument->name);
         } else if (const auto* plural = std::get_if<Message::Plural>(&part)) {
             all.insert(plural->name);
-            for (const auto& branch : plural->branches) collectNames(branch.parts, all, selects, plain);
+            for (const auto& branch : plural->branches)
+                collectNames(branch.parts, all, selects, plain);
         } else if (const auto* select = std::get_if<Message::Select>(&part)) {
             all.insert(select->name);
             selects.insert(select->name);
-            for (const auto& branch : select->branches) collectNames(branch.parts, all, selects, plain);
+            for (const auto& branch : select->branches)
+                collectNames(branch.parts, all, selects, plain);
         }
     }
 }
-
-void appendDecimal(std::int64_t n, std::string& out) { out += std::to_string(n); }
 
 const Message::Branch* choose(const std::vector<Message::Branch>& branches, std::string_view exact,
                               std::string_view category) {
@@ -182,8 +188,8 @@ const Message::Branch* choose(const std::vector<Message::Branch>& branches, std:
     return byCategory ? byCategory : other;
 }
 
-void render(const std::vector<Message::Part>& parts, const MessageArguments& arguments, const LanguageRules& rules,
-            std::optional<std::int64_t> number, std::string& out) {
+void render(const std::vector<Message::Part>& parts, const MessageArguments& arguments,
+            const LanguageRules& rules, std::optional<std::int64_t> number, std::string& out) {
     auto placeholder = [&out](const std::string& name) {
         out += '{';
         out += name;
@@ -215,8 +221,10 @@ void render(const std::vector<Message::Part>& parts, const MessageArguments& arg
                 break;
             }
             const auto category = plural.ordinal ? rules.ordinal(*n) : rules.cardinal(*n);
-            const std::string exact = "=" + std::to_string(*n);
-            if (const auto* branch = choose(plural.branches, exact, rawValue(category)))
+            char exact[24] = {'='};
+            const auto written = std::to_chars(exact + 1, exact + sizeof exact, *n).ptr;
+            if (const auto* branch =
+                    choose(plural.branches, std::string_view(exact, written - exact), rawValue(category)))
                 render(branch->parts, arguments, rules, n, out);
             break;
         }
@@ -227,10 +235,15 @@ void render(const std::vector<Message::Part>& parts, const MessageArguments& arg
                 placeholder(select.name);
                 break;
             }
-            std::string decimal;
+            char decimal[24];
             const auto* text = found->second.text();
-            if (!text) appendDecimal(*found->second.integer(), decimal);
-            if (const auto* branch = choose(select.branches, text ? *text : decimal, {}))
+            const auto key =
+                text ? std::string_view(*text)
+                     : std::string_view(
+                           decimal,
+                           std::to_chars(decimal, decimal + sizeof decimal, *found->second.integer()).ptr -
+                               decimal);
+            if (const auto* branch = choose(select.branches, key, {}))
                 render(branch->parts, arguments, rules, number, out);
             break;
         }
@@ -246,6 +259,15 @@ void render(const std::vector<Message::Part>& parts, const MessageArguments& arg
 
 } // namespace
 
+// Written out: clang 14 crashes on a defaulted comparison over the recursive parts.
+bool Message::Plural::operator==(const Plural& other) const {
+    return name == other.name && ordinal == other.ordinal && branches == other.branches;
+}
+
+bool Message::Select::operator==(const Select& other) const {
+    return name == other.name && branches == other.branches;
+}
+
 Message::Message(std::string_view text) : parts_(Parser(text).parse()) {
     collectNames(parts_, arguments_, selects_, plain_);
 }
@@ -256,7 +278,8 @@ std::string Message::format(const MessageArguments& arguments, const LanguageRul
     return out;
 }
 
-void Message::formatInto(std::string& out, const MessageArguments& arguments, const LanguageRules& rules) const {
+void Message::formatInto(std::string& out, const MessageArguments& arguments,
+                         const LanguageRules& rules) const {
     render(parts_, arguments, rules, std::nullopt, out);
 }
 

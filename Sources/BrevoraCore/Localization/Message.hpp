@@ -1,5 +1,9 @@
 #pragma once
 
+#include "BrevoraCore/Localization/LanguageRules.hpp"
+#include "BrevoraCore/Localization/MessageArgument.hpp"
+#include "BrevoraCore/Localization/MessageFormatError.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -7,10 +11,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include "BrevoraCore/Localization/LanguageRules.hpp"
-#include "BrevoraCore/Localization/MessageArgument.hpp"
-#include "BrevoraCore/Localization/MessageFormatError.hpp"
 
 namespace brevora {
 
@@ -55,7 +55,8 @@ public:
     // Parses the text; throws MessageFormatError.
     explicit Message(std::string_view text);
 
-    // Renders with the arguments in the language of `rules`; never fails: what it cannot fill stays in braces.
+    // Renders with the arguments in the language of `rules`; never fails: what it cannot fill stays in
+    // braces.
     std::string format(const MessageArguments& arguments, const LanguageRules& rules) const;
     void formatInto(std::string& out, const MessageArguments& arguments, const LanguageRules& rules) const;
 
@@ -79,8 +80,5 @@ private:
     std::set<std::string> selects_;
     std::set<std::string> plain_;
 };
-
-inline bool Message::Plural::operator==(const Plural&) const = default;
-inline bool Message::Select::operator==(const Select&) const = default;
 
 } // namespace brevora

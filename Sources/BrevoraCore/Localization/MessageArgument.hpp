@@ -10,15 +10,14 @@
 
 namespace brevora {
 
-// The value of one named argument of a message: text shown unchanged, or an integer shown with digit grouping.
-// A string converts to a string value, an integer to a number value.
+// The value of one named argument of a message: text shown unchanged, or an integer shown with digit
+// grouping. A string converts to a string value, an integer to a number value.
 class MessageArgument {
 public:
     MessageArgument(std::string text) : value_(std::move(text)) {}
     MessageArgument(const char* text) : value_(std::string(text)) {}
     template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-    MessageArgument(I n) : value_(clamped(n)) {}
+    requires(!std::same_as<I, bool> && !std::same_as<I, char>) MessageArgument(I n) : value_(clamped(n)) {}
 
     static MessageArgument string(std::string text) { return MessageArgument(std::move(text)); }
     static MessageArgument number(std::int64_t n) { return MessageArgument(n); }
@@ -32,8 +31,7 @@ public:
     bool operator==(const MessageArgument&) const = default;
 
 private:
-    template <std::integral I>
-    static std::int64_t clamped(I n) {
+    template <std::integral I> static std::int64_t clamped(I n) {
         if constexpr (std::is_unsigned_v<I> && sizeof(I) >= sizeof(std::int64_t))
             if (n > static_cast<std::make_unsigned_t<std::int64_t>>(std::numeric_limits<std::int64_t>::max()))
                 return std::numeric_limits<std::int64_t>::max();

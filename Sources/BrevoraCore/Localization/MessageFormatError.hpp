@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "BrevoraCore/Support/Error.hpp"
+
+#include <string>
 
 namespace brevora {
 

@@ -4,11 +4,11 @@
 
 namespace brevora {
 
-// The plural categories a language's rules can give a number; their names are the plural selectors of a message.
+// The plural categories a language's rules can give a number; their names are the plural selectors of a
+// message.
 enum class PluralCategory { zero, one, two, few, many, other };
 
-template <>
-struct EnumCases<PluralCategory> {
+template <> struct EnumCases<PluralCategory> {
     static constexpr std::string_view typeName = "PluralCategory";
     static constexpr std::array<std::pair<PluralCategory, std::string_view>, 6> cases{{
         {PluralCategory::zero, "zero"},

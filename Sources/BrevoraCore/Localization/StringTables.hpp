@@ -1,9 +1,9 @@
 #pragma once
 
+#include "BrevoraCore/Localization/Localization.hpp"
+
 #include <string>
 #include <unordered_set>
-
-#include "BrevoraCore/Localization/Localization.hpp"
 
 // The English texts the engine is built from; defined by the generated text tables.
 namespace brevora::Strings {

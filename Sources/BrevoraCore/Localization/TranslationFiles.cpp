@@ -10,8 +10,9 @@ std::vector<std::string> readTranslationFiles(const std::filesystem::path& folde
     std::vector<std::filesystem::path> paths;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->path().extension() == ".json") paths.push_back(it->path());
-    std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+        if (it->path().extension() == ".json" && it->is_regular_file(error)) paths.push_back(it->path());
+    std::sort(paths.begin(), paths.end(),
+              [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
 
     std::vector<std::string> files;
     for (const auto& path : paths) {

@@ -1,14 +1,13 @@
-#include <algorithm>
-#include <map>
-#include <optional>
-#include <set>
-
-#include <nlohmann/json.hpp>
-
 #include "BrevoraCore/Localization/Localization.hpp"
 #include "BrevoraCore/Localization/StringTables.hpp"
 #include "BrevoraCore/Localization/Unicode.hpp"
 #include "BrevoraCore/Support/Error.hpp"
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 
 namespace brevora {
 namespace {
@@ -21,7 +20,8 @@ std::optional<std::map<std::string, Localization::Entry>> decodeFile(const std::
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     std::map<std::string, Localization::Entry> entries;
     try {
-        for (const auto& [key, value] : json.items()) entries.emplace(key, value.get<Localization::Entry>());
+        for (const auto& [key, value] : json.items())
+            entries.emplace(key, value.get<Localization::Entry>());
     } catch (const DecodingError&) {
         return std::nullopt;
     }
@@ -29,7 +29,8 @@ std::optional<std::map<std::string, Localization::Entry>> decodeFile(const std::
 }
 
 bool endsWith(const std::string& text, const std::string& ending) {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 bool isPassedOver(const std::string& key, const Localization::Table& source) {
@@ -73,7 +74,8 @@ Localization::load(const std::string& locale, const std::vector<std::string>& fi
             if (!merged.try_emplace(key, std::move(entry)).second) duplicated.insert(key);
     }
     // A key given by two files counts as given by none, whatever the order of the files.
-    for (const auto& key : duplicated) merged.erase(key);
+    for (const auto& key : duplicated)
+        merged.erase(key);
 
     Messages messages;
     for (const auto& [key, text] : source) {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <memory>
-
 #include <utf8proc.h>
 
 namespace brevora::unicode {
@@ -48,9 +47,9 @@ void appendUTF8(char32_t scalar, std::string& out) {
 
 std::string composed(std::string_view text) {
     utf8proc_uint8_t* result = nullptr;
-    const utf8proc_ssize_t length =
-        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), static_cast<utf8proc_ssize_t>(text.size()),
-                     &result, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    const utf8proc_ssize_t length = utf8proc_map(
+        reinterpret_cast<const utf8proc_uint8_t*>(text.data()), static_cast<utf8proc_ssize_t>(text.size()),
+        &result, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
     if (length < 0) return std::string(text);
     std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(result, &std::free);
     return std::string(reinterpret_cast<const char*>(result), static_cast<std::size_t>(length));
