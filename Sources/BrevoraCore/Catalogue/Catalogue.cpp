@@ -143,6 +143,18 @@ VersionID Catalogue::current(const VersionID& id) const {
     }
 }
 
+ExerciseCard Catalogue::card(const Version& version, const DoseTarget& dose, const CueContext& context) const {
+    if (const auto* family = move(version)) return ExerciseCard(version, *family, dose, context, rules_, language_);
+    Move stranger;
+    stranger.id = version.move;
+    return ExerciseCard(version, stranger, dose, context, rules_, language_);
+}
+
+std::optional<ExerciseCard> Catalogue::firstRunCard(const CueContext& context) const {
+    if (const auto* first = firstRunVersion()) return card(*first, DoseTarget::firstRun(), context);
+    return std::nullopt;
+}
+
 namespace {
 
 template <class J>

@@ -9,8 +9,12 @@
 
 #include "BrevoraCore/Catalogue/CatalogueFailure.hpp"
 #include "BrevoraCore/Catalogue/CatalogueRules.hpp"
+#include "BrevoraCore/Catalogue/CueContext.hpp"
+#include "BrevoraCore/Catalogue/DoseTarget.hpp"
+#include "BrevoraCore/Catalogue/ExerciseCard.hpp"
 #include "BrevoraCore/Catalogue/Move.hpp"
 #include "BrevoraCore/Catalogue/Version.hpp"
+#include "BrevoraCore/Localization/LanguageRules.hpp"
 
 namespace brevora {
 
@@ -51,6 +55,8 @@ public:
     const CatalogueRules& rules() const { return rules_; }
     const std::vector<Card>& cards() const { return cards_; }
     const std::vector<Retired>& retired() const { return retired_; }
+    // The plural and number rules of the language the texts are in: English until translated.
+    const LanguageRules& language() const { return language_; }
 
     // Lookups answer a pointer into this catalogue, or null; it stays valid as long as this value does.
     const Move* move(const MoveID& id) const;
@@ -71,6 +77,12 @@ public:
     // Follows the retired list, at most as many links as it has entries.
     VersionID current(const VersionID& id) const;
 
+    // The card of one of this catalogue's versions. A version whose family is missing gets a card without the
+    // family's technique cue rather than a failure.
+    ExerciseCard card(const Version& version, const DoseTarget& dose, const CueContext& context) const;
+    // The card of the first-run version at its first-run dose, or none without one.
+    std::optional<ExerciseCard> firstRunCard(const CueContext& context) const;
+
     // Read by the picker.
     const std::unordered_map<MoveID, std::size_t>& moveIndex() const { return moveIndex_; }
     const std::unordered_map<VersionID, std::size_t>& versionIndex() const { return versionIndex_; }
@@ -84,6 +96,7 @@ private:
     CatalogueRules rules_;
     std::vector<Card> cards_;
     std::vector<Retired> retired_;
+    LanguageRules language_;
     std::unordered_map<MoveID, std::size_t> moveIndex_;
     std::unordered_map<VersionID, std::size_t> versionIndex_;
     std::unordered_map<MoveID, std::vector<Version>> ladders_;
