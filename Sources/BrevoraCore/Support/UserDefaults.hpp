@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "BrevoraCore/Support/Date.hpp"
+
+namespace brevora {
+
+// One stored value of a user-defaults store. Every kind stays distinct: an integer is never read back as a
+// number, a date never as a number, a dictionary never as a date.
+class DefaultsValue {
+public:
+    using Array = std::vector<DefaultsValue>;
+    using Dictionary = std::map<std::string, DefaultsValue>;
+    using Storage = std::variant<std::int64_t, double, std::string, bool, Date, Array, Dictionary>;
+
+    DefaultsValue(std::int64_t value) : storage_(value) {}
+    DefaultsValue(int value) : storage_(static_cast<std::int64_t>(value)) {}
+    DefaultsValue(double value) : storage_(value) {}
+    DefaultsValue(std::string value) : storage_(std::move(value)) {}
+    DefaultsValue(const char* value) : storage_(std::string(value)) {}
+    DefaultsValue(bool value) : storage_(value) {}
+    DefaultsValue(Date value) : storage_(value) {}
+    DefaultsValue(Array value) : storage_(std::move(value)) {}
+    DefaultsValue(Dictionary value) : storage_(std::move(value)) {}
+
+    const Storage& storage() const { return storage_; }
+    template <class T>
+    const T* get() const { return std::get_if<T>(&storage_); }
+
+    friend bool operator==(const DefaultsValue&, const DefaultsValue&) = default;
+
+private:
+    Storage storage_;
+};
+
+// A key and its new value; an absent value removes the key.
+struct DefaultsChange {
+    std::string key;
+    std::optional<DefaultsValue> value;
+};
+
+// A typed key-value store of settings. Writes never fail from the caller's point of view: the value is held
+// and reaches the disk with the next successful write.
+class UserDefaults {
+public:
+    virtual ~UserDefaults() = default;
+
+    virtual std::optional<DefaultsValue> value(const std::string& key) const = 0;
+    // Applies every change, in order, as one write.
+    virtual void apply(const std::vector<DefaultsChange>& changes) = 0;
+
+    void set(const std::string& key, DefaultsValue value) { apply({{key, std::move(value)}}); }
+    void remove(const std::string& key) { apply({{key, std::nullopt}}); }
+};
+
+// Held in memory only, for tests and scratch stores.
+class InMemoryUserDefaults final : public UserDefaults {
+public:
+    std::optional<DefaultsValue> value(const std::string& key) const override;
+    void apply(const std::vector<DefaultsChange>& changes) override;
+    std::map<std::string, DefaultsValue> snapshot() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, DefaultsValue> values_;
+};
+
+// One JSON file per suite, "<suite>.json" in home + ".config/app.brevora.mac/" (folder 0700, file 0600),
+// rewritten whole and atomically on every change. In the file, integers, booleans, strings and arrays are
+// plain JSON (a number is always written with a fraction or an exponent); objects are tagged:
+// {"date": <seconds since 2001-01-01>} and {"dictionary": {...}}. Every value is read when the store opens;
+// an entry that cannot be read is left out, and a file that cannot be read at all is kept beside the new one
+// as "<suite>.json.unreadable".
+class FileUserDefaults final : public UserDefaults {
+public:
+    static constexpr const char* standardSuite = "app.brevora.mac";
+
+    // Throws `Error` for a suite name that is not a plain file name.
+    FileUserDefaults(std::filesystem::path folder, const std::string& suite);
+    // The standard store of the user whose home folder is given.
+    static FileUserDefaults standard(const std::filesystem::path& home);
+    static std::filesystem::path folder(const std::filesystem::path& home);
+
+    const std::filesystem::path& path() const { return path_; }
+    std::optional<DefaultsValue> value(const std::string& key) const override;
+    void apply(const std::vector<DefaultsChange>& changes) override;
+    // The description of the last failed write; cleared by the next successful one.
+    std::optional<std::string> lastError() const;
+
+private:
+    void write();
+
+    std::filesystem::path path_;
+    mutable std::mutex mutex_;
+    std::map<std::string, DefaultsValue> values_;
+    bool keepUnreadable_ = false;
+    std::optional<std::string> lastError_;
+};
+
+} // namespace brevora

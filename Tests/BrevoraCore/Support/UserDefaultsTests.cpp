@@ -1,0 +1,103 @@
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "BrevoraCore/Support/Error.hpp"
+#include "BrevoraCore/Support/UserDefaults.hpp"
+#include "Support/TemporaryDirectory.hpp"
+
+using namespace brevora;
+using brevora::testing::TemporaryDirectory;
+using brevora::testing::readFile;
+using brevora::testing::writeFile;
+
+namespace {
+
+const DefaultsValue everyKind = DefaultsValue::Array{
+    DefaultsValue(std::int64_t{7}),
+    DefaultsValue(7.0),
+    DefaultsValue("7"),
+    DefaultsValue(true),
+    DefaultsValue(Date{7}),
+    DefaultsValue(DefaultsValue::Array{DefaultsValue(1), DefaultsValue("a")}),
+    DefaultsValue(DefaultsValue::Dictionary{{"date", DefaultsValue(Date{-0.1})}, {"n", DefaultsValue(0.1 + 0.2)}}),
+};
+
+} // namespace
+
+TEST(UserDefaults, FileKeepsEveryKindApartAcrossReopening) {
+    TemporaryDirectory home;
+    const auto folder = FileUserDefaults::folder(home.path());
+    {
+        auto defaults = FileUserDefaults::standard(home.path());
+        defaults.set("all", everyKind);
+        defaults.set("big", std::numeric_limits<std::int64_t>::min());
+        defaults.set("gone", "x");
+        defaults.remove("gone");
+        EXPECT_FALSE(defaults.lastError());
+    }
+    const auto reopened = FileUserDefaults::standard(home.path());
+    EXPECT_EQ(reopened.value("all"), everyKind);
+    EXPECT_EQ(reopened.value("big"), DefaultsValue(std::numeric_limits<std::int64_t>::min()));
+    EXPECT_FALSE(reopened.value("gone"));
+    EXPECT_EQ(reopened.path(), folder / "app.brevora.mac.json");
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(reopened.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const auto stored = nlohmann::json::parse(readFile(reopened.path()));
+    EXPECT_EQ(stored["all"][4], nlohmann::json::parse(R"({"date":7.0})"));
+    EXPECT_TRUE(stored["all"][1].is_number_float());
+}
+
+TEST(UserDefaults, SuitesAreSeparateFilesAndNamesStayInsideTheFolder) {
+    TemporaryDirectory home;
+    FileUserDefaults suite(home.path(), "scratch");
+    suite.set("k", 1);
+    EXPECT_FALSE(FileUserDefaults::standard(home.path()).value("k"));
+    EXPECT_EQ(FileUserDefaults(home.path(), "scratch").value("k"), DefaultsValue(1));
+    for (const char* bad : {"", ".", "..", "../x", "a/b"}) EXPECT_THROW(FileUserDefaults(home.path(), bad), Error);
+}
+
+TEST(UserDefaults, ReadingLeavesOutWhatItCannotReadAndKeepsAnUnreadableFile) {
+    TemporaryDirectory home;
+    writeFile(home / "s.json", R"({"ok":1,"tagged":{"when":1},"huge":18446744073709551615,"nested":[1,{"x":2}],
+                                   "dict":{"dictionary":{"a":{"date":"soon"}}},"null":null})");
+    FileUserDefaults partial(home.path(), "s");
+    EXPECT_EQ(partial.value("ok"), DefaultsValue(1));
+    for (const char* key : {"tagged", "huge", "nested", "dict", "null"}) EXPECT_FALSE(partial.value(key)) << key;
+
+    writeFile(home / "t.json", "{not json");
+    FileUserDefaults broken(home.path(), "t");
+    EXPECT_FALSE(broken.value("anything"));
+    EXPECT_FALSE(std::filesystem::exists(home / "t.json.unreadable")); // reading changes nothing
+    broken.set("k", true);
+    EXPECT_EQ(readFile(home / "t.json.unreadable"), "{not json");
+    EXPECT_EQ(FileUserDefaults(home.path(), "t").value("k"), DefaultsValue(true));
+}
+
+TEST(UserDefaults, RefusesNonFiniteValuesAndRecordsFailedWrites) {
+    TemporaryDirectory home;
+    FileUserDefaults defaults(home / "folder", "s");
+    EXPECT_THROW(defaults.set("n", std::nan("")), Error);
+    EXPECT_THROW(defaults.set("a", DefaultsValue::Array{DefaultsValue(Date{INFINITY})}), Error);
+    EXPECT_FALSE(defaults.value("n"));
+    // A folder where the file should be: the write fails, the value is held for the next write.
+    std::filesystem::create_directories(home / "folder" / "s.json" / "inside");
+    defaults.set("k", 1);
+    EXPECT_TRUE(defaults.lastError());
+    EXPECT_EQ(defaults.value("k"), DefaultsValue(1));
+    std::filesystem::remove_all(home / "folder" / "s.json");
+    defaults.set("j", 2);
+    EXPECT_FALSE(defaults.lastError());
+    EXPECT_EQ(FileUserDefaults(home / "folder", "s").value("k"), DefaultsValue(1));
+    InMemoryUserDefaults memory;
+    memory.apply({{"a", DefaultsValue(1)}, {"b", DefaultsValue(2)}, {"a", std::nullopt}});
+    EXPECT_EQ(memory.snapshot(), (std::map<std::string, DefaultsValue>{{"b", DefaultsValue(2)}}));
+}
