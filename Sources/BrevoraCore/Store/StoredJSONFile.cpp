@@ -87,11 +87,10 @@ std::string StoredJSONFile::encodeEnvelope(std::int64_t schemaVersion, const nlo
     if (!holdsOnlyFiniteNumbers(value)) {
         throw Error("The value holds a number that is not finite (NaN or infinity) and cannot be saved");
     }
-    nlohmann::json envelope = nlohmann::json::object();
-    envelope["schemaVersion"] = schemaVersion;
-    envelope["value"] = value;
+    // Written by hand rather than through an envelope object, which would copy the whole value; the two
+    // members are already in sorted order.
     try {
-        return envelope.dump();
+        return R"({"schemaVersion":)" + std::to_string(schemaVersion) + R"(,"value":)" + value.dump() + "}";
     } catch (const nlohmann::json::exception& error) {
         throw Error(std::string("The value cannot be written as JSON: ") + error.what());
     }
