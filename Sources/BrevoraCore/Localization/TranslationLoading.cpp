@@ -33,10 +33,17 @@ bool endsWith(const std::string& text, const std::string& ending) {
            text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
+// Keys the English table lacks that are not reported: the other edition's wording of an English key, and
+// texts only the other edition shows.
 bool isPassedOver(const std::string& key, const Localization::Table& source) {
-    if (source.contains(key)) return true;
+    if (source.contains(key) || Strings::otherPlatformKeys().contains(key)) return true;
     if (endsWith(key, otherEdition)) return source.contains(key.substr(0, key.size() - otherEdition.size()));
-    return source.contains(key + otherEdition) || Strings::otherPlatformKeys().contains(key);
+    return source.contains(key + otherEdition);
+}
+
+// Equal as Unicode text: canonically equivalent spellings count as the same.
+bool sameText(const std::string& a, const std::string& b) {
+    return a == b || unicode::composed(a) == unicode::composed(b);
 }
 
 } // namespace
@@ -88,7 +95,7 @@ Localization::load(const std::string& locale, const std::vector<std::string>& fi
         const auto found = merged.find(key);
         if (found == merged.end()) {
             report.missing.push_back(key);
-        } else if (unicode::composed(found->second.source) != unicode::composed(text)) {
+        } else if (!sameText(found->second.source, text)) {
             report.stale.push_back(key);
         } else {
             try {

@@ -133,6 +133,7 @@ TEST(Localization, ScopedAndInstalledLanguages) {
 TEST(Localization, InstallWhileOtherThreadsRender) {
     const auto a = make("en", {{"k", "{n, plural, other {# a}}"}});
     const auto b = make("de", {{"k", "{n, plural, other {# b}}"}});
+    Localization::install(a);
     std::atomic<bool> done{false};
     std::atomic<int> bad{0};
     std::vector<std::thread> readers;
