@@ -212,14 +212,14 @@ def _(f, t):
 
 
 # ---------------------------------------------------------------------------------------------- lower back
-@figure("hip-hinge-desk", props=[desk(150)], dur=5.0)
+@figure("hip-hinge-desk", props=[desk(168, width=64)], dur=5.0)
 def _(f, t):
     s = ease(t)
-    p = standing(x=106 - 34 * s, y=STAND_Y + 3 + 4 * s, torso=18 + 62 * s)
-    f.stand_on(p, "1", (104, FLOOR))
-    f.stand_on(p, "2", (104, FLOOR))
-    f.reach(p, "1", (160, DESK_Y - 9), bend=1)
-    return f.reach(p, "2", (160, DESK_Y - 9), bend=1)
+    p = standing(x=100 - 30 * s, y=STAND_Y + 3 + 3 * s, torso=30 + 45 * s)
+    f.stand_on(p, "1", (94, FLOOR))
+    f.stand_on(p, "2", (94, FLOOR))
+    f.reach(p, "1", (176, DESK_Y - 9), bend=1)
+    return f.reach(p, "2", (176, DESK_Y - 9), bend=1)
 
 
 @figure("hip-hinge-hands-on-hips", dur=5.0)
