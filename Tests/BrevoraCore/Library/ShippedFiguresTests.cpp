@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "BrevoraCore/Support/ResourceDirectory.hpp"
+#include "ShippedCatalogue.hpp"
+#include "Support/TemporaryDirectory.hpp"
+#include "XMLElement.hpp"
+
+namespace brevora {
+namespace {
+
+using testing::XMLElement;
+
+// Figures the onboarding and the settings pane draw for the kit, whether or not a version names them.
+const std::vector<std::string> kitTileFigures{"lateral-raise-band", "row-dumbbell", "push-ups"};
+
+std::vector<double> numbers(const std::string& text) {
+    std::string spaced = text;
+    std::replace(spaced.begin(), spaced.end(), ',', ' ');
+    std::istringstream in(spaced);
+    std::vector<double> out;
+    double value;
+    while (in >> value) out.push_back(value);
+    if (!in.eof()) out.clear();
+    return out;
+}
+
+std::string attribute(const XMLElement& element, const std::string& key) {
+    auto found = element.attributes.find(key);
+    return found == element.attributes.end() ? std::string() : found->second;
+}
+
+// What keeps a figure from being drawn the same everywhere: the overlay plays animateTransform by its own clock
+// and nothing else, tints the figure through currentColor, and must never run script or fetch anything.
+std::vector<std::string> figureFaults(const std::string& text, bool animated) {
+    std::vector<std::string> faults;
+    XMLElement root;
+    try {
+        root = XMLElement::parse(text);
+    } catch (const std::exception& error) {
+        return {std::string("not well-formed: ") + error.what()};
+    }
+    if (root.name != "svg") faults.push_back("root is not svg");
+    if (attribute(root, "xmlns") != "http://www.w3.org/2000/svg") faults.push_back("no SVG namespace");
+    auto box = numbers(attribute(root, "viewBox"));
+    if (box.size() != 4 || box[2] <= 0 || box[2] != box[3]) faults.push_back("view box is not square");
+
+    static const std::set<std::string> refused{"script", "foreignObject", "image", "use", "a", "style", "iframe",
+                                               "audio", "video", "animate", "set", "animateMotion",
+                                               "animateColor", "discard", "feImage"};
+    static const std::set<std::string> paints{"fill", "stroke", "color", "stop-color", "flood-color"};
+    bool moves = false;
+    for (const XMLElement* element : root.all()) {
+        if (refused.count(element->name)) faults.push_back("element " + element->name);
+        for (const auto& [key, value] : element->attributes) {
+            if (key == "href" || (key.size() > 5 && key.substr(key.size() - 5) == ":href"))
+                faults.push_back("reference " + value);
+            if (key.rfind("on", 0) == 0) faults.push_back("event handler " + key);
+            if (key == "style") faults.push_back("style attribute");
+            if (value.find("url(") != std::string::npos) faults.push_back("url reference in " + key);
+            if (paints.count(key) && value != "none" && value != "currentColor")
+                faults.push_back(key + " is " + value + ", not currentColor");
+        }
+        if (element->name == "rect" && box.size() == 4 && numbers(attribute(*element, "width")) == std::vector{box[2]} &&
+            numbers(attribute(*element, "height")) == std::vector{box[3]})
+            faults.push_back("background rectangle");
+        if (element->name != "animateTransform") continue;
+        if (!animated) faults.push_back("a still figure animates");
+        std::string type = attribute(*element, "type");
+        if (attribute(*element, "attributeName") != "transform") faults.push_back("animates another attribute");
+        if (type != "translate" && type != "rotate" && type != "scale") faults.push_back("transform type " + type);
+        if (attribute(*element, "repeatCount") != "indefinite") faults.push_back("does not loop");
+        if (numbers(attribute(*element, "dur").substr(0, attribute(*element, "dur").find('s'))).size() != 1)
+            faults.push_back("no duration");
+        std::set<std::string> values;
+        std::istringstream list(attribute(*element, "values"));
+        for (std::string value; std::getline(list, value, ';');) values.insert(value);
+        if (values.empty() && element->attributes.count("from") && element->attributes.count("to")) {
+            values = {attribute(*element, "from"), attribute(*element, "to")};
+        }
+        if (values.empty()) faults.push_back("animateTransform without values");
+        if (values.size() > 1) moves = true;
+    }
+    if (animated && !moves) faults.push_back("the animated figure does not move");
+    return faults;
+}
+
+std::string join(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& part : parts) out += (out.empty() ? "" : "; ") + part;
+    return out;
+}
+
+TEST(ShippedFigures, EveryFigureTheLibraryOrTheKitTilesNameIsAnAnimatedAndAStillFigure) {
+    std::set<std::string> names(kitTileFigures.begin(), kitTileFigures.end());
+    for (const auto& version : testing::shippedCatalogue().versions()) names.insert(version.figure);
+
+    auto folder = resourceDirectory() / "Exercises";
+    for (const auto& name : names) {
+        for (bool animated : {true, false}) {
+            auto file = folder / (name + (animated ? ".svg" : "-still.svg"));
+            SCOPED_TRACE(file.filename().string());
+            ASSERT_TRUE(std::filesystem::exists(file));
+            EXPECT_EQ(join(figureFaults(testing::readFile(file), animated)), "");
+        }
+    }
+}
+
+TEST(ShippedFigures, TheCheckRefusesWhatAFigureMustNotHold) {
+    const std::string head = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 240">)";
+    const std::string spin =
+        R"(<g><animateTransform attributeName="transform" type="rotate" values="0;30;0" dur="4s" repeatCount="indefinite"/><line x1="0" y1="0" x2="0" y2="9" stroke="currentColor"/></g>)";
+    ASSERT_EQ(join(figureFaults(head + spin + "</svg>", true)), "");
+    ASSERT_EQ(join(figureFaults(head + R"(<circle r="4" fill="currentColor"/></svg>)", false)), "");
+
+    struct Case {
+        const char* what;
+        std::string text;
+        bool animated;
+    };
+    const std::vector<Case> cases{
+        {"unclosed element", head + "<g></svg>", false},
+        {"doctype", "<!DOCTYPE svg>" + head + "</svg>", false},
+        {"unquoted attribute", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox=0></svg>)", false},
+        {"oblong view box", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 120"></svg>)", false},
+        {"script", head + "<script>alert(1)</script></svg>", false},
+        {"external reference", head + R"(<image href="https://example.com/a.png"/></svg>)", false},
+        {"event handler", head + R"(<g onload="go"/></svg>)", false},
+        {"geometry animation", head + spin + R"(<circle r="4"><animate attributeName="r" values="4;8" dur="1s" repeatCount="indefinite"/></circle></svg>)", true},
+        {"colour of its own", head + R"(<line x1="0" y1="0" x2="9" y2="9" stroke="#ffffff"/></svg>)", false},
+        {"background", head + R"(<rect width="240" height="240" fill="currentColor"/></svg>)", false},
+        {"still that moves", head + spin + "</svg>", false},
+        {"animated that stands still", head + "<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\"/></svg>", true},
+        {"plays once", head + R"(<g><animateTransform attributeName="transform" type="rotate" values="0;30" dur="4s"/></g></svg>)", true},
+        {"skew", head + R"(<g><animateTransform attributeName="transform" type="skewX" values="0;30" dur="4s" repeatCount="indefinite"/></g></svg>)", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(join(figureFaults(c.text, c.animated)), "") << c.what;
+    }
+}
+
+} // namespace
+} // namespace brevora
