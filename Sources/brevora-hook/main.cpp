@@ -1,0 +1,88 @@
+// The program coding agents run on each hook event: reads the payload, sends at most one event to the
+// application and prints at most the one reply an agent waits for. It never disturbs the agent: nothing on
+// standard error, exit status 0 on every path.
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "BrevoraCore/HookChannel.hpp"
+#include "BrevoraCore/HookCommand.hpp"
+#include "BrevoraCore/HookInstaller.hpp"
+#include "BrevoraCore/Store/FileLayout.hpp"
+#include "BrevoraCore/Support/HomeDirectory.hpp"
+#include "BrevoraCore/SupportDirectory.hpp"
+
+extern char** environ;
+
+namespace {
+
+using namespace brevora;
+
+std::string readStandardInput() {
+    std::string input;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count > 0) input.append(buffer, static_cast<std::size_t>(count));
+        else if (count < 0 && errno == EINTR) continue;
+        else break;
+    }
+    return input;
+}
+
+void writeStandardOutput(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+}
+
+Environment processEnvironment() {
+    Environment environment;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string_view text(*entry);
+        const auto equals = text.find('=');
+        if (equals == std::string_view::npos) continue;
+        environment.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
+    }
+    return environment;
+}
+
+void runHook(int argc, char** argv) {
+    const std::string input = readStandardInput();
+    const auto home = homeDirectory();
+    // Without a home folder there is no socket to send to, but Cursor still gets its reply.
+    const std::optional<FileLayout> layout =
+        home ? std::optional<FileLayout>(FileLayout(supportDirectory(*home))) : std::nullopt;
+    const HookInstaller installer(home.value_or(std::filesystem::path()), "");
+
+    const auto outcome = HookCommand::run(
+        std::vector<std::string>(argv + 1, argv + argc), processEnvironment(), input,
+        [&](Agent agent) { return home && installer.fileState(agent) == HookFileState::ours; },
+        [&] { return !layout || layout->arePromptsOff(); },
+        [&]() -> std::optional<std::string> {
+            const auto salt = layout ? layout->readSalt() : std::nullopt;
+            if (!salt) return std::nullopt;
+            return std::string(salt->begin(), salt->end());
+        });
+    if (outcome.event && layout) (void)HookChannel::send(*outcome.event, HookChannel::socketPath(layout->root()));
+    writeStandardOutput(outcome.standardOutput);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        runHook(argc, argv);
+    } catch (...) {
+        // Whatever went wrong, the agent goes on as if the hook had done nothing.
+    }
+    return 0;
+}
