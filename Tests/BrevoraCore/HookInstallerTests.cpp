@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "BrevoraCore/AgentFileFailureText.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
@@ -231,6 +232,7 @@ TEST(HookInstaller, UnreadableFilesAreReportedAndNeverOverwritten) {
             ADD_FAILURE() << "installed over " << contents;
         } catch (const HookInstaller::Failure& failure) {
             EXPECT_EQ(failure.path(), "~/.codex/hooks.json");
+            EXPECT_EQ(userText(failure), "~/.codex/hooks.json isn't valid JSON, so Brevora didn't change it.");
         }
         EXPECT_THROW(installer.uninstall(Agent::codex), HookInstaller::Failure);
         EXPECT_EQ(readFile(file), contents);
