@@ -155,6 +155,28 @@ std::optional<ExerciseCard> Catalogue::firstRunCard(const CueContext& context) c
     return std::nullopt;
 }
 
+std::vector<HiddenMoveRow> Catalogue::hiddenMoveRows(const std::set<MoveID>& ids) const {
+    // Unknown ids after every known family, among themselves by text (the set's own order).
+    std::vector<std::pair<std::size_t, MoveID>> ordered;
+    for (const auto& id : ids) {
+        const auto known = std::find_if(moves_.begin(), moves_.end(), [&](const Move& m) { return m.id == id; });
+        ordered.emplace_back(known == moves_.end() ? moves_.size() : static_cast<std::size_t>(known - moves_.begin()),
+                             id);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<HiddenMoveRow> rows;
+    for (const auto& [position, id] : ordered) {
+        const auto* family = move(id);
+        std::optional<std::string> figure;
+        const auto& ladder = versions(id);
+        const auto waveOne = std::find_if(ladder.begin(), ladder.end(), [](const Version& v) { return v.isWaveOne(); });
+        if (waveOne != ladder.end()) figure = waveOne->figure;
+        else if (!ladder.empty()) figure = ladder.front().figure;
+        rows.push_back({id, family ? family->displayName() : id.rawValue, figure});
+    }
+    return rows;
+}
+
 namespace {
 
 template <class J>

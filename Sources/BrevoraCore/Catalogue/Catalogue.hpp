@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,14 +10,18 @@
 
 #include "BrevoraCore/Catalogue/CatalogueFailure.hpp"
 #include "BrevoraCore/Catalogue/CatalogueRules.hpp"
+#include "BrevoraCore/Catalogue/CatalogueTranslationReport.hpp"
 #include "BrevoraCore/Catalogue/CueContext.hpp"
 #include "BrevoraCore/Catalogue/DoseTarget.hpp"
 #include "BrevoraCore/Catalogue/ExerciseCard.hpp"
+#include "BrevoraCore/Catalogue/HiddenMoveRow.hpp"
 #include "BrevoraCore/Catalogue/Move.hpp"
 #include "BrevoraCore/Catalogue/Version.hpp"
 #include "BrevoraCore/Localization/LanguageRules.hpp"
 
 namespace brevora {
+
+struct CatalogueTranslation;
 
 // The exercise library, loaded, validated and indexed: a read-only value that every holder copies. Identifiers
 // are unique across families and variants, every variant's family is present and every dose has a stage.
@@ -82,6 +87,13 @@ public:
     ExerciseCard card(const Version& version, const DoseTarget& dose, const CueContext& context) const;
     // The card of the first-run version at its first-run dose, or none without one.
     std::optional<ExerciseCard> firstRunCard(const CueContext& context) const;
+
+    // The catalogue with the translation's texts where they still fit the English ones, and what was decided.
+    // Never fails; this catalogue is left as it is.
+    std::pair<Catalogue, CatalogueTranslationReport> localized(const CatalogueTranslation& translation) const;
+
+    // Rows for hidden families: known ones in family order, then unknown ids by their text.
+    std::vector<HiddenMoveRow> hiddenMoveRows(const std::set<MoveID>& ids) const;
 
     // Read by the picker.
     const std::unordered_map<MoveID, std::size_t>& moveIndex() const { return moveIndex_; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "BrevoraCore/Support/NamedEnum.hpp"
 
 namespace brevora {
@@ -19,5 +21,8 @@ struct EnumCases<Joint> {
     }};
 };
 BREVORA_NAMED_ENUM_JSON(Joint)
+
+// The joint's display text in the current localization.
+std::string label(Joint joint);
 
 } // namespace brevora

@@ -19,6 +19,13 @@ std::string describe(const nlohmann::json& json) {
     }
 }
 
+std::string indexComponent(std::size_t index) {
+    std::string component(1, '[');
+    component += std::to_string(index);
+    component += ']';
+    return component;
+}
+
 int integer(const nlohmann::json& json) {
     constexpr auto low = std::numeric_limits<int>::min();
     constexpr auto high = std::numeric_limits<int>::max();

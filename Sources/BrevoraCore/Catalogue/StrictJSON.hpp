@@ -46,6 +46,8 @@ auto at(std::string_view component, F&& read) -> decltype(read()) {
 }
 
 std::string describe(const nlohmann::json& json);
+// "[3]", the path component of an array element.
+std::string indexComponent(std::size_t index);
 int integer(const nlohmann::json& json);
 double number(const nlohmann::json& json);
 bool boolean(const nlohmann::json& json);
@@ -74,8 +76,7 @@ T value(const nlohmann::json& json) {
         T list;
         list.reserve(json.size());
         for (std::size_t i = 0; i < json.size(); ++i)
-            list.push_back(at("[" + std::to_string(i) + "]",
-                              [&] { return value<typename T::value_type>(json[i]); }));
+            list.push_back(at(indexComponent(i), [&] { return value<typename T::value_type>(json[i]); }));
         return list;
     } else {
         T result;
