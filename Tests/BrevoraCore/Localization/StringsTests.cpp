@@ -295,6 +295,24 @@ TEST(Strings, EnglishTypographyUsesTheOneCharacterForms) {
     }
 }
 
+// Whether `word` stands in `text` as a whole word.
+bool containsWord(const std::string& text, const std::string& word) {
+    const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const auto end = at + word.size();
+        if ((at == 0 || !isLetter(text[at - 1])) && (end == text.size() || !isLetter(text[end]))) return true;
+    }
+    return false;
+}
+
+TEST(Strings, EnglishNamesNoMacOnlyThings) {
+    // Such texts say what the application uses on Linux instead.
+    const std::vector<std::string> macOnly{"Mac", "macOS", "Finder", "Spotlight", "Login Items", "System Settings",
+                                           "Command"};
+    for (const auto& [key, text] : Strings::English::all())
+        for (const auto& word : macOnly) EXPECT_FALSE(containsWord(text, word)) << key << ": " << text;
+}
+
 TEST(Strings, OtherPlatformKeysAreNotEnglishKeys) {
     EXPECT_EQ(Strings::otherPlatformKeys().size(), 29u);
     for (const auto& key : Strings::otherPlatformKeys()) EXPECT_FALSE(Strings::English::all().contains(key)) << key;
