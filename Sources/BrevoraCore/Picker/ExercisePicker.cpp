@@ -1,0 +1,50 @@
+#include "BrevoraCore/Picker/ExercisePicker.hpp"
+
+#include <algorithm>
+
+namespace brevora {
+
+ExercisePicker::ExercisePicker(const Catalogue& catalogue) {
+    auto core = std::make_shared<Core>(Core{catalogue, PickerParameters(catalogue.rules()), {}, {}, {}, {}});
+    const auto& rules = core->catalogue.rules();
+    core->dose = DoseModel{rules.adaptation.step, rules.adaptation.weekOne.minFractionOfMinimum};
+    for (const auto& move : core->catalogue.moves()) {
+        const auto ladder = core->catalogue.ladders().find(move.id);
+        if (ladder != core->catalogue.ladders().end())
+            for (const auto& version : ladder->second) {
+                auto facts = std::make_shared<const VersionFacts>(version, move, rules);
+                core->facts.insert_or_assign(version.id, facts);
+                if (version.wave == 1) core->ladders[move.id].push_back(std::move(facts));
+            }
+        AreaWeightList weights{};
+        for (std::size_t i = 0; const auto area : allCases<FocusArea>())
+            weights[i++] = rules.selection.areaWeights.weight(move, area);
+        core->areaWeights.emplace(move.id, weights);
+    }
+    core_ = std::move(core);
+}
+
+const std::vector<ExercisePicker::Facts>& ExercisePicker::ladder(const MoveID& move) const {
+    static const std::vector<Facts> none;
+    const auto it = core_->ladders.find(move);
+    return it == core_->ladders.end() ? none : it->second;
+}
+
+int ExercisePicker::startRung(const Move& move, Fitness fitness) const {
+    const int wanted = move.start[fitness];
+    std::optional<int> below, above;
+    for (const auto& facts : ladder(move.id)) {
+        if (facts->rung == wanted) return wanted;
+        if (facts->rung < wanted) below = std::max(below.value_or(facts->rung), facts->rung);
+        else if (!above || facts->rung < *above) above = facts->rung;
+    }
+    if (below) return *below;
+    if (above) return *above;
+    return wanted;
+}
+
+void ExercisePicker::restartCounts(PickerState& state) {
+    for (auto& [move, family] : state.families) family.sinceStep = 0;
+}
+
+} // namespace brevora
