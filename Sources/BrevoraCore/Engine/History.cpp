@@ -11,7 +11,7 @@ namespace {
 bool before(LogicalDay a, LogicalDay b) { return a.ordinal() < b.ordinal(); }
 
 void sortDays(std::vector<DayRecord>& days) {
-    std::ranges::stable_sort(days, [](const DayRecord& a, const DayRecord& b) { return before(a.day, b.day); });
+    std::stable_sort(days.begin(), days.end(), [](const DayRecord& a, const DayRecord& b) { return before(a.day, b.day); });
 }
 
 template <class T>
@@ -138,7 +138,7 @@ std::set<MoveID> History::movesSeen(LogicalDay d) const {
 }
 
 int History::completed(LogicalDay d) const {
-    return static_cast<int>(std::ranges::count_if(exercises, [&](const ExerciseRecord& r) {
+    return static_cast<int>(std::count_if(exercises.begin(), exercises.end(), [&](const ExerciseRecord& r) {
         return r.day == d && r.presentedByEngine && countsAsCompleted(r.outcome);
     }));
 }
@@ -195,14 +195,14 @@ const ExerciseRecord* History::lastEngineCompletion(const MoveID& move) const {
 
 int History::lifetimeCompleted() const {
     return static_cast<int>(
-        std::ranges::count_if(exercises, [](const ExerciseRecord& r) { return countsAsCompleted(r.outcome); }));
+        std::count_if(exercises.begin(), exercises.end(), [](const ExerciseRecord& r) { return countsAsCompleted(r.outcome); }));
 }
 
 int History::completedInWeek(LogicalDay d, const Calendar& calendar) const {
     const auto w = static_cast<std::int64_t>(d.weekday());
     const std::int64_t f = calendar.firstWeekday();
     const std::int64_t start = d.ordinal() - ((w - f + 7) % 7);
-    return static_cast<int>(std::ranges::count_if(exercises, [&](const ExerciseRecord& r) {
+    return static_cast<int>(std::count_if(exercises.begin(), exercises.end(), [&](const ExerciseRecord& r) {
         return r.day.ordinal() >= start && r.day.ordinal() < start + 7 && countsAsCompleted(r.outcome);
     }));
 }

@@ -11,7 +11,7 @@ using namespace strict;
 
 TodayBlock TodayBlock::cantDoItHere(const Version& v) {
     const bool dumbbells = v.equipment == Equipment::oneDumbbell || v.equipment == Equipment::twoDumbbells;
-    const bool plainAlternative = std::ranges::find(v.equipmentOr, Equipment::none) != v.equipmentOr.end();
+    const bool plainAlternative = std::find(v.equipmentOr.begin(), v.equipmentOr.end(), Equipment::none) != v.equipmentOr.end();
     if (v.uses(Prop::anchor)) return word(Kind::anchor);
     if (v.equipment == Equipment::band) return word(Kind::band);
     if (dumbbells && !plainAlternative) return word(Kind::dumbbells);
@@ -50,13 +50,13 @@ const TodayState::Slot* TodayState::pendingFirstRun() const {
 }
 
 int TodayState::done() const {
-    return static_cast<int>(std::ranges::count_if(slots, [](const Slot& s) {
+    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const Slot& s) {
         return s.kind == Slot::Kind::engine && s.status == Slot::Status::completed;
     }));
 }
 
 int TodayState::used() const {
-    return static_cast<int>(std::ranges::count_if(slots, [](const Slot& s) {
+    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const Slot& s) {
         return s.kind == Slot::Kind::engine &&
                (s.status == Slot::Status::completed || s.status == Slot::Status::dropped);
     }));

@@ -17,7 +17,7 @@ VersionFacts::VersionFacts(const Version& v, const Move& m, const CatalogueRules
       ownedWith(static_cast<EquipmentMask>(equipmentBit(v.equipment) | equipmentMask(v.equipmentOr))),
       officeRemoves(removes(rules.action(RuleTrigger::officeToday(), v))),
       globallyExcluded(rules.global.excludes(v) || v.optIn.has_value()),
-      gentleMove(std::ranges::find(rules.adaptation.itHurts.gentleIntents, m.intent) !=
+      gentleMove(std::find(rules.adaptation.itHurts.gentleIntents.begin(), rules.adaptation.itHurts.gentleIntents.end(), m.intent) !=
                  rules.adaptation.itHurts.gentleIntents.end()),
       props(propMask(v.props)) {
     for (const Joint joint : allCases<Joint>())
@@ -43,7 +43,7 @@ Ineligibility EligibilityRules::failures(const VersionFacts& f) const {
     if (palmsBlocked && f.contact == palmsContact) result.insert(I::palmsBlock);
     if (gentleOnly && !f.gentleMove) result.insert(I::gentleOnly);
     if (!regionTags.empty() &&
-        std::ranges::any_of(f.version.safetyTags, [&](const SafetyTag& tag) { return regionTags.contains(tag); }))
+        std::any_of(f.version.safetyTags.begin(), f.version.safetyTags.end(), [&](const SafetyTag& tag) { return regionTags.contains(tag); }))
         result.insert(I::regionTags);
     if ((f.props & avoidProps) != 0) result.insert(I::sharesProp);
     if (sameDay.contains(f.id)) result.insert(I::sameDay);

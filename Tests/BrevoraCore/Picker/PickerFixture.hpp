@@ -13,7 +13,7 @@ inline DoseStage repsStage(int min, int max) {
 }
 
 // A small library built to show the picker's rules:
-// - squat (strength; starts at rungs 1/3/5): squat-1 plain; squat-2 on a chair, two stages; squat-3 of wave two;
+// - squat (strength; starts at rungs 1/3/5): squat-1 plain, at home; squat-2 on a chair, two stages; squat-3 of wave two;
 //   squat-4 with a band at an anchor and squat-4b plain; squat-6 plain.
 // - plank (mobility, gentle): plank-1 on the palms at home; plank-2 with one dumbbell or nothing, tagged "wrist".
 // - row (strength): row-1 with a band; row-2 with two dumbbells; row-3 on a fixed chair; row-5 opt-in.
@@ -32,6 +32,7 @@ inline Catalogue pickerCatalogue() {
     row.areas.primary = {FocusArea::shouldersUpperBack};
 
     auto squat1 = makeVersion("squat-1", "squat", 1);
+    squat1.place = Place::homeOnly;
     squat1.dose.stages = {repsStage(6, 10)};
     auto squat2 = makeVersion("squat-2", "squat", 2);
     squat2.props = {Prop::chair};
