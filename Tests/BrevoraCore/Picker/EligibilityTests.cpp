@@ -67,7 +67,7 @@ TEST(ExercisePicker, StartRungAndRestartCounts) {
     Move unknown = move(3, "squat");
     unknown.id = MoveID("nothing");
     EXPECT_EQ(picker().startRung(unknown, Fitness::rarely), 3);
-    EXPECT_EQ(picker().family(*picker().catalogue().move(MoveID("squat")), Fitness::regularly, PickerState{}).rung, 6);
+    EXPECT_EQ(picker().family(*picker().catalogue().move(MoveID("squat")), Fitness::regularly, PickerState{}).rung, 4);
 
     PickerState state;
     ExercisePicker::restartCounts(state);
