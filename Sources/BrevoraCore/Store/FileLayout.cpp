@@ -114,7 +114,10 @@ void FileLayout::removeTemporaryFiles() const {
         {root_, {"state.json"}},
         {timing(), {"prompts.json", "salt", "prompts-off"}},
     };
-    for (const auto& [folder, names] : folders) {
+    for (const auto& item : folders) {
+        // Named apart: clang 14 cannot capture a structured binding in a lambda.
+        const auto& folder = item.first;
+        const auto& names = item.second;
         removeFilesWhere(folder, [&](std::string_view entry) {
             // Prefix and suffix are tested apart, so ".state.json.tmp" counts: its last dot serves both.
             for (const auto& name : names) {
