@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "BrevoraCore/Support/NamedEnum.hpp"
 
 namespace brevora {
@@ -17,5 +19,8 @@ struct EnumCases<Fitness> {
     }};
 };
 BREVORA_NAMED_ENUM_JSON(Fitness)
+
+// The display text in the installed language, rendered at each call.
+std::string label(Fitness fitness);
 
 } // namespace brevora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "BrevoraCore/Support/NamedEnum.hpp"
 
 namespace brevora {
@@ -25,5 +27,10 @@ BREVORA_NAMED_ENUM_JSON(FocusArea)
 
 // The first five areas are eased, the last three strengthened.
 constexpr bool isEase(FocusArea area) { return static_cast<int>(area) <= static_cast<int>(FocusArea::wrists); }
+
+// Display texts in the installed language, rendered at each call: the name alone, and as it reads inside a
+// sentence.
+std::string label(FocusArea area);
+std::string inSentence(FocusArea area);
 
 } // namespace brevora

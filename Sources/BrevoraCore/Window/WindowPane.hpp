@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "BrevoraCore/Support/NamedEnum.hpp"
@@ -20,6 +21,9 @@ struct EnumCases<WindowPane> {
     }};
 };
 BREVORA_NAMED_ENUM_JSON(WindowPane)
+
+// The sidebar title in the installed language, rendered at each call.
+std::string title(WindowPane pane);
 
 // The icon drawn beside the pane's title in the sidebar, by its symbol name.
 constexpr std::string_view symbolName(WindowPane pane) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "BrevoraCore/Glossary/Fitness.hpp"
+#include "BrevoraCore/Glossary/FocusArea.hpp"
 #include "BrevoraCore/Glossary/OnboardingStep.hpp"
 #include "BrevoraCore/Window/WindowPane.hpp"
 
@@ -16,4 +18,11 @@ TEST(SettingsVocabulary, StepsAndPanesByCaseName) {
     EXPECT_TRUE(sidebarBottom.empty());
     EXPECT_EQ(symbolName(WindowPane::schedule), "clock");
     EXPECT_EQ(nlohmann::json(WindowPane::agents), "agents");
+}
+
+TEST(SettingsVocabulary, LabelsComeFromTheTexts) {
+    EXPECT_EQ(label(Fitness::regularly), "I train regularly");
+    EXPECT_EQ(label(FocusArea::shouldersUpperBack), "Shoulders & upper back");
+    EXPECT_EQ(inSentence(FocusArea::armsChest), "arms & chest");
+    EXPECT_EQ(title(WindowPane::schedule), "Schedule");
 }

@@ -1,0 +1,64 @@
+#include "BrevoraCore/Support/BootClockWait.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include "BrevoraCore/Support/Error.hpp"
+
+namespace brevora {
+
+namespace {
+// Longer waits are cut to this; no timer of the application comes near it.
+constexpr double longestWait = 365.0 * 86400;
+} // namespace
+
+BootClockWait::BootClockWait() {
+    timer_ = ::timerfd_create(CLOCK_BOOTTIME, TFD_CLOEXEC);
+    event_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (timer_ < 0 || event_ < 0) {
+        if (timer_ >= 0) ::close(timer_);
+        if (event_ >= 0) ::close(event_);
+        throw Error("Couldn't create a wait on the boot clock");
+    }
+}
+
+BootClockWait::~BootClockWait() {
+    ::close(timer_);
+    ::close(event_);
+}
+
+bool BootClockWait::sleep(TimeInterval delay) {
+    // Clamped before any integer conversion.
+    const double seconds = std::isnan(delay) ? 0 : std::clamp(delay, 0.0, longestWait);
+    itimerspec spec{};
+    spec.it_value.tv_sec = static_cast<time_t>(seconds);
+    spec.it_value.tv_nsec = static_cast<long>((seconds - std::floor(seconds)) * 1e9);
+    if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1; // zero would disarm
+    if (::timerfd_settime(timer_, 0, &spec, nullptr) != 0) return true;
+    pollfd fds[2] = {{timer_, POLLIN, 0}, {event_, POLLIN, 0}};
+    for (;;) {
+        const int ready = ::poll(fds, 2, -1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return true;
+        if (fds[1].revents & POLLIN) return false;
+        if (fds[0].revents & POLLIN) {
+            std::uint64_t expirations = 0;
+            [[maybe_unused]] const auto bytes = ::read(timer_, &expirations, sizeof expirations);
+            return true;
+        }
+    }
+}
+
+void BootClockWait::wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto bytes = ::write(event_, &one, sizeof one);
+}
+
+} // namespace brevora

@@ -1,0 +1,294 @@
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "BrevoraCore/Store/CoalescingWriter.hpp"
+#include "BrevoraCore/Support/Error.hpp"
+#include "Support/TemporaryDirectory.hpp"
+
+using namespace brevora;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// What the writer saved, and a way to make saves fail or stall.
+struct Disk {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<int> saved;
+    std::vector<Clock::time_point> times;
+    int attempts = 0;
+    bool failing = false;
+    std::function<void()> duringSave;
+
+    std::size_t count() {
+        std::lock_guard lock(mutex);
+        return saved.size();
+    }
+    bool waitForCount(std::size_t n, std::chrono::milliseconds timeout = 5s) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, timeout, [&] { return saved.size() >= n; });
+    }
+};
+
+struct FakeStore {
+    std::shared_ptr<Disk> disk;
+    void save(const int& value) const {
+        if (disk->duringSave) disk->duringSave();
+        std::lock_guard lock(disk->mutex);
+        ++disk->attempts;
+        if (disk->failing) throw Error("disk full");
+        disk->saved.push_back(value);
+        disk->times.push_back(Clock::now());
+        disk->changed.notify_all();
+    }
+};
+
+using Writer = CoalescingWriter<int, FakeStore>;
+
+// A snapshot that the test answers by hand, as an owner whose value is read later on its main thread.
+struct HeldSnapshots {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<std::function<void(int)>> pending;
+
+    Writer::Snapshot function() {
+        return [this](std::function<void(int)> deliver) {
+            std::lock_guard lock(mutex);
+            pending.push_back(std::move(deliver));
+            arrived.notify_all();
+        };
+    }
+    std::function<void(int)> next() {
+        std::unique_lock lock(mutex);
+        if (!arrived.wait_for(lock, 5s, [&] { return !pending.empty(); })) return nullptr;
+        auto deliver = std::move(pending.front());
+        pending.pop_front();
+        return deliver;
+    }
+};
+
+// Records flush completions in the order they ran.
+struct Completions {
+    std::mutex mutex;
+    std::vector<std::string> order;
+    std::vector<std::promise<std::optional<std::string>>> promises;
+
+    Writer::FlushCompletion make(std::string name, std::promise<std::optional<std::string>>* promise = nullptr) {
+        return [this, name, promise](std::optional<std::string> error) {
+            {
+                std::lock_guard lock(mutex);
+                order.push_back(name);
+            }
+            if (promise) promise->set_value(error);
+        };
+    }
+};
+
+std::optional<std::string> flushAndWait(Writer& writer) {
+    std::promise<std::optional<std::string>> done;
+    auto result = done.get_future();
+    writer.flush([&](std::optional<std::string> error) { done.set_value(error); });
+    EXPECT_EQ(result.wait_for(5s), std::future_status::ready);
+    return result.get();
+}
+
+struct CoalescingWriterTest : ::testing::Test {
+    std::shared_ptr<Disk> disk = std::make_shared<Disk>();
+    std::atomic<int> value{0};
+
+    std::shared_ptr<Writer> makeWriter(TimeInterval delay) {
+        return Writer::make(FakeStore{disk}, delay, [this](std::function<void(int)> deliver) { deliver(value); });
+    }
+};
+
+} // namespace
+
+TEST_F(CoalescingWriterTest, WritesOncePerBurstWithoutRestartingTheTimer) {
+    auto writer = makeWriter(1.0);
+    const auto start = Clock::now();
+    for (int i = 0; i < 10; ++i) {
+        value = i;
+        writer->markDirty();
+    }
+    std::this_thread::sleep_for(600ms);
+    value = 10;
+    writer->markDirty();
+    EXPECT_TRUE(writer->hasPending());
+    ASSERT_TRUE(disk->waitForCount(1));
+    const auto elapsed = disk->times[0] - start;
+    EXPECT_GE(elapsed, 950ms);
+    EXPECT_LT(elapsed, 1550ms); // a restarted timer would have fired at 1.6 s
+    EXPECT_EQ(disk->saved[0], 10);
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(disk->count(), 1u);
+    EXPECT_FALSE(writer->hasPending());
+}
+
+TEST_F(CoalescingWriterTest, FlushWritesAtOnceAndOnlyWhatIsPending) {
+    auto writer = makeWriter(1.0);
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
+    EXPECT_EQ(disk->count(), 0u);
+    value = 3;
+    writer->markDirty();
+    const auto start = Clock::now();
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
+    EXPECT_LT(Clock::now() - start, 900ms);
+    EXPECT_EQ(disk->saved, std::vector<int>{3});
+    std::this_thread::sleep_for(1300ms); // the stopped timer writes nothing more
+    EXPECT_EQ(disk->count(), 1u);
+    writer->markDirty();
+    writer->cancel();
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
+    EXPECT_EQ(disk->count(), 1u);
+}
+
+TEST_F(CoalescingWriterTest, FlushesWaitingOnAWriteResumeInArrivalOrder) {
+    HeldSnapshots snapshots;
+    auto writer = Writer::make(FakeStore{disk}, 30.0, snapshots.function());
+    Completions completions;
+    std::promise<std::optional<std::string>> lastDone;
+    writer->markDirty();
+    writer->flush(completions.make("A"));
+    auto first = snapshots.next();
+    ASSERT_TRUE(first);
+    writer->markDirty(); // during the write
+    writer->flush(completions.make("B"));
+    writer->flush(completions.make("C", &lastDone));
+    std::this_thread::sleep_for(50ms);
+    first(1);
+    auto second = snapshots.next(); // B writes the change marked meanwhile; C waits for it
+    ASSERT_TRUE(second);
+    EXPECT_EQ(disk->count(), 1u);
+    second(2);
+    ASSERT_EQ(lastDone.get_future().wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(disk->saved, (std::vector<int>{1, 2}));
+    EXPECT_EQ(completions.order, (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(CoalescingWriterTest, ChangeDuringAWriteIsWrittenOneDelayLater) {
+    HeldSnapshots snapshots;
+    auto writer = Writer::make(FakeStore{disk}, 0.5, snapshots.function());
+    writer->markDirty();
+    writer->flush();
+    auto first = snapshots.next();
+    writer->markDirty();
+    const auto marked = Clock::now();
+    first(1);
+    auto second = snapshots.next();
+    ASSERT_TRUE(second);
+    EXPECT_GE(Clock::now() - marked, 450ms);
+    second(2);
+    ASSERT_TRUE(disk->waitForCount(2));
+}
+
+TEST_F(CoalescingWriterTest, CancelDuringTheSnapshotDiscardsItsValue) {
+    HeldSnapshots snapshots;
+    auto writer = Writer::make(FakeStore{disk}, 30.0, snapshots.function());
+    writer->markDirty();
+    std::promise<std::optional<std::string>> firstDone, waiterDone;
+    writer->flush([&](auto error) { firstDone.set_value(error); });
+    auto deliver = snapshots.next();
+    writer->flush([&](auto error) { waiterDone.set_value(error); });
+    writer->cancel(); // returns although the snapshot is still out
+    deliver(7);
+    EXPECT_EQ(firstDone.get_future().get(), std::nullopt);
+    EXPECT_EQ(waiterDone.get_future().get(), std::nullopt);
+    EXPECT_EQ(disk->attempts, 0);
+    EXPECT_FALSE(writer->hasPending());
+}
+
+TEST_F(CoalescingWriterTest, CancelWaitsForASaveUnderWay) {
+    auto writer = makeWriter(30.0);
+    std::promise<void> saving, release;
+    auto released = release.get_future().share();
+    std::atomic<bool> saveEnded{false};
+    disk->duringSave = [&] {
+        saving.set_value();
+        released.wait();
+        std::this_thread::sleep_for(20ms);
+        saveEnded = true;
+    };
+    writer->markDirty();
+    writer->flush();
+    saving.get_future().wait();
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(100ms);
+        release.set_value();
+    });
+    writer->cancel();
+    EXPECT_TRUE(saveEnded);
+    releaser.join();
+    disk->duringSave = nullptr;
+}
+
+TEST_F(CoalescingWriterTest, FailedSaveStaysPendingWithoutRetryingItself) {
+    auto writer = makeWriter(0.2);
+    disk->failing = true;
+    writer->markDirty();
+    EXPECT_EQ(flushAndWait(*writer), std::optional<std::string>("disk full"));
+    EXPECT_TRUE(writer->hasPending());
+    EXPECT_EQ(writer->lastError(), "disk full");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(disk->attempts, 1);
+    disk->failing = false;
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
+    EXPECT_EQ(writer->lastError(), std::nullopt);
+    EXPECT_FALSE(writer->hasPending());
+}
+
+TEST_F(CoalescingWriterTest, APendingTimerKeepsAReleasedWriterAlive) {
+    value = 5;
+    makeWriter(0.1)->markDirty();
+    ASSERT_TRUE(disk->waitForCount(1));
+    EXPECT_EQ(disk->saved[0], 5);
+}
+
+TEST(CoalescingWriterFile, SavesThroughAJSONFileStore) {
+    brevora::testing::TemporaryDirectory folder;
+    const JSONFileStore<int> store(folder / "count.json", 1, false, false);
+    auto writer = CoalescingWriter<int>::make(store, 30.0, [](std::function<void(int)> deliver) { deliver(42); });
+    writer->markDirty();
+    std::promise<std::optional<std::string>> done;
+    writer->flush([&](auto error) { done.set_value(error); });
+    EXPECT_EQ(done.get_future().get(), std::nullopt);
+    EXPECT_EQ(store.load(Date::now()), 42);
+}
+
+// Run under ThreadSanitizer too (label tsan).
+TEST(CoalescingWriterThreads, ManyThreadsMarkFlushAndCancel) {
+    auto disk = std::make_shared<Disk>();
+    std::atomic<int> value{0};
+    auto writer = Writer::make(FakeStore{disk}, 0.01, [&](std::function<void(int)> deliver) {
+        // Delivered from another thread, as an owner reading on its main thread would.
+        std::thread([&value, deliver = std::move(deliver)] { deliver(value.load()); }).detach();
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                value.fetch_add(1);
+                writer->markDirty();
+                if (i % 50 == t) writer->flush();
+                if (t == 5 && i % 97 == 0) writer->cancel();
+                (void)writer->hasPending();
+                (void)writer->lastError();
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    value.fetch_add(1);
+    writer->markDirty();
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
+    EXPECT_FALSE(writer->hasPending());
+    std::lock_guard lock(disk->mutex);
+    ASSERT_FALSE(disk->saved.empty());
+    EXPECT_EQ(disk->saved.back(), value.load());
+}
