@@ -115,7 +115,7 @@ TEST(AgentRow, LastPromptLineThresholds) {
         {2879 * 60, "Last prompt 47 hours ago"},
         {2880 * 60, "Last prompt 2 days ago"},
         {4319 * 60, "Last prompt 2 days ago"},
-        {1e300, "Last prompt 694444444444 days ago"},
+        {1e300, "Last prompt 694,444,444,444 days ago"},
     };
     for (const auto& [seconds, expected] : cases)
         EXPECT_EQ(AgentRow::lastPromptLine(now - seconds, now), expected) << seconds;

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "BrevoraCore/ClaudeHooksBlock.hpp"
-#include "TemporaryDirectory.hpp"
+#include "Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

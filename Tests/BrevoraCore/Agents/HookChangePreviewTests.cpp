@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/HookChangePreview.hpp"
-#include "TemporaryDirectory.hpp"
+#include "Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
