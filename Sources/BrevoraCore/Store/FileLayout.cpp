@@ -115,9 +115,10 @@ void FileLayout::removeTemporaryFiles() const {
         {timing(), {"prompts.json", "salt", "prompts-off"}},
     };
     for (const auto& [folder, names] : folders) {
-        removeFilesWhere(folder, [&](std::string_view entry) {
+        // Bound by name: clang 14 cannot capture a structured binding.
+        removeFilesWhere(folder, [&wanted = names](std::string_view entry) {
             // Prefix and suffix are tested apart, so ".state.json.tmp" counts: its last dot serves both.
-            for (const auto& name : names) {
+            for (const auto& name : wanted) {
                 if (entry.starts_with("." + name + ".") && entry.ends_with(".tmp")) return true;
             }
             return false;
