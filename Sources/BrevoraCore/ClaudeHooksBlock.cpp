@@ -1,0 +1,92 @@
+#include "BrevoraCore/ClaudeHooksBlock.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "BrevoraCore/Localization/Generated/Strings.hpp"
+
+namespace brevora {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string lede(ClaudeHooksBlock block) {
+    if (block == ClaudeHooksBlock::organizationOnly) return Strings::Agents::ClaudeHooks::organizationLede();
+    return Strings::Agents::ClaudeHooks::offLede();
+}
+
+std::string rowDetail(ClaudeHooksBlock block) {
+    if (block == ClaudeHooksBlock::organizationOnly) return Strings::Agents::ClaudeHooks::organizationOnly();
+    return Strings::Agents::ClaudeHooks::offRowDetail();
+}
+
+std::string paneCaption(ClaudeHooksBlock block) {
+    switch (block) {
+    case ClaudeHooksBlock::offInUserSettings: return Strings::Agents::ClaudeHooks::offInUserSettings();
+    case ClaudeHooksBlock::offInManagedSettings: return Strings::Agents::ClaudeHooks::offInManagedSettings();
+    case ClaudeHooksBlock::organizationOnly: return Strings::Agents::ClaudeHooks::organizationOnly();
+    }
+    return {};
+}
+
+bool isOn(const json* value) { return value && value->is_boolean() && value->get<bool>(); }
+
+namespace {
+
+std::optional<json> readObject(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return std::nullopt;
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << stream.rdbuf();
+    if (stream.bad()) return std::nullopt;
+    json value = json::parse(bytes.str(), nullptr, false);
+    if (value.is_discarded() || !value.is_object()) return std::nullopt;
+    return value;
+}
+
+std::vector<fs::path> dropInFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) return files;
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) return {};
+        // Exactly ".json": "settings.JSON" is not read, nor is a file named ".json" alone.
+        const fs::path& path = it->path();
+        if (path.extension() == ".json") files.push_back(path);
+    }
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+    return files;
+}
+
+const json* member(const json& object, const char* key) {
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+std::optional<ClaudeHooksBlock> claudeHooksBlock(const HookInstaller& installer, const fs::path& managedDirectory,
+                                                 const json& managedPreferences) {
+    std::vector<json> managed;
+    if (managedPreferences.is_object()) managed.push_back(managedPreferences);
+    if (auto file = readObject(managedDirectory / "managed-settings.json")) managed.push_back(std::move(*file));
+    for (const auto& path : dropInFiles(managedDirectory / "managed-settings.d"))
+        if (auto file = readObject(path)) managed.push_back(std::move(*file));
+
+    for (const auto& source : managed)
+        if (isOn(member(source, "disableAllHooks"))) return ClaudeHooksBlock::offInManagedSettings;
+    for (const auto& source : managed)
+        if (isOn(member(source, "allowManagedHooksOnly"))) return ClaudeHooksBlock::organizationOnly;
+
+    const auto user = readObject(installer.configURL(Agent::claude));
+    if (user && isOn(member(*user, "disableAllHooks"))) return ClaudeHooksBlock::offInUserSettings;
+    return std::nullopt;
+}
+
+} // namespace brevora
