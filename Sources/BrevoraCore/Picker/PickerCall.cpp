@@ -161,9 +161,9 @@ std::optional<PickerCall::Rendered> PickerCall::render(const Move& move, const F
     const Version* chosen = nullptr;
     if (!kit.empty() && !plain.empty()) {
         const auto& side = Draw::chance(picker.parameters().kitSiblingShare, random) ? kit : plain;
-        chosen = side[Draw::uniform(side.size(), random)];
+        chosen = side[Draw::index(side.size(), random)];
     } else {
-        chosen = &eligible[Draw::uniform(eligible.size(), random)];
+        chosen = &eligible[Draw::index(eligible.size(), random)];
     }
 
     const auto& stages = chosen->dose.stages;
