@@ -8,6 +8,7 @@
 #include "BrevoraCore/Catalogue/Catalogue.hpp"
 #include "BrevoraCore/Catalogue/DoseModel.hpp"
 #include "BrevoraCore/Glossary/Fitness.hpp"
+#include "BrevoraCore/Picker/ExercisePicking.hpp"
 #include "BrevoraCore/Picker/PickerParameters.hpp"
 #include "BrevoraCore/Picker/PickerState.hpp"
 #include "BrevoraCore/Picker/VersionFacts.hpp"
@@ -16,7 +17,7 @@ namespace brevora {
 
 // The exercise picker, built once from the catalogue and immutable afterwards. Copies share one built core, so
 // every call holding a picker reaches the same version facts.
-class ExercisePicker {
+class ExercisePicker final : public ExercisePicking {
 public:
     using Facts = std::shared_ptr<const VersionFacts>;
     using AreaWeightList = std::array<double, 8>;
@@ -41,6 +42,35 @@ public:
 
     // A long lapse restarts the counting of automatic steps in every family.
     static void restartCounts(PickerState& state);
+
+    // The engine's entry points.
+    std::optional<ExerciseCard> pick(Date at, const EngineSettings& settings, const History& history,
+                                     PickerState& state, RandomSource& random) const override;
+    std::optional<ExerciseCard> reoffer(const ExerciseCard& before, Date at, const EngineSettings& settings,
+                                        const History& history, PickerState& state,
+                                        RandomSource& random) const override;
+    SwapResult swap(const ExerciseCard& card, SwapReason reason, const std::set<MoveID>& swappedAway, Date at,
+                    const EngineSettings& settings, const History& history, PickerState& state,
+                    RandomSource& random) const override;
+    EndResult ended(const ExerciseCard& card, Outcome outcome, const RowResult& row, Date at,
+                    const EngineSettings& settings, const History& history, PickerState& state) const override;
+    void startDay(LogicalDay day, PickerState& state) const override;
+    void settingsChanged(const EngineSettings& from, const EngineSettings& to, Date at,
+                         PickerState& state) const override;
+    std::optional<ExerciseCard> firstRunCard(const EngineSettings& settings) const override;
+    int movesLeftToday(Date at, const EngineSettings& settings, const History& history, const PickerState& state,
+                       const std::set<MoveID>& showing) const override;
+
+    // Tidies the memory for the moment before a pick, a re-offer or a swap.
+    void prepare(PickerState& state, Date at, const EngineSettings& settings, const History& history) const;
+    // The swap itself, after the preparation.
+    SwapResult swapping(const ExerciseCard& card, SwapReason reason, const std::set<MoveID>& swappedAway, Date at,
+                        const EngineSettings& settings, const History& history, PickerState& state,
+                        RandomSource& random) const;
+    // The adaptation after a showing ended.
+    EndResult ending(const ExerciseCard& card, Outcome outcome, const RowResult& row, Date at,
+                     const EngineSettings& settings, const History& history, PickerState& state) const;
+    static void recordRow(const RowResult& row, LogicalDay on, PickerState::FeedbackState& feedback);
 
 private:
     struct Core {
