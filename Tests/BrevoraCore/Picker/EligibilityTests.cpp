@@ -29,7 +29,7 @@ EligibilityRules open() {
 
 TEST(ExercisePicker, BuildsFactsLaddersAndWeights) {
     const auto& p = picker();
-    EXPECT_EQ(p.facts().size(), 12u);
+    EXPECT_EQ(p.facts().size(), 17u);
     EXPECT_TRUE(p.facts().contains(VersionID("squat-3")));
     std::vector<std::string> ladder;
     for (const auto& f : p.ladder(MoveID("squat"))) ladder.push_back(f->id.rawValue);
