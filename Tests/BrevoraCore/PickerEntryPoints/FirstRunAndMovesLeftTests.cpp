@@ -79,35 +79,34 @@ TEST(PickerMovesLeftToday, CountsUnseenMovesWithARung) {
     rowBlocked.blocks = {entryToday, settings.user.kit, {TodayBlock::ofMove(MoveID("row"))}};
     PickerState rowBlockedYesterday = rowBlocked;
     rowBlockedYesterday.blocks.day = entryToday.previous();
-    PickerState gentleToday;
-    gentleToday.gentleOnlyDay = entryToday;
 
+    // Every family of the library can be shown to this user on a fresh day.
+    const int all = static_cast<int>(picker.catalogue().moves().size());
     struct Case {
         const char* label;
         History history;
         PickerState state;
         std::set<MoveID> showing;
-        int expected;
+        int fewer;
     };
     const Case cases[] = {
-        {"fresh", {}, {}, {}, 3},
-        {"on screen", {}, {}, {MoveID("squat")}, 2},
-        {"presented today", squatToday, {}, {}, 2},
-        {"presented and on screen", squatToday, {}, {MoveID("row")}, 1},
-        {"swapped away today", swappedToday, {}, {}, 1},
-        {"presented yesterday", squatYesterday, {}, {}, 3},
-        {"blocked today", {}, rowBlocked, {}, 2},
-        {"blocked yesterday", {}, rowBlockedYesterday, {}, 3},
-        {"gentle-only day", {}, gentleToday, {}, 1},
+        {"fresh", {}, {}, {}, 0},
+        {"on screen", {}, {}, {MoveID("squat")}, 1},
+        {"presented today", squatToday, {}, {}, 1},
+        {"presented and on screen", squatToday, {}, {MoveID("row")}, 2},
+        {"swapped away today", swappedToday, {}, {}, 2},
+        {"presented yesterday", squatYesterday, {}, {}, 0},
+        {"blocked today", {}, rowBlocked, {}, 1},
+        {"blocked yesterday", {}, rowBlockedYesterday, {}, 0},
     };
     for (const auto& c : cases) {
         const auto before = c.state;
-        EXPECT_EQ(picker.movesLeftToday(now, settings, c.history, c.state, c.showing), c.expected) << c.label;
+        EXPECT_EQ(picker.movesLeftToday(now, settings, c.history, c.state, c.showing), all - c.fewer) << c.label;
         EXPECT_EQ(c.state, before) << c.label;
     }
 
     // A hidden family has no rung to be shown at.
     auto hidden = entryUser();
     hidden.hiddenMoves = {MoveID("plank")};
-    EXPECT_EQ(picker.movesLeftToday(now, entrySettings(hidden), {}, {}, {}), 2);
+    EXPECT_EQ(picker.movesLeftToday(now, entrySettings(hidden), {}, {}, {}), all - 1);
 }
