@@ -13,12 +13,12 @@ inline DoseStage repsStage(int min, int max) {
 }
 
 // A small library built to show the picker's rules:
-// - squat (strength; starts at rungs 1/3/5): squat-1 plain, at home; squat-2 on a chair, two stages; squat-3 of wave two;
-//   squat-4 with a band at an anchor and squat-4b plain; squat-6 plain.
+// - squat (strength; starts at rungs 1/3/5; a technique cue): squat-1 plain, at home; squat-2 on a chair, two
+//   stages; squat-3 of wave two; squat-4 with a band at an anchor and squat-4b plain; squat-6 plain.
 // - plank (mobility, gentle): plank-1 on the palms at home; plank-2 with one dumbbell or nothing, tagged "wrist".
 // - row (strength): row-1 with a band; row-2 with two dumbbells; row-3 on a fixed chair; row-5 opt-in.
 // - neck-turn (stretch, whole rungs only): neck-turn-1 and neck-turn-2 plain.
-// - dead-bug (control, balanced core): dead-bug-1 on the floor, two stages.
+// - dead-bug (control, balanced core): dead-bug-1 on the floor at home, two stages.
 // - hip-circle (mobility, hips, lower back in passing): hip-circle-1 plain; hip-circle-2 at a wall.
 // Areas: squat legs (core in passing); plank core; row upper back; neck-turn neck; dead-bug core and hip-circle
 // hips (both lower back in passing); wrists and arms are never offered.
@@ -30,6 +30,7 @@ inline Catalogue pickerCatalogue() {
     squat.start = {1, 3, 5};
     squat.areas.primary = {FocusArea::legs};
     squat.areas.secondary = {FocusArea::core};
+    squat.techniqueCue = "Knees follow the toes.";
     auto plank = makeMove("plank");
     plank.intent = Intent::mobility;
     plank.start = {1, 1, 2};
@@ -96,6 +97,7 @@ inline Catalogue pickerCatalogue() {
     auto neck2 = makeVersion("neck-turn-2", "neck-turn", 2);
     neck2.dose.stages = {repsStage(4, 8), repsStage(8, 12)};
     auto deadBug1 = makeVersion("dead-bug-1", "dead-bug", 1);
+    deadBug1.place = Place::homeOnly;
     deadBug1.props = {Prop::floor};
     deadBug1.dose.stages = {repsStage(6, 10), repsStage(10, 14)};
     auto hip1 = makeVersion("hip-circle-1", "hip-circle", 1);
