@@ -119,6 +119,8 @@ struct PickerCall {
     Version reference(const Version& version, std::int64_t rung) const;
     Rank rank(const FamilyLevel& level, const Version& shown) const;
     std::set<VersionID> standingEligibleVersions() const;
+    // The level a report starts from: the family's, or the lower level actually shown on a card clamped below it.
+    FamilyLevel reportedLevel(const FamilyState& family, const ExerciseCard& card, const Version& version) const;
     // A too-hard report on the card shown from `family`.
     void tooHardStep(FamilyState& family, const ExerciseCard& card, const Version& version, const Move& move) const;
 
