@@ -20,7 +20,8 @@ inline DoseStage fixedStage(DoseMode mode, int value) {
 // The picker's fixture library, plus:
 // - walk (context; rungs 1-3, two stages each), hurting the lower back;
 // - hold (ladder; hold-1 and hold-2 each a single fixed hold);
-// - squat hurts the knees (careful with knees only adds a cue), plank the wrists (careful with wrists hides plank-2).
+// - squat hurts the knees (careful with knees only adds a cue) except squat-6, which hurts the shoulders; plank hurts
+//   the wrists (careful with wrists hides plank-2).
 // It-hurts: two reports of one region within 7 days make it careful-with; the first report ever shows the stop
 // message; the library's own hide length is 5 days, which the picker must not use.
 inline Catalogue levelsCatalogue() {
@@ -32,6 +33,8 @@ inline Catalogue levelsCatalogue() {
         if (move.id == MoveID("squat")) move.hurtRegion = Joint::knees;
         if (move.id == MoveID("plank")) move.hurtRegion = Joint::wrists;
     }
+    for (auto& version : versions)
+        if (version.id == VersionID("squat-6")) version.hurtRegion = Joint::shoulders;
 
     auto walk = makeMove("walk");
     walk.progression = Progression::context;
