@@ -2,27 +2,61 @@
 
 #include "BrevoraCore/Engine/EngineSettings.hpp"
 #include "BrevoraCore/Engine/History.hpp"
+#include "BrevoraCore/Engine/Ramp.hpp"
 #include "BrevoraCore/Picker/PickerCall.hpp"
 #include "BrevoraCore/Picker/RandomSource.hpp"
 
 namespace brevora {
 
-// Until choosing, swaps and adaptation are in: no card, no change.
-std::optional<ExerciseCard> ExercisePicker::pick(Date, const EngineSettings&, const History&, PickerState&,
-                                                 RandomSource&) const {
+void ExercisePicker::prepare(PickerState& state, Date at, const EngineSettings& settings,
+                             const History& history) const {
+    const LogicalDay today = settings.day(at);
+
+    // Remembering the last offered day the counts were restarted for keeps one lapse from acting on every call.
+    if (const auto last = history.lastOfferedDay(today); last && state.countsRestartedAfter != last) {
+        const int gap = Ramp::workDaysBetween(*last, today, settings.user.schedule.workDays);
+        if (gap >= parameters().lapseWorkDays) {
+            restartCounts(state);
+            state.countsRestartedAfter = last;
+        }
+    }
+
+    if (!state.blocks.blocks.empty() && state.blocks.active(today, settings.user.kit).empty())
+        state.blocks = PickerState::TodayBlocks{};
+
+    if (state.gentleOnlyDay && *state.gentleOnlyDay != today) state.gentleOnlyDay.reset();
+
+    const auto& focus = settings.user.focus();
+    if (!state.areaWindow)
+        state.areaWindow = PickerState::AreaWindow{focus, std::nullopt};
+    else if (state.areaWindow->focus != focus)
+        state.areaWindow = PickerState::AreaWindow{focus, at};
+}
+
+// Until the choosing and the swap chains are in, a pick, re-offer or swap finds nothing.
+std::optional<ExerciseCard> ExercisePicker::pick(Date at, const EngineSettings& settings, const History& history,
+                                                 PickerState& state, RandomSource&) const {
+    prepare(state, at, settings, history);
     return std::nullopt;
 }
 
-std::optional<ExerciseCard> ExercisePicker::reoffer(const ExerciseCard&, Date, const EngineSettings&, const History&,
-                                                    PickerState&, RandomSource&) const {
+std::optional<ExerciseCard> ExercisePicker::reoffer(const ExerciseCard& before, Date at,
+                                                    const EngineSettings& settings, const History& history,
+                                                    PickerState& state, RandomSource&) const {
+    // Onboarding's first card is shown again as it was, whatever the memory says now.
+    if (before.dose.isFirstRun) return before;
+    prepare(state, at, settings, history);
     return std::nullopt;
 }
 
-SwapResult ExercisePicker::swap(const ExerciseCard&, SwapReason, const std::set<MoveID>&, Date,
-                                const EngineSettings&, const History&, PickerState&, RandomSource&) const {
+SwapResult ExercisePicker::swap(const ExerciseCard&, SwapReason, const std::set<MoveID>&, Date at,
+                                const EngineSettings& settings, const History& history, PickerState& state,
+                                RandomSource&) const {
+    prepare(state, at, settings, history);
     return {};
 }
 
+// Until the adaptation is in, an ending changes nothing.
 EndResult ExercisePicker::ended(const ExerciseCard&, Outcome, const RowResult&, Date, const EngineSettings&,
                                 const History&, PickerState&) const {
     return {};
