@@ -301,3 +301,41 @@ TEST(Choosing, CardOfASwap) {
     EXPECT_FALSE(card.offersFeedback);
     EXPECT_EQ(card.check, std::nullopt);
 }
+
+TEST(Choosing, PickMoveWithoutFocusOrSomeAreas) {
+    // Empty history, focus on the upper back: with focus weighting the upper back is owed most; without it
+    // the six offered areas are owed alike.
+    const auto c = choosingCall(choosingUser({A::shouldersUpperBack}));
+    struct Case {
+        const char* name;
+        bool focusWeighting;
+        std::set<A> excludingAreas;
+        std::vector<std::uint64_t> draws;
+        A area;
+        const char* version;
+    };
+    const std::vector<Case> cases{
+        // The area, the weighted move, the only version at its rung.
+        {"focus counts",
+         true,
+         {},
+         {indexOf(0, 1), realAt(0.5), indexOf(0, 1)},
+         A::shouldersUpperBack,
+         "row-1"},
+        {"focus ignored", false, {}, {indexOf(0, 6), realAt(0.5), indexOf(0, 1)}, A::neck, "neck-turn-1"},
+        {"areas left out",
+         false,
+         {A::neck, A::lowerBack},
+         {indexOf(1, 4), realAt(0.5), indexOf(0, 1)},
+         A::hips,
+         "hip-circle-1"},
+    };
+    for (const auto& k : cases) {
+        Script script(k.draws);
+        const auto picked = c.pickMove(c.rules, {}, false, false, k.focusWeighting, k.excludingAreas, script);
+        ASSERT_TRUE(picked) << k.name;
+        EXPECT_EQ(picked->second, k.area) << k.name;
+        EXPECT_EQ(picked->first.version.id, VersionID(k.version)) << k.name;
+        EXPECT_TRUE(script.usedAll()) << k.name;
+    }
+}
