@@ -33,22 +33,22 @@ void ExercisePicker::prepare(PickerState& state, Date at, const EngineSettings& 
         state.areaWindow = PickerState::AreaWindow{focus, at};
 }
 
-// Until the choosing and the swap chains are in, a pick, re-offer or swap finds nothing.
 std::optional<ExerciseCard> ExercisePicker::pick(Date at, const EngineSettings& settings, const History& history,
-                                                 PickerState& state, RandomSource&) const {
+                                                 PickerState& state, RandomSource& random) const {
     prepare(state, at, settings, history);
-    return std::nullopt;
+    return PickerCall(*this, at, settings, std::nullopt, history, state, {}).freshPick(random);
 }
 
 std::optional<ExerciseCard> ExercisePicker::reoffer(const ExerciseCard& before, Date at,
                                                     const EngineSettings& settings, const History& history,
-                                                    PickerState& state, RandomSource&) const {
+                                                    PickerState& state, RandomSource& random) const {
     // Onboarding's first card is shown again as it was, whatever the memory says now.
     if (before.dose.isFirstRun) return before;
     prepare(state, at, settings, history);
-    return std::nullopt;
+    return PickerCall(*this, at, settings, std::nullopt, history, state, {}).reoffer(before, random);
 }
 
+// Until the it-hurts handling is in, a swap finds nothing.
 SwapResult ExercisePicker::swap(const ExerciseCard&, SwapReason, const std::set<MoveID>&, Date at,
                                 const EngineSettings& settings, const History& history, PickerState& state,
                                 RandomSource&) const {
