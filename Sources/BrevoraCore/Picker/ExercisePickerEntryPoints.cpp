@@ -48,12 +48,11 @@ std::optional<ExerciseCard> ExercisePicker::reoffer(const ExerciseCard& before, 
     return PickerCall(*this, at, settings, std::nullopt, history, state, {}).reoffer(before, random);
 }
 
-// Until the it-hurts handling is in, a swap finds nothing.
-SwapResult ExercisePicker::swap(const ExerciseCard&, SwapReason, const std::set<MoveID>&, Date at,
-                                const EngineSettings& settings, const History& history, PickerState& state,
-                                RandomSource&) const {
+SwapResult ExercisePicker::swap(const ExerciseCard& card, SwapReason reason, const std::set<MoveID>& swappedAway,
+                                Date at, const EngineSettings& settings, const History& history, PickerState& state,
+                                RandomSource& random) const {
     prepare(state, at, settings, history);
-    return {};
+    return swapping(card, reason, swappedAway, at, settings, history, state, random);
 }
 
 // Until the adaptation is in, an ending changes nothing.
