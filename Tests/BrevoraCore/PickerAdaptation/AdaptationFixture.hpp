@@ -24,7 +24,7 @@ inline DoseStage stageOf(DoseMode mode, DoseRange range) {
 // The picker's fixture with families that show how levels move:
 // - press (ladder, starts at rung 1): press-1 with reps 8…12 then 12…16; press-2 reps 6…10; press-3 reps 4…6.
 // - lunge (context): lunge-1, lunge-2, lunge-3.
-// - hold (ladder): hold-1 with stages hold 20…40 s, holdReps 2…6, timed 30…60 s, a fixed 30 s hold, reps 5…8.
+// - hold (ladder, loads the lower back): hold-1 with stages hold 20…40 s, holdReps 2…6, timed 30…60 s, a fixed 30 s hold, reps 5…8.
 // - tip (ladder): tip-1 plain; tip-1w asks for balance (not wave one); tip-2 asks for unsupported balance;
 //   tip-3 asks for supported balance; tip-4 loads the knees; tip-5 only steps after an answer.
 // Tuning: reps every 3 by 1, holds every 2 by 1, seconds every 2 by 5; 3 clean showings at the top (2 with no
@@ -45,6 +45,7 @@ inline Catalogue adaptationCatalogue(const std::function<void(AdaptationParamete
     auto hold = makeMove("hold");
     hold.start = {1, 1, 1};
     hold.areas.primary = {FocusArea::core};
+    hold.hurtRegion = Joint::lowerBack;
     auto tip = makeMove("tip");
     tip.start = {1, 1, 1};
     tip.areas.primary = {FocusArea::legs};

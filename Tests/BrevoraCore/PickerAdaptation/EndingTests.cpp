@@ -395,6 +395,8 @@ TEST(Ending, WhichStepsWaitForAnAnswer) {
         {"careful regions not asked for", "tip-1", {4, 0, std::nullopt}, {Joint::knees},
          [](AutoStep& a) { a.answerOnlyInCarefulWithRegions = false; }, false},
         {"the shown version's own region", "tip-4", {7, 0, std::nullopt}, {Joint::knees}, asIs, true},
+        {"the family's region when the version has none", "hold-1", {1, 1, std::nullopt}, {Joint::lowerBack},
+         asIs, true},
         {"a version named to wait", "tip-1", {5, 0, std::nullopt}, {}, asIs, true},
         {"no stepping across rungs", "tip-1", {3, 0, std::nullopt}, {},
          [](AutoStep& a) { a.acrossRungs = false; }, true},
