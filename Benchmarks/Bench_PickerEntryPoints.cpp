@@ -7,7 +7,7 @@
 
 // The engine's calls into the picker over a library of 400 versions and a history of 20,000 records: a fresh
 // pick, a swap for each reason and the end of a showing, each from the same memory, beside a plain scan of the
-// same history.
+// same history and a copy of it.
 
 namespace {
 
@@ -86,9 +86,19 @@ void ReferencePlainScan(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(PickerBenchData::plainScan(d.history, d.today));
 }
 
+// Each call sets up a picker call, which takes its own copy of the history.
+void ReferenceHistoryCopy(benchmark::State& state) {
+    const auto& d = data();
+    for (auto _ : state) {
+        History copy = d.history;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+
 } // namespace
 
 BENCHMARK(Pick)->Unit(benchmark::kMillisecond);
 BENCHMARK(Swap)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ended)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferencePlainScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReferenceHistoryCopy)->Unit(benchmark::kMillisecond);
