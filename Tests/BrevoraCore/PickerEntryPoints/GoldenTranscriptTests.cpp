@@ -1,0 +1,254 @@
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "BrevoraCore/Picker/RandomSource.hpp"
+#include "EntryPointsFixture.hpp"
+#include "Support/TemporaryDirectory.hpp"
+
+using namespace brevora;
+using namespace brevora::testing;
+
+// A fixed run of the picker's entry points over the fixture library under a seeded generator, written one line per
+// call and compared with the checked-in transcript. After a deliberate change of the picker's choices, run this
+// test with BREVORA_REGENERATE_GOLDEN=1 to rewrite Tests/Fixtures/Picker/transcript.txt from the run, and read
+// the new transcript line by line before checking it in.
+
+namespace {
+
+const char* const transcriptFile = "Picker/transcript.txt";
+
+template <class T>
+std::string text(const std::optional<T>& value) {
+    if (!value) return "-";
+    if constexpr (std::is_same_v<T, int>) return std::to_string(*value);
+    else return std::string(rawValue(*value));
+}
+
+std::string position(const std::optional<double>& value) {
+    if (!value) return "-";
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.2f", *value);
+    return buffer;
+}
+
+std::string describe(const std::optional<ExerciseCard>& card) {
+    if (!card) return "no card";
+    std::ostringstream out;
+    out << card->version.rawValue << " stage " << card->dose.stage << " target " << text(card->dose.target);
+    if (card->dose.isFirstRun) out << " first-run";
+    if (card->storedLevel)
+        out << " | level " << card->storedLevel->rung << "/" << card->storedLevel->stage << "/"
+            << text(card->storedLevel->target);
+    if (card->clamped) out << " clamped";
+    out << " | area " << text(card->area) << " | feedback " << (card->offersFeedback ? "yes" : "no") << " check "
+        << text(card->check);
+    return out.str();
+}
+
+std::string describe(const std::optional<Acknowledgement>& acknowledgement) {
+    if (!acknowledgement) return "no acknowledgement";
+    std::string result(rawValue(acknowledgement->kind));
+    if (acknowledgement->kind == Acknowledgement::Kind::carefulWith)
+        result += "(" + std::string(rawValue(acknowledgement->joint)) + ")";
+    return result;
+}
+
+std::string describe(const std::vector<SettingsChange>& changes) {
+    std::string result;
+    for (const auto& change : changes) {
+        result += result.empty() ? " | changes " : ", ";
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, VersionID>) result += "hideVersion(" + value.rawValue + ")";
+                else if constexpr (std::is_same_v<T, MoveID>) result += "hideMove(" + value.rawValue + ")";
+                else result += "carefulWith(" + std::string(rawValue(value)) + ")";
+            },
+            change.payload());
+    }
+    return result;
+}
+
+// The row's stored form: the rating when answered.
+std::string describe(const RowResult& row) { return nlohmann::json(row).get<std::string>(); }
+
+// The engine's side of the run: it books every showing into the history, applies the settings changes and moves
+// the clock half an hour per call.
+struct Session {
+    ExercisePicker picker{pickerCatalogue()};
+    EngineSettings settings = entrySettings();
+    History history;
+    PickerState state;
+    SeededRandomSource random{20260506};
+    LogicalDay day = entryToday;
+    double hour = 5;
+    int slot = 0;
+    std::optional<ExerciseCard> showing;
+    std::vector<ExerciseRecord::Swap> swaps;
+    Date presentedAt;
+    std::vector<std::string> lines;
+
+    Date tick() {
+        hour += 0.5;
+        return at(day, hour);
+    }
+
+    void show(const std::optional<ExerciseCard>& card, Date moment) {
+        showing = card;
+        swaps.clear();
+        presentedAt = moment;
+        ++slot;
+    }
+
+    void pick() {
+        const Date moment = tick();
+        const auto restartedBefore = state.countsRestartedAfter;
+        const auto card = picker.pick(moment, settings, history, state, random);
+        show(card, moment);
+        std::string line = "pick -> " + describe(card);
+        if (state.countsRestartedAfter != restartedBefore)
+            line += " | counts restarted after " + state.countsRestartedAfter->key();
+        lines.push_back(line);
+    }
+
+    void reoffer() {
+        ASSERT_TRUE(showing);
+        const Date moment = tick();
+        const auto before = *showing;
+        const auto card = picker.reoffer(before, moment, settings, history, state, random);
+        show(card, moment);
+        lines.push_back("reoffer " + before.version.rawValue + " -> " + describe(card));
+    }
+
+    void apply(const std::vector<SettingsChange>& changes, Date moment) {
+        if (changes.empty()) return;
+        const auto before = settings;
+        for (const auto& change : changes) settings.user.apply(change, moment);
+        picker.settingsChanged(before, settings, moment, state);
+    }
+
+    void swap(SwapReason reason) {
+        ASSERT_TRUE(showing);
+        const Date moment = tick();
+        std::set<MoveID> swappedAway;
+        for (const auto& earlier : swaps) swappedAway.insert(earlier.fromMove);
+        const auto result = picker.swap(*showing, reason, swappedAway, moment, settings, history, state, random);
+        lines.push_back("swap " + std::string(rawValue(reason)) + " " + showing->version.rawValue + " -> " +
+                        describe(result.card) + " | " + describe(result.acknowledgement) +
+                        describe(result.settingsChanges));
+        apply(result.settingsChanges, moment);
+        if (result.card) {
+            swaps.push_back({showing->version, showing->move, reason});
+            showing = result.card;
+        }
+    }
+
+    // The row as the user would leave it: a card without the feedback row cannot be answered.
+    void end(Outcome outcome, RowResult ifOffered) {
+        ASSERT_TRUE(showing);
+        const RowResult row = showing->offersFeedback ? ifOffered : RowResult::notOffered();
+        const Date moment = tick();
+        history.append(ExerciseRecord(*showing, presentedAt, day, slot, outcome, swaps, row,
+                                      picker.catalogue().catalogVersion()));
+        const auto result = picker.ended(*showing, outcome, row, moment, settings, history, state);
+        lines.push_back("ended " + std::string(rawValue(outcome)) + " " + describe(row) + " " +
+                        showing->version.rawValue + " -> " + describe(result.acknowledgement) +
+                        describe(result.settingsChanges) + " | " + family(showing->move));
+        apply(result.settingsChanges, moment);
+    }
+
+    // The family as stored now: rung/stage/position and the unanswered completions counted towards a step.
+    std::string family(const MoveID& move) const {
+        const auto it = state.families.find(move);
+        if (it == state.families.end()) return move.rawValue + " not stored";
+        const auto& f = it->second;
+        return move.rawValue + " now " + std::to_string(f.rung) + "/" + std::to_string(f.stage) + "/" +
+               position(f.position) + " sinceStep " + std::to_string(f.sinceStep);
+    }
+
+    void startDay(int later = 1) {
+        day = day.adding(later);
+        hour = 5;
+        picker.startDay(day, state);
+        lines.push_back("startDay " + day.key());
+    }
+
+    void movesLeft() {
+        const std::set<MoveID> on = showing ? std::set{showing->move} : std::set<MoveID>{};
+        lines.push_back("movesLeftToday " +
+                        std::to_string(picker.movesLeftToday(tick(), settings, history, state, on)));
+    }
+};
+
+std::vector<std::string> splitLines(const std::string& contents) {
+    std::vector<std::string> result;
+    std::istringstream in(contents);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+} // namespace
+
+TEST(PickerTranscript, MatchesTheCheckedInRun) {
+    Session run;
+    run.lines.push_back(std::string("firstRunCard -> ") + describe(run.picker.firstRunCard(run.settings)));
+
+    // A Wednesday: an answer, an unclear swap, a swap for the place with a deferral and its re-offer.
+    run.pick();
+    run.end(Outcome::completed, RowResult::answered(Rating::justRight));
+    run.pick();
+    run.swap(SwapReason::unclear);
+    run.end(Outcome::completed, RowResult::answered(Rating::tooEasy));
+    run.movesLeft();
+    run.pick();
+    run.swap(SwapReason::cantDoItHere);
+    run.end(Outcome::deferred, RowResult::notOffered());
+    run.reoffer();
+    run.end(Outcome::completed, RowResult::noAnswer());
+
+    // A swap because it hurts makes the rest of the day gentle, until no gentle family is left.
+    run.startDay();
+    run.pick();
+    run.swap(SwapReason::itHurts);
+    run.end(Outcome::completed, RowResult::noAnswer());
+    run.pick();
+    run.end(Outcome::endedTooHard, RowResult::notOffered());
+    run.pick();
+
+    // A too-hard swap, an ending that hurt, a too-easy answer.
+    run.startDay();
+    run.pick();
+    run.swap(SwapReason::tooHard);
+    run.end(Outcome::completed, RowResult::answered(Rating::tooHard));
+    run.pick();
+    run.end(Outcome::completedHurt, RowResult::notOffered());
+    run.pick();
+    run.end(Outcome::completed, RowResult::answered(Rating::tooEasy));
+
+    // Back after a week and a half: the lapse restarts the step counts once.
+    run.startDay(10);
+    run.pick();
+    run.end(Outcome::completed, RowResult::noAnswer());
+    run.pick();
+    run.end(Outcome::completed, RowResult::answered(Rating::justRight));
+    run.movesLeft();
+
+    const auto path = fixturePath(transcriptFile);
+    std::string produced;
+    for (const auto& line : run.lines) produced += line + "\n";
+    if (const char* regenerate = std::getenv("BREVORA_REGENERATE_GOLDEN"); regenerate && std::string(regenerate) == "1") {
+        writeFile(path, produced);
+        GTEST_SKIP() << "wrote " << path;
+    }
+
+    const auto expected = splitLines(readFile(path));
+    const auto& got = run.lines;
+    for (std::size_t i = 0; i < std::max(expected.size(), got.size()); ++i) {
+        const std::string want = i < expected.size() ? expected[i] : "(end of transcript)";
+        const std::string have = i < got.size() ? got[i] : "(end of run)";
+        ASSERT_EQ(have, want) << "first difference at line " << i + 1 << " of " << path;
+    }
+}
