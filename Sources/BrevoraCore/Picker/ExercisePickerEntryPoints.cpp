@@ -55,10 +55,9 @@ SwapResult ExercisePicker::swap(const ExerciseCard& card, SwapReason reason, con
     return swapping(card, reason, swappedAway, at, settings, history, state, random);
 }
 
-// Until the adaptation is in, an ending changes nothing.
-EndResult ExercisePicker::ended(const ExerciseCard&, Outcome, const RowResult&, Date, const EngineSettings&,
-                                const History&, PickerState&) const {
-    return {};
+EndResult ExercisePicker::ended(const ExerciseCard& card, Outcome outcome, const RowResult& row, Date at,
+                                const EngineSettings& settings, const History& history, PickerState& state) const {
+    return ending(card, outcome, row, at, settings, history, state);
 }
 
 void ExercisePicker::startDay(LogicalDay day, PickerState& state) const {

@@ -22,7 +22,8 @@ inline const ExercisePicker& entryPicker() {
     return picker;
 }
 
-inline UserSettings entryUser(Kit kit = {true, Kit::Dumbbells::pair, true}, std::set<FocusArea> focus = {FocusArea::legs}) {
+inline UserSettings entryUser(Kit kit = {true, Kit::Dumbbells::pair, true},
+                              std::set<FocusArea> focus = {FocusArea::legs}) {
     auto user = UserSettings::defaults(entryCalendar());
     user.kit = kit;
     user.setFocus(focus);

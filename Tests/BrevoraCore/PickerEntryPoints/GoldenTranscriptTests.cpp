@@ -20,6 +20,20 @@ namespace {
 
 const char* const transcriptFile = "Picker/transcript.txt";
 
+// The fixture's library with tuning that lets every kind of level change happen within a few days.
+Catalogue transcriptCatalogue() {
+    const auto base = pickerCatalogue();
+    auto rules = base.rules();
+    auto& adaptation = rules.adaptation;
+    adaptation.firstRatedAppearancesDoubleStep = 2;
+    adaptation.autoStep.inRange.reps = {2, 1};
+    adaptation.autoStep.stageOrRung = {3, 3, 2};
+    adaptation.tooHardHoldOfferedDays = 2;
+    adaptation.itHurts.firstEverShowsStopMessage = true;
+    adaptation.itHurts.autoCarefulWith = {2, 14};
+    return makeCatalogue(base.moves(), base.versions(), rules);
+}
+
 template <class T>
 std::string text(const std::optional<T>& value) {
     if (!value) return "-";
@@ -78,7 +92,7 @@ std::string describe(const RowResult& row) { return nlohmann::json(row).get<std:
 // The engine's side of the run: it books every showing into the history, applies the settings changes and moves
 // the clock half an hour per call.
 struct Session {
-    ExercisePicker picker{pickerCatalogue()};
+    ExercisePicker picker{transcriptCatalogue()};
     EngineSettings settings = entrySettings();
     History history;
     PickerState state;
@@ -114,8 +128,15 @@ struct Session {
         lines.push_back(line);
     }
 
+    // Without a card on screen there is nothing to re-offer, swap or end; the line says so.
+    bool nothingShown(const std::string& call) {
+        if (showing) return false;
+        lines.push_back(call + " -> nothing on screen");
+        return true;
+    }
+
     void reoffer() {
-        ASSERT_TRUE(showing);
+        if (nothingShown("reoffer")) return;
         const Date moment = tick();
         const auto before = *showing;
         const auto card = picker.reoffer(before, moment, settings, history, state, random);
@@ -131,7 +152,7 @@ struct Session {
     }
 
     void swap(SwapReason reason) {
-        ASSERT_TRUE(showing);
+        if (nothingShown("swap " + std::string(rawValue(reason)))) return;
         const Date moment = tick();
         std::set<MoveID> swappedAway;
         for (const auto& earlier : swaps) swappedAway.insert(earlier.fromMove);
@@ -148,7 +169,7 @@ struct Session {
 
     // The row as the user would leave it: a card without the feedback row cannot be answered.
     void end(Outcome outcome, RowResult ifOffered) {
-        ASSERT_TRUE(showing);
+        if (nothingShown("ended " + std::string(rawValue(outcome)))) return;
         const RowResult row = showing->offersFeedback ? ifOffered : RowResult::notOffered();
         const Date moment = tick();
         history.append(ExerciseRecord(*showing, presentedAt, day, slot, outcome, swaps, row,
@@ -196,18 +217,21 @@ TEST(PickerTranscript, MatchesTheCheckedInRun) {
     Session run;
     run.lines.push_back(std::string("firstRunCard -> ") + describe(run.picker.firstRunCard(run.settings)));
 
-    // A Wednesday: an answer, an unclear swap, a swap for the place with a deferral and its re-offer.
+    // Wednesday, the first day: answers, a swap for the place, an unclear swap that finds nothing, a deferral and
+    // its re-offer.
     run.pick();
     run.end(Outcome::completed, RowResult::answered(Rating::justRight));
     run.pick();
-    run.swap(SwapReason::unclear);
-    run.end(Outcome::completed, RowResult::answered(Rating::tooEasy));
-    run.movesLeft();
-    run.pick();
     run.swap(SwapReason::cantDoItHere);
+    run.end(Outcome::completed, RowResult::noAnswer());
+    run.pick();
+    run.end(Outcome::completed, RowResult::answered(Rating::tooEasy));
+    run.pick();
+    run.swap(SwapReason::unclear);
     run.end(Outcome::deferred, RowResult::notOffered());
     run.reoffer();
     run.end(Outcome::completed, RowResult::noAnswer());
+    run.movesLeft();
 
     // A swap because it hurts makes the rest of the day gentle, until no gentle family is left.
     run.startDay();
@@ -218,28 +242,36 @@ TEST(PickerTranscript, MatchesTheCheckedInRun) {
     run.end(Outcome::endedTooHard, RowResult::notOffered());
     run.pick();
 
-    // A too-hard swap, an ending that hurt, a too-easy answer.
+    // A too-hard swap, a too-hard answer, then an ending that hurt.
     run.startDay();
     run.pick();
     run.swap(SwapReason::tooHard);
+    run.end(Outcome::completed, RowResult::noAnswer());
+    run.pick();
     run.end(Outcome::completed, RowResult::answered(Rating::tooHard));
     run.pick();
     run.end(Outcome::completedHurt, RowResult::notOffered());
-    run.pick();
-    run.end(Outcome::completed, RowResult::answered(Rating::tooEasy));
 
-    // Back after a week and a half: the lapse restarts the step counts once.
-    run.startDay(10);
-    run.pick();
-    run.end(Outcome::completed, RowResult::noAnswer());
-    run.pick();
-    run.end(Outcome::completed, RowResult::answered(Rating::justRight));
+    // Monday, past the first offered days: unanswered completions count towards automatic steps.
+    run.startDay(3);
+    for (int i = 0; i < 3; ++i) {
+        run.pick();
+        run.end(Outcome::completed, RowResult::noAnswer());
+    }
+
+    // Five working days away: the first pick restarts the counts, once.
+    run.startDay(8);
+    for (int i = 0; i < 2; ++i) {
+        run.pick();
+        run.end(Outcome::completed, RowResult::noAnswer());
+    }
     run.movesLeft();
 
     const auto path = fixturePath(transcriptFile);
     std::string produced;
     for (const auto& line : run.lines) produced += line + "\n";
-    if (const char* regenerate = std::getenv("BREVORA_REGENERATE_GOLDEN"); regenerate && std::string(regenerate) == "1") {
+    const char* regenerate = std::getenv("BREVORA_REGENERATE_GOLDEN");
+    if (regenerate && std::string(regenerate) == "1") {
         writeFile(path, produced);
         GTEST_SKIP() << "wrote " << path;
     }
