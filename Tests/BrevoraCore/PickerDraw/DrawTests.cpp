@@ -7,24 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Picker/Draw.hpp"
+#include "Support/ScriptedRandomSource.hpp"
 
 using namespace brevora;
 
 namespace {
-// Hands out the given outputs in order and fails the test on one draw too many.
-class Script final : public RandomSource {
-public:
-    explicit Script(std::vector<std::uint64_t> outputs) : outputs_(std::move(outputs)) {}
-    std::uint64_t next() override {
-        if (used_ == outputs_.size()) throw std::logic_error("drew more than scripted");
-        return outputs_[used_++];
-    }
-    std::size_t used() const { return used_; }
-
-private:
-    std::vector<std::uint64_t> outputs_;
-    std::size_t used_ = 0;
-};
+using brevora::testing::Script;
 
 constexpr std::uint64_t bit(int n) { return std::uint64_t{1} << n; }
 constexpr std::uint64_t all = std::numeric_limits<std::uint64_t>::max();
