@@ -47,22 +47,9 @@ void RungAndRenderEveryMove(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(rendered) / static_cast<double>(state.iterations()));
 }
 
-void ReferencePlainScan(benchmark::State& state) {
-    const auto& d = data();
-    for (auto _ : state) benchmark::DoNotOptimize(PickerBenchData::plainScan(d.history, d.today));
-}
-
-void ReferenceHistoryCopy(benchmark::State& state) {
-    const auto& d = data();
-    for (auto _ : state) {
-        History copy = d.history;
-        benchmark::DoNotOptimize(copy);
-    }
-}
-
 } // namespace
 
 BENCHMARK(CallSetUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(RungAndRenderEveryMove)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReferencePlainScan)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReferenceHistoryCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(brevora::bench::ReferencePlainScan<data>)->Name("ReferencePlainScan")->Unit(benchmark::kMillisecond);
+BENCHMARK(brevora::bench::ReferenceHistoryCopy<data>)->Name("ReferenceHistoryCopy")->Unit(benchmark::kMillisecond);

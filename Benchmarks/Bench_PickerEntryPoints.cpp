@@ -81,24 +81,10 @@ void Ended(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "answered" : "unanswered");
 }
 
-void ReferencePlainScan(benchmark::State& state) {
-    const auto& d = data();
-    for (auto _ : state) benchmark::DoNotOptimize(PickerBenchData::plainScan(d.history, d.today));
-}
-
-// Each call sets up a picker call, which takes its own copy of the history.
-void ReferenceHistoryCopy(benchmark::State& state) {
-    const auto& d = data();
-    for (auto _ : state) {
-        History copy = d.history;
-        benchmark::DoNotOptimize(copy);
-    }
-}
-
 } // namespace
 
 BENCHMARK(Pick)->Unit(benchmark::kMillisecond);
 BENCHMARK(Swap)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ended)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReferencePlainScan)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReferenceHistoryCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(brevora::bench::ReferencePlainScan<data>)->Name("ReferencePlainScan")->Unit(benchmark::kMillisecond);
+BENCHMARK(brevora::bench::ReferenceHistoryCopy<data>)->Name("ReferenceHistoryCopy")->Unit(benchmark::kMillisecond);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "BrevoraCore/Catalogue/Catalogue.hpp"
 #include "BrevoraCore/Engine/EngineSettings.hpp"
 #include "BrevoraCore/Engine/History.hpp"
@@ -221,5 +223,22 @@ struct PickerBenchData {
         return counts;
     }
 };
+
+// The references printed beside every picker figure: one look at each record, and the copy of the history that
+// each picker call takes.
+template <const PickerBenchData& (*Data)()>
+void ReferencePlainScan(benchmark::State& state) {
+    const auto& d = Data();
+    for (auto _ : state) benchmark::DoNotOptimize(PickerBenchData::plainScan(d.history, d.today));
+}
+
+template <const PickerBenchData& (*Data)()>
+void ReferenceHistoryCopy(benchmark::State& state) {
+    const auto& d = Data();
+    for (auto _ : state) {
+        History copy = d.history;
+        benchmark::DoNotOptimize(copy);
+    }
+}
 
 } // namespace brevora::bench
