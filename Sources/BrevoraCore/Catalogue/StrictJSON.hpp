@@ -112,6 +112,26 @@ std::vector<T> list(const nlohmann::json& object, std::string_view key) {
     return optional<std::vector<T>>(object, key).value_or(std::vector<T>{});
 }
 
+// A nested object that may be missing or null; `read` gets it once it is known to be an object.
+template <class F>
+auto optionalObject(const nlohmann::json& object, std::string_view key, std::string_view typeName, F&& read)
+    -> std::optional<decltype(read(object))> {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return std::nullopt;
+    requireObject(*it, typeName);
+    return read(*it);
+}
+
+// For keys whose damage must not cost the whole record: a present but malformed value reads as absent.
+template <class F>
+auto lenient(F&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
 // Writing: identifiers and enumerations as their raw strings, lists element by element, an absent optional as
 // no key at all.
 template <class J, class T>

@@ -55,16 +55,6 @@ void write(J& json, const FamilyState& s) {
     }
     if (s.levelSince) json["levelSince"] = s.levelSince->key();
 }
-
-// A value that is present but malformed reads as absent.
-template <class F>
-auto lenient(F&& read) -> decltype(read()) {
-    try {
-        return read();
-    } catch (const DecodingError&) {
-        return std::nullopt;
-    }
-}
 } // namespace
 
 void to_json(nlohmann::ordered_json& json, const FamilyState& state) { write(json, state); }
@@ -88,11 +78,10 @@ void from_json(const nlohmann::json& json, FamilyState& state) {
         s.check = lenient([&] { return optional<FamilyState::Check>(json, "check"); });
     else
         s.check = s.appearances == 0 ? std::optional(FamilyState::Check::first) : std::nullopt;
-    s.held = lenient([&]() -> std::optional<FamilyState::Held> {
-        const auto it = json.find("held");
-        if (it == json.end() || it->is_null()) return std::nullopt;
-        requireObject(*it, "Held");
-        return FamilyState::Held{required<FamilyLevel>(*it, "level"), requiredDay(*it, "since")};
+    s.held = lenient([&] {
+        return optionalObject(json, "held", "Held", [](const nlohmann::json& held) {
+            return FamilyState::Held{required<FamilyLevel>(held, "level"), requiredDay(held, "since")};
+        });
     });
     s.levelSince = lenient([&] { return optionalDay(json, "levelSince"); });
     state = std::move(s);

@@ -48,15 +48,6 @@ std::set<T> readSet(const nlohmann::json& json, std::string_view key) {
     return {list.begin(), list.end()};
 }
 
-template <class F>
-auto lenient(F&& read) -> decltype(read()) {
-    try {
-        return read();
-    } catch (const DecodingError&) {
-        return std::nullopt;
-    }
-}
-
 // A nested record: missing or null is absent, malformed fails.
 template <class T>
 std::optional<T> record(const nlohmann::json& json, std::string_view key) {
@@ -160,18 +151,16 @@ void from_json(const nlohmann::json& json, PickerState& state) {
     s.feedback = record<PickerState::FeedbackState>(json, "feedback").value_or(PickerState::FeedbackState{});
     s.firstHurtShown = optional<bool>(json, "firstHurtShown").value_or(false);
     s.areaWindow = record<PickerState::AreaWindow>(json, "areaWindow");
-    s.unreplaced = lenient([&]() -> std::optional<PickerState::UnreplacedReason> {
-        const auto it = json.find("unreplaced");
-        if (it == json.end() || it->is_null()) return std::nullopt;
-        requireObject(*it, "UnreplacedReason");
-        return PickerState::UnreplacedReason{required<MoveID>(*it, "move"), readSet<SwapReason>(*it, "reasons"),
-                                             requiredDay(*it, "day")};
+    s.unreplaced = lenient([&] {
+        return optionalObject(json, "unreplaced", "UnreplacedReason", [](const nlohmann::json& u) {
+            return PickerState::UnreplacedReason{required<MoveID>(u, "move"), readSet<SwapReason>(u, "reasons"),
+                                                 requiredDay(u, "day")};
+        });
     });
-    s.swappedIn = lenient([&]() -> std::optional<PickerState::SwappedIn> {
-        const auto it = json.find("swappedIn");
-        if (it == json.end() || it->is_null()) return std::nullopt;
-        requireObject(*it, "SwappedIn");
-        return PickerState::SwappedIn{required<MoveID>(*it, "move"), requiredDay(*it, "day")};
+    s.swappedIn = lenient([&] {
+        return optionalObject(json, "swappedIn", "SwappedIn", [](const nlohmann::json& w) {
+            return PickerState::SwappedIn{required<MoveID>(w, "move"), requiredDay(w, "day")};
+        });
     });
     s.countsRestartedAfter = lenient([&] { return optionalDay(json, "countsRestartedAfter"); });
     state = std::move(s);
