@@ -7,6 +7,7 @@
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 #include "BrevoraCore/Engine/Model/AcknowledgementMemory.hpp"
 #include "BrevoraCore/Engine/Model/PromptRing.hpp"
+#include "PromptBenchText.hpp"
 
 // Asking whether a short prompt is an acknowledgement, over a full ring of sketched, labelled records of which a
 // fifth are short, beside one plain pass that touches every stored non-zero bucket once.
@@ -16,20 +17,10 @@ namespace {
 using namespace brevora;
 
 const std::vector<std::uint8_t> salt(16, 7);
-const char* words[] = {"fix", "the", "test", "parser", "add", "a", "flag", "for", "json", "output", "why", "does",
-                       "build", "fail", "rename", "module", "docs", "update", "explain", "this"};
 const char* shortTurns[] = {"thanks go ahead", "yes please", "looks good thanks", "ok do it", "go ahead",
                             "sounds good", "yes continue", "great thanks"};
 
-std::string task(std::uint32_t seed) {
-    std::string text;
-    for (int i = 0; i < 14; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        text += words[(seed >> 16) % 20];
-        text += ' ';
-    }
-    return text;
-}
+std::string task(std::uint32_t seed) { return bench::promptText(seed, 14); }
 
 PromptRing fullRing() {
     PromptRing ring;

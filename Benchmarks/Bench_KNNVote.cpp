@@ -7,6 +7,7 @@
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 #include "BrevoraCore/Engine/Model/KNNVote.hpp"
 #include "BrevoraCore/Engine/Model/PromptRing.hpp"
+#include "PromptBenchText.hpp"
 
 // The neighbour vote over a full ring of sketched, labelled records, beside one plain pass that touches
 // every stored non-zero bucket once.
@@ -16,18 +17,8 @@ namespace {
 using namespace brevora;
 
 const std::vector<std::uint8_t> salt(16, 3);
-const char* words[] = {"fix", "the", "test", "parser", "add", "a", "flag", "for", "json", "output", "why", "does",
-                       "build", "fail", "rename", "module", "docs", "update", "explain", "this"};
 
-std::string prompt(std::uint32_t seed) {
-    std::string text;
-    for (int i = 0; i < 12; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        text += words[(seed >> 16) % 20];
-        text += ' ';
-    }
-    return text;
-}
+std::string prompt(std::uint32_t seed) { return bench::promptText(seed, 12); }
 
 PromptRing fullRing() {
     PromptRing ring;
