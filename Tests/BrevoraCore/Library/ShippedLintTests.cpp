@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "LibraryLint.hpp"
+#include "ShippedCatalogue.hpp"
+#include "Support/TemporaryDirectory.hpp"
+
+namespace brevora {
+namespace {
+
+using Check = std::vector<std::string> (*)(const Catalogue&);
+
+std::string join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) out += line + "\n";
+    return out;
+}
+
+// The shipped library with one fixture's faults put back: each fixture names variants and families by id with a
+// merge patch for each, and may add tag rules.
+Catalogue withFixture(const std::string& name) {
+    using nlohmann::json;
+    auto library = json::parse(testing::readFile(testing::sourcePath("data/exercise-library.json")));
+    auto patch = json::parse(testing::readFile(testing::fixturePath("Library/" + name + ".json")));
+    for (const char* list : {"variants", "families"}) {
+        if (!patch.contains(list)) continue;
+        for (auto& entry : library[list]) {
+            auto found = patch[list].find(entry["id"].get<std::string>());
+            if (found != patch[list].end()) entry.merge_patch(*found);
+        }
+    }
+    if (patch.contains("tagRules")) {
+        for (const auto& rule : patch["tagRules"]) library["rules"]["tagRules"].push_back(rule);
+    }
+    return Catalogue::parse(library.dump());
+}
+
+struct Rule {
+    const char* name;
+    Check check;
+    const char* fixture;
+    const char* flagged;  // the version the fixture's fault is reported on
+};
+
+const std::vector<Rule> rules{
+    {"chair tag", testing::chairTagFaults, "chair-without-tag", "hip-flexor-stretch-chair"},
+};
+
+TEST(ShippedLint, TheLibraryPassesEveryCheck) {
+    for (const auto& rule : rules) {
+        EXPECT_EQ(join(rule.check(testing::shippedCatalogue())), "") << rule.name;
+    }
+}
+
+TEST(ShippedLint, EachCheckFindsTheFaultItWasWrittenFor) {
+    for (const auto& rule : rules) {
+        SCOPED_TRACE(rule.name);
+        auto faults = rule.check(withFixture(rule.fixture));
+        ASSERT_FALSE(faults.empty());
+        EXPECT_EQ(faults.front().rfind(std::string(rule.flagged) + ": ", 0), 0u) << join(faults);
+    }
+}
+
+} // namespace
+} // namespace brevora
