@@ -72,9 +72,9 @@ std::vector<std::string> weightOnHandsFaults(const Catalogue& catalogue) {
     std::vector<std::string> faults;
     for (const auto& version : catalogue.versions()) {
         const auto& cue = version.cue;
-        bool handsDown = saysAny(cue, {"hand on the desk", "hands on the desk", "hands on a steady desk",
-                                       "hand on the wall", "hands on the wall", "hands on the floor",
-                                       "forearms on the", "hands and knees"});
+        bool handsDown = (saysAny(cue, {"on the desk", "on a steady desk", "on the wall", "on the floor"}) &&
+                          saysAny(cue, {"hand", "forearm", "palm"})) ||
+                         says(cue, "hands and knees");
         bool leansOnThem = version.has(hingeTag) ||
                            saysAny(cue, {"lean", "walk your feet back", "lower your chest", "press away",
                                          "press back", "hands and knees"});

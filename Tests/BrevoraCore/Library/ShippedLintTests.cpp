@@ -45,6 +45,10 @@ struct Rule {
 
 const std::vector<Rule> rules{
     {"chair tag", testing::chairTagFaults, "chair-without-tag", "hip-flexor-stretch-chair"},
+    {"weight on the hands", testing::weightOnHandsFaults, "row-without-hands-tag", "row-dumbbell"},
+    {"wrist stretch", testing::wristStretchFaults, "wrist-stretch-without-tag", "wrist-flexor-stretch"},
+    {"side time", testing::sideTimeFaults, "side-too-long", "row-dumbbell"},
+    {"appended cue", testing::appendedCueFaults, "standing-cue-on-lying-version", "sphinx"},
 };
 
 TEST(ShippedLint, TheLibraryPassesEveryCheck) {
