@@ -18,15 +18,6 @@ def figure(name, **options):
     return register
 
 
-def ease(t):
-    return bump(t)
-
-
-def hold(t):
-    """Eases in, holds, eases out: for stretches and held positions."""
-    return min(1.0, 1.6 * bump(t))
-
-
 def standing(x=120, **kw):
     p = {"x": x, "y": STAND_Y}
     p.update(kw)
@@ -78,45 +69,50 @@ def lean_body(p, foot, angle, legs=84):
 
 
 # ---------------------------------------------------------------------------------------------- neck
-@figure("chin-tucks", props=[chair(90)])
+@figure("chin-tucks", inset="head", props=[chair(90)])
 def _(f, t):
-    return seated(hx=-6 * hold(t))
+    return seated(hx=-6 * t)
 
 
-@figure("chin-tuck-wall", props=[wall(107)])
+@figure("chin-tuck-hold", inset="head", props=[chair(90)])
 def _(f, t):
-    return standing(x=120, hx=-5 * hold(t), head=-3 * hold(t))
+    return seated(hx=-6 * t)
 
 
-@figure("neck-stretch-side", view="front", seated_front=True, props=[chair_front(120)], still=0.3)
+@figure("chin-tuck-wall", inset="head", props=[wall(107)])
 def _(f, t):
-    return seated_front(head=-28 * hold(t), sy=2 * hold(t))
+    return standing(x=120, hx=-5 * t, head=-3 * t)
 
 
-@figure("neck-stretch-assisted", view="front", seated_front=True, props=[chair_front(120)], still=0.3)
+@figure("neck-stretch-side", inset="head", view="front", seated_front=True, props=[chair_front(120)])
 def _(f, t):
-    p = seated_front(head=-28 * hold(t))
+    return seated_front(head=-28 * t, sy=2 * t)
+
+
+@figure("neck-stretch-assisted", inset="head", view="front", seated_front=True, props=[chair_front(120)])
+def _(f, t):
+    p = seated_front(head=-28 * t)
     cx, cy = head_centre(f, p)
     return f.reach(p, "1", (cx - 2, cy - 14), bend=1)
 
 
-@figure("neck-stretch-diagonal", props=[chair(90)], still=0.3)
+@figure("neck-stretch-diagonal", inset="head", props=[chair(90)])
 def _(f, t):
-    return seated(head=34 * hold(t), hx=-2 * hold(t))
+    return seated(head=34 * t, hx=-2 * t)
 
 
-@figure("neck-turns", view="front", seated_front=True, props=[chair_front(120)], still=0.25)
+@figure("neck-turns", inset="head", view="front", seated_front=True, props=[chair_front(120)], still=0.25, kind="cycle", cycle=6.0)
 def _(f, t):
     return seated_front(face=-7 * math.sin(2 * math.pi * t))
 
 
-@figure("neck-nods", props=[chair(90)])
+@figure("neck-nods", inset="head", props=[chair(90)])
 def _(f, t):
-    return seated(hx=-3, head=16 * ease(t))
+    return seated(hx=-3 * t, nod=18 * t)
 
 
 # ---------------------------------------------------------------------------------------------- shoulders
-@figure("shoulder-rolls", props=[chair(90)], dur=3.0, still=0.25)
+@figure("shoulder-rolls", props=[chair(90)], still=0.25, kind="cycle", cycle=3.0)
 def _(f, t):
     a = 2 * math.pi * t
     return seated(sx=4 * math.sin(a), sy=-4 + 4 * math.cos(a))
@@ -124,41 +120,41 @@ def _(f, t):
 
 @figure("shoulder-shrugs", view="front", seated_front=True, props=[chair_front(120)])
 def _(f, t):
-    return seated_front(sy=-8 * ease(t), a1=10, a2=-10)
+    return seated_front(sy=-8 * t, a1=10, a2=-10)
 
 
 @figure("shrug-dumbbell", view="front", hands=("1", "2"))
 def _(f, t):
-    return standing(sy=-8 * ease(t), a1=12, a2=-12)
+    return standing(sy=-8 * t, a1=12, a2=-12)
 
 
 @figure("goalpost-squeeze", view="front", seated_front=True, props=[chair_front(120)])
 def _(f, t):
-    s = hold(t)
-    return seated_front(a1=90, e1=90 - 14 * s, a2=-90, e2=-90 + 14 * s, sy=3 * s)
+    s = t
+    return seated_front(a1=78, e1=100 - 14 * s, a2=-78, e2=-100 + 14 * s, sy=3 * s)
 
 
-@figure("wall-slides", view="front", props=[panel(62, 178)], dur=5.0, still=0.5)
+@figure("wall-slides", view="front", props=[panel(62, 178, y0=10)])
 def _(f, t):
-    s = ease(t)
+    s = t
     return standing(a1=90 + 55 * s, e1=90 - 75 * s, a2=-90 - 55 * s, e2=-90 + 75 * s)
 
 
-@figure("reach-and-row", props=[chair(90)], dur=4.0, still=0.5)
+@figure("reach-and-row", props=[chair(90)])
 def _(f, t):
-    s = hold(t)
+    s = t
     return seated(a1=-85 + 115 * s, e1=-120 * s, a2=-85 + 115 * s, e2=-120 * s, torso=-3 * s)
 
 
 @figure("shoulder-blade-squeeze", props=[chair(90)])
 def _(f, t):
-    s = hold(t)
+    s = t
     return seated(sx=-4 * s, sy=2 * s, torso=-3 * s, a1=8 * s, e1=-30, a2=8 * s, e2=-30)
 
 
 @figure("row-band", props=[chair(88)], band=None)
 def _(f, t):
-    s = hold(t)
+    s = t
     return seated(x=102, h1=-88, k1=40, h2=-88, k2=40, f1=-35, f2=-35, a1=-70 + 95 * s, e1=-15 - 100 * s,
                   a2=-70 + 95 * s, e2=-15 - 100 * s)
 
@@ -168,20 +164,20 @@ FIGURES["row-band"].bands = [(FIGURES["row-band"].points(FIGURES["row-band"].pos
 
 @figure("row-dumbbell", props=[desk(150)], hands=("1",))
 def _(f, t):
-    s = ease(t)
+    s = t
     p = standing(x=95, y=STAND_Y + 4, torso=60, h1=-12, k1=16, h2=12, k2=10, a1=-60 + 55 * s, e1=-50 * s)
     return f.reach(p, "2", (163, DESK_Y - 9), bend=1)
 
 
 @figure("arm-raises-side", view="front")
 def _(f, t):
-    s = ease(t)
+    s = t
     return standing(a1=8 + 80 * s, a2=-8 - 80 * s, e1=-4, e2=4)
 
 
 @figure("lateral-raise-band", view="front")
 def _(f, t):
-    s = ease(t)
+    s = t
     return standing(a1=8 + 78 * s, a2=-8 - 78 * s, e1=-4, e2=4)
 
 
@@ -190,31 +186,34 @@ FIGURES["lateral-raise-band"].bands = [((111, FLOOR - 1), "1"), ((129, FLOOR - 1
 
 @figure("lateral-raise-dumbbell", view="front", hands=("1", "2"))
 def _(f, t):
-    s = ease(t)
+    s = t
     return standing(a1=8 + 78 * s, a2=-8 - 78 * s, e1=-4, e2=4)
 
 
 @figure("chest-opener-seated", props=[chair(90)])
 def _(f, t):
-    s = hold(t)
-    return seated(torso=-6 * s, head=-8 * s, a1=22 + 18 * s, e1=-8, a2=22 + 18 * s, e2=-8, sx=-3 * s)
+    s = t
+    return seated(x=124, torso=-6 * s, bend=-10 * s, head=-6 * s, a1=30 + 14 * s, e1=-12, a2=30 + 14 * s, e2=-12,
+                  sx=-3 * s)
 
 
 @figure("doorway-stretch", props=[doorway(66)])
 def _(f, t):
-    s = hold(t)
+    s = t
     p = standing(x=104 + 8 * s, torso=6 * s)
     f.stand_on(p, "1", (126, FLOOR))
     f.stand_on(p, "2", (92, FLOOR))
     p["f2"] = 10
-    f.reach(p, "1", (74, 84), bend=1)
-    return f.reach(p, "2", (74, 84), bend=1)
+    for side in "12":
+        p["a" + side] = 80 - f.upper_angle(p)
+        p["e" + side] = 100
+    return p
 
 
 # ---------------------------------------------------------------------------------------------- lower back
-@figure("hip-hinge-desk", props=[desk(168, width=64)], dur=5.0)
+@figure("hip-hinge-desk", props=[desk(168, width=64)], go="down")
 def _(f, t):
-    s = ease(t)
+    s = t
     p = standing(x=100 - 30 * s, y=STAND_Y + 3 + 3 * s, torso=30 + 45 * s)
     f.stand_on(p, "1", (94, FLOOR))
     f.stand_on(p, "2", (94, FLOOR))
@@ -222,9 +221,9 @@ def _(f, t):
     return f.reach(p, "2", (176, DESK_Y - 9), bend=1)
 
 
-@figure("hip-hinge-hands-on-hips", dur=5.0)
+@figure("hip-hinge-hands-on-hips", go="down")
 def _(f, t):
-    s = ease(t)
+    s = t
     p = standing(x=124 - 20 * s, y=STAND_Y + 2 + 4 * s, torso=62 * s)
     f.stand_on(p, "1", (122, FLOOR))
     f.stand_on(p, "2", (122, FLOOR))
@@ -233,9 +232,9 @@ def _(f, t):
     return f.reach(p, "2", hip, bend=1)
 
 
-@figure("hip-hinge-dumbbell", hands=("1", "2"), dur=5.0)
+@figure("hip-hinge-dumbbell", hands=("1", "2"), go="down")
 def _(f, t):
-    s = ease(t)
+    s = t
     p = standing(x=124 - 20 * s, y=STAND_Y + 2 + 4 * s, torso=62 * s)
     f.stand_on(p, "1", (122, FLOOR))
     f.stand_on(p, "2", (122, FLOOR))
@@ -243,15 +242,16 @@ def _(f, t):
     return p
 
 
-@figure("pelvic-tilts-seated", props=[chair(84)], dur=5.0, still=0.25)
-def _(f, t):
-    return seated(x=106, torso=-9 * math.cos(2 * math.pi * t), head=9 * math.cos(2 * math.pi * t))
-
-
-@figure("cat-cow-standing", dur=5.0, still=0.25)
+@figure("pelvic-tilts-seated", props=[chair(84)], still=0.25, kind="cycle", cycle=4.0)
 def _(f, t):
     c = math.cos(2 * math.pi * t)
-    p = standing(x=108, y=STAND_Y + 14, torso=52 + 6 * c, head=-24 - 20 * c)
+    return seated(x=112, torso=-3 * c, bend=16 * c, head=-6 * c)
+
+
+@figure("cat-cow-standing", still=0.25, kind="cycle", cycle=5.0)
+def _(f, t):
+    c = math.cos(2 * math.pi * t)
+    p = standing(x=108, y=STAND_Y + 14, torso=50, bend=34 * c, head=-30 - 16 * c)
     f.stand_on(p, "1", (116, FLOOR))
     f.stand_on(p, "2", (116, FLOOR))
     knee = f.points(p)["knee1"]
@@ -259,13 +259,13 @@ def _(f, t):
     return f.reach(p, "2", (knee[0] + 2, knee[1] - 6), bend=1)
 
 
-@figure("seated-twist", view="front", seated_front=True, props=[chair_front(120)], still=0.3)
+@figure("seated-twist", view="front", seated_front=True, props=[chair_front(120)])
 def _(f, t):
-    s = hold(t)
+    s = t
     return seated_front(twist=0.55 * s, face=-8 * s, a1=14, e1=-10, a2=-14, e2=10)
 
 
-@figure("standing-twist", view="front", still=0.25)
+@figure("standing-twist", view="front", still=0.25, kind="cycle", cycle=6.0)
 def _(f, t):
     w = math.sin(2 * math.pi * t)
     return standing(twist=0.55 * abs(w), face=-8 * w, a1=14, e1=-116, a2=-14, e2=116)
@@ -273,8 +273,8 @@ def _(f, t):
 
 @figure("standing-back-bend")
 def _(f, t):
-    s = ease(t)
-    p = standing(x=120 + 5 * s, torso=-16 * s, head=-10 * s)
+    s = t
+    p = standing(x=120 + 5 * s, torso=-8 * s, bend=-18 * s, head=-8 * s)
     f.stand_on(p, "1", (121, FLOOR))
     f.stand_on(p, "2", (121, FLOOR))
     back = f.points(p)["root"]
@@ -282,9 +282,9 @@ def _(f, t):
     return f.reach(p, "2", (back[0] - 8, back[1] - 12), bend=1)
 
 
-@figure("sphinx", props=[mat(30, 214)], dur=5.0)
+@figure("sphinx", props=[mat(30, 214)])
 def _(f, t):
-    s = hold(t)
+    s = t
     p = {"x": 88, "y": FLOOR - 6, "torso": 76 - 18 * s, "h1": 90, "k1": 0, "h2": 90, "k2": 0, "f1": -90,
          "f2": -90, "head": -40 * s}
     f.reach(p, "1", (170, FLOOR - 5), bend=-1)
@@ -294,9 +294,9 @@ def _(f, t):
 
 
 # ---------------------------------------------------------------------------------------------- hips
-@figure("hip-flexor-stretch-standing", props=[desk(166)], still=0.3)
+@figure("hip-flexor-stretch-standing", props=[desk(166)])
 def _(f, t):
-    s = hold(t)
+    s = t
     p = standing(x=108 + 8 * s, y=STAND_Y + 8 + 6 * s, torso=-3 * s)
     f.stand_on(p, "1", (140, FLOOR))
     f.stand_on(p, "2", (74, FLOOR - 6))
@@ -304,19 +304,21 @@ def _(f, t):
     return f.reach(p, "1", (176, DESK_Y - 9), bend=1)
 
 
-@figure("hip-flexor-stretch-chair", props=[chair(110)], still=0.3)
+@figure("hip-flexor-stretch-chair", props=[f'<g opacity="0.5">{chair_front(124)}</g>'])
 def _(f, t):
-    s = hold(t)
-    p = seated(x=144 + 3 * s, torso=-4 * s, h1=-90, k1=90)
-    f.stand_on(p, "2", (84 - 4 * s, FLOOR - 5), bend=1)
-    p["f2"] = 40
-    p["h1"], p["k1"] = -90, 90
-    return p
+    # Seen from the side of the body, the chair is seen from its front: its back stands beside the sitter.
+    s = t
+    p = seated(x=138, torso=-3 * s, bend=4 * s, h2=-90, k2=90)
+    f.stand_on(p, "1", (86 - 6 * s, FLOOR - 4), bend=-1)
+    p["f1"] = 50
+    hip = (p["x"] + 6, p["y"] - 10)
+    f.reach(p, "1", hip, bend=1)
+    return f.reach(p, "2", (hip[0] + 10, hip[1] + 4), bend=1)
 
 
-@figure("hip-flexor-stretch-kneeling", props=[mat(40, 200)], still=0.3)
+@figure("hip-flexor-stretch-kneeling", props=[mat(40, 200)])
 def _(f, t):
-    s = hold(t)
+    s = t
     p = standing(x=108 + 8 * s, y=FLOOR - 44, torso=-3 * s)
     knee = (100, FLOOR - 4)
     hip = (p["x"], p["y"])
@@ -329,9 +331,9 @@ def _(f, t):
     return f.reach(p, "2", (front_knee[0], front_knee[1] - 6), bend=1)
 
 
-@figure("figure-four-seated", props=[chair(84)], still=0.4)
+@figure("figure-four-seated", props=[chair(84)])
 def _(f, t):
-    s = hold(t)
+    s = t
     p = seated(x=98, torso=26 * s)
     knee2 = f.points(p)["knee2"]
     f.stand_on(p, "1", (knee2[0] + 2, knee2[1] - 8), bend=-1)
@@ -340,9 +342,9 @@ def _(f, t):
     return f.reach(p, "1", (shin[0] + 4, shin[1] + 6), bend=1)
 
 
-@figure("figure-four-lying", props=[mat(20, 220)], still=0.4)
+@figure("figure-four-lying", props=[mat(20, 220)])
 def _(f, t):
-    s = hold(t)
+    s = t
     p = {"x": 150, "y": FLOOR - 7, "torso": -90, "head": 0, "h2": 160 - 26 * s}
     p["k2"] = 270 - p["h2"]
     knee2 = f.points(p)["knee2"]
@@ -352,34 +354,40 @@ def _(f, t):
     return f.reach(p, "2", (thigh[0] - 4, thigh[1] + 6), bend=1)
 
 
-@figure("hip-circles-desk", props=[desk(162)], dur=4.0, still=0.25)
+@figure("hip-circles-desk", props=[desk(162)], still=0.25, kind="cycle", cycle=4.0)
 def _(f, t):
     a = 2 * math.pi * t
     p = standing(x=118, h1=-62 + 20 * math.sin(a), k1=78 + 12 * math.cos(a))
     return f.reach(p, "2", (172, DESK_Y - 9), bend=1)
 
 
-@figure("leg-swings-desk", props=[desk(162)], dur=3.0, still=0.25)
+@figure("leg-swings-desk", props=[desk(162)], still=0.25, kind="cycle", cycle=2.0)
 def _(f, t):
     p = standing(x=118, h1=-34 * math.sin(2 * math.pi * t), k1=8, f2=0)
     return f.reach(p, "2", (172, DESK_Y - 9), bend=1)
 
 
-@figure("glute-squeeze", props=[chair(90)])
+def squeezed(f, p, pts):
+    x, y = pts["root"]
+    return [f'<ellipse cx="{x - 5:.1f}" cy="{y - 1:.1f}" rx="11" ry="8" fill="currentColor" '
+            f'fill-opacity="{0.15 + 0.55 * p["squeeze"]:.2f}" stroke="none"/>']
+
+
+@figure("glute-squeeze", props=[chair(90)], hint=squeezed)
 def _(f, t):
-    return seated(y=SEAT_Y - 3 * hold(t))
+    return seated(y=SEAT_Y - 3 * t, squeeze=t)
 
 
 @figure("side-leg-raise-desk", view="front", props=[desk_front(150, 226)])
 def _(f, t):
-    s = ease(t)
+    s = t
     p = standing(x=112, h1=34 * s, a1=8)
     return f.reach(p, "2", (160, DESK_Y - 9), bend=-1)
 
 
 @figure("glute-bridge", props=[mat(20, 220)])
 def _(f, t):
-    s = ease(t)
+    s = t
     pelvis = (118, FLOOR - 10 - 28 * s)
     shoulder = (64, FLOOR - 9)
     torso = math.degrees(math.atan2(shoulder[0] - pelvis[0], -(shoulder[1] - pelvis[1])))
@@ -405,60 +413,68 @@ def hand_tip(f, p, side="1"):
     return hand[0] - 8 * math.sin(r), hand[1] + 8 * math.cos(r)
 
 
-@figure("wrist-flexor-stretch", props=[chair(84)], still=0.4)
+@figure("wrist-flexor-stretch", inset="hand", props=[chair(84)])
 def _(f, t):
-    s = hold(t)
+    s = t
     p = arm_forward(seated(x=98), f)
     p["w1"] = -60 * s
     tip = hand_tip(f, p)
     return f.reach(p, "2", (tip[0] + 2, tip[1]), bend=1)
 
 
-@figure("wrist-extensor-stretch", props=[chair(84)], still=0.4)
+@figure("wrist-extensor-stretch", inset="hand", props=[chair(84)])
 def _(f, t):
-    s = hold(t)
+    s = t
     p = arm_forward(seated(x=98), f)
     p["w1"] = 70 * s
     tip = hand_tip(f, p)
     return f.reach(p, "2", (tip[0] + 2, tip[1]), bend=1)
 
 
-@figure("prayer-stretch", props=[chair(84)])
+@figure("prayer-stretch", inset="hand", props=[chair(84)])
 def _(f, t):
-    s = hold(t)
+    s = t
     return seated(x=100, a1=-30 + 22 * s, e1=-62, w1=-88 + 22 * s, a2=-30 + 22 * s, e2=-62, w2=-88 + 22 * s)
 
 
-@figure("wrist-circles", props=[chair(84)], dur=3.0, still=0.25)
+def wrist_circle_inset(f, p, pts):
+    a = 2 * math.pi * p["phase"]
+    x, y = 20 * math.cos(a), 20 * math.sin(a)
+    return ['<circle cx="0" cy="0" r="20" stroke-width="1.5" opacity="0.4"/>',
+            f'<line x1="0" y1="0" x2="{x:.1f}" y2="{y:.1f}" stroke-width="7"/>',
+            f'<circle cx="{x:.1f}" cy="{y:.1f}" r="9" fill="currentColor"/>',
+            '<circle cx="0" cy="0" r="7" stroke-width="3"/>']
+
+
+@figure("wrist-circles", props=[chair(84)], still=0.25, kind="cycle", cycle=3.0, inset=wrist_circle_inset)
 def _(f, t):
     w = 40 * math.sin(2 * math.pi * t)
-    return seated(x=100, a1=-40, e1=-50, w1=w, a2=-40, e2=-50, w2=w)
+    return seated(x=100, a1=-40, e1=-50, w1=w, g1=0.7, a2=-40, e2=-50, w2=w, g2=0.7, phase=t)
 
 
-@figure("finger-spreads", props=[chair(84)], dur=3.0, still=0.5)
+@figure("finger-spreads", inset="hand", props=[chair(84)])
 def _(f, t):
-    g = 0.6 * ease(t)
-    return seated(x=100, a1=-40, e1=-50, w1=-50, g1=g, a2=-40, e2=-50, w2=-50, g2=g)
+    g, spread = 0.8 * (1 - t), t
+    return seated(x=100, a1=-40, e1=-50, w1=-50, g1=g, spread1=spread, a2=-40, e2=-50, w2=-50, g2=g, spread2=spread)
 
 
-@figure("fist-squeeze", props=[chair(84)], dur=4.0, still=0.5)
+@figure("fist-squeeze", inset="hand", props=[chair(84)])
 def _(f, t):
-    g = 0.6 * hold(t)
-    return seated(x=100, a1=-40, e1=-50, w1=-30, g1=g, a2=-40, e2=-50, w2=-30, g2=g)
+    return seated(x=100, a1=-40, e1=-50, w1=-30, g1=t, spread1=1 - t, a2=-40, e2=-50, w2=-30, g2=t, spread2=1 - t)
 
 
-@figure("wrist-lifts", props=[chair(76), desk(118, width=54, y=DESK_Y + 2)])
+@figure("wrist-lifts", inset="hand", props=[chair(76), desk(118, width=54, y=DESK_Y + 2)])
 def _(f, t):
-    s = ease(t)
+    s = t
     p = seated(x=92)
     f.reach(p, "1", (172, DESK_Y - 4), bend=1)
     p["w1"] = 40 - 80 * s
     return p
 
 
-@figure("wrist-curl-dumbbell", props=[chair(84)], hands=("1",))
+@figure("wrist-curl-dumbbell", inset="hand", props=[chair(84)], hands=("1",))
 def _(f, t):
-    s = ease(t)
+    s = t
     p = seated(x=98, torso=12)
     knee = f.points(p)["knee1"]
     f.reach(p, "1", (knee[0] + 6, knee[1] - 7), bend=1)
@@ -467,6 +483,24 @@ def _(f, t):
 
 
 # ---------------------------------------------------------------------------------------------- arms and chest
+def desk_plank(feet_x=24):
+    """The lean at which straight arms at right angles to the body reach the desk top, and where the hands are."""
+    probe = Figure(None)
+    best = None
+    for tenth in range(200, 700):
+        lean = tenth / 10
+        sx, sy = probe.shoulder(lean_body({}, (feet_x, FLOOR), lean))
+        r = math.radians(lean)
+        hand = (sx + 58 * math.cos(r), sy + 58 * math.sin(r))
+        miss = abs(hand[1] - (DESK_Y - 9))
+        if best is None or miss < best[0]:
+            best = (miss, lean, hand)
+    return best[1], best[2]
+
+
+PLANK_LEAN, PLANK_HANDS = desk_plank()
+
+
 def push_up(f, p, target, bend):
     f.reach(p, "1", target, bend=bend)
     f.reach(p, "2", target, bend=bend)
@@ -474,23 +508,22 @@ def push_up(f, p, target, bend):
     return p
 
 
-@figure("push-up-wall", still=0.1, props=[wall(178)])
+@figure("push-up-wall", still=0.1, props=[wall(178)], go="down")
 def _(f, t):
-    s = ease(t)
+    s = t
     p = lean_body({}, (62, FLOOR), 20 + 8 * s)
     return push_up(f, p, (170, 92), bend=-1)
 
 
-@figure("push-up-desk", still=0.1, props=[desk(168, width=64)])
+@figure("push-up-desk", still=0.1, props=[desk(PLANK_HANDS[0] - 10, width=64)], go="down")
 def _(f, t):
-    s = ease(t)
-    p = lean_body({}, (10, FLOOR), 48 + 8 * s)
-    return push_up(f, p, (176, DESK_Y - 9), bend=-1)
+    p = lean_body({}, (24, FLOOR), PLANK_LEAN + 12 * t)
+    return push_up(f, p, PLANK_HANDS, bend=-1)
 
 
-@figure("push-up-knees", still=0.1, props=[mat(40, 210)])
+@figure("push-up-knees", still=0.1, props=[mat(40, 210)], go="down")
 def _(f, t):
-    s = ease(t)
+    s = t
     knee = (96, FLOOR - 5)
     p = lean_body({}, knee, 55 + 17 * s, legs=42)
     p["k1"] = p["k2"] = 90 - p["h1"]
@@ -498,22 +531,22 @@ def _(f, t):
     return push_up(f, p, (166, FLOOR - 9), bend=-1)
 
 
-@figure("push-ups", still=0.1, props=[mat(24, 216)])
+@figure("push-ups", still=0.1, props=[mat(24, 216)], go="down")
 def _(f, t):
-    s = ease(t)
+    s = t
     p = lean_body({}, (40, FLOOR - 2), 62 + 14 * s)
     return push_up(f, p, (168, FLOOR - 9), bend=-1)
 
 
 @figure("desk-curl-hold", props=[chair(80), desk(124, width=70)])
 def _(f, t):
-    s = hold(t)
+    s = t
     return seated(x=94, a1=-4, e1=-86 - 5 * s, w1=-2, a2=-4, e2=-86 - 5 * s, w2=-2, torso=-2 * s)
 
 
 @figure("biceps-curl-band")
 def _(f, t):
-    s = ease(t)
+    s = t
     return standing(a1=-6, e1=-8 - 122 * s, a2=-6, e2=-8 - 122 * s)
 
 
@@ -522,19 +555,19 @@ FIGURES["biceps-curl-band"].bands = [((124, FLOOR - 1), "1")]
 
 @figure("biceps-curl-dumbbell", hands=("1",))
 def _(f, t):
-    s = ease(t)
+    s = t
     return standing(a1=-6, e1=-8 - 122 * s, a2=4, e2=-10)
 
 
-@figure("palm-press", props=[chair(84)])
+@figure("palm-press", inset="hand", props=[chair(84)])
 def _(f, t):
-    s = hold(t)
+    s = t
     return seated(x=100, a1=-28, e1=-70, w1=-80 - 4 * s, a2=-28, e2=-70, w2=-80 - 4 * s, sy=1.5 * s)
 
 
 @figure("chest-press-band")
 def _(f, t):
-    s = ease(t)
+    s = t
     return standing(a1=40 - 125 * s, e1=-125 + 120 * s, a2=40 - 125 * s, e2=-125 + 120 * s)
 
 
@@ -549,54 +582,54 @@ def rise(f, p, feet):
     return p
 
 
-@figure("sit-to-stand", props=[chair(88)], dur=5.0, still=0.4)
+@figure("sit-to-stand", props=[chair(88)], still=0.4)
 def _(f, t):
-    s = ease(t)
+    s = t
     lean = 38 * math.sin(math.pi * s)
     p = {"x": 102 + 32 * s, "y": SEAT_Y - (SEAT_Y - STAND_Y - 2) * s, "torso": lean + 6 * (1 - s), "a1": -80,
          "e1": -10, "a2": -80, "e2": -10}
     return rise(f, p, (142, FLOOR))
 
 
-@figure("squat-chair", props=[chair(82)], dur=5.0)
+@figure("squat-chair", props=[chair(82)], go="down")
 def _(f, t):
-    s = ease(t)
+    s = t
     p = {"x": 130 - 28 * s, "y": STAND_Y + 2 + (SEAT_Y - 2 - STAND_Y - 2) * s, "torso": 34 * s, "a1": -40 - 40 * s,
          "e1": -10, "a2": -40 - 40 * s, "e2": -10}
     return rise(f, p, (136, FLOOR))
 
 
-@figure("squat-free", dur=4.0)
+@figure("squat-free", go="down")
 def _(f, t):
-    s = ease(t)
-    p = {"x": 122 - 22 * s, "y": STAND_Y + 2 + 44 * s, "torso": 40 * s, "a1": -30 - 50 * s, "e1": -10,
+    s = t
+    p = {"x": 122 - 20 * s, "y": STAND_Y + 2 + 38 * s, "torso": 40 * s, "a1": -30 - 50 * s, "e1": -10,
          "a2": -30 - 50 * s, "e2": -10}
     return rise(f, p, (124, FLOOR))
 
 
 @figure("calf-raises-seated", props=[chair(90)])
 def _(f, t):
-    s = ease(t)
+    s = t
     return seated(h1=-90 - 11 * s, k1=90 + 11 * s, f1=26 * s, h2=-90 - 11 * s, k2=90 + 11 * s, f2=26 * s)
 
 
 @figure("calf-raises", props=[desk(156)])
 def _(f, t):
-    s = ease(t)
+    s = t
     p = standing(x=120, y=STAND_Y - 8 * s, f1=36 * s, f2=36 * s)
     return f.reach(p, "1", (166, DESK_Y - 9), bend=1)
 
 
 @figure("calf-raises-single", props=[desk(156)])
 def _(f, t):
-    s = ease(t)
+    s = t
     p = standing(x=120, y=STAND_Y - 8 * s, f1=36 * s, h2=-12, k2=80)
     return f.reach(p, "1", (166, DESK_Y - 9), bend=1)
 
 
-@figure("split-squat-desk", props=[desk(166)], dur=4.0)
+@figure("split-squat-desk", props=[desk(166)], go="down")
 def _(f, t):
-    s = ease(t)
+    s = t
     p = standing(x=112, y=STAND_Y + 4 + 34 * s, torso=4)
     f.stand_on(p, "1", (142, FLOOR))
     f.stand_on(p, "2", (80, FLOOR - 6))
@@ -605,9 +638,9 @@ def _(f, t):
     return f.reach(p, "1", (176, DESK_Y - 9), bend=1)
 
 
-@figure("reverse-lunge", dur=4.0)
+@figure("reverse-lunge", go="down")
 def _(f, t):
-    s = ease(t)
+    s = t
     p = standing(x=124 - 8 * s, y=STAND_Y + 2 + 34 * s, torso=5 * s)
     f.stand_on(p, "1", (126, FLOOR))
     f.stand_on(p, "2", (126 - 50 * s, FLOOR - 6 * s))
@@ -620,20 +653,20 @@ def _(f, t):
 
 @figure("seated-knee-extension", props=[chair(90)])
 def _(f, t):
-    s = ease(t)
+    s = t
     return seated(k1=90 - 84 * s, f1=-12 * s)
 
 
-@figure("wall-sit", props=[wall(84)])
+@figure("wall-sit", props=[wall(84)], go="down")
 def _(f, t):
-    s = hold(t)
+    s = t
     p = standing(x=98, y=STAND_Y + 18 + 2 * s, torso=0, a1=-14, e1=-40, a2=-14, e2=-40)
     return rise(f, p, (128, FLOOR))
 
 
-@figure("hamstring-stretch-seated", props=[chair(84)], still=0.4)
+@figure("hamstring-stretch-seated", props=[chair(84)])
 def _(f, t):
-    s = hold(t)
+    s = t
     p = seated(x=98, torso=30 * s)
     f.stand_on(p, "1", (180, FLOOR - 3), bend=-1)
     p["f1"] = -70
@@ -642,70 +675,72 @@ def _(f, t):
     return f.reach(p, "2", knee, bend=1)
 
 
-@figure("calf-stretch-wall", props=[wall(178)], still=0.4)
+@figure("calf-stretch-wall", props=[wall(178)])
 def _(f, t):
-    s = hold(t)
-    p = standing(x=124 + 6 * s, y=STAND_Y + 6, torso=18 + 4 * s)
-    f.stand_on(p, "1", (146, FLOOR))
-    f.stand_on(p, "2", (82, FLOOR))
+    s = t
+    # Forearms on the wall: elbows on it a little below the shoulders, hands above them.
+    p = standing(x=110 + 6 * s, y=STAND_Y + 6, torso=18 + 6 * s)
+    f.stand_on(p, "1", (140, FLOOR))
+    f.stand_on(p, "2", (76, FLOOR))
     p["f1"] = -p["h1"] - p["k1"]
     p["f2"] = -p["h2"] - p["k2"]
-    f.reach(p, "1", (170, 86), bend=-1)
-    return f.reach(p, "2", (170, 86), bend=-1)
+    f.reach(p, "1", (175, 66), bend=-1)
+    return f.reach(p, "2", (175, 66), bend=-1)
 
 
-@figure("single-leg-stand-desk", props=[desk(160)], dur=5.0)
+@figure("single-leg-stand-desk", props=[desk(160)])
 def _(f, t):
-    p = standing(x=120, torso=2 * math.sin(2 * math.pi * t), h1=-36, k1=72)
+    p = standing(x=120, h1=-36 * t, k1=72 * t)
     return f.reach(p, "2", (170, DESK_Y - 9), bend=1)
 
 
-@figure("single-leg-stand", dur=5.0)
+@figure("single-leg-stand")
 def _(f, t):
-    w = math.sin(2 * math.pi * t)
-    return standing(x=120, torso=2.5 * w, h1=-36, k1=72, a1=-20 - 4 * w, e1=-20, a2=24, e2=-10)
+    return standing(x=120, h1=-36 * t, k1=72 * t, a1=-20 * t, e1=-20 * t, a2=24 * t, e2=-10 * t)
 
 
 # ---------------------------------------------------------------------------------------------- core
-@figure("plank-wall", props=[wall(174)], dur=5.0)
+@figure("plank-wall", props=[wall(174)])
 def _(f, t):
-    p = lean_body({}, (60, FLOOR), 33 + 1.5 * bump(t))
+    p = lean_body({}, (60, FLOOR), 33)
     f.reach(p, "1", (168, 78), bend=1)
     f.reach(p, "2", (168, 78), bend=1)
     p["w1"] = p["w2"] = 0
     return p
 
 
-@figure("plank-desk", props=[desk(168, width=64)], dur=5.0)
+@figure("plank-desk", props=[desk(PLANK_HANDS[0] - 10, width=64)])
 def _(f, t):
-    p = lean_body({}, (10, FLOOR), 49 + 1.5 * bump(t))
-    return push_up(f, p, (176, DESK_Y - 9), bend=-1)
+    p = lean_body({}, (24, FLOOR), PLANK_LEAN)
+    return push_up(f, p, PLANK_HANDS, bend=-1)
 
 
-@figure("plank-forearms", props=[mat(24, 216)], dur=5.0)
+@figure("plank-forearms", props=[mat(24, 216)])
 def _(f, t):
-    p = lean_body({}, (40, FLOOR - 2), 76 + 1 * bump(t))
+    p = lean_body({}, (40, FLOOR - 2), 76)
     f.reach(p, "1", (196, FLOOR - 5), bend=1)
     f.reach(p, "2", (196, FLOOR - 5), bend=1)
     p["w1"] = p["w2"] = 0
     return p
 
 
-@figure("belly-brace", props=[chair(90)], dur=5.0)
+@figure("belly-brace", props=[chair(90)])
 def _(f, t):
-    return seated(torso=-2 * hold(t), sy=1.5 * hold(t))
+    p = seated(torso=-2 * t, sy=1.5 * t)
+    middle = f.points(p)["middle"]
+    return f.reach(p, "1", (middle[0] + 9, middle[1] + 4), bend=1)
 
 
-@figure("dead-bug-seated", props=[chair(90)], dur=5.0, still=0.25)
+@figure("dead-bug-seated", props=[chair(90)], still=0.25, kind="cycle", cycle=6.0)
 def _(f, t):
     first, second = bump(t, 0.0, 0.5), bump(t, 0.5, 1.0)
     return seated(h1=-90 - 24 * first, k1=90 + 24 * first, a2=-22 - 68 * first, e2=-50 + 50 * first,
                   h2=-90 - 24 * second, k2=90 + 24 * second, a1=-22 - 68 * second, e1=-50 + 50 * second)
 
 
-@figure("bird-dog", props=[mat(24, 216)], dur=5.0)
+@figure("bird-dog", props=[mat(24, 216)])
 def _(f, t):
-    s = hold(t)
+    s = t
     p = {"x": 92, "y": FLOOR - 46, "torso": 72, "head": -40}
     p["h1"], p["k1"], p["f1"] = 0, 90, -90
     p["h2"], p["k2"], p["f2"] = 90 * s, 90 - 90 * s, -90
@@ -720,15 +755,44 @@ def _(f, t):
     return p
 
 
-@figure("seated-march", props=[chair(90)], dur=2.4, still=0.25)
+@figure("seated-march", props=[chair(90)], still=0.25, kind="cycle", cycle=1.6)
 def _(f, t):
     first, second = bump(t, 0.0, 0.5), bump(t, 0.5, 1.0)
     return seated(h1=-90 - 28 * first, k1=90 + 28 * first, h2=-90 - 28 * second, k2=90 + 28 * second,
                   a1=-22 - 20 * second, a2=-22 - 20 * first)
 
 
-@figure("standing-march", props=[desk(162)], dur=2.4, still=0.25)
+@figure("standing-march", props=[desk(162)], still=0.25, kind="cycle", cycle=2.0)
 def _(f, t):
     first, second = bump(t, 0.0, 0.5), bump(t, 0.5, 1.0)
     p = standing(x=118, h1=-75 * first, k1=85 * first, h2=-75 * second, k2=85 * second)
     return f.reach(p, "2", (172, DESK_Y - 9), bend=1)
+
+
+# ---------------------------------------------------------------------------------------------- own figures
+def lift_off_inset(f, p, pts):
+    """The forearm against the wall seen from the side, leaving it at the top of the slide."""
+    away = 10 * p["lift"]
+    return ['<line x1="-16" y1="-38" x2="-16" y2="38" stroke-width="3"/>',
+            '<path d="M-16,-30 l-8,-8 M-16,-10 l-8,-8 M-16,10 l-8,-8 M-16,30 l-8,-8" stroke-width="1.5"/>',
+            f'<line x1="-10" y1="26" x2="{-10 + away:.1f}" y2="-14" stroke-width="6"/>',
+            f'<line x1="{-10 + away:.1f}" y1="-14" x2="{-10 + away * 1.3:.1f}" y2="-26" stroke-width="5"/>']
+
+
+@figure("wall-slides-lift", view="front", props=[panel(62, 178, y0=10)], inset=lift_off_inset, pause=1.0)
+def _(f, t):
+    slide, lift = min(1.0, t / 0.85), max(0.0, (t - 0.85) / 0.15)
+    return standing(a1=90 + 55 * slide, e1=90 - 75 * slide, a2=-90 - 55 * slide, e2=-90 + 75 * slide, lift=lift)
+
+
+@figure("reverse-lunge-desk", props=[desk(160)], go="down")
+def _(f, t):
+    s = t
+    p = standing(x=120 - 8 * s, y=STAND_Y + 2 + 34 * s, torso=5 * s)
+    f.stand_on(p, "1", (122, FLOOR))
+    f.stand_on(p, "2", (122 - 50 * s, FLOOR - 6 * s))
+    p["f1"] = -p["h1"] - p["k1"]
+    p["f2"] = 40 * s
+    f.reach(p, "1", (170, DESK_Y - 9), bend=1)
+    hip = (p["x"] + 4, p["y"] - 8)
+    return f.reach(p, "2", hip, bend=-1)

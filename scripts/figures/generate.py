@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes Resources/Exercises/<figure>.svg and <figure>-still.svg for every figure the exercise library names.
 
-Run from anywhere: python3 scripts/figures/generate.py. With --check it only reports files that differ.
+Run from anywhere: python3 scripts/figures/generate.py. With --check it only reports files that differ; with
+--names it lists the figure names; --out DIR writes elsewhere.
 """
 
 import json
+import math
 import pathlib
 import sys
 
@@ -19,24 +21,75 @@ OUTPUT = ROOT / "Resources" / "Exercises"
 KIT_TILES = ("lateral-raise-band", "row-dumbbell", "push-ups")
 
 
-def names():
+def versions():
+    """The first version of the library that names each figure."""
     library = json.loads(LIBRARY.read_text(encoding="utf-8"))
-    wanted = {v.get("figure") or v["id"] for v in library["variants"]}
-    return sorted(wanted | set(KIT_TILES))
+    out = {}
+    for v in library["variants"]:
+        out.setdefault(v.get("figure") or v["id"], v)
+    return out
+
+
+def names():
+    return sorted(set(versions()) | set(KIT_TILES))
+
+
+def seconds(range_, default):
+    return float(range_["min"]) if range_ else default
+
+
+def padded(seconds, grid):
+    return grid * max(1, math.ceil(seconds / grid - 1e-9))
+
+
+def timeline(fig, version):
+    """How the figure's movement runs in time, from the version's own dose: a hold stays still for the hold,
+    a set of holds counts each hold and its rest, repetitions keep the tempo the dose gives, and a version
+    done on both sides in turn shows both."""
+    stage = version["dose"]["stages"][0]
+    tempo = stage.get("tempo") or {}
+    two = version["sides"] == "alternating" or (version["sides"] == "eachSide" and stage["mode"] != "reps")
+    sides = ("a", "b") if two else ("a",)
+    if fig.kind == "cycle":
+        return [("cycle", fig.cycle, "a")]
+    if stage["mode"] == "hold":
+        # Easing and rest take whole grid steps so the loop is a multiple of the ease (see flipbook.py).
+        ease = 1.25
+        hold = padded(seconds(stage.get("holdSeconds"), 20.0), ease)
+        return [phase for side in sides
+                for phase in (("go", ease, side), ("pause", hold, side), ("back", ease, side), ("rest", ease, side))]
+    if stage["mode"] == "holdReps":
+        hold = seconds(stage.get("holdSeconds"), 5.0)
+        return [phase for side in sides
+                for phase in (("go", 0.75, side), ("pause", hold, side), ("back", 0.75, side), ("rest", 2.0, side))]
+    back_name = "down" if fig.go == "up" else "up"
+    # Without a tempo of its own a movement lowers in a second and a half and rises in a little over one.
+    default = {"down": 1.5, "up": 1.2}
+    go = seconds(tempo.get(fig.go), default[fig.go])
+    back = seconds(tempo.get(back_name), default[back_name])
+    pause = fig.pause or seconds(tempo.get("hold"), 0.3)
+    return [phase for side in sides
+            for phase in (("go", go, side), ("pause", pause, side), ("back", back, side), ("rest", 0.4, side))]
 
 
 def main(argv):
+    if "--names" in argv:
+        print("\n".join(names()))
+        return 0
     check = "--check" in argv
+    output = pathlib.Path(argv[argv.index("--out") + 1]) if "--out" in argv else OUTPUT
     missing = [n for n in names() if n not in FIGURES]
     if missing:
         print("no drawing for: " + ", ".join(missing), file=sys.stderr)
         return 1
-    OUTPUT.mkdir(parents=True, exist_ok=True)
+    output.mkdir(parents=True, exist_ok=True)
     stale = []
+    by_figure = versions()
     for name in names():
         fig = FIGURES[name]
-        for path, text in ((OUTPUT / f"{name}.svg", fig.svg(animated=True)),
-                           (OUTPUT / f"{name}-still.svg", fig.svg(animated=False))):
+        fig.timeline = timeline(fig, by_figure[name])
+        for path, text in ((output / f"{name}.svg", fig.svg(animated=True)),
+                           (output / f"{name}-still.svg", fig.svg(animated=False))):
             if check:
                 if not path.exists() or path.read_text(encoding="utf-8") != text:
                     stale.append(path.name)

@@ -1,8 +1,10 @@
 """A jointed stick figure and its props, written out as SVG.
 
-Every limb is a chain of nested groups, each turned about its own joint, so a movement is nothing but a list
-of joint angles over one loop. The animated file plays those lists with animateTransform (rotate, translate,
-scale); the still file freezes one moment of the same loop.
+A pose is a set of joint angles; the figure turns it into joint positions and draws them: limbs as lines with
+hands and feet, a two-part spine with a filled trunk around it so that rounding, arching and turning show, a
+head whose nose and eyes say where the face points, and for small hand and neck moves a magnified view in the
+top corner. The still file draws the pose that teaches the position; the animated file is a flip-book of such
+drawings (flipbook.py).
 """
 
 import math
@@ -12,7 +14,6 @@ SIZE = 240
 STROKE = 7
 PROP_STROKE = 4
 FAR_OPACITY = 0.4
-FRAMES = 12
 
 LENGTHS = dict(torso=60, neck=8, head=12, upper=32, fore=29, hand=9, thigh=42, shin=42, foot=13)
 
@@ -68,39 +69,74 @@ def mix(a, b, s):
 
 
 class Figure:
-    """One exercise picture: a view, props, and a pose for every moment t of the loop in [0, 1)."""
+    """One exercise picture: a view, props, and a pose for every value of its movement.
 
-    def __init__(self, pose, view="side", props=(), dur=4.0, still=0.5, hands=(), band=None,
-                 lengths=None, seated_front=False):
+    `kind` says what the pose function is given: "move" a progress from the start position (0) to the far
+    position (1), "cycle" the phase of one repetition of a circling or swinging movement. The timeline (set by
+    the generator from the library's dose) says how the movement runs in time; see flipbook.py.
+    """
+
+    def __init__(self, pose, view="side", props=(), still=1.0, hands=(), band=None, lengths=None,
+                 seated_front=False, kind="move", inset=None, go="up", cycle=None, hint=None, pause=None):
         self.pose = pose
         self.view = view
         self.props = list(props)
-        self.dur = dur
         self.still = still
         self.hands = dict(hands) if isinstance(hands, dict) else {h: "dumbbell" for h in hands}
         self.bands = [] if band is None else (band if isinstance(band, list) else [band])
         self.lengths = dict(LENGTHS, **(lengths or {}))
         if seated_front:
             self.lengths["thigh"] = 9
+        self.kind = kind
+        self.inset = inset
+        self.go = go
+        self.cycle = cycle
+        self.hint = hint
+        self.pause = pause
+        self.timeline = None
 
-    # Positions of the joints, mirroring the nesting of the groups written below.
+    # The spine bends at its middle: `torso` leans the whole back, `bend` rounds it (+) or arches it (-).
+    @staticmethod
+    def lower_angle(p):
+        return p.get("torso", 0.0) - p.get("bend", 0.0) / 2
+
+    @staticmethod
+    def upper_angle(p):
+        return p.get("torso", 0.0) + p.get("bend", 0.0) / 2
+
+    def spine(self, p):
+        L = self.lengths
+        x, y = p.get("x", 120.0), p.get("y", STAND_Y)
+        mx, my = rot(self.lower_angle(p), 0, -L["torso"] / 2)
+        tx, ty = rot(self.upper_angle(p), 0, -L["torso"] / 2)
+        return (x, y), (x + mx, y + my), (x + mx + tx, y + my + ty)
+
+    # Positions of the joints.
     def points(self, p):
         L = self.lengths
         x, y = p.get("x", 120.0), p.get("y", STAND_Y)
-        torso = p.get("torso", 0.0)
-        pts = {"root": (x, y)}
+        base, middle, top = self.spine(p)
+        upper = self.upper_angle(p)
+        pts = {"root": (x, y), "middle": middle, "neck": top}
         for side, sx in (("1", -16 if self.view == "front" else 0), ("2", 16 if self.view == "front" else 0)):
             scale = 1 - p.get("twist", 0.0) if self.view == "front" else 1
-            ox, oy = rot(torso, sx * scale + p.get("sx", 0.0), -L["torso"] + 4 + p.get("sy", 0.0))
-            shoulder = (x + ox, y + oy)
-            a = torso + p.get("a" + side, 0.0)
+            ox, oy = rot(upper, sx * scale + p.get("sx", 0.0), 4 + p.get("sy", 0.0))
+            shoulder = (top[0] + ox, top[1] + oy)
+            a = upper + p.get("a" + side, 0.0)
             ex, ey = rot(a, 0, L["upper"])
             elbow = (shoulder[0] + ex, shoulder[1] + ey)
             e = a + p.get("e" + side, 0.0)
             hx, hy = rot(e, 0, L["fore"])
+            hand = (elbow[0] + hx, elbow[1] + hy)
+            w = e + p.get("w" + side, 0.0)
+            tx, ty = rot(w, 0, L["hand"] * (1 - 0.45 * p.get("g" + side, 0.0)))
             pts["shoulder" + side] = shoulder
             pts["elbow" + side] = elbow
-            pts["hand" + side] = (elbow[0] + hx, elbow[1] + hy)
+            pts["hand" + side] = hand
+            pts["tip" + side] = (hand[0] + tx, hand[1] + ty)
+            pts["handangle" + side] = w
+            pts["grip" + side] = p.get("g" + side, 0.0)
+            pts["spread" + side] = p.get("spread" + side, 0.0)
         for side, sx in (("1", -9 if self.view == "front" else 0), ("2", 9 if self.view == "front" else 0)):
             hip = (x + sx, y)
             h = p.get("h" + side, 0.0)
@@ -108,9 +144,22 @@ class Figure:
             knee = (hip[0] + kx, hip[1] + ky)
             k = h + p.get("k" + side, 0.0)
             ax, ay = rot(k, 0, L["shin"])
+            ankle = (knee[0] + ax, knee[1] + ay)
+            f = k + p.get("f" + side, 0.0)
             pts["hip" + side] = hip
             pts["knee" + side] = knee
-            pts["ankle" + side] = (knee[0] + ax, knee[1] + ay)
+            pts["ankle" + side] = ankle
+            pts["footangle" + side] = f
+        head = upper + p.get("head", 0.0)
+        hx = p.get("hx", 0.0)
+        neck_top = (top[0] + hx + rot(head, 0, -L["neck"])[0], top[1] + rot(head, 0, -L["neck"])[1])
+        # A nod turns the head on the top of the neck, not the neck on the shoulders.
+        nod = head + p.get("nod", 0.0)
+        cx, cy = rot(nod, 0, -L["head"])
+        pts["neckbase"] = (top[0] + hx, top[1])
+        pts["neck_top"] = neck_top
+        pts["head"] = (neck_top[0] + cx, neck_top[1] + cy)
+        pts["headangle"] = nod
         return pts
 
     def shoulder(self, p, side="1"):
@@ -120,7 +169,7 @@ class Figure:
         """Sets the arm's angles so that its hand lands on the target."""
         L = self.lengths
         phi1, rel = two_link(self.shoulder(p, side), target, L["upper"], L["fore"], bend)
-        p["a" + side] = phi1 - p.get("torso", 0.0)
+        p["a" + side] = phi1 - self.upper_angle(p)
         p["e" + side] = rel
         return p
 
@@ -133,166 +182,199 @@ class Figure:
         p["k" + side] = rel
         return p
 
-    def frames(self):
-        return [self.pose(k / FRAMES) for k in range(FRAMES)] + [self.pose(0.0)]
+    # ------------------------------------------------------------------ one still drawing of a pose
+    def drawing(self, p):
+        """The body in one pose: a flat list of elements, each complete in itself, back to front."""
+        pts = self.points(p)
+        far = faint if self.view == "side" else (lambda elements: elements)
+        out = far(self._leg(pts, "2"))
+        out += self._torso(p, pts)
+        out += far(self._arm(pts, "2"))
+        out += self._head(p, pts)
+        out += self._arm(pts, "1")
+        out += self._leg(pts, "1")
+        for anchor, side in self.bands:
+            hand = pts["hand" + side]
+            out.append(f'<line x1="{fmt(anchor[0])}" y1="{fmt(anchor[1])}" x2="{fmt(hand[0])}" y2="{fmt(hand[1])}" '
+                       f'stroke-width="3"/>')
+        if self.hint:
+            out += self.hint(self, p, pts)
+        return out
+
+    def inset_drawing(self, p):
+        """A magnified view of the part that does the work, in a circle in the top corner."""
+        if not self.inset:
+            return []
+        pts = self.points(p)
+        cx, cy, r = 196, 44, 40
+        ring = f'<circle cx="{cx}" cy="{cy}" r="{r + 4}" stroke-width="2"/>'
+        if callable(self.inset):
+            return [ring + f'<g transform="translate({cx},{cy})" stroke-width="3">' + "".join(self.inset(self, p, pts)) + "</g>"]
+        part, side = self.inset if isinstance(self.inset, tuple) else (self.inset, "1")
+        if part == "head":
+            centre = (pts["neckbase"][0] - p.get("hx", 0.0), pts["neckbase"][1] - 14)
+            zoom = 1.7
+            body = self._head(p, pts, inset=True)
+        else:
+            centre = pts["hand" + side]
+            zoom = 2.3
+            body = self._hand_detail(pts, side)
+            other = "2" if side == "1" else "1"
+            ox, oy = pts["hand" + other]
+            if math.hypot(ox - centre[0], oy - centre[1]) < 16:
+                body += self._hand_detail(pts, other)
+        return [ring + f'<g transform="translate({cx},{cy}) scale({zoom}) translate({fmt(-centre[0])},{fmt(-centre[1])})" '
+                f'stroke-width="3">' + "".join(body) + "</g>"]
+
+    def _line(self, a, b, extra=""):
+        return f'<line x1="{fmt(a[0])}" y1="{fmt(a[1])}" x2="{fmt(b[0])}" y2="{fmt(b[1])}"{extra}/>'
+
+    def _poly(self, *points):
+        return '<path d="M' + " L".join(f"{fmt(x)},{fmt(y)}" for x, y in points) + '"/>'
+
+    def _fingers(self, pts, side, width=3):
+        """The hand past the wrist: a palm and three fingers that spread open or close into a fist."""
+        hand, angle = pts["hand" + side], pts["handangle" + side]
+        grip, spread = pts["grip" + side], pts["spread" + side]
+        px, py = rot(angle, 0, 5)
+        palm = (hand[0] + px, hand[1] + py)
+        out = [self._line(hand, palm, f' stroke-width="{width + 2}"')]
+        if grip > 0.55:
+            cx, cy = rot(angle, 0, 7)
+            out.append(f'<circle cx="{fmt(hand[0] + cx)}" cy="{fmt(hand[1] + cy)}" r="4" fill="currentColor" '
+                       f'stroke-width="{width}"/>')
+            return out
+        length = 7 * (1 - grip)
+        for k in (-1, 0, 1):
+            fx, fy = rot(angle + k * (8 + 22 * spread), 0, length)
+            out.append(self._line(palm, (palm[0] + fx, palm[1] + fy), f' stroke-width="{width - 1}"'))
+        return out
+
+    def _arm(self, pts, side):
+        out = [self._poly(pts["shoulder" + side], pts["elbow" + side], pts["hand" + side])]
+        out += self._fingers(pts, side)
+        if self.hands.get(side) == "dumbbell":
+            hx, hy = pts["tip" + side]
+            out.append(f'<g stroke-width="5" transform="translate({fmt(hx)},{fmt(hy)})"><line x1="-9" y1="0" x2="9" y2="0"/>'
+                       '<line x1="-9" y1="-6" x2="-9" y2="6"/><line x1="9" y1="-6" x2="9" y2="6"/></g>')
+        return out
+
+    def _hand_detail(self, pts, side):
+        """Forearm end, palm and fingers, drawn thin so that the magnified view reads."""
+        hand, angle = pts["hand" + side], pts["handangle" + side]
+        elbow = pts["elbow" + side]
+        d = math.hypot(hand[0] - elbow[0], hand[1] - elbow[1]) or 1
+        start = (hand[0] + (elbow[0] - hand[0]) * 15 / d, hand[1] + (elbow[1] - hand[1]) * 15 / d)
+        out = [self._line(start, hand, ' stroke-width="4"')]
+        return out + self._fingers(pts, side, width=2)
+
+    def _leg(self, pts, side):
+        L = self.lengths
+        ankle = pts["ankle" + side]
+        if self.view == "side":
+            fx, fy = rot(pts["footangle" + side] - 90, 0, L["foot"])
+            bx, by = rot(pts["footangle" + side] - 90, 0, -3)
+            foot = self._line((ankle[0] + bx, ankle[1] + by), (ankle[0] + fx, ankle[1] + fy))
+        else:
+            d = -6 if side == "1" else 6
+            foot = self._line(ankle, (ankle[0] + d, ankle[1]))
+        return [self._poly(pts["hip" + side], pts["knee" + side], ankle), foot]
+
+    def _torso(self, p, pts):
+        base, middle, top = pts["root"], pts["middle"], pts["neck"]
+        if self.view == "front":
+            scale = 1 - p.get("twist", 0.0)
+            sx, sy = p.get("sx", 0.0), p.get("sy", 0.0)
+            shape = self._poly((base[0] - 12, base[1] + 3), (top[0] - 18 * scale + sx, top[1] + 2 + sy),
+                               (top[0] + 18 * scale + sx, top[1] + 2 + sy), (base[0] + 12, base[1] + 3))
+            return [shape.replace('"/>', ' Z" fill="currentColor" fill-opacity="0.3" stroke="none"/>'),
+                    self._line(base, top),
+                    self._line((base[0] - 9, base[1]), (base[0] + 9, base[1])),
+                    self._line((top[0] - 16 * scale + sx, top[1] + 4 + sy), (top[0] + 16 * scale + sx, top[1] + 4 + sy))]
+        # A side view: the back and the front of the trunk follow the bent spine, so rounding and arching show.
+        lower, upper = Figure.lower_angle(p), Figure.upper_angle(p)
+        back, front = [], []
+        for point, angle, width in ((base, lower, 9), (middle, (lower + upper) / 2, 10), (top, upper, 9)):
+            nx, ny = rot(angle, 1, 0)
+            back.append((point[0] - nx * width * 0.55, point[1] - ny * width * 0.55))
+            front.append((point[0] + nx * width, point[1] + ny * width))
+        outline = "M" + " L".join(f"{fmt(x)},{fmt(y)}" for x, y in back + front[::-1]) + " Z"
+        control = (2 * middle[0] - (base[0] + top[0]) / 2, 2 * middle[1] - (base[1] + top[1]) / 2)
+        return [f'<path d="{outline}" fill="currentColor" fill-opacity="0.3" stroke="none"/>',
+                f'<path d="M{fmt(base[0])},{fmt(base[1])} Q{fmt(control[0])},{fmt(control[1])} '
+                f'{fmt(top[0])},{fmt(top[1])}"/>']
+
+    def _head(self, p, pts, inset=False):
+        L = self.lengths
+        angle = pts["headangle"]
+        cx, cy = pts["head"]
+        out = [self._line(pts["neckbase"], pts["neck_top"])]
+        if inset:
+            out.append(self._line((pts["neckbase"][0] - 14, pts["neckbase"][1] + 4),
+                                  (pts["neckbase"][0] + 14, pts["neckbase"][1] + 4)) if self.view == "front"
+                       else self._line(pts["neckbase"], (pts["neckbase"][0] - 4, pts["neckbase"][1] + 14)))
+        out.append(f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{L["head"]}" stroke-width="{3 if inset else 6}"/>')
+        if self.view == "side":
+            # Nose and eye say where the face points.
+            nose = [rot(angle, x, y) for x, y in ((L["head"] - 1, -3), (L["head"] + 5, 2), (L["head"] - 1, 4))]
+            out.append(f'<path d="M{fmt(cx + nose[0][0])},{fmt(cy + nose[0][1])} L{fmt(cx + nose[1][0])},'
+                       f'{fmt(cy + nose[1][1])} L{fmt(cx + nose[2][0])},{fmt(cy + nose[2][1])} Z" '
+                       f'fill="currentColor" stroke-width="2"/>')
+            ex, ey = rot(angle, 5, -3)
+            out.append(f'<circle cx="{fmt(cx + ex)}" cy="{fmt(cy + ey)}" r="1.6" fill="currentColor" stroke="none"/>')
+        else:
+            turn = p.get("face", 0.0)
+            for dx in (-4.5, 4.5):
+                ex, ey = rot(angle, dx + turn, -2)
+                out.append(f'<circle cx="{fmt(cx + ex)}" cy="{fmt(cy + ey)}" r="1.8" fill="currentColor" stroke="none"/>')
+            nx0, ny0 = rot(angle, turn * 1.3, 0)
+            nx1, ny1 = rot(angle, turn * 1.6, 5)
+            out.append(self._line((cx + nx0, cy + ny0), (cx + nx1, cy + ny1), ' stroke-width="3"'))
+        return out
 
     # ------------------------------------------------------------------ writing
     def svg(self, animated):
-        frames = self.frames() if animated else [self.pose(self.still)]
         out = [f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {SIZE} {SIZE}" width="{SIZE}" height="{SIZE}">',
                f'<g fill="none" stroke="currentColor" stroke-linecap="round" stroke-linejoin="round" '
-               f'stroke-width="{PROP_STROKE}">']
-        out.append(f'<line x1="16" y1="{FLOOR + 6}" x2="224" y2="{FLOOR + 6}"/>')
-        for prop in self.props:
-            out.append(prop)
-        out.append(f'<g stroke-width="{STROKE}">')
-        out.extend(self._body(frames))
-        out.append("</g>")
-        for band in self.bands:
-            out.extend(self._band(frames, band))
+               f'stroke-width="{PROP_STROKE}">',
+               f'<line x1="16" y1="{FLOOR + 6}" x2="224" y2="{FLOOR + 6}"/>']
+        out.extend(self.props)
+        if animated:
+            from flipbook import frames_svg
+            out.append(f'<g stroke-width="{STROKE}">')
+            out.extend(frames_svg(self))
+            out.append("</g>")
+        else:
+            p = self.pose(self.still)
+            out.append(f'<g stroke-width="{STROKE}">')
+            out.extend(self.drawing(p))
+            out.append("</g>")
+            out.extend(self.inset_drawing(p))
         out.append("</g>")
         out.append("</svg>")
         return "\n".join(out) + "\n"
 
-    def _anim(self, kind, values):
-        if len(set(values)) == 1:
-            return ""
-        return (f'<animateTransform attributeName="transform" type="{kind}" values="{";".join(values)}" '
-                f'dur="{fmt(self.dur)}s" repeatCount="indefinite"/>')
 
-    def _joint(self, frames, key, x=0.0, y=0.0, kind="rotate", base=0.0):
-        """Opening tags of a group placed at (x, y) in its parent and turned by the key's angles."""
-        if kind == "rotate":
-            values = [fmt(f.get(key, 0.0) + base) for f in frames]
-        elif kind == "translate":
-            values = [f"{fmt(f.get(key, 0.0))},0" for f in frames]
-        elif kind == "scalex":
-            values = [f"{fmt(1 - f.get(key, 0.0))},1" for f in frames]
+def faint(elements):
+    """The far side of the body, drawn lighter."""
+    out = []
+    for element in elements:
+        if element.startswith("<g"):
+            out.append(element.replace(">", f' opacity="{FAR_OPACITY}">', 1))
         else:
-            values = [f"1,{fmt(1 - f.get(key, 0.0))}" for f in frames]
-        kind = "scale" if kind.startswith("scale") else kind
-        place = f'<g transform="translate({fmt(x)},{fmt(y)})">' if (x or y) else "<g>"
-        return place + f'<g transform="{kind}({values[0]})">' + self._anim(kind, values)
-
-    def _arm(self, frames, side, x):
-        L = self.lengths
-        parts = [self._shoulder(frames, 0, -L["torso"] + 4) + self._joint(frames, "a" + side),
-                 f'<line x1="0" y1="0" x2="0" y2="{L["upper"]}"/>',
-                 self._joint(frames, "e" + side, 0, L["upper"]),
-                 f'<line x1="0" y1="0" x2="0" y2="{L["fore"]}"/>',
-                 self._joint(frames, "w" + side, 0, L["fore"]),
-                 self._joint(frames, "g" + side, kind="scaley"),
-                 f'<line x1="0" y1="0" x2="0" y2="{L["hand"]}"/>',
-                 "</g></g>"]
-        item = self.hands.get(side)
-        if item == "dumbbell":
-            parts.append('<g stroke-width="5"><line x1="-9" y1="3" x2="9" y2="3"/>'
-                         '<line x1="-9" y1="-3" x2="-9" y2="9"/><line x1="9" y1="-3" x2="9" y2="9"/></g>')
-        parts.append("</g></g></g></g></g></g></g></g>")
-        return parts
-
-    def _shoulder(self, frames, x, y):
-        values = [f"{fmt(f.get('sx', 0.0))},{fmt(f.get('sy', 0.0))}" for f in frames]
-        place = f'<g transform="translate({fmt(x)},{fmt(y)})">' if (x or y) else "<g>"
-        return place + f'<g transform="translate({values[0]})">' + self._anim("translate", values)
-
-    def _leg(self, frames, side, x):
-        L = self.lengths
-        foot = (f'<line x1="-3" y1="0" x2="{L["foot"]}" y2="0"/>' if self.view == "side"
-                else f'<line x1="{-6 if side == "1" else 0}" y1="0" x2="{0 if side == "1" else 6}" y2="0"/>')
-        return [self._joint(frames, "h" + side, x, 0),
-                f'<line x1="0" y1="0" x2="0" y2="{L["thigh"]}"/>',
-                self._joint(frames, "k" + side, 0, L["thigh"]),
-                f'<line x1="0" y1="0" x2="0" y2="{L["shin"]}"/>',
-                self._joint(frames, "f" + side, 0, L["shin"]),
-                foot,
-                "</g></g></g></g></g></g>"]
-
-    def _head(self, frames):
-        L = self.lengths
-        top = -L["torso"]
-        centre = -L["neck"] - L["head"]
-        parts = [self._joint(frames, "head", 0, top),
-                 self._joint(frames, "hx", kind="translate"),
-                 f'<line x1="0" y1="0" x2="0" y2="{-L["neck"]}"/>',
-                 f'<circle cx="0" cy="{centre}" r="{L["head"]}" stroke-width="6"/>']
-        if self.view == "side":
-            parts.append(f'<line x1="{L["head"] + 1}" y1="{centre + 1}" x2="{L["head"] + 4}" y2="{centre + 4}" '
-                         f'stroke-width="4"/>')
-        else:
-            parts.append(self._joint(frames, "face", kind="translate"))
-            parts.append(f'<line x1="0" y1="{centre - 1}" x2="0" y2="{centre + 4}" stroke-width="4"/></g></g>')
-        parts.append("</g></g></g></g>")
-        return parts
-
-    def _body(self, frames):
-        f0 = frames[0]
-        L = self.lengths
-        root = [f"{fmt(f.get('x', 120.0))},{fmt(f.get('y', STAND_Y))}" for f in frames]
-        out = [f'<g transform="translate({root[0]})">' + self._anim("translate", root)]
-        far = f' opacity="{FAR_OPACITY}"' if self.view == "side" else ""
-        legs1 = self._leg(frames, "1", -9 if self.view == "front" else 0)
-        legs2 = self._leg(frames, "2", 9 if self.view == "front" else 0)
-        out.append(f"<g{far}>")
-        out.extend(legs2)
-        out.append("</g>")
-        out.append(self._joint(frames, "torso"))
-        out.append(f"<g{far}>")
-        if self.view == "front":
-            out.extend(self._arm_front(frames, "2"))
-        else:
-            out.extend(self._arm(frames, "2", 0))
-        out.append("</g>")
-        out.append(f'<line x1="0" y1="0" x2="0" y2="{-L["torso"]}"/>')
-        if self.view == "front":
-            out.append(f'<line x1="-9" y1="0" x2="9" y2="0"/>')
-            out.append(self._joint(frames, "twist", 0, -L["torso"] + 4, kind="scalex"))
-            out.append('<line x1="-16" y1="0" x2="16" y2="0"/></g></g>')
-        out.extend(self._head(frames))
-        if self.view == "front":
-            out.extend(self._arm_front(frames, "1"))
-        else:
-            out.extend(self._arm(frames, "1", 0))
-        out.append("</g></g>")
-        out.extend(legs1)
-        out.append("</g>")
-        return out
-
-    def _arm_front(self, frames, side):
-        # Shoulders narrow as the trunk turns, so the arm roots ride on the same scale as the shoulder line.
-        L = self.lengths
-        x = -16 if side == "1" else 16
-        return ([self._joint(frames, "twist", 0, -L["torso"] + 4, kind="scalex"),
-                 f'<g transform="translate({x},0)">'] + self._arm_at_root(frames, side) + ["</g></g></g>"])
-
-    def _arm_at_root(self, frames, side):
-        parts = self._arm(frames, side, 0)
-        # _arm places itself at the shoulder height; here the caller already did.
-        parts[0] = self._shoulder(frames, 0, 0) + self._joint(frames, "a" + side)
-        return parts
-
-    def _band(self, frames, band):
-        anchor, side = band
-        hands = [self.points(f)["hand" + side] for f in frames]
-        angles = [direction(h[0] - anchor[0], h[1] - anchor[1]) for h in hands]
-        lengths = [math.hypot(h[0] - anchor[0], h[1] - anchor[1]) for h in hands]
-        base = lengths[0]
-        rvals = [fmt(a) for a in angles]
-        svals = [f"1,{fmt(l / base)}" if base else "1,1" for l in lengths]
-        return [f'<g stroke-width="3" transform="translate({fmt(anchor[0])},{fmt(anchor[1])})">',
-                f'<g transform="rotate({rvals[0]})">' + self._anim("rotate", rvals),
-                f'<g transform="scale({svals[0]})">' + self._anim("scale", svals),
-                f'<line x1="0" y1="0" x2="0" y2="{fmt(base)}"/>',
-                "</g></g></g>"]
+            out.append(element.replace("/>", f' opacity="{FAR_OPACITY}"/>', 1))
+    return out
 
 
 # ---------------------------------------------------------------------- props
 def chair(x, facing=1):
-    """A plain four-legged chair whose seat runs from x forward; its back is behind the sitter."""
+    """A plain four-legged chair on glides, not wheels, whose seat runs from x forward; its back is behind the
+    sitter."""
     front = x + 40 * facing
     back_top = SEAT_TOP - 58
+    glides = "".join(f" M{fmt(leg - 4)},{FLOOR + 4} L{fmt(leg + 4)},{FLOOR + 4}" for leg in (x, front))
     return (f'<path d="M{fmt(x)},{fmt(back_top)} L{fmt(x)},{FLOOR + 4} M{fmt(x)},{fmt(SEAT_TOP)} '
-            f'L{fmt(front)},{fmt(SEAT_TOP)} L{fmt(front)},{FLOOR + 4}"/>')
+            f'L{fmt(front)},{fmt(SEAT_TOP)} L{fmt(front)},{FLOOR + 4}{glides}"/>')
 
 
 def desk(x, width=76, y=DESK_Y):
@@ -301,8 +383,11 @@ def desk(x, width=76, y=DESK_Y):
             f'M{fmt(x + width - 6)},{fmt(y)} L{fmt(x + width - 6)},{FLOOR + 4}"/>')
 
 
-def wall(x):
-    return f'<line x1="{fmt(x)}" y1="26" x2="{fmt(x)}" y2="{FLOOR + 4}"/>'
+def wall(x, side=1):
+    """A wall seen edge on, hatched on its far side so it reads as solid."""
+    marks = "".join(f"M{fmt(x)},{y} l{8 * side},-8 " for y in range(40, FLOOR + 4, 18))
+    return (f'<line x1="{fmt(x)}" y1="26" x2="{fmt(x)}" y2="{FLOOR + 4}"/>'
+            f'<path d="{marks.strip()}" stroke-width="2"/>')
 
 
 def doorway(x):
@@ -311,9 +396,14 @@ def doorway(x):
 
 
 def panel(x0, x1, y0=34):
-    """A wall seen face on, behind a figure drawn from the front."""
-    return (f'<path d="M{fmt(x0)},{FLOOR + 4} L{fmt(x0)},{fmt(y0)} L{fmt(x1)},{fmt(y0)} L{fmt(x1)},{FLOOR + 4}" '
-            f'stroke-width="3"/>')
+    """A wall seen face on, behind a figure drawn from the front: a brick pattern, not a door frame."""
+    rows = []
+    for i, y in enumerate(range(int(y0), FLOOR, 22)):
+        rows.append(f"M{fmt(x0)},{y} L{fmt(x1)},{y}")
+        for x in range(int(x0) + (0 if i % 2 else 20), int(x1), 40):
+            rows.append(f"M{x},{y} L{x},{y + 22}")
+    return f'<path d="{" ".join(rows)}" stroke-width="1.5" opacity="0.5"/>'
+
 
 
 def mat(x0, x1):

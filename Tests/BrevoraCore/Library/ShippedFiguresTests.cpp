@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -31,6 +32,93 @@ std::vector<double> numbers(const std::string& text) {
 std::string attribute(const XMLElement& element, const std::string& key) {
     auto found = element.attributes.find(key);
     return found == element.attributes.end() ? std::string() : found->second;
+}
+
+// A translation this long puts a drawing off the canvas: how a flip-book figure shows one moment at a time.
+constexpr double offStage = 10000;
+
+// The values of an animation, one list of numbers per step.
+std::vector<std::vector<double>> listed(const XMLElement& animation) {
+    std::vector<std::vector<double>> out;
+    std::istringstream list(attribute(animation, "values"));
+    for (std::string value; std::getline(list, value, ';');) out.push_back(numbers(value));
+    return out;
+}
+
+double distance(const std::vector<double>& a, const std::vector<double>& b) {
+    double most = 0;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        most = std::max(most, std::abs((i < a.size() ? a[i] : 0) - (i < b.size() ? b[i] : 0)));
+    }
+    return most;
+}
+
+double seconds(const XMLElement& animation, const std::string& key) {
+    std::string text = attribute(animation, key);
+    auto value = numbers(text.substr(0, text.find('s')));
+    return value.size() == 1 ? value[0] : 0;
+}
+
+// Where an animation stands at a moment, as a standard player reads it: before its begin the element keeps its
+// own transform.
+std::vector<double> at(const XMLElement& parent, const XMLElement& animation, double t) {
+    auto steps = listed(animation);
+    double begin = seconds(animation, "begin"), dur = seconds(animation, "dur");
+    if (steps.empty() || dur <= 0) return {};
+    if (t < begin) {
+        std::string own = attribute(parent, "transform");
+        auto open = own.find('(');
+        return open == std::string::npos ? std::vector<double>{} : numbers(own.substr(open + 1, own.find(')') - open - 1));
+    }
+    if (steps.size() == 1) return steps[0];
+    double position = std::fmod(t - begin, dur) / dur * double(steps.size() - 1);
+    std::size_t k = std::min(steps.size() - 2, std::size_t(position));
+    double fraction = position - double(k);
+    std::vector<double> out(std::max(steps[k].size(), steps[k + 1].size()), 0.0);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        double a = i < steps[k].size() ? steps[k][i] : 0, b = i < steps[k + 1].size() ? steps[k + 1][i] : 0;
+        out[i] = a + (b - a) * fraction;
+    }
+    return out;
+}
+
+// Everything on the canvas that an animation places at a moment; what is off the canvas counts as one mark.
+void pose(const XMLElement& element, double t, bool hidden, std::vector<double>& out) {
+    for (const auto& child : element.children) {
+        if (child.name != "animateTransform") continue;
+        auto value = at(element, child, t);
+        if (attribute(child, "type") == "translate" && !value.empty() &&
+            std::abs(value.size() > 1 ? value[1] : 0) + std::abs(value[0]) >= offStage)
+            hidden = true;
+        if (hidden) {
+            out.push_back(-1e9);
+        } else {
+            out.insert(out.end(), value.begin(), value.end());
+        }
+    }
+    for (const auto& child : element.children) pose(child, t, hidden, out);
+}
+
+// The share of its loop during which an animated figure shows the same picture.
+double stillShare(const std::string& text) {
+    XMLElement root = XMLElement::parse(text);
+    double loop = 0;
+    for (const XMLElement* element : root.all()) {
+        if (element->name == "animateTransform") loop = std::max(loop, seconds(*element, "dur"));
+    }
+    if (loop <= 0) return 1;
+    // A second loop, so that animations that begin late are in step.
+    const int samples = 2000;
+    std::vector<double> before;
+    pose(root, loop, false, before);
+    int still = 0;
+    for (int i = 1; i <= samples; ++i) {
+        std::vector<double> now;
+        pose(root, loop + loop * i / samples, false, now);
+        if (distance(now, before) < 0.01) ++still;
+        before = std::move(now);
+    }
+    return double(still) / samples;
 }
 
 // What keeps a figure from being drawn the same everywhere: the overlay plays animateTransform by its own clock
@@ -83,6 +171,17 @@ std::vector<std::string> figureFaults(const std::string& text, bool animated) {
         }
         if (values.empty()) faults.push_back("animateTransform without values");
         if (values.size() > 1) moves = true;
+        auto steps = listed(*element);
+        if (type == "rotate" && (steps.size() > 2 || (!steps.empty() && !steps.front().empty() && steps.front()[0] != 0)))
+            faults.push_back("a rotation QtSvg 6.4 turns wrongly (it turns by the step between two values only)");
+        if (type != "rotate") {
+            for (std::size_t i = 1; steps.size() > 2 && i < steps.size(); ++i) {
+                if (steps[i] != steps[i - 1] && distance(steps[i], steps[i - 1]) < offStage) {
+                    faults.push_back("a list QtSvg 6.4 plays out of step (only a jump on or off the canvas is safe)");
+                    break;
+                }
+            }
+        }
     }
     if (animated && !moves) faults.push_back("the animated figure does not move");
     return faults;
@@ -109,10 +208,34 @@ TEST(ShippedFigures, EveryFigureTheLibraryOrTheKitTilesNameIsAnAnimatedAndAStill
     }
 }
 
+bool heldStill(const Version& version) {
+    return std::all_of(version.dose.stages.begin(), version.dose.stages.end(), [](const DoseStage& stage) {
+        return stage.mode == DoseMode::hold || stage.mode == DoseMode::holdReps;
+    });
+}
+
+TEST(ShippedFigures, AHeldPositionStaysStillForMostOfItsLoop) {
+    auto folder = resourceDirectory() / "Exercises";
+    for (const auto& version : testing::shippedCatalogue().versions()) {
+        if (!heldStill(version)) continue;
+        SCOPED_TRACE(version.id.rawValue);
+        EXPECT_GE(stillShare(testing::readFile(folder / version.figureFile())), 2.0 / 3);
+    }
+}
+
+TEST(ShippedFigures, TheStillnessCheckSeesAPulsingStretch) {
+    // Easing in and out around a short pause, as the figures once did: a pulsed stretch.
+    const std::string pulse = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 240"><g transform="rotate(0)"><animateTransform attributeName="transform" type="rotate" values="0;28;28;0" dur="4s" repeatCount="indefinite"/><line x1="0" y1="0" x2="0" y2="9"/></g></svg>)svg";
+    EXPECT_LT(stillShare(pulse), 0.5);
+    // A flip-book that shows a held drawing for most of the loop.
+    const std::string held = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 240"><g transform="translate(0,1e6)"><animateTransform attributeName="transform" type="translate" values="0,0;0,0;0,0;0,0;0,1e6;0,0" dur="5s" repeatCount="indefinite"/><line x1="0" y1="0" x2="0" y2="9"/></g><g transform="translate(0,1e6)"><animateTransform attributeName="transform" type="translate" values="0,1e6;0,1e6;0,1e6;0,1e6;0,0;0,1e6" dur="5s" repeatCount="indefinite"/><line x1="0" y1="0" x2="9" y2="0"/></g></svg>)svg";
+    EXPECT_GT(stillShare(held), 0.6);
+}
+
 TEST(ShippedFigures, TheCheckRefusesWhatAFigureMustNotHold) {
     const std::string head = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 240">)";
     const std::string spin =
-        R"(<g><animateTransform attributeName="transform" type="rotate" values="0;30;0" dur="4s" repeatCount="indefinite"/><line x1="0" y1="0" x2="0" y2="9" stroke="currentColor"/></g>)";
+        R"(<g><animateTransform attributeName="transform" type="translate" values="0,0;0,1e6;0,0" dur="4s" repeatCount="indefinite"/><line x1="0" y1="0" x2="0" y2="9" stroke="currentColor"/></g>)";
     ASSERT_EQ(join(figureFaults(head + spin + "</svg>", true)), "");
     ASSERT_EQ(join(figureFaults(head + R"(<circle r="4" fill="currentColor"/></svg>)", false)), "");
 
@@ -135,6 +258,9 @@ TEST(ShippedFigures, TheCheckRefusesWhatAFigureMustNotHold) {
         {"still that moves", head + spin + "</svg>", false},
         {"animated that stands still", head + "<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\"/></svg>", true},
         {"plays once", head + R"(<g><animateTransform attributeName="transform" type="rotate" values="0;30" dur="4s"/></g></svg>)", true},
+        {"rotation through a list", head + R"(<g><animateTransform attributeName="transform" type="rotate" values="0;30;0" dur="4s" repeatCount="indefinite"/></g></svg>)", true},
+        {"rotation from an angle", head + R"(<g><animateTransform attributeName="transform" type="rotate" values="10;40" dur="4s" repeatCount="indefinite"/></g></svg>)", true},
+        {"small steps of a list", head + R"(<g><animateTransform attributeName="transform" type="translate" values="0,0;5,0;0,0" dur="4s" repeatCount="indefinite"/></g></svg>)", true},
         {"skew", head + R"(<g><animateTransform attributeName="transform" type="skewX" values="0;30" dur="4s" repeatCount="indefinite"/></g></svg>)", true},
     };
     for (const auto& c : cases) {
