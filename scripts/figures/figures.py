@@ -638,14 +638,19 @@ def _(f, t):
     return f.reach(p, "1", (176, DESK_Y - 9), bend=1)
 
 
-@figure("reverse-lunge", go="down")
-def _(f, t):
-    s = t
-    p = standing(x=124 - 8 * s, y=STAND_Y + 2 + 34 * s, torso=5 * s)
-    f.stand_on(p, "1", (126, FLOOR))
-    f.stand_on(p, "2", (126 - 50 * s, FLOOR - 6 * s))
+def lunge(f, s, foot):
+    """The front foot stays; the back foot steps back and the body lowers between them."""
+    p = standing(x=foot - 2 - 8 * s, y=STAND_Y + 2 + 34 * s, torso=5 * s)
+    f.stand_on(p, "1", (foot, FLOOR))
+    f.stand_on(p, "2", (foot - 50 * s, FLOOR - 6 * s))
     p["f1"] = -p["h1"] - p["k1"]
     p["f2"] = 40 * s
+    return p
+
+
+@figure("reverse-lunge", go="down")
+def _(f, t):
+    p = lunge(f, t, 126)
     hip = (p["x"] + 4, p["y"] - 8)
     f.reach(p, "1", hip, bend=-1)
     return f.reach(p, "2", hip, bend=-1)
@@ -787,12 +792,7 @@ def _(f, t):
 
 @figure("reverse-lunge-desk", props=[desk(160)], go="down")
 def _(f, t):
-    s = t
-    p = standing(x=120 - 8 * s, y=STAND_Y + 2 + 34 * s, torso=5 * s)
-    f.stand_on(p, "1", (122, FLOOR))
-    f.stand_on(p, "2", (122 - 50 * s, FLOOR - 6 * s))
-    p["f1"] = -p["h1"] - p["k1"]
-    p["f2"] = 40 * s
+    p = lunge(f, t, 122)
     f.reach(p, "1", (170, DESK_Y - 9), bend=1)
     hip = (p["x"] + 4, p["y"] - 8)
     return f.reach(p, "2", hip, bend=-1)
