@@ -290,6 +290,9 @@ TEST(HookTool, EveryFailureEndsQuietlyWithStatusZero) {
 }
 
 TEST(HookTool, ShippedProgramIsStaticAndLoadsNoHeavyLibrary) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a ThreadSanitizer build makes no static hook tool: its runtime links only dynamically";
+#endif
     const fs::path program = shippedToolPath();
     const std::string image = readFile(program);
     ASSERT_GE(image.size(), sizeof(Elf64_Ehdr));
