@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
-#include "BrevoraCore/Engine/Model/AcknowledgementMemory.hpp"
 #include "BrevoraCore/Engine/Model/PromptRing.hpp"
+#include "BrevoraCore/Picker/AcknowledgementMemory.hpp"
 #include "PromptBenchText.hpp"
 
 // Asking whether a short prompt is an acknowledgement, over a full ring of sketched, labelled records of which a

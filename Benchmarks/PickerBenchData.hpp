@@ -9,11 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include "BrevoraCore/Catalogue/Catalogue.hpp"
-#include "BrevoraCore/Engine/EngineSettings.hpp"
-#include "BrevoraCore/Engine/History.hpp"
+#include "BrevoraCore/History/History.hpp"
 #include "BrevoraCore/Picker/ExercisePicker.hpp"
 #include "BrevoraCore/Picker/PickerState.hpp"
 #include "BrevoraCore/Picker/RandomSource.hpp"
+#include "BrevoraCore/Settings/EngineSettings.hpp"
 
 // A library, a user and a long history of the sizes the picker must stay quick at, built the same way on every
 // run from a fixed seed, for the picker's benchmarks.

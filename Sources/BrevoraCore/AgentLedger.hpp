@@ -7,8 +7,8 @@
 
 #include "BrevoraCore/Agent.hpp"
 #include "BrevoraCore/HookEvent.hpp"
+#include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/Date.hpp"
-#include "BrevoraCore/Support/UserDefaults.hpp"
 
 namespace brevora {
 

@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "BrevoraCore/SupportDirectory.hpp"
+#include "BrevoraCore/Store/SupportDirectory.hpp"
 
 namespace brevora {
 

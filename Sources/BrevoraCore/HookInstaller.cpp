@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BrevoraCore/HookEventParser.hpp"
 #include "BrevoraCore/PrettyJSON.hpp"
 #include "BrevoraCore/Support/UUID.hpp"
 
@@ -23,12 +22,6 @@ namespace {
 
 [[noreturn]] void throwErrno(const char* what, const fs::path& path) {
     throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
-}
-
-bool isGroup(const json& value) {
-    if (!value.is_object()) return false;
-    const auto hooks = value.find("hooks");
-    return hooks != value.end() && hooks->is_array();
 }
 
 bool isGrouped(Agent agent) { return agent == Agent::claude || agent == Agent::codex || agent == Agent::grok; }
@@ -104,63 +97,7 @@ void copyOnce(const fs::path& file, const fs::path& backup) {
     if (::close(descriptor) != 0) throwErrno("close", backup);
 }
 
-std::string relativeFile(Agent agent) {
-    switch (agent) {
-    case Agent::claude: return "settings.json";
-    case Agent::codex:
-    case Agent::cursor: return "hooks.json";
-    case Agent::copilot:
-    case Agent::grok: return "hooks/brevora.json";
-    }
-    return {};
-}
-
 } // namespace
-
-fs::path HookInstaller::agentFolder(Agent agent) const { return home_ / ("." + std::string(rawValue(agent))); }
-
-HookInstaller::HookInstaller(fs::path home, std::string helperPath)
-    : home_(std::move(home)), helperPath_(std::move(helperPath)) {}
-
-fs::path HookInstaller::configURL(Agent agent) const { return agentFolder(agent) / relativeFile(agent); }
-
-bool HookInstaller::ownsFile(Agent agent) { return agent == Agent::copilot || agent == Agent::grok; }
-
-std::string HookInstaller::displayPath(const fs::path& file) const {
-    const std::string path = file.lexically_normal().string();
-    std::string base = home_.lexically_normal().string();
-    if (!base.ends_with('/')) base += '/';
-    if (path.starts_with(base)) return "~/" + path.substr(base.size());
-    return path;
-}
-
-std::vector<HookInstaller::HookEventSpec> HookInstaller::events(Agent agent) {
-    const auto plain = [](std::initializer_list<const char*> names) {
-        std::vector<HookEventSpec> specs;
-        for (const char* name : names) specs.push_back({name, std::nullopt});
-        return specs;
-    };
-    switch (agent) {
-    case Agent::claude: {
-        std::vector<std::string> types(HookEventParser::needsInputNotifications.begin(),
-                                       HookEventParser::needsInputNotifications.end());
-        std::sort(types.begin(), types.end());
-        std::string matcher;
-        for (const auto& type : types) matcher += (matcher.empty() ? "" : "|") + type;
-        auto specs = plain({"UserPromptSubmit", "Stop", "StopFailure", "PermissionRequest", "Elicitation"});
-        specs.push_back({"Notification", matcher});
-        specs.push_back({"SessionEnd", std::nullopt});
-        return specs;
-    }
-    case Agent::codex: return plain({"UserPromptSubmit", "Stop", "Interrupt", "PermissionRequest", "SessionEnd"});
-    case Agent::cursor: return plain({"beforeSubmitPrompt", "stop", "sessionEnd"});
-    case Agent::copilot:
-        return plain({"userPromptSubmitted", "agentStop", "permissionRequest", "notification", "sessionEnd"});
-    case Agent::grok:
-        return plain({"UserPromptSubmit", "Stop", "StopFailure", "StopCancelled", "Notification", "SessionEnd"});
-    }
-    return {};
-}
 
 std::string HookInstaller::command(Agent agent, const std::optional<std::string>& event) const {
     std::string quoted = "'";
@@ -227,62 +164,6 @@ json HookInstaller::refreshing(const json& array, const json& entry, bool groupe
     }
     if (!placed) result.push_back(entry);
     return result;
-}
-
-json HookInstaller::read(const fs::path& file) const {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        std::error_code ignored;
-        if (!fs::exists(file, ignored) || fs::is_directory(file, ignored)) return json::object();
-        errno = error;
-        throwErrno("read", file);
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        std::error_code ignored;
-        if (fs::is_directory(file, ignored)) return json::object();
-        throwErrno("read", file);
-    }
-    if (bytes.find_first_not_of(" \t\n\r") == std::string::npos) return json::object();
-    auto value = json::parse(bytes, nullptr, false);
-    if (!value.is_object()) throw Failure::unreadable(displayPath(file));
-    return value;
-}
-
-bool HookInstaller::containsMarker(const json& value) {
-    if (value.is_string()) return value.get_ref<const std::string&>().find(marker) != std::string::npos;
-    if (value.is_array() || value.is_object())
-        return std::any_of(value.begin(), value.end(), [](const json& member) { return containsMarker(member); });
-    return false;
-}
-
-json HookInstaller::removingOurs(const json& array) {
-    json result = json::array();
-    for (const auto& element : array) {
-        if (isGroup(element)) {
-            json hooks = json::array();
-            for (const auto& hook : element["hooks"])
-                if (!containsMarker(hook)) hooks.push_back(hook);
-            if (hooks.empty()) continue;
-            json group = element;
-            group["hooks"] = std::move(hooks);
-            result.push_back(std::move(group));
-        } else if (!(element.is_object() && containsMarker(element))) {
-            result.push_back(element);
-        }
-    }
-    return result;
-}
-
-bool HookInstaller::holdsOnlyOurs(const json& object) {
-    for (const auto& [key, value] : object.items())
-        if (key != "hooks" && key != "version") return false;
-    const auto hooks = object.find("hooks");
-    if (hooks == object.end()) return true;
-    if (!hooks->is_object()) return false;
-    return std::all_of(hooks->begin(), hooks->end(),
-                       [](const json& value) { return value.is_array() && removingOurs(value).empty(); });
 }
 
 void HookInstaller::update(Agent agent, const std::function<void(json& hooks)>& change) const {

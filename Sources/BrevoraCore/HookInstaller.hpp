@@ -76,6 +76,8 @@ public:
     static bool containsMarker(const nlohmann::json& value);
     static nlohmann::json removingOurs(const nlohmann::json& array);
     static bool holdsOnlyOurs(const nlohmann::json& object);
+    // An agent's group of hooks: an object with a "hooks" array.
+    static bool isGroup(const nlohmann::json& value);
     // The one write path; `change` edits the file's "hooks" object.
     void update(Agent agent, const std::function<void(nlohmann::json& hooks)>& change) const;
     static void removeIfEmpty(const std::filesystem::path& folder);

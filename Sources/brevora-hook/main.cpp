@@ -13,8 +13,8 @@
 #include "BrevoraCore/HookCommand.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
 #include "BrevoraCore/Store/FileLayout.hpp"
+#include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "BrevoraCore/Support/HomeDirectory.hpp"
-#include "BrevoraCore/SupportDirectory.hpp"
 
 extern char** environ;
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
 #include "BrevoraCore/Catalogue/Contact.hpp"
 #include "BrevoraCore/Catalogue/DoseQuantity.hpp"
 #include "BrevoraCore/Catalogue/Intent.hpp"
-#include "BrevoraCore/Catalogue/StrictJSON.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
+#include "BrevoraCore/Support/StrictJSON.hpp"
 
 namespace brevora {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "BrevoraCore/Catalogue/Joint.hpp"
-#include "BrevoraCore/Catalogue/Kit.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
+#include "BrevoraCore/Glossary/Kit.hpp"
 
 namespace brevora {
 

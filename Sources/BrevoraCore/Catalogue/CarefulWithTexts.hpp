@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "BrevoraCore/Catalogue/Joint.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
 #include "BrevoraCore/Localization/MessageArgument.hpp"
 
 // The texts of the careful-with summaries and the joint names, rendered in the current localization; the English

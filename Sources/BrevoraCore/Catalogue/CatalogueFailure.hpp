@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 
 namespace brevora {

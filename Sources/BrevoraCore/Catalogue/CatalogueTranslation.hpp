@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "BrevoraCore/Catalogue/CatalogueTranslationReport.hpp"
-#include "BrevoraCore/Catalogue/StrictJSON.hpp"
 #include "BrevoraCore/Catalogue/TagRule.hpp"
 #include "BrevoraCore/Localization/Localization.hpp"
+#include "BrevoraCore/Support/StrictJSON.hpp"
 
 namespace brevora {
 

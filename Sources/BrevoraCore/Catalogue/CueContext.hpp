@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "BrevoraCore/Catalogue/Joint.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
 
 namespace brevora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BrevoraCore/Catalogue/StrictJSON.hpp"
+#include "BrevoraCore/Support/StrictJSON.hpp"
 
 namespace brevora {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "BrevoraCore/Catalogue/StrictJSON.hpp"
+#include "BrevoraCore/Support/StrictJSON.hpp"
 
 namespace brevora {
 

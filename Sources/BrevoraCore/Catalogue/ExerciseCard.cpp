@@ -83,7 +83,7 @@ void from_json(const nlohmann::json& json, ExerciseCard& card) {
     result.clamped = required<bool>(json, "clamped");
     result.storedLevel = optional<StoredLevel>(json, "storedLevel");
     result.offersFeedback = required<bool>(json, "offersFeedback");
-    result.check = optional<FamilyState::Check>(json, "check");
+    result.check = optional<LevelCheck>(json, "check");
     card = std::move(result);
 }
 

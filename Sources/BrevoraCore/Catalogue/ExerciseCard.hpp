@@ -10,9 +10,9 @@
 #include "BrevoraCore/Catalogue/Sides.hpp"
 #include "BrevoraCore/Catalogue/Version.hpp"
 #include "BrevoraCore/Glossary/FocusArea.hpp"
+#include "BrevoraCore/Glossary/LevelCheck.hpp"
+#include "BrevoraCore/Glossary/StoredLevel.hpp"
 #include "BrevoraCore/Localization/LanguageRules.hpp"
-#include "BrevoraCore/Picker/FamilyState.hpp"
-#include "BrevoraCore/Picker/StoredLevel.hpp"
 
 namespace brevora {
 
@@ -41,7 +41,7 @@ struct ExerciseCard {
     bool clamped = false;
     std::optional<StoredLevel> storedLevel;
     bool offersFeedback = false;
-    std::optional<FamilyState::Check> check;
+    std::optional<LevelCheck> check;
 
     ExerciseCard() = default;
     // The card of a version at a dose; a first-run dose, when asked for and present, sets the seconds and stage.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
-#include "BrevoraCore/Catalogue/StrictJSON.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
+#include "BrevoraCore/Support/StrictJSON.hpp"
 
 namespace brevora {
 

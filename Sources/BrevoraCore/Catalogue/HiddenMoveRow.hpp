@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
 
 namespace brevora {
 

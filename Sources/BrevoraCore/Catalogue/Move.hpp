@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
 #include "BrevoraCore/Catalogue/Intent.hpp"
-#include "BrevoraCore/Catalogue/Joint.hpp"
 #include "BrevoraCore/Catalogue/Progression.hpp"
-#include "BrevoraCore/Catalogue/StrictJSON.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
 #include "BrevoraCore/Glossary/Fitness.hpp"
 #include "BrevoraCore/Glossary/FocusArea.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
+#include "BrevoraCore/Support/StrictJSON.hpp"
 
 namespace brevora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BrevoraCore/Catalogue/RuleTrigger.hpp"
-#include "BrevoraCore/Catalogue/StrictJSON.hpp"
+#include "BrevoraCore/Support/StrictJSON.hpp"
 
 namespace brevora {
 

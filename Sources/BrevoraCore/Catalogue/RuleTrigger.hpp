@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "BrevoraCore/Catalogue/Joint.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
 
 namespace brevora {
 

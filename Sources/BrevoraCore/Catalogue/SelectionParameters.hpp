@@ -4,8 +4,8 @@
 
 #include "BrevoraCore/Catalogue/DoseRange.hpp"
 #include "BrevoraCore/Catalogue/Intent.hpp"
-#include "BrevoraCore/Catalogue/StrictJSON.hpp"
 #include "BrevoraCore/Glossary/FocusArea.hpp"
+#include "BrevoraCore/Support/StrictJSON.hpp"
 
 namespace brevora {
 

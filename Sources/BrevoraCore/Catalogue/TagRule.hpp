@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
 #include "BrevoraCore/Catalogue/Contact.hpp"
 #include "BrevoraCore/Catalogue/RuleAction.hpp"
 #include "BrevoraCore/Catalogue/RuleTrigger.hpp"
-#include "BrevoraCore/Catalogue/StrictJSON.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
+#include "BrevoraCore/Support/StrictJSON.hpp"
 
 namespace brevora {
 

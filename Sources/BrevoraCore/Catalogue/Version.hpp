@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
 #include "BrevoraCore/Catalogue/Contact.hpp"
 #include "BrevoraCore/Catalogue/Dose.hpp"
-#include "BrevoraCore/Catalogue/Equipment.hpp"
-#include "BrevoraCore/Catalogue/Joint.hpp"
-#include "BrevoraCore/Catalogue/Kit.hpp"
 #include "BrevoraCore/Catalogue/Place.hpp"
 #include "BrevoraCore/Catalogue/Position.hpp"
 #include "BrevoraCore/Catalogue/Prop.hpp"
 #include "BrevoraCore/Catalogue/Sides.hpp"
 #include "BrevoraCore/Catalogue/VersionType.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
+#include "BrevoraCore/Glossary/Equipment.hpp"
 #include "BrevoraCore/Glossary/Fitness.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
+#include "BrevoraCore/Glossary/Kit.hpp"
 
 namespace brevora {
 

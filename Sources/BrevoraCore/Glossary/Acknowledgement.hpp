@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BrevoraCore/Catalogue/Joint.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
 
 namespace brevora {
 

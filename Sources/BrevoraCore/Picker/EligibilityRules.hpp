@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
 #include "BrevoraCore/Catalogue/Contact.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
 #include "BrevoraCore/Picker/Ineligibility.hpp"
 #include "BrevoraCore/Picker/Masks.hpp"
 #include "BrevoraCore/Picker/VersionFacts.hpp"

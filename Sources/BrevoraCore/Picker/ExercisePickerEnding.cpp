@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "BrevoraCore/Engine/Ramp.hpp"
 #include "BrevoraCore/Picker/ExercisePicker.hpp"
 #include "BrevoraCore/Picker/PickerCall.hpp"
+#include "BrevoraCore/Picker/Ramp.hpp"
 
 namespace brevora {
 

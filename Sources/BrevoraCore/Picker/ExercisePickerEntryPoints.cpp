@@ -1,10 +1,10 @@
 #include "BrevoraCore/Picker/ExercisePicker.hpp"
 
-#include "BrevoraCore/Engine/EngineSettings.hpp"
-#include "BrevoraCore/Engine/History.hpp"
-#include "BrevoraCore/Engine/Ramp.hpp"
+#include "BrevoraCore/History/History.hpp"
 #include "BrevoraCore/Picker/PickerCall.hpp"
+#include "BrevoraCore/Picker/Ramp.hpp"
 #include "BrevoraCore/Picker/RandomSource.hpp"
+#include "BrevoraCore/Settings/EngineSettings.hpp"
 
 namespace brevora {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <set>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
 #include "BrevoraCore/Catalogue/ExerciseCard.hpp"
 #include "BrevoraCore/Day/LogicalDay.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
 #include "BrevoraCore/Glossary/Outcome.hpp"
 #include "BrevoraCore/Glossary/RowResult.hpp"
 #include "BrevoraCore/Glossary/SwapReason.hpp"

@@ -1,7 +1,7 @@
 #include "BrevoraCore/Picker/FamilyState.hpp"
 
-#include "BrevoraCore/Catalogue/StrictJSON.hpp"
-#include "BrevoraCore/Engine/StoredDay.hpp"
+#include "BrevoraCore/History/StoredDay.hpp"
+#include "BrevoraCore/Support/StrictJSON.hpp"
 
 namespace brevora {
 
@@ -57,7 +57,6 @@ void write(J& json, const FamilyState& s) {
 }
 } // namespace
 
-void to_json(nlohmann::ordered_json& json, const FamilyState& state) { write(json, state); }
 void to_json(nlohmann::json& json, const FamilyState& state) { write(json, state); }
 
 void from_json(const nlohmann::json& json, FamilyState& state) {

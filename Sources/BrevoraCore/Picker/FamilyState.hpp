@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BrevoraCore/Day/LogicalDay.hpp"
+#include "BrevoraCore/Glossary/LevelCheck.hpp"
 #include "BrevoraCore/Glossary/Rating.hpp"
 #include "BrevoraCore/Picker/FamilyLevel.hpp"
 #include "BrevoraCore/Support/NamedEnum.hpp"
@@ -14,8 +15,7 @@ namespace brevora {
 
 // The picker's memory of one exercise family: its level, recent answers and the counters of automatic steps.
 struct FamilyState {
-    // The question the feedback row asks about the family's last level change.
-    enum class Check { first, tooEasy, stage, rung, answerOnly };
+    using Check = LevelCheck;
 
     // A level held back after a too-hard or it-hurts report.
     struct Held {
@@ -57,22 +57,8 @@ struct FamilyState {
     friend bool operator==(const FamilyState&, const FamilyState&) = default;
 };
 
-template <>
-struct EnumCases<FamilyState::Check> {
-    static constexpr std::string_view typeName = "Check";
-    static constexpr std::array<std::pair<FamilyState::Check, std::string_view>, 5> cases{{
-        {FamilyState::Check::first, "first"},
-        {FamilyState::Check::tooEasy, "tooEasy"},
-        {FamilyState::Check::stage, "stage"},
-        {FamilyState::Check::rung, "rung"},
-        {FamilyState::Check::answerOnly, "answerOnly"},
-    }};
-};
-BREVORA_NAMED_ENUM_JSON(FamilyState::Check)
-
 // Written with "check": null when absent; reading accepts the older "creep" for "sinceStep" and reads a malformed
 // "check", "held" or "levelSince" as absent.
-void to_json(nlohmann::ordered_json& json, const FamilyState& state);
 void to_json(nlohmann::json& json, const FamilyState& state);
 void from_json(const nlohmann::json& json, FamilyState& state);
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "BrevoraCore/Catalogue/Equipment.hpp"
-#include "BrevoraCore/Catalogue/Joint.hpp"
 #include "BrevoraCore/Catalogue/Prop.hpp"
+#include "BrevoraCore/Glossary/Equipment.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
 
 namespace brevora {
 

@@ -11,11 +11,11 @@
 #include "BrevoraCore/Glossary/Acknowledgement.hpp"
 #include "BrevoraCore/Settings/SettingsChange.hpp"
 
-#include "BrevoraCore/Engine/EngineSettings.hpp"
-#include "BrevoraCore/Engine/History.hpp"
+#include "BrevoraCore/History/History.hpp"
 #include "BrevoraCore/Picker/EligibilityRules.hpp"
 #include "BrevoraCore/Picker/ExercisePicker.hpp"
 #include "BrevoraCore/Picker/RandomSource.hpp"
+#include "BrevoraCore/Settings/EngineSettings.hpp"
 
 namespace brevora {
 

@@ -1,6 +1,6 @@
 #include "BrevoraCore/Picker/PickerState.hpp"
 
-#include "BrevoraCore/Engine/StoredDay.hpp"
+#include "BrevoraCore/History/StoredDay.hpp"
 #include "BrevoraCore/Support/JSONMaps.hpp"
 
 namespace brevora {

@@ -7,14 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
-#include "BrevoraCore/Catalogue/Joint.hpp"
-#include "BrevoraCore/Catalogue/Kit.hpp"
 #include "BrevoraCore/Catalogue/Move.hpp"
 #include "BrevoraCore/Day/LogicalDay.hpp"
-#include "BrevoraCore/Engine/TodayBlock.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
 #include "BrevoraCore/Glossary/FocusArea.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
+#include "BrevoraCore/Glossary/Kit.hpp"
 #include "BrevoraCore/Glossary/SwapReason.hpp"
+#include "BrevoraCore/History/TodayBlock.hpp"
 #include "BrevoraCore/Picker/FamilyState.hpp"
 #include "BrevoraCore/Support/Date.hpp"
 

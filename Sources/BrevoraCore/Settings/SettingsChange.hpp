@@ -3,8 +3,8 @@
 #include <functional>
 #include <variant>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
-#include "BrevoraCore/Catalogue/Joint.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
 
 namespace brevora {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "BrevoraCore/Settings/UserSettings.hpp"
+#include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/Calendar.hpp"
-#include "BrevoraCore/Support/UserDefaults.hpp"
 
 namespace brevora {
 

@@ -7,18 +7,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
-#include "BrevoraCore/Catalogue/Joint.hpp"
-#include "BrevoraCore/Catalogue/Kit.hpp"
 #include "BrevoraCore/Day/Schedule.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
 #include "BrevoraCore/Glossary/Fitness.hpp"
 #include "BrevoraCore/Glossary/FocusArea.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
+#include "BrevoraCore/Glossary/Kit.hpp"
 #include "BrevoraCore/Glossary/OnboardingStep.hpp"
+#include "BrevoraCore/Glossary/WindowPane.hpp"
 #include "BrevoraCore/Settings/Pace.hpp"
 #include "BrevoraCore/Settings/SettingsChange.hpp"
 #include "BrevoraCore/Support/Calendar.hpp"
 #include "BrevoraCore/Support/Date.hpp"
-#include "BrevoraCore/Window/WindowPane.hpp"
 
 namespace brevora {
 

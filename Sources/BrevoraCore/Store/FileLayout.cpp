@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "BrevoraCore/Store/FileStore.hpp"
+#include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "BrevoraCore/Support/SecureRandom.hpp"
-#include "BrevoraCore/SupportDirectory.hpp"
 
 namespace brevora {
 

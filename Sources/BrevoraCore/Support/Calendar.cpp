@@ -55,6 +55,11 @@ std::unique_ptr<icu::Calendar> makeCalendar(const std::string& timeZone, const s
     return calendar;
 }
 
+// Proleptic Gregorian years count 1 BC as 0; other systems keep their own era years.
+UCalendarDateFields yearField(const std::string& identifier) {
+    return identifier == "gregorian" ? UCAL_EXTENDED_YEAR : UCAL_YEAR;
+}
+
 std::optional<Date> resolve(icu::Calendar& calendar) {
     UErrorCode status = U_ZERO_ERROR;
     const UDate result = calendar.getTime(status);
@@ -64,12 +69,16 @@ std::optional<Date> resolve(icu::Calendar& calendar) {
 
 } // namespace
 
+struct Calendar::Prototype {
+    std::unique_ptr<icu::Calendar> calendar;
+};
+
 Calendar::Calendar(const std::string& timeZone, const std::string& locale, const std::string& identifier)
     : identifier_(identifier), timeZone_(timeZone), locale_(locale) {
     auto calendar = makeCalendar(timeZone, locale, identifier);
     firstWeekday_ = calendar->getFirstDayOfWeek();
     minimumDaysInFirstWeek_ = calendar->getMinimalDaysInFirstWeek();
-    prototype_ = std::move(calendar);
+    prototype_ = std::make_shared<const Prototype>(Prototype{std::move(calendar)});
 }
 
 Calendar::Calendar(const std::string& timeZone, const std::string& locale, int firstWeekday,
@@ -83,7 +92,7 @@ Calendar::Calendar(const std::string& timeZone, const std::string& locale, int f
     calendar->setMinimalDaysInFirstWeek(static_cast<uint8_t>(minimumDaysInFirstWeek));
     firstWeekday_ = firstWeekday;
     minimumDaysInFirstWeek_ = minimumDaysInFirstWeek;
-    prototype_ = std::move(calendar);
+    prototype_ = std::make_shared<const Prototype>(Prototype{std::move(calendar)});
 }
 
 Calendar Calendar::current() {
@@ -102,20 +111,14 @@ Calendar Calendar::gregorian() const {
     return Calendar(timeZone_, locale_, firstWeekday_, minimumDaysInFirstWeek_, "gregorian");
 }
 
-UCalendarDateFields Calendar::yearField() const {
-    // Proleptic Gregorian years count 1 BC as 0; other systems keep their own era years.
-    return identifier_ == "gregorian" ? UCAL_EXTENDED_YEAR : UCAL_YEAR;
-}
-
-std::unique_ptr<icu::Calendar> Calendar::working() const { return std::unique_ptr<icu::Calendar>(prototype_->clone()); }
 
 std::optional<CalendarComponents> Calendar::components(Date date) const {
     if (!std::isfinite(date.secondsSinceReference)) return std::nullopt;
-    auto calendar = working();
+    auto calendar = std::unique_ptr<icu::Calendar>(prototype_->calendar->clone());
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(toUDate(date), status);
     CalendarComponents result;
-    result.year = calendar->get(yearField(), status);
+    result.year = calendar->get(yearField(identifier_), status);
     result.month = calendar->get(UCAL_MONTH, status) + 1;
     result.day = calendar->get(UCAL_DATE, status);
     result.hour = calendar->get(UCAL_HOUR_OF_DAY, status);
@@ -127,9 +130,9 @@ std::optional<CalendarComponents> Calendar::components(Date date) const {
 }
 
 std::optional<Date> Calendar::date(int year, int month, int day, int hour, int minute, int second) const {
-    auto calendar = working();
+    auto calendar = std::unique_ptr<icu::Calendar>(prototype_->calendar->clone());
     calendar->clear();
-    calendar->set(yearField(), year);
+    calendar->set(yearField(identifier_), year);
     calendar->set(UCAL_MONTH, month - 1);
     calendar->set(UCAL_DATE, day);
     calendar->set(UCAL_HOUR_OF_DAY, hour);
@@ -147,7 +150,7 @@ std::optional<Date> Calendar::date(int hour, int minute, int second, Date onDate
 bool Calendar::isDateInWeekend(Date date) const {
     if (!std::isfinite(date.secondsSinceReference)) return false;
     UErrorCode status = U_ZERO_ERROR;
-    const bool weekend = prototype_->isWeekend(toUDate(date), status);
+    const bool weekend = prototype_->calendar->isWeekend(toUDate(date), status);
     return U_SUCCESS(status) && weekend;
 }
 

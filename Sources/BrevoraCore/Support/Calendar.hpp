@@ -4,13 +4,7 @@
 #include <optional>
 #include <string>
 
-#include <unicode/ucal.h>
-
 #include "BrevoraCore/Support/Date.hpp"
-
-U_NAMESPACE_BEGIN
-class Calendar;
-U_NAMESPACE_END
 
 namespace brevora {
 
@@ -65,8 +59,8 @@ public:
     }
 
 private:
-    std::unique_ptr<icu::Calendar> working() const;
-    UCalendarDateFields yearField() const;
+    // The ICU calendar, kept out of this header so that its users need no ICU.
+    struct Prototype;
 
     std::string identifier_;
     std::string timeZone_;
@@ -74,7 +68,7 @@ private:
     int firstWeekday_ = 1;
     int minimumDaysInFirstWeek_ = 1;
     // Set up once; every operation works on a clone, so a value may be shared across threads.
-    std::shared_ptr<const icu::Calendar> prototype_;
+    std::shared_ptr<const Prototype> prototype_;
 };
 
 // The locale's preferred hour pattern, as ICU's pattern generator gives it for the skeleton "j" ("h:mm a",

@@ -4,16 +4,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
 #include "BrevoraCore/Support/NamedEnum.hpp"
+#include "BrevoraCore/Support/StringIdentifier.hpp"
 
 namespace brevora {
 
 // Maps keyed by identifiers or enumerations are stored as JSON objects whose member names are the raw strings.
 
 inline const std::string& jsonKey(const std::string& key) { return key; }
-template <class Tag>
-const std::string& jsonKey(const CatalogueID<Tag>& id) { return id.rawValue; }
+template <StringIdentifier I>
+const std::string& jsonKey(const I& id) { return id.rawValue; }
 template <NamedEnum E>
 std::string jsonKey(E value) { return std::string(rawValue(value)); }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "BrevoraCore/Day/ClockStyle.hpp"
 #include "BrevoraCore/Day/Weekday.hpp"
-#include "BrevoraCore/Menu/ClockStyle.hpp"
 #include "BrevoraCore/Settings/Pace.hpp"
 #include "BrevoraCore/Support/Calendar.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Catalogue/CueRenderer.hpp"
-#include "CatalogueTesting.hpp"
+#include "Support/CatalogueTesting.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -165,7 +165,7 @@ TEST(ExerciseCards, RoundTripThroughJSON) {
     card.clamped = true;
     card.storedLevel = StoredLevel{2, 1, 9};
     card.offersFeedback = true;
-    card.check = FamilyState::Check::answerOnly;
+    card.check = LevelCheck::answerOnly;
     const nlohmann::json written = card;
     EXPECT_EQ(written.at("check"), "answerOnly");
     EXPECT_EQ(written.at("storedLevel"), nlohmann::json::parse(R"({"rung":2,"stage":1,"target":9})"));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CatalogueTesting.hpp"
+#include "Support/CatalogueTesting.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CatalogueTesting.hpp"
+#include "Support/CatalogueTesting.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -114,9 +114,9 @@ TEST(Rules, AreaWeightsAndStepMapping) {
     EXPECT_EQ(adaptation.autoStep.inRange.gain(DoseQuantity::durationSeconds).by, 5);
     EXPECT_EQ(adaptation.autoStep.inRange.gain(DoseQuantity::holds).every, 3);
     EXPECT_EQ(adaptation.autoStep.answerOnlyVersions, std::vector<VersionID>{VersionID("nowhere")});
-    // Written in the fixed key order, every key present.
-    nlohmann::ordered_json written = adaptation.autoStep.inRange;
-    EXPECT_EQ(written.dump(), R"({"reps":{"every":2,"by":1},"seconds":{"every":2,"by":5},"holds":{"every":3,"by":1}})");
+    // Written with every key present.
+    EXPECT_EQ(nlohmann::json(adaptation.autoStep.inRange),
+              nlohmann::json::parse(R"({"reps":{"every":2,"by":1},"seconds":{"every":2,"by":5},"holds":{"every":3,"by":1}})"));
 }
 
 TEST(CatalogueVocabulary, KitAndDerivedMembers) {

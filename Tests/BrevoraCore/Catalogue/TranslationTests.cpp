@@ -3,7 +3,7 @@
 #include "BrevoraCore/Catalogue/CatalogueLoading.hpp"
 #include "BrevoraCore/Catalogue/CatalogueTranslation.hpp"
 #include "BrevoraCore/Support/Log.hpp"
-#include "CatalogueTesting.hpp"
+#include "Support/CatalogueTesting.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

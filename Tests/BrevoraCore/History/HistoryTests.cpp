@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "BrevoraCore/Engine/History.hpp"
+#include "BrevoraCore/History/History.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 
 using namespace brevora;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "BrevoraCore/Engine/DayRecord.hpp"
-#include "BrevoraCore/Engine/ExerciseRecord.hpp"
-#include "BrevoraCore/Engine/TodayBlock.hpp"
-#include "BrevoraCore/Engine/TodayState.hpp"
+#include "BrevoraCore/History/DayRecord.hpp"
+#include "BrevoraCore/History/ExerciseRecord.hpp"
+#include "BrevoraCore/History/TodayBlock.hpp"
+#include "BrevoraCore/History/TodayState.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 
 using namespace brevora;
@@ -22,7 +22,7 @@ ExerciseCard card() {
     c.area = FocusArea::legs;
     c.clamped = true;
     c.storedLevel = StoredLevel{2, 1, 10};
-    c.check = FamilyState::Check::stage;
+    c.check = LevelCheck::stage;
     return c;
 }
 } // namespace
@@ -103,7 +103,7 @@ TEST(ExerciseRecord, BuiltFromTheFinalCard) {
     const ExerciseRecord answered(card(), Date{100}, day1, std::nullopt, Outcome::endedTooHard, {},
                                   RowResult::answered(Rating::tooHard), 7);
     EXPECT_FALSE(answered.presentedByEngine);
-    EXPECT_EQ(answered.rowCheck, FamilyState::Check::stage);
+    EXPECT_EQ(answered.rowCheck, LevelCheck::stage);
     EXPECT_EQ(answered.rating(), Rating::tooHard);
 }
 

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "BrevoraCore/Glossary/FocusArea.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
 #include "BrevoraCore/Localization/Generated/Strings.hpp"
 #include "BrevoraCore/Localization/Localization.hpp"
 #include "BrevoraCore/Localization/Message.hpp"
@@ -111,7 +113,7 @@ Accessor accessor(std::string path, R (*function)(P...), std::string_view names,
 
 const std::vector<Accessor>& allAccessors() {
     static const std::vector<Accessor> list{
-#define BREVORA_STRING_ACCESSOR(path, names, slots) accessor(#path, &path, names, slots),
+#define BREVORA_STRING_ACCESSOR(path, names, slots, ...) accessor(#path, &path __VA_ARGS__, names, slots),
 #include "BrevoraCore/Localization/Generated/StringAccessors.inc"
 #undef BREVORA_STRING_ACCESSOR
     };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BrevoraCore/Catalogue/CatalogueTesting.hpp"
 #include "BrevoraCore/Picker/ExercisePicker.hpp"
+#include "Support/CatalogueTesting.hpp"
 
 namespace brevora::testing {
 

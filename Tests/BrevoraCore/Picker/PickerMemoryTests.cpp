@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "BrevoraCore/Glossary/StoredLevel.hpp"
 #include "BrevoraCore/Picker/PickerState.hpp"
-#include "BrevoraCore/Picker/StoredLevel.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 
 using namespace brevora;
@@ -46,8 +46,7 @@ TEST(FamilyState, EncodesNullCheckAndRoundTrips) {
     state.levelSince = day1.previous();
     state.check = Check::answerOnly;
     EXPECT_EQ(json(state).get<FamilyState>(), state);
-    nlohmann::ordered_json ordered = state;
-    EXPECT_EQ(ordered.begin().key(), "rung");
+    EXPECT_EQ(json(state).at("rung"), state.rung);
 }
 
 TEST(PickerState, FreshMemoryStoredForm) {

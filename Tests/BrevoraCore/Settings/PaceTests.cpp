@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "BrevoraCore/Engine/PaceState.hpp"
+#include "BrevoraCore/Picker/PaceState.hpp"
 #include "BrevoraCore/Settings/Pace.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 

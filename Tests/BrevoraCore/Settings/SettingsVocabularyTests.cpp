@@ -4,7 +4,7 @@
 #include "BrevoraCore/Glossary/Fitness.hpp"
 #include "BrevoraCore/Glossary/FocusArea.hpp"
 #include "BrevoraCore/Glossary/OnboardingStep.hpp"
-#include "BrevoraCore/Window/WindowPane.hpp"
+#include "BrevoraCore/Glossary/WindowPane.hpp"
 
 using namespace brevora;
 

@@ -9,7 +9,7 @@
 #include "BrevoraCore/Engine/EngineState.hpp"
 #include "BrevoraCore/Store/FileLayout.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "BrevoraCore/Store/StoreTestSupport.hpp"
+#include "Support/StoreTestSupport.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
 using namespace brevora;

@@ -7,7 +7,7 @@
 
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "BrevoraCore/Store/StoreTestSupport.hpp"
+#include "Support/StoreTestSupport.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
 using namespace brevora;

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "BrevoraCore/Support/UserDefaults.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
 using namespace brevora;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "BrevoraCore/Catalogue/CatalogueID.hpp"
-#include "BrevoraCore/Catalogue/Joint.hpp"
-#include "BrevoraCore/Catalogue/Kit.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
 #include "BrevoraCore/Glossary/Fitness.hpp"
 #include "BrevoraCore/Glossary/FocusArea.hpp"
+#include "BrevoraCore/Glossary/Joint.hpp"
+#include "BrevoraCore/Glossary/Kit.hpp"
 #include "BrevoraCore/Support/JSONMaps.hpp"
 
 using namespace brevora;
@@ -41,7 +41,7 @@ TEST(Vocabulary, IdentifiersOrderByteWise) {
 
 TEST(Vocabulary, KitNeedsAllThreeKeys) {
     const Kit kit{true, Kit::Dumbbells::one, false};
-    EXPECT_EQ(nlohmann::ordered_json(kit).dump(), R"({"band":true,"dumbbells":"one","floor":false})");
+    EXPECT_EQ(json(kit), json::parse(R"({"band":true,"dumbbells":"one","floor":false})"));
     EXPECT_EQ(json::parse(R"({"floor":false,"band":true,"dumbbells":"one","x":1})").get<Kit>(), kit);
     EXPECT_THROW(json::parse(R"({"band":true,"floor":false})").get<Kit>(), DecodingError);
     EXPECT_THROW(json::parse(R"({"band":true,"dumbbells":"two","floor":false})").get<Kit>(), DecodingError);

@@ -1,6 +1,6 @@
 #include "BrevoraCore/Engine/Featurizer/PromptFeatures.hpp"
 
-#include "BrevoraCore/Engine/JSONValues.hpp"
+#include "BrevoraCore/Support/JSONValues.hpp"
 
 namespace brevora {
 
@@ -32,8 +32,6 @@ void read(const J& json, PromptFeatures& f) {
 } // namespace
 
 void to_json(nlohmann::json& json, const PromptFeatures& features) { write(json, features); }
-void to_json(nlohmann::ordered_json& json, const PromptFeatures& features) { write(json, features); }
 void from_json(const nlohmann::json& json, PromptFeatures& features) { read(json, features); }
-void from_json(const nlohmann::ordered_json& json, PromptFeatures& features) { read(json, features); }
 
 } // namespace brevora

@@ -25,8 +25,6 @@ struct PromptFeatures {
 
 // Written with the keys in the order w, l, q, s, v; reading needs all five, typed, and checks no range.
 void to_json(nlohmann::json& json, const PromptFeatures& features);
-void to_json(nlohmann::ordered_json& json, const PromptFeatures& features);
 void from_json(const nlohmann::json& json, PromptFeatures& features);
-void from_json(const nlohmann::ordered_json& json, PromptFeatures& features);
 
 } // namespace brevora

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "BrevoraCore/Engine/JSONValues.hpp"
 #include "BrevoraCore/Engine/Model/FeatureMap.hpp"
 #include "BrevoraCore/Engine/Model/PromptRecord.hpp"
+#include "BrevoraCore/Support/JSONValues.hpp"
 
 namespace brevora {
 

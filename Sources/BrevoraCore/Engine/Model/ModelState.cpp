@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "BrevoraCore/Engine/JSONValues.hpp"
 #include "BrevoraCore/Engine/Model/PromptRing.hpp"
+#include "BrevoraCore/Support/JSONValues.hpp"
 
 namespace brevora {
 

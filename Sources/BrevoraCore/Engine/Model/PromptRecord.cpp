@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "BrevoraCore/Engine/Featurizer/PromptSketch.hpp"
-#include "BrevoraCore/Engine/JSONValues.hpp"
+#include "BrevoraCore/Support/JSONValues.hpp"
 
 namespace brevora {
 

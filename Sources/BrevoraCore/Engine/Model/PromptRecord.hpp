@@ -9,9 +9,9 @@
 #include "BrevoraCore/Agent.hpp"
 #include "BrevoraCore/Engine/Featurizer/PromptFeatures.hpp"
 #include "BrevoraCore/Engine/Featurizer/SparseSketch.hpp"
-#include "BrevoraCore/Engine/Model/DecisionReason.hpp"
 #include "BrevoraCore/Engine/Model/FeatureMap.hpp"
 #include "BrevoraCore/Engine/Model/ModelHead.hpp"
+#include "BrevoraCore/Glossary/DecisionReason.hpp"
 #include "BrevoraCore/Support/Date.hpp"
 
 namespace brevora {

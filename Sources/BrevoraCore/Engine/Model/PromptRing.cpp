@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "BrevoraCore/Engine/JSONValues.hpp"
+#include "BrevoraCore/Support/JSONValues.hpp"
 
 namespace brevora {
 

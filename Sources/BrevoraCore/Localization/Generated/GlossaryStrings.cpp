@@ -24,7 +24,6 @@ std::string wrists() { return Localization::current()->string("glossary.focusAre
 std::string armsChest() { return Localization::current()->string("glossary.focusArea.armsChest"); }
 std::string legs() { return Localization::current()->string("glossary.focusArea.legs"); }
 std::string core() { return Localization::current()->string("glossary.focusArea.core"); }
-std::string inSentence(::brevora::FocusArea area) { return Localization::current()->string("glossary.focusArea.inSentence", {{"area", MessageArgument::string(std::string(rawValue(area)))}}); }
 } // namespace brevora::Strings::Glossary::FocusArea
 
 namespace brevora::Strings::Glossary::Joint {
@@ -46,7 +45,6 @@ std::string easierNextTime() { return Localization::current()->string("glossary.
 std::string harderNextTime() { return Localization::current()->string("glossary.acknowledgement.harderNextTime"); }
 std::string gentlerNextTime() { return Localization::current()->string("glossary.acknowledgement.gentlerNextTime"); }
 std::string hidden() { return Localization::current()->string("glossary.acknowledgement.hidden"); }
-std::string carefulWith(::brevora::Joint joint) { return Localization::current()->string("glossary.acknowledgement.carefulWith", {{"joint", MessageArgument::string(std::string(rawValue(joint)))}}); }
 } // namespace brevora::Strings::Glossary::Acknowledgement
 
 namespace brevora::Strings::English {

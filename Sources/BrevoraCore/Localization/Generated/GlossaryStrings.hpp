@@ -5,9 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "BrevoraCore/Catalogue/Joint.hpp"
-#include "BrevoraCore/Glossary/FocusArea.hpp"
 #include "BrevoraCore/Localization/Localization.hpp"
+#include "BrevoraCore/Support/NamedEnum.hpp"
 
 namespace brevora::Strings::Glossary::Rating {
 std::string tooEasy();
@@ -31,7 +30,9 @@ std::string wrists();
 std::string armsChest();
 std::string legs();
 std::string core();
-std::string inSentence(::brevora::FocusArea area);
+template <NamedEnum FocusAreaCase>
+    requires(EnumCases<FocusAreaCase>::typeName == "FocusArea")
+std::string inSentence(FocusAreaCase area) { return Localization::current()->string("glossary.focusArea.inSentence", {{"area", MessageArgument::string(std::string(rawValue(area)))}}); }
 } // namespace brevora::Strings::Glossary::FocusArea
 
 namespace brevora::Strings::Glossary::Joint {
@@ -53,7 +54,9 @@ std::string easierNextTime();
 std::string harderNextTime();
 std::string gentlerNextTime();
 std::string hidden();
-std::string carefulWith(::brevora::Joint joint);
+template <NamedEnum JointCase>
+    requires(EnumCases<JointCase>::typeName == "Joint")
+std::string carefulWith(JointCase joint) { return Localization::current()->string("glossary.acknowledgement.carefulWith", {{"joint", MessageArgument::string(std::string(rawValue(joint)))}}); }
 } // namespace brevora::Strings::Glossary::Acknowledgement
 
 namespace brevora::Strings::English {

@@ -19,7 +19,6 @@ std::string easierNextTime() { return Localization::current()->string("overlay.s
 std::string harderNextTime() { return Localization::current()->string("overlay.statusLine.spoken.harderNextTime"); }
 std::string gentlerNextTime() { return Localization::current()->string("overlay.statusLine.spoken.gentlerNextTime"); }
 std::string hidden() { return Localization::current()->string("overlay.statusLine.spoken.hidden"); }
-std::string carefulWith(::brevora::Joint joint) { return Localization::current()->string("overlay.statusLine.spoken.carefulWith", {{"joint", MessageArgument::string(std::string(rawValue(joint)))}}); }
 std::string afterStopMessage(std::string_view stopMessage) { return Localization::current()->string("overlay.statusLine.spoken.afterStopMessage", {{"stopMessage", MessageArgument::string(std::string(stopMessage))}}); }
 } // namespace brevora::Strings::Overlay::StatusLine::Spoken
 

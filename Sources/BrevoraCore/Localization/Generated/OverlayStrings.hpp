@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "BrevoraCore/Catalogue/Joint.hpp"
 #include "BrevoraCore/Localization/Localization.hpp"
+#include "BrevoraCore/Support/NamedEnum.hpp"
 
 namespace brevora::Strings::Overlay::StatusLine {
 std::string working();
@@ -26,7 +26,9 @@ std::string easierNextTime();
 std::string harderNextTime();
 std::string gentlerNextTime();
 std::string hidden();
-std::string carefulWith(::brevora::Joint joint);
+template <NamedEnum JointCase>
+    requires(EnumCases<JointCase>::typeName == "Joint")
+std::string carefulWith(JointCase joint) { return Localization::current()->string("overlay.statusLine.spoken.carefulWith", {{"joint", MessageArgument::string(std::string(rawValue(joint)))}}); }
 std::string afterStopMessage(std::string_view stopMessage);
 } // namespace brevora::Strings::Overlay::StatusLine::Spoken
 

@@ -126,12 +126,11 @@ TEST(Base64URL, EncodingRoundTripsEveryLength) {
     EXPECT_EQ(Base64URL::encode(bytes({0xFB, 0xFF})), "-_8");
 }
 
-TEST(PromptFeatures, JSONKeepsKeyOrderAndRequiresEveryTypedKey) {
+TEST(PromptFeatures, JSONWritesEveryKeyAndRequiresEveryTypedKey) {
     PromptFeatures features{3, 1, true, false, zeroText};
-    nlohmann::ordered_json ordered = features;
-    EXPECT_EQ(ordered.dump(), R"({"w":3,"l":1,"q":true,"s":false,"v":")" + zeroText + "\"}");
-    EXPECT_EQ(ordered.get<PromptFeatures>(), features);
-    EXPECT_EQ(nlohmann::json(features).get<PromptFeatures>(), features);
+    const nlohmann::json written = features;
+    EXPECT_EQ(written, nlohmann::json::parse(R"({"w":3,"l":1,"q":true,"s":false,"v":")" + zeroText + "\"}"));
+    EXPECT_EQ(written.get<PromptFeatures>(), features);
     EXPECT_EQ(features.sketch(), PromptSketch());
 
     auto extra = nlohmann::json::parse(R"({"w":-4,"l":5000,"q":false,"s":true,"v":"x","z":1})");

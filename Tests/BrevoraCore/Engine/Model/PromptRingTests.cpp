@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "BrevoraCore/Engine/HoldKind.hpp"
-#include "BrevoraCore/Engine/Model/DecisionReason.hpp"
 #include "BrevoraCore/Engine/Model/ModelHead.hpp"
 #include "BrevoraCore/Engine/Model/PromptRing.hpp"
+#include "BrevoraCore/Glossary/DecisionReason.hpp"
+#include "BrevoraCore/Glossary/HoldKind.hpp"
 #include "ModelFixtures.hpp"
 
 using namespace brevora;
