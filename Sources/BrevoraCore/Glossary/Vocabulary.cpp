@@ -1,6 +1,7 @@
 #include "BrevoraCore/Glossary/Acknowledgement.hpp"
 #include "BrevoraCore/Glossary/Rating.hpp"
 #include "BrevoraCore/Glossary/RowResult.hpp"
+#include "BrevoraCore/Glossary/SwapReason.hpp"
 #include "BrevoraCore/Localization/Generated/GlossaryStrings.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 
@@ -13,6 +14,24 @@ std::string label(Rating rating) {
     case Rating::tooHard: return Strings::Glossary::Rating::tooHard();
     }
     return {};
+}
+
+std::string label(SwapReason reason) {
+    switch (reason) {
+    case SwapReason::cantDoItHere: return Strings::Glossary::SwapReason::cantDoItHere();
+    case SwapReason::tooHard: return Strings::Glossary::SwapReason::tooHard();
+    case SwapReason::itHurts: return Strings::Glossary::SwapReason::itHurts();
+    case SwapReason::unclear: return Strings::Glossary::SwapReason::unclear();
+    }
+    return {};
+}
+
+std::span<const SwapReason> offeredSwapReasons(bool afterSwap) {
+    static constexpr std::array<SwapReason, 4> fresh{SwapReason::cantDoItHere, SwapReason::tooHard,
+                                                     SwapReason::itHurts, SwapReason::unclear};
+    static constexpr std::array<SwapReason, 2> swapped{SwapReason::itHurts, SwapReason::unclear};
+    if (afterSwap) return swapped;
+    return fresh;
 }
 
 void to_json(nlohmann::json& json, const RowResult& row) {
