@@ -63,16 +63,21 @@ TEST(FileLayout, StoresTheEngineStateAndTheAnalyticsQueue) {
     TemporaryDirectory home;
     const FileLayout layout(home / "Brevora");
 
-    const EngineState state{{{"history", {{"days", nlohmann::json::array()}}}, {"micOnSince", 12.5}}};
+    const EngineState state{
+        {{"history", {{"days", nlohmann::json::array()}}}, {"micOnSince", 12.5}, {"source", "menu/bar"}}};
     layout.stateStore().save(state);
     EXPECT_EQ(layout.stateStore().load(now), state);
+    // Slashes are written as they are.
+    EXPECT_NE(readFile(layout.state()).find(R"("source":"menu/bar")"), std::string::npos);
 
-    const AnalyticsEnvelope event{"exerciseCompleted", *UUID::fromString(uuid), Date{800000000.25},
-                                  *UUID::fromString(uuid), {{"seconds", 30}, {"source", "menu/bar"}}};
+    const AnalyticsEnvelope event{AnalyticsWord::constant("exercise_ended"), *UUID::fromString(uuid),
+                                  Date{800000000.25}, *UUID::fromString(uuid),
+                                  {{"seconds", AnalyticsValue::int_(30)},
+                                   {"source", AnalyticsValue::word(AnalyticsWord::constant("menu"))}}};
     layout.analyticsQueueStore().save({event});
     EXPECT_EQ(readFile(layout.analyticsQueue()),
               R"({"schemaVersion":1,"value":[{"distinctID":")" + uuid +
-                  R"(","event":"exerciseCompleted","properties":{"seconds":30,"source":"menu/bar"},"timestamp":800000000.25,"uuid":")" +
+                  R"(","event":"exercise_ended","properties":{"seconds":30,"source":"menu"},"timestamp":800000000.25,"uuid":")" +
                   uuid + R"("}]})");
     EXPECT_EQ(layout.analyticsQueueStore().load(now), std::vector<AnalyticsEnvelope>{event});
 
