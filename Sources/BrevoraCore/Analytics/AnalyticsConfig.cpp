@@ -51,10 +51,7 @@ bool isASCIILetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &
 std::optional<std::string> batchEndpoint(std::string_view host) {
     auto url = URLComponents::parse(host);
     if (!url) return std::nullopt;
-    std::string scheme = url->scheme;
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    if (scheme != "https" || url->host.empty()) return std::nullopt;
+    if (url->scheme != "https" || url->host.empty()) return std::nullopt;
     if (!url->path.empty() && url->path != "/") return std::nullopt;
     if (url->query || url->fragment || url->user) return std::nullopt;
     url->path = "/batch/";

@@ -58,7 +58,7 @@ std::optional<URLComponents> URLComponents::parse(std::string_view text) {
     if (!std::all_of(scheme.begin(), scheme.end(),
                      [](char c) { return isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.'; }))
         return std::nullopt;
-    url.scheme = std::string(scheme);
+    url.scheme = lowercased(scheme);
     auto rest = text.substr(colon + 1);
     if (!rest.starts_with("//")) return std::nullopt;
     rest.remove_prefix(2);
@@ -98,7 +98,7 @@ std::optional<URLComponents> URLComponents::parse(std::string_view text) {
 }
 
 std::string URLComponents::text() const {
-    std::string result = lowercased(scheme) + "://";
+    std::string result = scheme + "://";
     if (user) result += *user + "@";
     result += host;
     if (port) result += ":" + *port;

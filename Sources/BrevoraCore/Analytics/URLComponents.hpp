@@ -10,6 +10,7 @@ namespace brevora {
 // analytics endpoint needs them. A part that the text leaves out is absent; "?" with nothing after it is an
 // empty query, not a missing one.
 struct URLComponents {
+    // In lower case, as schemes compare.
     std::string scheme;
     std::optional<std::string> user;
     std::string host;
@@ -23,7 +24,6 @@ struct URLComponents {
     // that is not a number from 1 to 65535.
     static std::optional<URLComponents> parse(std::string_view text);
 
-    // The URL text again, the scheme in lower case.
     std::string text() const;
 
     friend bool operator==(const URLComponents&, const URLComponents&) = default;
