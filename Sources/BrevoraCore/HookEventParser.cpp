@@ -41,7 +41,8 @@ std::optional<HookEvent::Kind> HookEventParser::kind(Agent agent, std::string_vi
     switch (agent) {
     case Agent::claude:
         if (event == "UserPromptSubmit") return Kind::promptSubmitted;
-        if (isAny(event, {"Stop", "StopFailure"})) return Kind::stopped;
+        // Esc during a reply and "No" at a permission prompt end the turn with "Interrupt", never "Stop".
+        if (isAny(event, {"Stop", "StopFailure", "Interrupt"})) return Kind::stopped;
         if (isAny(event, {"PermissionRequest", "Elicitation"})) return Kind::needsInput;
         if (event == "Notification") return whenNeedsInput(payload);
         if (event == "SessionEnd") return Kind::sessionEnded;
@@ -64,8 +65,11 @@ std::optional<HookEvent::Kind> HookEventParser::kind(Agent agent, std::string_vi
         return std::nullopt;
     case Agent::copilot:
         if (isAny(event, {"userPromptSubmitted", "UserPromptSubmit"})) return Kind::promptSubmitted;
-        if (isAny(event, {"agentStop", "Stop"})) return Kind::stopped;
-        if (isAny(event, {"permissionRequest", "PermissionRequest"})) return Kind::needsInput;
+        // A failed model call ends the turn, whether or not Copilot could go on after it.
+        if (isAny(event, {"agentStop", "Stop", "errorOccurred"})) return Kind::stopped;
+        // "permissionRequest" runs before Copilot's own rules, for auto-approved tools too: only a
+        // notification of a shown prompt means that Copilot waits for the user.
+        if (event == "PermissionRequest") return Kind::needsInput;
         if (isAny(event, {"notification", "Notification"})) return whenNeedsInput(payload);
         if (isAny(event, {"sessionEnd", "SessionEnd"})) return Kind::sessionEnded;
         return std::nullopt;

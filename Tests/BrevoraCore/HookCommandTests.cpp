@@ -71,7 +71,7 @@ TEST(HookCommand, EventTableOfEveryAgent) {
     const std::map<Agent, std::map<std::string, Kind>> table{
         {Agent::claude,
          {{"UserPromptSubmit", Kind::promptSubmitted}, {"Stop", Kind::stopped}, {"StopFailure", Kind::stopped},
-          {"PermissionRequest", Kind::needsInput}, {"Elicitation", Kind::needsInput},
+          {"Interrupt", Kind::stopped}, {"PermissionRequest", Kind::needsInput}, {"Elicitation", Kind::needsInput},
           {"Notification", Kind::needsInput}, {"SessionEnd", Kind::sessionEnded}}},
         {Agent::codex,
          {{"UserPromptSubmit", Kind::promptSubmitted}, {"Stop", Kind::stopped}, {"Interrupt", Kind::stopped},
@@ -80,7 +80,7 @@ TEST(HookCommand, EventTableOfEveryAgent) {
          {{"beforeSubmitPrompt", Kind::promptSubmitted}, {"stop", Kind::stopped}, {"sessionEnd", Kind::sessionEnded}}},
         {Agent::copilot,
          {{"userPromptSubmitted", Kind::promptSubmitted}, {"UserPromptSubmit", Kind::promptSubmitted},
-          {"agentStop", Kind::stopped}, {"Stop", Kind::stopped}, {"permissionRequest", Kind::needsInput},
+          {"agentStop", Kind::stopped}, {"Stop", Kind::stopped}, {"errorOccurred", Kind::stopped},
           {"PermissionRequest", Kind::needsInput}, {"notification", Kind::needsInput},
           {"Notification", Kind::needsInput}, {"sessionEnd", Kind::sessionEnded}, {"SessionEnd", Kind::sessionEnded}}},
         {Agent::grok,
@@ -90,7 +90,8 @@ TEST(HookCommand, EventTableOfEveryAgent) {
           {"Notification", Kind::needsInput}, {"notification", Kind::needsInput}, {"SessionEnd", Kind::sessionEnded},
           {"session_end", Kind::sessionEnded}}},
     };
-    std::set<std::string> names{"userpromptsubmit", " Stop", "Stop ", "STOP", "PreToolUse", ""};
+    // Copilot's "permissionRequest" runs for tool calls its own rules approve, so it names no event.
+    std::set<std::string> names{"userpromptsubmit", " Stop", "Stop ", "STOP", "PreToolUse", "", "permissionRequest"};
     for (const auto& [agent, events] : table)
         for (const auto& [name, kind] : events) names.insert(name);
 

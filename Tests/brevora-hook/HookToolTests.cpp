@@ -192,6 +192,15 @@ TEST(HookTool, AgentsPayloadsBecomeTheirDatagrams) {
          withFeatures(HookEvent(Agent::copilot, "default", Kind::promptSubmitted), "Add a --dry-run flag to the deploy command"),
          ""},
         {"copilot-session-end.json", {"copilot", "sessionEnd"}, {}, HookEvent(Agent::copilot, "default", Kind::sessionEnded), ""},
+        // Esc during a reply, and "No" at a permission prompt, end Claude Code's turn.
+        {"claude-interrupt.json", {"claude"}, {},
+         HookEvent(Agent::claude, "8a3f2c1e-5b7d-4e9a-9c2f-1d6e8b4a7f30", Kind::stopped), ""},
+        {"claude-interrupt-permission-denied.json", {"claude"}, {},
+         HookEvent(Agent::claude, "8a3f2c1e-5b7d-4e9a-9c2f-1d6e8b4a7f30", Kind::stopped), ""},
+        // Copilot asks before its own rules approve a tool: only a prompt it shows waits for the user.
+        {"copilot-permission-request.json", {"copilot", "permissionRequest"}, {}, std::nullopt, ""},
+        {"copilot-error-occurred.json", {"copilot", "errorOccurred"}, {},
+         HookEvent(Agent::copilot, "5f0c3e9a-1b2d-4c6e-8a7f-9e0d1c2b3a45", Kind::stopped), ""},
         {"grok-stop.json", {"grok"}, {{"GROK_HOOK_EVENT", "Stop"}}, HookEvent(Agent::grok, "grok-session-42", Kind::stopped), ""},
         {"grok-stop.json", {"claude"}, {{"GROK_HOOK_EVENT", "Stop"}}, HookEvent(Agent::grok, "grok-session-42", Kind::stopped), ""},
     };
