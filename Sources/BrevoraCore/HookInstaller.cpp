@@ -97,6 +97,21 @@ void copyOnce(const fs::path& file, const fs::path& backup) {
     if (::close(descriptor) != 0) throwErrno("close", backup);
 }
 
+// Takes our entries out of every event array that `touches` picks; an event left with nothing goes.
+void removeOursFromEvents(json& hooks,
+                          const std::function<bool(const std::string& event, const json& value)>& touches) {
+    for (auto it = hooks.begin(); it != hooks.end();) {
+        if (it->is_array() && touches(it.key(), *it)) {
+            *it = HookInstaller::removingOurs(*it);
+            if (it->empty()) {
+                it = hooks.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+}
+
 } // namespace
 
 std::string HookInstaller::command(Agent agent, const std::optional<std::string>& event) const {
@@ -121,8 +136,12 @@ json HookInstaller::entry(Agent agent, const HookEventSpec& event) const {
     }
     case Agent::codex: {
         const bool isShort = event.name == "SessionEnd" || event.name == "Interrupt";
-        return {{"hooks", json::array({{{"type", "command"}, {"command", command(agent)}, {"async", true},
-                                        {"timeout", isShort ? 3 : 5}, {"statusMessage", hookName}}})}};
+        json hook{{"type", "command"}, {"command", command(agent)}, {"timeout", isShort ? 3 : 5},
+                  {"statusMessage", hookName}};
+        // Codex runs its SessionEnd hooks synchronously whatever they say, and warns on every start about one
+        // marked async.
+        if (event.name != "SessionEnd") hook["async"] = true;
+        return {{"hooks", json::array({std::move(hook)})}};
     }
     case Agent::cursor: return {{"command", command(agent)}, {"timeout", 5}};
     case Agent::copilot:
@@ -188,8 +207,15 @@ void HookInstaller::update(Agent agent, const std::function<void(json& hooks)>& 
 
 void HookInstaller::install(Agent agent) const {
     const bool grouped = isGrouped(agent);
+    const auto specs = events(agent);
     update(agent, [&](json& hooks) {
-        for (const auto& spec : events(agent)) {
+        // Ours under an event no longer installed would keep reporting what the agent no longer means by it.
+        removeOursFromEvents(hooks, [&](const std::string& event, const json& value) {
+            return containsMarker(value) &&
+                   std::none_of(specs.begin(), specs.end(),
+                                [&](const HookEventSpec& spec) { return spec.name == event; });
+        });
+        for (const auto& spec : specs) {
             const auto found = hooks.find(spec.name);
             const json existing = found != hooks.end() && found->is_array() ? *found : json::array();
             hooks[spec.name] = refreshing(existing, entry(agent, spec), grouped);
@@ -220,16 +246,7 @@ void HookInstaller::uninstall(Agent agent) const {
         return;
     }
     update(agent, [](json& hooks) {
-        for (auto it = hooks.begin(); it != hooks.end();) {
-            if (it->is_array()) {
-                *it = removingOurs(*it);
-                if (it->empty()) {
-                    it = hooks.erase(it);
-                    continue;
-                }
-            }
-            ++it;
-        }
+        removeOursFromEvents(hooks, [](const std::string&, const json&) { return true; });
     });
 }
 

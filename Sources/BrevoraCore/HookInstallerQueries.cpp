@@ -92,7 +92,8 @@ std::vector<HookInstaller::HookEventSpec> HookInstaller::events(Agent agent) {
         std::sort(types.begin(), types.end());
         std::string matcher;
         for (const auto& type : types) matcher += (matcher.empty() ? "" : "|") + type;
-        auto specs = plain({"UserPromptSubmit", "Stop", "StopFailure", "PermissionRequest", "Elicitation"});
+        auto specs = plain({"UserPromptSubmit", "Stop", "StopFailure", "Interrupt", "PermissionRequest",
+                            "Elicitation"});
         specs.push_back({"Notification", matcher});
         specs.push_back({"SessionEnd", std::nullopt});
         return specs;
@@ -100,7 +101,7 @@ std::vector<HookInstaller::HookEventSpec> HookInstaller::events(Agent agent) {
     case Agent::codex: return plain({"UserPromptSubmit", "Stop", "Interrupt", "PermissionRequest", "SessionEnd"});
     case Agent::cursor: return plain({"beforeSubmitPrompt", "stop", "sessionEnd"});
     case Agent::copilot:
-        return plain({"userPromptSubmitted", "agentStop", "permissionRequest", "notification", "sessionEnd"});
+        return plain({"userPromptSubmitted", "agentStop", "errorOccurred", "notification", "sessionEnd"});
     case Agent::grok:
         return plain({"UserPromptSubmit", "Stop", "StopFailure", "StopCancelled", "Notification", "SessionEnd"});
     }

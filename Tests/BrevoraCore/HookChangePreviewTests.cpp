@@ -51,14 +51,15 @@ TEST(HookChangePreview, CursorShowsItsKeysAndAddsVersionOnlyWhenMissing) {
     EXPECT_FALSE(unreadable.backupName);
 }
 
-TEST(HookChangePreview, ClaudeCodeListsSevenEventsAndNamesTheBackupOfAUserFile) {
+TEST(HookChangePreview, ClaudeCodeListsEightEventsAndNamesTheBackupOfAUserFile) {
     Home home;
     const auto fresh = home.preview(Agent::claude);
     EXPECT_TRUE(fresh.entry.starts_with("\"hooks\" : {\n  \"Elicitation\" : ["));
     EXPECT_TRUE(fresh.entry.ends_with("\n}"));
     const json keys = keysOf(fresh);
     EXPECT_EQ(keys.size(), 1u) << "no version for Claude Code";
-    EXPECT_EQ(keys["hooks"].size(), 7u);
+    EXPECT_EQ(keys["hooks"].size(), 8u);
+    EXPECT_TRUE(keys["hooks"].contains("Interrupt"));
     for (const auto& [event, groups] : keys["hooks"].items()) {
         ASSERT_EQ(groups.size(), 1u) << event;
         EXPECT_EQ(groups[0].contains("matcher"), event == "Notification") << event;
@@ -84,6 +85,8 @@ TEST(HookChangePreview, OwnFilesShowTheWholeFileAndNoBackup) {
     const json file = json::parse(copilot.entry);
     EXPECT_EQ(file["version"], 1);
     EXPECT_EQ(file["hooks"]["agentStop"][0]["bash"], "'" + helper + "' copilot agentStop");
+    EXPECT_EQ(file["hooks"]["errorOccurred"][0]["bash"], "'" + helper + "' copilot errorOccurred");
+    EXPECT_FALSE(file["hooks"].contains("permissionRequest"));
 
     home.place(Agent::grok, R"({"hooks": {"Stop": [{"hooks": [{"command": "say done"}]}]}, "theme": "dark"})");
     const auto grok = home.preview(Agent::grok);
@@ -96,7 +99,10 @@ TEST(HookChangePreview, OwnFilesShowTheWholeFileAndNoBackup) {
     home.place(Agent::codex, R"({"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "notify-send done"}]}]}})");
     const auto codex = home.preview(Agent::codex);
     EXPECT_EQ(codex.backupName, "hooks.json.brevora-backup");
-    EXPECT_EQ(keysOf(codex)["hooks"]["Interrupt"][0]["hooks"][0]["timeout"], 3);
+    const json codexHooks = keysOf(codex)["hooks"];
+    EXPECT_EQ(codexHooks["Interrupt"][0]["hooks"][0]["timeout"], 3);
+    EXPECT_EQ(codexHooks["Interrupt"][0]["hooks"][0]["async"], true);
+    EXPECT_FALSE(codexHooks["SessionEnd"][0]["hooks"][0].contains("async"));
 }
 
 TEST(HookChangePreview, RootKeys) {

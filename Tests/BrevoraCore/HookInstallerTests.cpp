@@ -1,4 +1,6 @@
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -121,7 +123,7 @@ TEST(HookInstaller, FirstInstallIntoNothingWritesOnlyOurEntries) {
     installer.install(Agent::claude);
     const json claude = parse(home / ".claude/settings.json");
     EXPECT_EQ(claude.size(), 1u);
-    EXPECT_EQ(claude["hooks"].size(), 7u);
+    EXPECT_EQ(claude["hooks"].size(), 8u);
     EXPECT_EQ(claude["hooks"]["Notification"][0]["matcher"],
               "agent_needs_input|elicitation_dialog|elicitation_url_dialog|permission_prompt");
     EXPECT_EQ(claude["hooks"]["Stop"],
@@ -143,7 +145,7 @@ TEST(HookInstaller, EntriesPerAgent) {
     const json codex = parse(home / ".codex/hooks.json")["hooks"];
     EXPECT_EQ(codex["SessionEnd"][0]["hooks"][0],
               json::parse(R"({"type":"command","command":"'/home/u/.local/share/Brevora/bin/brevora-hook' codex",
-                              "async":true,"timeout":3,"statusMessage":"Brevora"})"));
+                              "timeout":3,"statusMessage":"Brevora"})"));
     EXPECT_EQ(codex["Interrupt"][0]["hooks"][0]["timeout"], 3);
     EXPECT_EQ(codex["Stop"][0]["hooks"][0]["timeout"], 5);
     const json copilot = parse(home / ".copilot/hooks/brevora.json");
@@ -168,6 +170,135 @@ TEST(HookInstaller, EntriesPerAgent) {
     installer.uninstall(Agent::grok);
     EXPECT_FALSE(fs::exists(home / ".grok/hooks"));
     EXPECT_TRUE(fs::exists(home / ".grok/settings.toml"));
+}
+
+// Connecting each agent, from the user's own file where there is one: the events that carry an entry of ours.
+TEST(HookInstaller, ConnectingWritesEachAgentsEvents) {
+    struct Case {
+        Agent agent;
+        const char* fixture;
+        std::set<std::string> events;
+    };
+    const Case cases[] = {
+        {Agent::claude, "claude-settings.json",
+         {"UserPromptSubmit", "Stop", "StopFailure", "Interrupt", "PermissionRequest", "Elicitation", "Notification",
+          "SessionEnd"}},
+        {Agent::codex, "codex-hooks.json",
+         {"UserPromptSubmit", "Stop", "Interrupt", "PermissionRequest", "SessionEnd"}},
+        {Agent::cursor, "cursor-hooks.json", {"beforeSubmitPrompt", "stop", "sessionEnd"}},
+        {Agent::copilot, nullptr, {"userPromptSubmitted", "agentStop", "errorOccurred", "notification", "sessionEnd"}},
+        {Agent::grok, nullptr,
+         {"UserPromptSubmit", "Stop", "StopFailure", "StopCancelled", "Notification", "SessionEnd"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.agent));
+        TemporaryDirectory home;
+        const HookInstaller installer(home.path(), helper);
+        const fs::path file = installer.configURL(c.agent);
+        if (c.fixture) place(file, readFile(fixturePath(std::string("Hooks/") + c.fixture)));
+        installer.install(c.agent);
+        std::set<std::string> ours;
+        const json hooks = parse(file)["hooks"];
+        for (const auto& [event, value] : hooks.items())
+            if (HookInstaller::containsMarker(value)) ours.insert(event);
+        EXPECT_EQ(ours, c.events);
+    }
+
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    place(installer.configURL(Agent::claude), readFile(fixturePath("Hooks/claude-settings.json")));
+    for (const Agent agent : allCases<Agent>()) installer.install(agent);
+
+    // Claude Code's "Interrupt" is a group like the others, without a matcher, in sorted key order.
+    const std::string claudeText = readFile(installer.configURL(Agent::claude));
+    const json interrupt{{"type", "command"}, {"command", "'" + helper + "' claude"}, {"async", true}, {"timeout", 5}};
+    EXPECT_EQ(parse(installer.configURL(Agent::claude))["hooks"]["Interrupt"],
+              json::array({{{"hooks", json::array({interrupt})}}}));
+    EXPECT_LT(claudeText.find("\"Elicitation\" : ["), claudeText.find("\"Interrupt\" : ["));
+    EXPECT_LT(claudeText.find("\"Interrupt\" : ["), claudeText.find("\"Notification\" : ["));
+
+    // Codex runs SessionEnd hooks synchronously and warns about an async one; the others stay async.
+    const json codex = parse(installer.configURL(Agent::codex))["hooks"];
+    for (const auto& [event, groups] : codex.items())
+        EXPECT_EQ(groups[0]["hooks"][0].contains("async"), event != "SessionEnd") << event;
+
+    const json copilot = parse(installer.configURL(Agent::copilot))["hooks"];
+    EXPECT_EQ(copilot["errorOccurred"],
+              json::array({{{"type", "command"}, {"bash", "'" + helper + "' copilot errorOccurred"}, {"timeoutSec", 5}}}));
+    EXPECT_FALSE(copilot.contains("permissionRequest"));
+}
+
+// Files as the previous event lists left them. The file state asks only for an entry of ours under every event
+// installed now, so Claude Code's (no "Interrupt") and Copilot's (no "errorOccurred") need a refresh, while
+// Codex's, whose events are unchanged, still reads as ours.
+TEST(HookInstaller, RefreshingAnEarlierInstallWritesTodaysEntriesAndKeepsTheUsersContent) {
+    struct Case {
+        Agent agent;
+        const char* fixture;
+        HookFileState before;
+    };
+    const Case cases[] = {
+        {Agent::claude, "claude-settings.json", HookFileState::missing},
+        {Agent::codex, "codex-hooks.json", HookFileState::ours},
+        {Agent::copilot, "copilot-hooks.json", HookFileState::missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string earlier = readFile(fixturePath(std::string("Hooks/Earlier/") + c.fixture));
+        TemporaryDirectory home;
+        const HookInstaller installer(home.path(), helper);
+        const fs::path file = installer.configURL(c.agent);
+        place(file, earlier);
+        EXPECT_EQ(installer.fileState(c.agent), c.before);
+
+        installer.install(c.agent);
+        EXPECT_EQ(installer.fileState(c.agent), HookFileState::ours);
+        EXPECT_EQ(withoutOurs(parse(file)), withoutOurs(json::parse(earlier)));
+        // The same file as connecting today to the user's part of it.
+        TemporaryDirectory fresh;
+        const HookInstaller today(fresh.path(), helper);
+        place(today.configURL(c.agent), withoutOurs(json::parse(earlier)).dump());
+        today.install(c.agent);
+        EXPECT_EQ(parse(file), parse(today.configURL(c.agent)));
+    }
+
+    // Only Codex's SessionEnd entry changes, so only its part of the placement does.
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    place(installer.configURL(Agent::codex), readFile(fixturePath("Hooks/Earlier/codex-hooks.json")));
+    const std::string before = *installer.codexPlacement();
+    installer.install(Agent::codex);
+    const std::string after = *installer.codexPlacement();
+    const auto parts = [](const std::string& placement) {
+        std::vector<std::string> split;
+        std::size_t start = 0;
+        for (std::size_t bar; (bar = placement.find('|', start)) != std::string::npos; start = bar + 1)
+            split.push_back(placement.substr(start, bar - start));
+        split.push_back(placement.substr(start));
+        return split;
+    };
+    const auto partsBefore = parts(before), partsAfter = parts(after);
+    ASSERT_EQ(partsBefore.size(), 5u);
+    ASSERT_EQ(partsAfter.size(), 5u);
+    for (std::size_t i = 0; i < partsBefore.size(); ++i)
+        EXPECT_EQ(partsBefore[i] == partsAfter[i], !partsBefore[i].starts_with("SessionEnd:")) << partsBefore[i];
+}
+
+// An entry of ours under an event no longer installed goes at the next refresh; the user's entries there stay.
+TEST(HookInstaller, RefreshingRemovesOursUnderEventsNoLongerInstalled) {
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    const fs::path file = installer.configURL(Agent::claude);
+    const json user = json::parse(R"({"PreToolUse":[{"hooks":[{"command":"mine"}]}],"Odd":{"a":"/x/brevora-hook"},
+                                      "Empty":[]})");
+    json hooks = user;
+    hooks["PreToolUse"][0]["hooks"].push_back({{"command", "/x/brevora-hook claude"}});
+    hooks["PostToolUse"] = json::parse(R"([{"hooks":[{"command":"/x/brevora-hook claude"}]}])");
+    place(file, json{{"hooks", hooks}}.dump());
+    installer.install(Agent::claude);
+    const json written = parse(file)["hooks"];
+    for (const auto& [event, value] : user.items()) EXPECT_EQ(written.value(event, json()), value) << event;
+    EXPECT_FALSE(written.contains("PostToolUse"));
 }
 
 TEST(HookInstaller, RefreshingKeepsPositionsAndCollapsesDuplicates) {
