@@ -140,7 +140,7 @@ inline EngineSettings benchSettings(const Calendar& calendar, Date now) {
     user.carefulWith = {Joint::knees};
     user.hiddenVersions = {{VersionID("move-3-2"), now + 86400.0}, {VersionID("move-9-1"), now - 86400.0}};
     user.hiddenMoves = {MoveID("move-17")};
-    return EngineSettings{std::move(user), calendar, std::nullopt};
+    return EngineSettings(std::move(user), calendar);
 }
 
 // The user, their history and the picker's memory on one morning after years of use.

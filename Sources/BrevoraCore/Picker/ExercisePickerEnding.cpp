@@ -23,7 +23,7 @@ void remember(FamilyState& family, Rating answer) {
 EndResult ExercisePicker::ending(const ExerciseCard& card, Outcome outcome, const RowResult& row, Date at,
                                  const EngineSettings& settings, const History& history, PickerState& state) const {
     if (card.dose.isFirstRun) return {};
-    const LogicalDay day = settings.day(at);
+    const LogicalDay day = settings.logicalDay(at);
 
     // A long lapse restarts the automatic-step counts, once for each last offered day.
     if (const auto last = history.lastOfferedDay(day);

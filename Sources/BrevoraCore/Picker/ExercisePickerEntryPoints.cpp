@@ -10,7 +10,7 @@ namespace brevora {
 
 void ExercisePicker::prepare(PickerState& state, Date at, const EngineSettings& settings,
                              const History& history) const {
-    const LogicalDay today = settings.day(at);
+    const LogicalDay today = settings.logicalDay(at);
 
     // Remembering the last offered day the counts were restarted for keeps one lapse from acting on every call.
     if (const auto last = history.lastOfferedDay(today); last && state.countsRestartedAfter != last) {

@@ -13,7 +13,7 @@ SwapResult ExercisePicker::swapping(const ExerciseCard& card, SwapReason reason,
     const Move* move = catalogue().move(card.move);
     if (!version || !move) return {};
 
-    const LogicalDay today = settings.day(at);
+    const LogicalDay today = settings.logicalDay(at);
     UserSettings user = settings.user;
     SwapResult result;
     std::set<SafetyTag> regionTags;

@@ -68,7 +68,7 @@ EligibilityRules todayRules(const ExercisePicker& picker, const UserSettings& us
 
 Ineligibility eligibility(const ExercisePicker& picker, const Version& version, Date at,
                           const EngineSettings& settings, const PickerState& state) {
-    const auto rules = todayRules(picker, settings.user, state, settings.day(at), at);
+    const auto rules = todayRules(picker, settings.user, state, settings.logicalDay(at), at);
     const auto known = picker.facts().find(version.id);
     if (known != picker.facts().end() && known->second->version == version) return rules.failures(*known->second);
     const Move* move = picker.catalogue().move(version.move);
@@ -78,7 +78,7 @@ Ineligibility eligibility(const ExercisePicker& picker, const Version& version, 
 
 PickerCall::PickerCall(ExercisePicker picker_, Date now_, EngineSettings settings_, std::optional<UserSettings> user_,
                        History history_, PickerState state_, const std::set<MoveID>& swappedAway)
-    : picker(std::move(picker_)), now(now_), today(settings_.day(now_)), settings(std::move(settings_)),
+    : picker(std::move(picker_)), now(now_), today(settings_.logicalDay(now_)), settings(std::move(settings_)),
       user(user_ ? std::move(*user_) : settings.user), state(std::move(state_)), history(std::move(history_)) {
     const auto& parameters = picker.parameters();
     rules = rulesWithBlocks(parameters, user, state, today, now);

@@ -14,7 +14,7 @@ std::optional<PickerCall::Hurt> PickerCall::itHurts(const ExerciseCard& card, co
     const Version version = *found;
     const Move move = *foundMove;
     const auto& parameters = picker.parameters().itHurts;
-    const LogicalDay day = settings.day(at);
+    const LogicalDay day = settings.logicalDay(at);
 
     std::optional<Joint> region = version.hurtRegion;
     if (!region)

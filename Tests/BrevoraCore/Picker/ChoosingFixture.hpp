@@ -45,7 +45,7 @@ inline UserSettings choosingUser(std::set<FocusArea> focus = {}, Fitness fitness
 inline PickerCall choosingCall(UserSettings user = choosingUser(), PickerState state = {},
                                History history = {}, const ExercisePicker& picker = choosingPicker()) {
     return PickerCall(picker, choosingNow(),
-                      EngineSettings{std::move(user), choosingCalendar(), std::nullopt}, std::nullopt,
+                      EngineSettings(std::move(user), choosingCalendar()), std::nullopt,
                       std::move(history), std::move(state), {});
 }
 

@@ -273,7 +273,7 @@ TEST(Choosing, FreshPickSkipsWhatWasSeenToday) {
         EXPECT_EQ(c.freshPick(random)->move, MoveID("squat"));
 
     const auto swapped = PickerCall(choosingPicker(), choosingNow(),
-                                    EngineSettings{choosingUser(), choosingCalendar(), std::nullopt},
+                                    EngineSettings(choosingUser(), choosingCalendar()),
                                     std::nullopt, h, {}, {MoveID("squat")});
     EXPECT_EQ(swapped.freshPick(random), std::nullopt);
 }

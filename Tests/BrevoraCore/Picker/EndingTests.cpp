@@ -26,7 +26,7 @@ EngineSettings settings(LogicalDay day = today) {
     user.kit = {true, Kit::Dumbbells::pair, true};
     user.schedule.workDays = {Weekday::monday, Weekday::tuesday, Weekday::wednesday, Weekday::thursday,
                               Weekday::friday, Weekday::saturday, Weekday::sunday};
-    return EngineSettings{std::move(user), calendar, day};
+    return EngineSettings(std::move(user), calendar).on(day);
 }
 
 ExerciseRecord shown(LogicalDay day, const char* version = "squat-1", const char* move = "squat") {

@@ -33,7 +33,7 @@ inline UserSettings entryUser(Kit kit = {true, Kit::Dumbbells::pair, true},
 }
 
 inline EngineSettings entrySettings(UserSettings user = entryUser()) {
-    return EngineSettings{std::move(user), entryCalendar(), std::nullopt};
+    return EngineSettings(std::move(user), entryCalendar());
 }
 
 // A record of a presentation by the engine (or, without a slot, of a first-run one).

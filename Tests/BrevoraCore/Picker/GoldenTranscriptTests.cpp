@@ -1,12 +1,11 @@
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Picker/RandomSource.hpp"
 #include "EntryPointsFixture.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Support/GoldenFile.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -204,13 +203,6 @@ struct Session {
     }
 };
 
-std::vector<std::string> splitLines(const std::string& contents) {
-    std::vector<std::string> result;
-    std::istringstream in(contents);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
-
 } // namespace
 
 TEST(PickerTranscript, MatchesTheCheckedInRun) {
@@ -267,20 +259,5 @@ TEST(PickerTranscript, MatchesTheCheckedInRun) {
     }
     run.movesLeft();
 
-    const auto path = fixturePath(transcriptFile);
-    std::string produced;
-    for (const auto& line : run.lines) produced += line + "\n";
-    const char* regenerate = std::getenv("BREVORA_REGENERATE_GOLDEN");
-    if (regenerate && std::string(regenerate) == "1") {
-        writeFile(path, produced);
-        GTEST_SKIP() << "wrote " << path;
-    }
-
-    const auto expected = splitLines(readFile(path));
-    const auto& got = run.lines;
-    for (std::size_t i = 0; i < std::max(expected.size(), got.size()); ++i) {
-        const std::string want = i < expected.size() ? expected[i] : "(end of transcript)";
-        const std::string have = i < got.size() ? got[i] : "(end of run)";
-        ASSERT_EQ(have, want) << "first difference at line " << i + 1 << " of " << path;
-    }
+    expectMatchesGolden(run.lines, transcriptFile);
 }

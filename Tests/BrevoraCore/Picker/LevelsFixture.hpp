@@ -87,7 +87,7 @@ inline UserSettings levelsUser() {
 }
 
 inline EngineSettings levelsSettings(UserSettings user = levelsUser()) {
-    return EngineSettings{std::move(user), levelsCalendar(), std::nullopt};
+    return EngineSettings(std::move(user), levelsCalendar());
 }
 
 inline PickerCall levelsCall(UserSettings user = levelsUser(), PickerState state = {}) {

@@ -25,7 +25,7 @@ UserSettings user(Kit kit = {true, Kit::Dumbbells::pair, true}) {
     return u;
 }
 
-EngineSettings settings(UserSettings u = user()) { return EngineSettings{std::move(u), calendar, std::nullopt}; }
+EngineSettings settings(UserSettings u = user()) { return EngineSettings(std::move(u), calendar); }
 
 ExerciseRecord shown(LogicalDay day, const char* version, const char* move, std::optional<int> slot = 1) {
     ExerciseRecord r(day.start(calendar) + 3600.0, day);

@@ -83,7 +83,7 @@ struct SwapWorld {
         user.kit = {true, Kit::Dumbbells::pair, true};
         user.fitness = Fitness::sometimes;
         user.setFocus({});
-        return EngineSettings{std::move(user), calendar, std::nullopt};
+        return EngineSettings(std::move(user), calendar);
     }
 
     // Something was already presented today, of a move the library does not know: only the first-of-day rule

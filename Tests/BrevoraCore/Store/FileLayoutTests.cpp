@@ -63,12 +63,12 @@ TEST(FileLayout, StoresTheEngineStateAndTheAnalyticsQueue) {
     TemporaryDirectory home;
     const FileLayout layout(home / "Brevora");
 
-    const EngineState state{
-        {{"history", {{"days", nlohmann::json::array()}}}, {"micOnSince", 12.5}, {"source", "menu/bar"}}};
+    auto state = EngineState::fresh();
+    state.micOnSince["device:menu/bar"] = Date{12.5};
     layout.stateStore().save(state);
     EXPECT_EQ(layout.stateStore().load(now), state);
     // Slashes are written as they are.
-    EXPECT_NE(readFile(layout.state()).find(R"("source":"menu/bar")"), std::string::npos);
+    EXPECT_NE(readFile(layout.state()).find(R"("device:menu/bar":12.5)"), std::string::npos);
 
     const AnalyticsEnvelope event{AnalyticsWord::constant("exercise_ended"), *UUID::fromString(uuid),
                                   Date{800000000.25}, *UUID::fromString(uuid),

@@ -19,8 +19,8 @@ using namespace brevora::testing;
 namespace {
 
 EngineState largeState(char fill) {
-    EngineState state;
-    for (int i = 0; i < 64; ++i) state.fields["entry" + std::to_string(i)] = std::string(1000, fill);
+    auto state = EngineState::fresh();
+    for (int i = 0; i < 64; ++i) state.micOnSince[std::to_string(i) + std::string(1000, fill)] = Date{double(i)};
     return state;
 }
 
