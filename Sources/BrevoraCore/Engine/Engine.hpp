@@ -18,10 +18,16 @@
 #include "BrevoraCore/Engine/EngineSession.hpp"
 #include "BrevoraCore/Engine/EngineSessionKey.hpp"
 #include "BrevoraCore/Engine/EngineState.hpp"
+#include "BrevoraCore/Engine/EngineStatus.hpp"
 #include "BrevoraCore/Engine/MacSignals.hpp"
 #include "BrevoraCore/Engine/Model/PromptRing.hpp"
 #include "BrevoraCore/Glossary/DecisionReason.hpp"
+#include "BrevoraCore/Glossary/Outcome.hpp"
+#include "BrevoraCore/Glossary/RowResult.hpp"
+#include "BrevoraCore/Glossary/SwapReason.hpp"
 #include "BrevoraCore/HookEvent.hpp"
+#include "BrevoraCore/Picker/EndResult.hpp"
+#include "BrevoraCore/Picker/SwapResult.hpp"
 #include "BrevoraCore/Settings/EngineSettings.hpp"
 
 namespace brevora {
@@ -132,15 +138,58 @@ public:
     // Minutes of a typical working day.
     double daySpan(Date at, const EngineSettings& settings) const;
 
-    // The presentation decision for a logged prompt.
+    // The presentation decision for a logged prompt, and the start every showing goes through.
     Decision decide(const PromptRecord& record, bool inHours, int minute, const MacSignals& signals,
                     const EngineSettings& settings, Date at);
+    static bool isQuick(std::int64_t words, bool first, bool acknowledgement);
+    // Never for a record without text features.
+    static bool isQuick(const PromptRecord& record);
+    static bool coldStartRule(const PromptRecord& record);
+    static bool catchUpRule(const PromptRecord& record);
+    // No exercise record lies on an earlier day.
+    bool isInstallDay(const LogicalDay& day) const;
+    // For a slot today does not hold: only the effect.
+    Effect present(int slotID, const ExerciseCard& card, Date at, const EngineSettings& settings);
+    void start(const TodayState::Slot& slot, const ExerciseCard& card, Date at, const EngineSettings& settings);
+
+    // The back-off after repeated deferrals.
+    std::optional<Date> backoffEnd(Date at) const;
+    // Until when a back-off would run if the user deferred now.
+    std::optional<Date> backoffIfDeferred(Date at) const;
+    // When that forecast next changes.
+    std::optional<Date> backoffIfDeferredChanges(Date after) const;
+    // Whether a running back-off was ended.
+    bool resume(Date at);
+    void recordDefer(Date at);
+
+    // Presentations and outcomes.
+    // The day housekeeping without an event.
+    void refresh(Date at, const EngineSettings& settings);
+    std::vector<Effect> tryOne(Date at, const EngineSettings& settings);
+    std::optional<std::vector<Effect>> presentFirstRun(Date at, const EngineSettings& settings);
+    bool deferFirstRun(Date at, const EngineSettings& settings);
+    EndResult ended(int slotID, Outcome outcome, const RowResult& row, Date at, const EngineSettings& settings,
+                    bool liftsLater);
+    void settle(const Presentation& shown, Outcome outcome, const RowResult& row, Date at,
+                const EngineSettings& settings);
     // Ends a waiting engine slot once its day's working time is over.
     void expirePending(Date at, const EngineSettings& settings);
+    SwapResult swap(int slotID, SwapReason reason, Date at, const EngineSettings& settings);
+    void lifted(int slotID);
+    bool released(Date at, const EngineSettings& settings);
+    bool withdrawn(int slotID, Date at, const EngineSettings& settings);
+
+    // How today is going; changes nothing.
+    EngineStatus status(Date at, const EngineSettings& settings) const;
 
 private:
     // Brings the state up to the moment before an event, an ending or a settings change is handled.
     void dayHousekeeping(Date at, const EngineSettings& settings);
+    // The picker's first-run card, else the catalogue's.
+    std::optional<ExerciseCard> firstRunCardFor(const EngineSettings& settings) const;
+    // Records, reports and settles an ended showing.
+    EndResult book(const Presentation& shown, Outcome outcome, const RowResult& row, Date at,
+                   const EngineSettings& settings);
 
     struct WindowCache {
         LogicalDay day;

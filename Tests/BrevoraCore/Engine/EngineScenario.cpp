@@ -59,7 +59,7 @@ public:
         : calendar_(header.at("calendar").get<std::string>(), header.value("locale", std::string("en_GB"))),
           salt_(saltFromHex(header.at("salt").get<std::string>())),
           settings_(patched(UserSettings::defaults(calendar_), header.value("settings", json::object())), calendar_),
-          engine_(pickerCatalogue(), startingState(header), PromptRing(),
+          engine_(scenarioCatalogue(header), startingState(header), PromptRing(),
                   std::make_shared<SeededRandomSource>(header.at("seed").get<std::uint64_t>())) {}
 
     std::string run(const json& call) {
@@ -100,13 +100,48 @@ public:
                 engine_.saltReplaced();
             } else if (name == "eraseHistory") {
                 engine_.eraseHistory();
+            } else if (name == "ended") {
+                const int slot = slotOf(call);
+                const auto outcome = decodeEnum<Outcome>(call.at("outcome"));
+                const auto row = call.value("row", json("notOffered")).get<RowResult>();
+                const bool liftsLater = call.value("liftsLater", false);
+                what += " #" + std::to_string(slot) + " " + std::string(rawValue(outcome)) + " row " +
+                        json(row).get<std::string>() + (liftsLater ? " lifts later" : "");
+                const auto result = engine_.ended(slot, outcome, row, at, settings_, liftsLater);
+                effects = describe(result.acknowledgement, result.settingsChanges.size());
+            } else if (name == "swap") {
+                const int slot = slotOf(call);
+                const auto reason = decodeEnum<SwapReason>(call.at("reason"));
+                what += " #" + std::to_string(slot) + " " + std::string(rawValue(reason));
+                const auto result = engine_.swap(slot, reason, at, settings_);
+                effects = (result.card ? result.card->version.rawValue : std::string("no card")) + " " +
+                          describe(result.acknowledgement, result.settingsChanges.size());
+            } else if (name == "lifted") {
+                const int slot = slotOf(call);
+                what += " #" + std::to_string(slot);
+                engine_.lifted(slot);
+            } else if (name == "released") {
+                effects = engine_.released(at, settings_) ? "changed" : "unchanged";
+            } else if (name == "withdrawn") {
+                const int slot = slotOf(call);
+                what += " #" + std::to_string(slot);
+                effects = engine_.withdrawn(slot, at, settings_) ? "changed" : "unchanged";
+            } else if (name == "tryOne") {
+                effects = describe(engine_.tryOne(at, settings_));
+            } else if (name == "deferFirstRun") {
+                effects = engine_.deferFirstRun(at, settings_) ? "changed" : "unchanged";
+            } else if (name == "refresh") {
+                engine_.refresh(at, settings_);
+            } else if (name == "resume") {
+                effects = engine_.resume(at) ? "changed" : "unchanged";
+            } else if (name == "status") {
             } else {
                 throw std::invalid_argument("unknown call " + name);
             }
         }
         return describeTime(at) + " | " + what + " | effects " + effects + " | logged " + record + " | labels " +
                labels(ringBefore) + " | working " + working() + " | " + ring() + " | " + day() + " | " + pace() + " | " +
-               today();
+               today() + " | " + showing() + " | " + status(at);
     }
 
 private:
@@ -120,6 +155,17 @@ private:
         auto copy = settings_;
         copy.user = patched(settings_.user, patch);
         return copy;
+    }
+
+    // The picker's fixture library, with a first-run dose on the version the header names.
+    static Catalogue scenarioCatalogue(const json& header) {
+        auto catalogue = pickerCatalogue();
+        if (!header.contains("firstRun")) return catalogue;
+        auto versions = catalogue.versions();
+        for (auto& version : versions)
+            if (version.id == VersionID(header.at("firstRun").get<std::string>()))
+                version.firstRunDose = Version::FirstRunDose{repsStage(3, 3), 20};
+        return makeCatalogue(catalogue.moves(), versions, catalogue.rules());
     }
 
     static EngineState startingState(const json& header) {
@@ -197,7 +243,7 @@ private:
         return "#" + std::to_string(r.id()) + " " + std::string(rawValue(r.head())) + " w=" + optionalText(r.w()) +
                " l=" + optionalText(r.l()) + " a=" + optionalText(r.a()) + " first=" + (r.first() ? "true" : "false") +
                " prev=" + optionalText(r.prev()) + " gap=" + optionalText(r.gap()) +
-               " inHours=" + (r.inHours() ? "true" : "false") + " p=" + fixed3(r.p());
+               " inHours=" + (r.inHours() ? "true" : "false") + " p=" + fixed3(r.p()) + " " + r.reason().name();
     }
 
     std::string labels(const std::vector<PromptRecord>& before) const {
@@ -243,8 +289,52 @@ private:
         if (const auto* record = engine_.state.history.day(*today))
             result += " (" + std::to_string(record->prompts) + " prompts, " + std::to_string(record->inHoursPrompts) +
                       " in hours, target " + std::to_string(record->target) + (record->workDay ? "" : ", day off") +
-                      ")";
+                      counters(*record) + ")";
         return result + ", " + std::to_string(engine_.state.history.days.size()) + " day records";
+    }
+
+    // The day's booking counters that are not zero.
+    static std::string counters(const DayRecord& r) {
+        std::string result;
+        const std::pair<const char*, int> all[] = {
+            {"presentations", r.presentations}, {"decided", r.decided},         {"onTheSpot", r.onTheSpot},
+            {"deferredFirst", r.deferredFirst}, {"completed", r.completed},     {"dropped", r.dropped},
+            {"rowsOffered", r.rowsOffered},     {"rowsAnswered", r.rowsAnswered}};
+        for (const auto& [name, value] : all)
+            if (value != 0) result += ", " + std::string(name) + " " + std::to_string(value);
+        if (r.offered) result += ", offered";
+        return result;
+    }
+
+    static std::string describe(const std::optional<Acknowledgement>& acknowledgement, std::size_t changes) {
+        std::string result = acknowledgement ? std::string(rawValue(acknowledgement->kind)) : "no acknowledgement";
+        if (changes > 0) result += ", " + std::to_string(changes) + " settings changes";
+        return result;
+    }
+
+    // The slot a call names, or the one on screen or lifting.
+    int slotOf(const json& call) const {
+        if (call.contains("slot")) return call.at("slot").get<int>();
+        if (engine_.presentation) return engine_.presentation->slot.id;
+        return engine_.lifting.value_or(0);
+    }
+
+    std::string showing() const {
+        std::string result = "showing ";
+        if (const auto& p = engine_.presentation) {
+            result += "#" + std::to_string(p->slot.id) + " " + p->card.version.rawValue + " on " + p->day.key();
+            if (!p->swaps.empty()) result += " after " + std::to_string(p->swaps.size()) + " swaps";
+        } else {
+            result += "-";
+        }
+        if (engine_.lifting) result += ", lifting #" + std::to_string(*engine_.lifting);
+        return result;
+    }
+
+    std::string status(Date at) const {
+        const auto s = engine_.status(at, settings_);
+        return "status " + std::to_string(s.done) + " done, " + std::to_string(s.used) + " used, target " +
+               optionalText(s.target) + ", shown " + optionalText(s.shownTarget);
     }
 
     std::string pace() const {
@@ -260,6 +350,8 @@ private:
         for (const auto& slot : t.slots) {
             std::string text = "#" + std::to_string(slot.id) + " " + std::string(rawValue(slot.kind)) + " " +
                                std::string(rawValue(slot.status));
+            text += " " + slot.card.version.rawValue;
+            if (slot.defers > 0) text += " defers " + std::to_string(slot.defers);
             if (slot.since) text += " since " + slot.since->key();
             add(text);
         }

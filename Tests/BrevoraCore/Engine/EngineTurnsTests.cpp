@@ -11,11 +11,17 @@ namespace {
 
 using Kind = HookEvent::Kind;
 
-// One engine and a clock counted in seconds from 10:00 of the fixture's Wednesday.
+// One engine and a clock counted in seconds from 10:00 of the fixture's Wednesday, paused all along, so that no
+// prompt puts an exercise on screen and the turns alone decide the effects.
 struct TurnRun {
     Engine engine = makeEngine();
-    EngineSettings settings = engineSettings();
+    EngineSettings settings = paused(engineSettings());
     Date start = clock(engineToday, 10);
+
+    static EngineSettings paused(EngineSettings settings) {
+        settings.user.pausedUntil = clock(engineToday.adding(1), 10);
+        return settings;
+    }
 
     std::vector<Engine::Effect> send(const HookEvent& event, double seconds) {
         return engine.handle(event, MacSignals{}, settings, start + seconds);
@@ -209,7 +215,7 @@ TEST(EngineTurns, LogAndScoreAPromptOnTheDayOfItsEngine) {
     EXPECT_EQ(r.head(), ModelHead::full45);
     EXPECT_EQ(r.w(), fix.w);
     EXPECT_EQ(r.a(), false);
-    EXPECT_EQ(r.reason(), DecisionReason(DecisionReason::Case::bar));
+    EXPECT_EQ(r.reason(), DecisionReason::hold(HoldKind::paused));
     EXPECT_DOUBLE_EQ(r.p(), run.engine.state.model.full45.score(r, ModelHead::full45));
     const auto* day = run.engine.state.history.day(engineToday);
     ASSERT_NE(day, nullptr);

@@ -18,3 +18,13 @@ TEST(EngineScenario, ADayOfTwoAgents) {
 TEST(EngineScenario, FourDaysAcrossTheChangeToWinterTime) {
     expectMatchesGolden(runEngineScenario(readFile(fixturePath("Engine/four-days.jsonl"))), "Engine/four-days.txt");
 }
+
+TEST(EngineScenario, ADayThroughEveryHold) {
+    expectMatchesGolden(runEngineScenario(readFile(fixturePath("Engine/a-day-of-holds.jsonl"))),
+                        "Engine/a-day-of-holds.txt");
+}
+
+TEST(EngineScenario, SnoozesBackOffAndTheFirstRun) {
+    expectMatchesGolden(runEngineScenario(readFile(fixturePath("Engine/snoozes-and-backoff.jsonl"))),
+                        "Engine/snoozes-and-backoff.txt");
+}
