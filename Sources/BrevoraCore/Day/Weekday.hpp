@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,14 @@ constexpr int rawValue(Weekday day) { return static_cast<int>(day); }
 constexpr std::optional<Weekday> weekdayFromRaw(long long raw) {
     if (raw < 1 || raw > 7) return std::nullopt;
     return static_cast<Weekday>(raw);
+}
+
+// The case name, which the weekday texts take as their select value ("monday").
+constexpr std::string_view caseName(Weekday day) {
+    constexpr std::array<std::string_view, 7> names{"sunday",   "monday", "tuesday", "wednesday",
+                                                    "thursday", "friday", "saturday"};
+    const int raw = rawValue(day);
+    return raw >= 1 && raw <= 7 ? names[static_cast<std::size_t>(raw - 1)] : std::string_view();
 }
 
 inline constexpr std::array<Weekday, 7> allWeekdays{Weekday::sunday,   Weekday::monday, Weekday::tuesday,
