@@ -59,13 +59,6 @@ std::string AgentRow::codexSendAPrompt() { return Strings::Onboarding::TryOne::c
 std::string AgentRow::claudeHooksOff() { return Strings::Agents::Status::claudeHooksOff(); }
 std::string AgentRow::openCodexTitle() { return Strings::Onboarding::TryOne::openCodex(); }
 
-std::vector<CodexStep> AgentRow::codexTrustSteps() {
-    return {
-        CodexStep(1, Strings::Onboarding::TryOne::CodexStep::run(), "codex"),
-        CodexStep(2, Strings::Onboarding::TryOne::CodexStep::trust(), "/hooks"),
-    };
-}
-
 std::string AgentRow::lastPromptLine(Date since, Date now) {
     const double minutes = std::trunc((now - since) / 60);
     // Also a prompt stamped in the future, and a difference that is no number at all.

@@ -8,7 +8,6 @@
 #include "BrevoraCore/Agent.hpp"
 #include "BrevoraCore/AgentLedger.hpp"
 #include "BrevoraCore/ClaudeHooksBlock.hpp"
-#include "BrevoraCore/CodexStep.hpp"
 #include "BrevoraCore/HookFileState.hpp"
 #include "BrevoraCore/Support/Date.hpp"
 
@@ -63,7 +62,6 @@ struct AgentRow {
     static std::string openCodexTitle();
     // A freedesktop icon name, drawn by the application.
     static constexpr std::string_view warningSymbol = "dialog-warning";
-    static std::vector<CodexStep> codexTrustSteps();
 
     // Whole minutes since the prompt: under 1 "just now", then minutes, hours from 60, days from 2880.
     static std::string lastPromptLine(Date since, Date now);

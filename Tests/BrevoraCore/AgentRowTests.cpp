@@ -135,13 +135,4 @@ TEST(AgentRow, ConnectedAndBrokenListsKeepRowOrder) {
 TEST(AgentRow, TextsForTheViews) {
     EXPECT_EQ(AgentRow::title(Button::reconnect), "Reconnect");
     EXPECT_EQ(AgentRow::openCodexTitle(), "Open Codex");
-    const auto steps = AgentRow::codexTrustSteps();
-    ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(steps[0].number, 1);
-    EXPECT_EQ(steps[0].before, "Run");
-    EXPECT_EQ(steps[0].command, "codex");
-    EXPECT_EQ(steps[0].after, "in a terminal");
-    EXPECT_EQ(steps[1].before, "Type");
-    EXPECT_EQ(steps[1].command, "/hooks");
-    EXPECT_EQ(steps[1].after, "and trust Brevora.");
 }

@@ -1,0 +1,14 @@
+#include "BrevoraCore/Onboarding/HiddenIconCopy.hpp"
+
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
+
+namespace brevora::OnboardingCopy::HiddenIcon {
+
+std::string title() { return Strings::Onboarding::HiddenIcon::title(); }
+std::string lede() { return Strings::Onboarding::HiddenIcon::lede(); }
+std::string openMenuBarSettings() { return Strings::Onboarding::HiddenIcon::openMenuBarSettings(); }
+std::string spotlight() { return Strings::Onboarding::HiddenIcon::spotlight(); }
+std::string spaceKey() { return Strings::Onboarding::HiddenIcon::spaceKey(); }
+std::string diagramSpoken() { return Strings::Onboarding::HiddenIcon::diagramSpoken(); }
+
+} // namespace brevora::OnboardingCopy::HiddenIcon

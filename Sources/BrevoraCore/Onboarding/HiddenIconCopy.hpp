@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The words of the page shown when the desktop has no room for the tray icon. The diagram draws three key
+// caps, `commandKey`, `spaceKey` and `appLabel`, and `diagramSpoken` reads it aloud.
+namespace brevora::OnboardingCopy::HiddenIcon {
+
+std::string title();
+std::string lede();
+std::string openMenuBarSettings();
+std::string spotlight();
+// The key that opens the desktop's application search; the name printed on the key, never translated.
+inline constexpr std::string_view commandKey = "Super";
+std::string spaceKey();
+inline constexpr std::string_view appLabel = "Brevora";
+std::string diagramSpoken();
+
+} // namespace brevora::OnboardingCopy::HiddenIcon
