@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "BrevoraCore/Day/ClockStyle.hpp"
 #include "BrevoraCore/Day/Schedule.hpp"
 #include "BrevoraCore/History/TodayState.hpp"
-#include "BrevoraCore/Day/ClockStyle.hpp"
 #include "BrevoraCore/Onboarding/FirstExerciseEnding.hpp"
 #include "BrevoraCore/Support/Calendar.hpp"
 #include "BrevoraCore/Support/Date.hpp"

@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
+#include "BrevoraCore/Day/ClockStyle.hpp"
 #include "BrevoraCore/Day/Schedule.hpp"
 #include "BrevoraCore/Day/Weekday.hpp"
-#include "BrevoraCore/Day/ClockStyle.hpp"
 #include "BrevoraCore/Support/Calendar.hpp"
 
 namespace brevora {

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "BrevoraCore/Glossary/Kit.hpp"
 #include "BrevoraCore/Glossary/FocusArea.hpp"
+#include "BrevoraCore/Glossary/Kit.hpp"
 #include "BrevoraCore/Settings/Pace.hpp"
 #include "BrevoraCore/Window/PaneCaption.hpp"
 
