@@ -7,7 +7,7 @@
 
 // One picker call over a library of 400 versions and a history of 20,000 records: setting it up (today's and
 // the standing rule sets), then choosing the rung of every move and rendering it. Beside them, a plain scan of
-// the same history and a copy of it, which the call takes by value.
+// the same history and a copy of it, which the call used to take.
 
 namespace {
 

@@ -77,9 +77,26 @@ Ineligibility eligibility(const ExercisePicker& picker, const Version& version, 
 }
 
 PickerCall::PickerCall(ExercisePicker picker_, Date now_, EngineSettings settings_, std::optional<UserSettings> user_,
-                       History history_, PickerState state_, const std::set<MoveID>& swappedAway)
+                       History&& history_, PickerState state_, const std::set<MoveID>& swappedAway)
+    : PickerCall(std::move(picker_), now_, std::move(settings_), std::move(user_),
+                 std::make_shared<const History>(std::move(history_)), std::move(state_), swappedAway) {}
+
+PickerCall::PickerCall(ExercisePicker picker_, Date now_, EngineSettings settings_, std::optional<UserSettings> user_,
+                       const History& history_, PickerState state_, const std::set<MoveID>& swappedAway)
+    : PickerCall(std::move(picker_), now_, std::move(settings_), std::move(user_), history_, nullptr,
+                 std::move(state_), swappedAway) {}
+
+PickerCall::PickerCall(ExercisePicker picker_, Date now_, EngineSettings settings_, std::optional<UserSettings> user_,
+                       std::shared_ptr<const History> kept, PickerState state_, const std::set<MoveID>& swappedAway)
+    : PickerCall(std::move(picker_), now_, std::move(settings_), std::move(user_), *kept, kept, std::move(state_),
+                 swappedAway) {}
+
+PickerCall::PickerCall(ExercisePicker picker_, Date now_, EngineSettings settings_, std::optional<UserSettings> user_,
+                       const History& history_, std::shared_ptr<const History> kept, PickerState state_,
+                       const std::set<MoveID>& swappedAway)
     : picker(std::move(picker_)), now(now_), today(settings_.logicalDay(now_)), settings(std::move(settings_)),
-      user(user_ ? std::move(*user_) : settings.user), state(std::move(state_)), history(std::move(history_)) {
+      user(user_ ? std::move(*user_) : settings.user), state(std::move(state_)), ownedHistory(std::move(kept)),
+      history(history_) {
     const auto& parameters = picker.parameters();
     rules = rulesWithBlocks(parameters, user, state, today, now);
     for (const auto& id : history.pickerVersionsSeen(today))

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -37,7 +38,10 @@ struct PickerCall {
     EngineSettings settings;
     UserSettings user;
     PickerState state;
-    History history;
+    // Set only when the call was handed its history as a temporary, which it then keeps alive.
+    std::shared_ptr<const History> ownedHistory;
+    // Read, never changed: borrowed from the caller, who keeps it alive for the call's life.
+    const History& history;
     // Today's rules, with blocks, the gentle-only day and same-day exclusions.
     EligibilityRules rules;
     // The same without anything that holds only for today.
@@ -50,7 +54,9 @@ struct PickerCall {
     bool balancedEarly = false;
 
     PickerCall(ExercisePicker picker, Date now, EngineSettings settings, std::optional<UserSettings> user,
-               History history, PickerState state, const std::set<MoveID>& swappedAway);
+               const History& history, PickerState state, const std::set<MoveID>& swappedAway);
+    PickerCall(ExercisePicker picker, Date now, EngineSettings settings, std::optional<UserSettings> user,
+               History&& history, PickerState state, const std::set<MoveID>& swappedAway);
 
     std::vector<int> eligibleRungs(const MoveID& move, const EligibilityRules& rules) const;
     std::vector<Version> eligibleVersions(const MoveID& move, int rung, const EligibilityRules& rules) const;
@@ -162,6 +168,13 @@ struct PickerCall {
     // An unanswered completed showing.
     void autoStep(FamilyState& family, const Version& version, const Move& move) const;
     bool isAnswerOnly(const FamilyLevel& next, const FamilyState& from, const Version& shown, const Move& move) const;
+
+private:
+    PickerCall(ExercisePicker picker, Date now, EngineSettings settings, std::optional<UserSettings> user,
+               std::shared_ptr<const History> kept, PickerState state, const std::set<MoveID>& swappedAway);
+    PickerCall(ExercisePicker picker, Date now, EngineSettings settings, std::optional<UserSettings> user,
+               const History& history, std::shared_ptr<const History> kept, PickerState state,
+               const std::set<MoveID>& swappedAway);
 };
 
 // The rules of one day for a user, as a call or a single eligibility query builds them.

@@ -121,9 +121,10 @@ struct SwapWorld {
         return result;
     }
 
-    PickerCall call(const PickerState& state = {}, const History& history = {},
+    // The call keeps its own copy of the history, which may be a temporary.
+    PickerCall call(const PickerState& state = {}, History history = {},
                     const std::set<MoveID>& swappedAway = {}) const {
-        return PickerCall(picker, now, settings(), std::nullopt, history, state, swappedAway);
+        return PickerCall(picker, now, settings(), std::nullopt, std::move(history), state, swappedAway);
     }
 };
 
