@@ -1,6 +1,7 @@
 #include "BrevoraCore/Store/FileLayout.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "BrevoraCore/Store/FileStore.hpp"
+#include "BrevoraCore/Support/Error.hpp"
 #include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "BrevoraCore/Support/SecureRandom.hpp"
 
@@ -45,6 +47,37 @@ void removeCorruptCopies(const std::filesystem::path& folder, const std::string&
     removeFilesWhere(folder, [&](std::string_view name) { return name.starts_with(prefix); });
 }
 
+struct SaltFile {
+    std::optional<FileLayout::Salt> salt;
+    int error = 0; // set when the system could not read the file now
+};
+
+SaltFile readSaltFile(const std::filesystem::path& file) {
+    // Non-blocking and regular files only: something else in the salt's place must not stall the hook tool.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return {std::nullopt, errno == ENOENT || errno == ENOTDIR ? 0 : errno};
+    SaltFile result;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        result.error = errno;
+    } else if (S_ISREG(status.st_mode) && status.st_size == FileLayout::saltLength) {
+        FileLayout::Salt bytes{};
+        std::size_t filled = 0;
+        // One byte more than the salt, to notice a file that grew since it was examined.
+        std::uint8_t extra = 0;
+        while (filled < FileLayout::saltLength) {
+            const ssize_t count = ::read(fd, bytes.data() + filled, FileLayout::saltLength - filled);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) result.error = errno;
+            if (count <= 0) break;
+            filled += static_cast<std::size_t>(count);
+        }
+        if (filled == FileLayout::saltLength && ::read(fd, &extra, 1) == 0) result.salt = bytes;
+    }
+    ::close(fd);
+    return result;
+}
+
 } // namespace
 
 std::optional<FileLayout> FileLayout::standard() {
@@ -58,32 +91,16 @@ void FileLayout::prepare() const {
     FileStore::ensureDirectory(timing(), true);
 }
 
-std::optional<FileLayout::Salt> FileLayout::readSalt() const {
-    // Non-blocking and regular files only: something else in the salt's place must not stall the hook tool.
-    const int fd = ::open(salt().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    struct stat status {};
-    std::optional<Salt> result;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == saltLength) {
-        Salt bytes{};
-        std::size_t filled = 0;
-        // One byte more than the salt, to notice a file that grew since it was examined.
-        std::uint8_t extra = 0;
-        while (filled < saltLength) {
-            const ssize_t count = ::read(fd, bytes.data() + filled, saltLength - filled);
-            if (count < 0 && errno == EINTR) continue;
-            if (count <= 0) break;
-            filled += static_cast<std::size_t>(count);
-        }
-        if (filled == saltLength && ::read(fd, &extra, 1) == 0) result = bytes;
-    }
-    ::close(fd);
-    return result;
-}
+std::optional<FileLayout::Salt> FileLayout::readSalt() const { return readSaltFile(salt()).salt; }
 
 FileLayout::SaltReading FileLayout::readOrCreateSalt() const {
     prepare();
-    if (const auto existing = readSalt()) return {*existing, false};
+    const auto existing = readSaltFile(salt());
+    if (existing.salt) return {*existing.salt, false};
+    // A new salt would make every sketch made so far incomparable: never for a salt that is merely out of
+    // reach now.
+    if (existing.error != 0)
+        throw Error(std::string("The prompt salt couldn't be read now: ") + std::strerror(existing.error));
     return {makeSalt(), true};
 }
 

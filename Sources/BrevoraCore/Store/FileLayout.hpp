@@ -54,6 +54,8 @@ public:
 
     // Exactly 16 bytes, or absent; never fails, creates nothing.
     std::optional<Salt> readSalt() const;
+    // The salt, or a new one when there is none or it is damaged. Throws the folder and write errors, and
+    // when a salt is there but could not be read now: it is then left as it is.
     SaltReading readOrCreateSalt() const;
     // A new secure random salt, already written.
     Salt makeSalt() const;

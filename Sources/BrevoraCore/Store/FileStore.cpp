@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,6 +61,53 @@ void syncFolder(const std::filesystem::path& folder) {
 }
 
 } // namespace
+
+std::string FileReading::unavailableText(const std::filesystem::path& file) const {
+    return file.filename().string() + " couldn't be read now: " + std::strerror(error);
+}
+
+FileReading readFile(const std::filesystem::path& file) {
+    FileReading reading;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat status {};
+        if (error == ENOENT || error == ENOTDIR) {
+            reading.status = ::lstat(file.c_str(), &status) == 0 ? FileReading::Status::notAFile
+                                                                  : FileReading::Status::absent;
+        } else {
+            reading.status = FileReading::Status::unavailable;
+            reading.error = error;
+        }
+        return reading;
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            try {
+                reading.bytes.append(buffer, static_cast<std::size_t>(count));
+            } catch (const std::bad_alloc&) {
+                reading.status = FileReading::Status::unavailable;
+                reading.error = ENOMEM;
+                std::string().swap(reading.bytes);
+                break;
+            }
+            continue;
+        }
+        if (count == 0) {
+            reading.status = FileReading::Status::read;
+            break;
+        }
+        if (errno == EINTR) continue;
+        reading.status = errno == EISDIR ? FileReading::Status::notAFile : FileReading::Status::unavailable;
+        reading.error = errno;
+        std::string().swap(reading.bytes);
+        break;
+    }
+    ::close(fd);
+    return reading;
+}
 
 std::string stamp(Date date) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

@@ -16,6 +16,27 @@ namespace brevora::FileStore {
 inline constexpr const char* backupAttribute = "user.xdg.robots.backup";
 inline constexpr const char* backupAttributeExcluded = "false";
 
+// What reading a whole file found. Only "no such file" means absent; a failure that comes from the system's
+// state rather than the file's (no descriptor or memory left, no permission, an I/O error) says nothing about
+// the file, which is then unavailable for now and must be left exactly as it is.
+struct FileReading {
+    enum class Status {
+        read,        // `bytes` holds the whole file
+        absent,      // nothing at the path, or a folder of the path is not a folder
+        notAFile,    // something there that is no readable file: a folder, a dangling symbolic link
+        unavailable, // `error` holds the system's error number
+    };
+    Status status = Status::absent;
+    std::string bytes;
+    int error = 0;
+
+    // "<name> couldn't be read now: <the system's reason>".
+    std::string unavailableText(const std::filesystem::path& file) const;
+};
+
+// Never throws.
+FileReading readFile(const std::filesystem::path& file);
+
 // The UTC time stamp used in file names: "2026-01-04T093005Z".
 std::string stamp(Date date);
 

@@ -29,20 +29,27 @@ public:
     bool excludesFolderFromBackup() const { return file_.excludesFolderFromBackup; }
     bool keepsUnreadableCopy() const { return file_.keepsUnreadableCopy; }
 
-    // The stored value, or absent when there is no file or it cannot be read back; an unreadable file is
-    // moved aside (stamped with `now`) or deleted. Never throws.
-    std::optional<Value> load(Date now) const {
-        auto json = file_.loadValue(now);
-        if (!json) return std::nullopt;
+    // The stored value, or absent: there is no file, it could not be read back (and is moved aside, stamped
+    // with `now`, or deleted), or it is unavailable now (left as it is; `unavailable` says why, and saves are
+    // refused until a later load reads it). Never throws.
+    struct Loaded {
+        std::optional<Value> value;
+        std::optional<std::string> unavailable;
+    };
+    Loaded loadReporting(Date now) const {
+        auto loaded = file_.loadValue(now);
+        if (!loaded.value) return {std::nullopt, std::move(loaded.unavailable)};
         try {
-            return json->template get<Value>();
+            return {loaded.value->template get<Value>(), std::nullopt};
         } catch (const std::exception&) {
             file_.discardUnreadable(now);
-            return std::nullopt;
+            return {};
         }
     }
+    std::optional<Value> load(Date now) const { return loadReporting(now).value; }
 
-    // Throws the folder, encoding or write error; the previous file is then unchanged.
+    // Throws the folder, encoding or write error, or refuses a file that could not be read this run; the
+    // previous file is then unchanged.
     void save(const Value& value) const {
         nlohmann::json json;
         try {

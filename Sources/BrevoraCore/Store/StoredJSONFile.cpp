@@ -1,12 +1,11 @@
 #include "BrevoraCore/Store/StoredJSONFile.hpp"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <vector>
+#include <mutex>
+#include <set>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "BrevoraCore/Store/FileStore.hpp"
@@ -16,24 +15,31 @@ namespace brevora {
 
 namespace {
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (count == 0) break;
-        bytes.append(buffer.data(), static_cast<std::size_t>(count));
+// Files that could not be read this run because of the system's state. Stores are plain values made on
+// demand, so what a load learnt is kept here, by path, for every store of the file.
+class HeldFiles {
+public:
+    static HeldFiles& shared() {
+        static HeldFiles files;
+        return files;
     }
-    ::close(fd);
-    return bytes;
-}
+    void hold(const std::filesystem::path& file) {
+        std::lock_guard lock(mutex_);
+        paths_.insert(file.lexically_normal());
+    }
+    void release(const std::filesystem::path& file) {
+        std::lock_guard lock(mutex_);
+        paths_.erase(file.lexically_normal());
+    }
+    bool holds(const std::filesystem::path& file) const {
+        std::lock_guard lock(mutex_);
+        return paths_.contains(file.lexically_normal());
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::set<std::filesystem::path> paths_;
+};
 
 // The envelope's version, read as the first look at a file: an integer member that fits 64 bits, or absent.
 std::optional<std::int64_t> headerVersion(const nlohmann::json& document) {
@@ -66,21 +72,25 @@ bool holdsOnlyFiniteNumbers(const nlohmann::json& value) {
 
 } // namespace
 
-std::optional<nlohmann::json> StoredJSONFile::loadValue(Date now) const {
-    if (!FileStore::itemExists(url)) return std::nullopt;
-
-    const auto bytes = readWholeFile(url);
-    if (bytes) {
-        auto document = nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+StoredJSONFile::Loaded StoredJSONFile::loadValue(Date now) const {
+    auto reading = FileStore::readFile(url);
+    if (reading.status == FileStore::FileReading::Status::unavailable) {
+        HeldFiles::shared().hold(url);
+        return {std::nullopt, reading.unavailableText(url)};
+    }
+    HeldFiles::shared().release(url);
+    if (reading.status == FileStore::FileReading::Status::absent) return {};
+    if (reading.status == FileStore::FileReading::Status::read) {
+        auto document = nlohmann::json::parse(reading.bytes, nullptr, /*allow_exceptions=*/false);
         const auto version = headerVersion(document);
         // Compared once: a newer file is refused, an older one is read with today's rules.
         if (version && *version <= schemaVersion) {
             const auto value = document.find("value");
-            if (value != document.end()) return std::move(*value);
+            if (value != document.end()) return {std::move(*value), std::nullopt};
         }
     }
     discardUnreadable(now);
-    return std::nullopt;
+    return {};
 }
 
 std::string StoredJSONFile::encodeEnvelope(std::int64_t schemaVersion, const nlohmann::json& value) {
@@ -97,6 +107,10 @@ std::string StoredJSONFile::encodeEnvelope(std::int64_t schemaVersion, const nlo
 }
 
 void StoredJSONFile::saveValue(const nlohmann::json& value) const {
+    if (HeldFiles::shared().holds(url)) {
+        throw Error(url.filename().string() +
+                    " couldn't be read this run, so it is left as it is until a later load reads it");
+    }
     // Encoded first, so a value that cannot be written leaves no trace at all.
     const auto bytes = encodeEnvelope(schemaVersion, value);
     FileStore::ensureDirectory(url.parent_path(), excludesFolderFromBackup);
@@ -123,6 +137,9 @@ void StoredJSONFile::quarantine(Date now) const {
     if (::rename(url.c_str(), candidate.c_str()) != 0) ::unlink(url.c_str());
 }
 
-void StoredJSONFile::delete_() const { FileStore::removeIfPresent(url); }
+void StoredJSONFile::delete_() const {
+    FileStore::removeIfPresent(url);
+    HeldFiles::shared().release(url);
+}
 
 } // namespace brevora

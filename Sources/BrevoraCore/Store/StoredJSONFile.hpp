@@ -13,18 +13,27 @@ namespace brevora {
 
 // The untyped half of a JSON file store: one file holding {"schemaVersion": n, "value": v}, written whole
 // and atomically, read back with a check of the version.
+//
+// Only the content decides that a file is damaged: one that is not a readable envelope of this version or
+// older is discarded (see discardUnreadable). A file that could not be read because of the system's state
+// (no descriptor or memory left, no permission, an I/O error) is left exactly as it is, and nothing in this
+// process writes over it until a later load has read it: the caller goes on without it and loads again later.
 struct StoredJSONFile {
     std::filesystem::path url;
     std::int64_t schemaVersion = 1;
     bool excludesFolderFromBackup = false;
     bool keepsUnreadableCopy = false;
 
-    // The envelope's "value" member, or absent. A missing file reads as absent and creates nothing; a file
-    // that is not a readable envelope of this version or older is discarded (see discardUnreadable) first.
-    std::optional<nlohmann::json> loadValue(Date now) const;
+    // The envelope's "value" member, or absent: there is no file (nothing is created), it was damaged and is
+    // discarded now, or it is unavailable, and then `unavailable` says why.
+    struct Loaded {
+        std::optional<nlohmann::json> value;
+        std::optional<std::string> unavailable;
+    };
+    Loaded loadValue(Date now) const;
 
-    // Throws, writing nothing, when the folder cannot be secured or the value holds a number that JSON cannot
-    // carry (NaN, infinity) or text that is not UTF-8.
+    // Throws, writing nothing, when the folder cannot be secured, the value holds a number that JSON cannot
+    // carry (NaN, infinity) or text that is not UTF-8, or the file could not be read this run.
     void saveValue(const nlohmann::json& value) const;
 
     // Moves the file aside as a corrupt copy or deletes it, as the store is set up; never fails.
@@ -34,6 +43,7 @@ struct StoredJSONFile {
     // taken), deleted when the rename fails; never fails. A folder in the file's place is never deleted.
     void quarantine(Date now) const;
 
+    // A missing file is no error. A file held since an unavailable load may be deleted: the user asked.
     void delete_() const;
 
     // The compact text of the envelope: sorted keys, "/" unescaped.

@@ -1,8 +1,6 @@
 #include "BrevoraCore/Store/UserDefaults.hpp"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -126,11 +124,15 @@ std::map<std::string, DefaultsValue> InMemoryUserDefaults::snapshot() const {
 FileUserDefaults::FileUserDefaults(std::filesystem::path folder, const std::string& suite) {
     if (!isPlainFileName(suite)) throw Error("Not a user-defaults suite name: " + suite);
     path_ = std::move(folder) / (suite + ".json");
-    std::ifstream input(path_, std::ios::binary);
-    if (!input) return;
-    std::stringstream text;
-    text << input.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    const auto reading = FileStore::readFile(path_);
+    using Status = FileStore::FileReading::Status;
+    if (reading.status == Status::absent) return;
+    if (reading.status == Status::unavailable) {
+        unavailable_ = reading.unavailableText(path_);
+        lastError_ = unavailable_;
+        return;
+    }
+    const auto json = nlohmann::json::parse(reading.bytes, nullptr, false);
     if (!json.is_object()) {
         keepUnreadable_ = true;
         return;
@@ -166,6 +168,10 @@ std::optional<std::string> FileUserDefaults::lastError() const {
 }
 
 void FileUserDefaults::write() {
+    if (unavailable_) {
+        lastError_ = *unavailable_ + "; it is left as it is until it can be read";
+        return;
+    }
     try {
         FileStore::ensureDirectory(path_.parent_path(), false);
         if (keepUnreadable_) {

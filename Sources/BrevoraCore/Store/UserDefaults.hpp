@@ -77,8 +77,10 @@ private:
 // rewritten whole and atomically on every change. In the file, integers, booleans, strings and arrays are
 // plain JSON (a number is always written with a fraction or an exponent); objects are tagged:
 // {"date": <seconds since 2001-01-01>} and {"dictionary": {...}}. Every value is read when the store opens;
-// an entry that cannot be read is left out, and a file that cannot be read at all is kept beside the new one
-// as "<suite>.json.unreadable".
+// an entry that cannot be read is left out, and a file whose content cannot be read at all is kept beside the
+// new one as "<suite>.json.unreadable". A file that the system could not read when the store opened (no
+// descriptor or memory left, no permission) is left exactly as it is: the store starts empty, keeps changes in
+// memory and writes nothing in this run.
 class FileUserDefaults final : public UserDefaults {
 public:
     static constexpr const char* standardSuite = "app.brevora.mac";
@@ -102,6 +104,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, DefaultsValue> values_;
     bool keepUnreadable_ = false;
+    std::optional<std::string> unavailable_;
     std::optional<std::string> lastError_;
 };
 
