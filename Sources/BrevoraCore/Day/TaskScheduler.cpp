@@ -18,8 +18,8 @@ std::shared_ptr<ScheduledWork> TaskScheduler::after(TimeInterval delay, std::fun
     auto task = std::make_shared<Task>();
     std::thread([task, delay, main = main_, work = std::move(work)]() mutable {
         task->wait.sleep(delay);
-        if (task->cancelled) return;
-        // Tested again on the main thread, so a cancel made there after the wait still holds.
+        // Handed back even when cancelled: what the work holds (a Qt object, say) is released on the main
+        // thread, never here. Tested there, so a cancel made there after the wait still holds.
         main->post([task, work = std::move(work)] {
             if (!task->cancelled) work();
         });

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BrevoraCore/Store/JSONFileStore.hpp"
@@ -19,18 +23,26 @@ namespace brevora {
 // every change marked before it fires joins that one write. Encoding and file work run on the writer's own
 // queue; the owner supplies the value through `snapshot`, typically read on the main thread.
 //
+// At quit the main thread's event loop may have stopped, so a snapshot posted there may never come back. A
+// snapshot that drops `deliver` uncalled declines, and its write ends as a failed one; `cancel()` ends a write
+// still waiting for its snapshot; and the quit path hands the value over itself, `flush(value, limit)`, with a
+// wait that ends.
+//
 // `Store` needs `void save(const Value&) const` that throws on failure.
 template <class Value, class Store = JSONFileStore<Value>>
 class CoalescingWriter : public std::enable_shared_from_this<CoalescingWriter<Value, Store>> {
 public:
     // Called once per write, from the writer's queue; it hands the current value to `deliver`, from any
-    // thread, now or later.
+    // thread, now or later, or declines by dropping it uncalled.
     using Snapshot = std::function<void(std::function<void(Value)> deliver)>;
     // Receives the error text of the write this flush made, or nothing when it wrote nothing or succeeded.
     using FlushCompletion = std::function<void(std::optional<std::string> error)>;
 
-    static std::shared_ptr<CoalescingWriter> make(Store store, TimeInterval delay, Snapshot snapshot) {
-        return std::shared_ptr<CoalescingWriter>(new CoalescingWriter(std::move(store), delay, std::move(snapshot)));
+    // The timer waits on the boot clock, or on `clock` when one is given (tests).
+    static std::shared_ptr<CoalescingWriter> make(Store store, TimeInterval delay, Snapshot snapshot,
+                                                  std::shared_ptr<ManualWriterClock> clock = nullptr) {
+        return std::shared_ptr<CoalescingWriter>(
+            new CoalescingWriter(std::move(store), delay, std::move(snapshot), std::move(clock)));
     }
 
     const Store& store() const { return store_; }
@@ -66,19 +78,60 @@ public:
         });
     }
 
-    // Drops the pending change and any write still taking its snapshot. Returns only after a save already
-    // under way has ended, so a file deleted next is never brought back; it never waits for a snapshot.
+    // The flush of the quit path, with the owner's current value in hand: when a change is pending, or a
+    // write still waits for its snapshot (which is then dropped), `value` is saved. Waits at most `limit`;
+    // true when nothing needed writing or the value was saved in time.
+    bool flush(Value value, TimeInterval limit) {
+        auto saved = std::make_shared<std::promise<bool>>();
+        auto result = saved->get_future();
+        queue_.post([self = this->shared_from_this(), value = std::move(value), saved]() mutable {
+            saved->set_value(self->saveHanded(value));
+        });
+        const std::chrono::duration<double> wait(limit > 0 ? limit : 0);
+        return result.wait_for(wait) == std::future_status::ready && result.get();
+    }
+
+    // Drops the pending change and any write still taking its snapshot; the flushes waiting on that write end
+    // without writing. Returns only after a save already under way has ended, so a file deleted next is never
+    // brought back; it never waits for a snapshot.
     void cancel() {
         std::lock_guard saving(saveMutex_);
         std::lock_guard lock(mutex_);
         stopTimer();
         dirty_ = false;
         ++generation_;
+        if (writing_) queue_.post([self = this->shared_from_this(), write = write_] { self->finish(write, std::nullopt); });
     }
 
 private:
-    CoalescingWriter(Store store, TimeInterval delay, Snapshot snapshot)
-        : store_(std::move(store)), delay_(delay), snapshot_(std::move(snapshot)) {}
+    CoalescingWriter(Store store, TimeInterval delay, Snapshot snapshot, std::shared_ptr<ManualWriterClock> clock)
+        : store_(std::move(store)), delay_(delay), snapshot_(std::move(snapshot)), queue_(std::move(clock)) {}
+
+    // The hand-over of one write's value: used at most once; the last copy dropped unused declines.
+    class Delivery {
+    public:
+        Delivery(std::shared_ptr<CoalescingWriter> writer, std::uint64_t write)
+            : writer_(std::move(writer)), write_(write) {}
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+        ~Delivery() {
+            if (used_.exchange(true)) return;
+            writer_->queue_.post([writer = writer_, write = write_] {
+                writer->finish(write, std::string("The value to save was not handed over"), true);
+            });
+        }
+        void deliver(Value value) {
+            if (used_.exchange(true)) return;
+            writer_->queue_.post([writer = writer_, write = write_, value = std::move(value)] {
+                writer->save(write, value);
+            });
+        }
+
+    private:
+        std::shared_ptr<CoalescingWriter> writer_;
+        std::uint64_t write_;
+        std::atomic<bool> used_{false};
+    };
 
     // With `mutex_` held.
     void stopTimer() {
@@ -107,64 +160,67 @@ private:
         }
         writing_ = true;
         dirty_ = false;
-        const auto generation = generation_;
+        const auto write = ++write_;
+        writeGeneration_ = generation_;
+        writeCompletion_ = std::move(completion);
         lock.unlock();
-        auto self = this->shared_from_this();
-        auto deliver = [self, generation, completion](Value value) mutable {
-            self->queue_.post([self, generation, completion = std::move(completion),
-                               value = std::move(value)]() mutable {
-                self->save(generation, value, std::move(completion));
-            });
-        };
+        auto delivery = std::make_shared<Delivery>(this->shared_from_this(), write);
         try {
-            snapshot_(std::move(deliver));
+            snapshot_([delivery](Value value) { delivery->deliver(std::move(value)); });
         } catch (const std::exception& error) {
-            finish(std::string("Couldn't read the value to save: ") + error.what(), std::move(completion));
+            finish(write, std::string("Couldn't read the value to save: ") + error.what(), true);
         }
     }
 
-    void save(std::int64_t generation, const Value& value, FlushCompletion completion) {
+    // On the queue: the value of write `write` has arrived.
+    void save(std::uint64_t write, const Value& value) {
         std::optional<std::string> error;
         {
             std::lock_guard saving(saveMutex_);
             bool current;
             {
                 std::lock_guard lock(mutex_);
-                current = generation == generation_;
+                // Ended already: cancelled, or replaced at quit.
+                if (!writing_ || write != write_) return;
+                current = writeGeneration_ == generation_;
             }
-            if (current) {
-                try {
-                    store_.save(value);
-                } catch (const std::exception& failure) {
-                    error = failure.what();
-                }
-                std::lock_guard lock(mutex_);
-                if (error) {
-                    dirty_ = true;
-                    lastError_ = error;
-                } else {
-                    lastError_.reset();
-                }
-            }
+            if (current) error = saveNow(value);
         }
-        finishWrite(error, std::move(completion));
+        finish(write, error);
     }
 
-    // A snapshot that failed counts as a failed save.
-    void finish(const std::string& error, FlushCompletion completion) {
-        {
-            std::lock_guard lock(mutex_);
+    // With `saveMutex_` held.
+    std::optional<std::string> saveNow(const Value& value) {
+        std::optional<std::string> error;
+        try {
+            store_.save(value);
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+        std::lock_guard lock(mutex_);
+        if (error) {
             dirty_ = true;
             lastError_ = error;
+        } else {
+            lastError_.reset();
         }
-        finishWrite(error, std::move(completion));
+        return error;
     }
 
-    void finishWrite(const std::optional<std::string>& error, FlushCompletion completion) {
+    // On the queue: ends write `write` unless it has ended already. A snapshot that failed or declined
+    // counts as a failed save, unless the write was cancelled meanwhile.
+    void finish(std::uint64_t write, const std::optional<std::string>& error, bool snapshotFailed = false) {
+        FlushCompletion completion;
         std::vector<FlushCompletion> waiting;
         {
             std::lock_guard lock(mutex_);
+            if (!writing_ || write != write_) return;
+            if (snapshotFailed && writeGeneration_ == generation_) {
+                dirty_ = true;
+                lastError_ = error;
+            }
             writing_ = false;
+            completion = std::exchange(writeCompletion_, nullptr);
             waiting.swap(waiting_);
         }
         if (completion) completion(error);
@@ -174,6 +230,21 @@ private:
                 self->resume(std::unique_lock(self->mutex_), std::move(waiter));
             });
         }
+    }
+
+    // On the queue, at quit: the owner's value in place of any pending change or snapshot.
+    bool saveHanded(const Value& value) {
+        std::uint64_t waitingForSnapshot = 0;
+        {
+            std::lock_guard lock(mutex_);
+            stopTimer();
+            if (writing_) waitingForSnapshot = write_;
+            else if (!dirty_) return true;
+            dirty_ = false;
+        }
+        if (waitingForSnapshot != 0) finish(waitingForSnapshot, std::nullopt);
+        std::lock_guard saving(saveMutex_);
+        return !saveNow(value);
     }
 
     const Store store_;
@@ -188,6 +259,10 @@ private:
     std::uint64_t timerToken_ = 0;
     std::int64_t generation_ = 0;
     bool writing_ = false;
+    // The write in progress: its number, the generation it began under, and the flush that began it.
+    std::uint64_t write_ = 0;
+    std::int64_t writeGeneration_ = 0;
+    FlushCompletion writeCompletion_;
     std::vector<FlushCompletion> waiting_;
     std::optional<std::string> lastError_;
     SerialQueue queue_;

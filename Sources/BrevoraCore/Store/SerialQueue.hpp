@@ -7,11 +7,14 @@
 
 namespace brevora {
 
+class ManualWriterClock;
+
 // A worker thread that runs posted work one piece at a time, in order, with one timer slot whose wait runs on
-// CLOCK_BOOTTIME. It may be destroyed from inside its own work: the thread then finishes on its own.
+// CLOCK_BOOTTIME, or on a manual clock in tests. It may be destroyed from inside its own work: the thread then
+// finishes on its own.
 class SerialQueue {
 public:
-    SerialQueue();
+    explicit SerialQueue(std::shared_ptr<ManualWriterClock> clock = nullptr);
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;

@@ -1,9 +1,16 @@
 #include "BrevoraCore/Store/UserDefaults.hpp"
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
+#include "BrevoraCore/Store/CoalescingWriter.hpp"
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 #include "BrevoraCore/Support/JSONInteger.hpp"
@@ -121,24 +128,185 @@ std::map<std::string, DefaultsValue> InMemoryUserDefaults::snapshot() const {
     return values_;
 }
 
-FileUserDefaults::FileUserDefaults(std::filesystem::path folder, const std::string& suite) {
+using Values = std::map<std::string, DefaultsValue>;
+
+namespace {
+
+// The suite's file as its writer saves it, with what reading it at open found.
+struct SuiteFile {
+    struct Opening {
+        std::mutex mutex;
+        // The content could not be read: kept aside at the first write.
+        bool keepUnreadable = false;
+        // The system could not read it: never written in this run.
+        std::optional<std::string> unavailable;
+    };
+
+    std::filesystem::path path;
+    std::shared_ptr<Opening> opening;
+
+    void save(const Values& values) const {
+        bool keepUnreadable;
+        {
+            std::lock_guard lock(opening->mutex);
+            if (opening->unavailable)
+                throw Error(*opening->unavailable + "; it is left as it is until it can be read");
+            keepUnreadable = opening->keepUnreadable;
+        }
+        auto json = nlohmann::json::object();
+        for (const auto& [key, value] : values) json[key] = encode(value);
+        FileStore::ensureDirectory(path.parent_path(), false);
+        if (keepUnreadable) {
+            const auto aside = path.string() + ".unreadable";
+            if (::rename(path.c_str(), aside.c_str()) != 0 && errno != ENOENT)
+                throw Error("Couldn't keep aside the unreadable " + path.string() + ": " + std::strerror(errno));
+            std::lock_guard lock(opening->mutex);
+            opening->keepUnreadable = false;
+        }
+        FileStore::writeAtomically(json.dump(), path);
+    }
+};
+
+using SuiteWriter = CoalescingWriter<Values, SuiteFile>;
+
+} // namespace
+
+class FileUserDefaults::Suite {
+public:
+    Suite(std::filesystem::path path, std::shared_ptr<ManualWriterClock> clock)
+        : path_(std::move(path)), clock_(std::move(clock)), values_(std::make_shared<Shared>()),
+          opening_(std::make_shared<SuiteFile::Opening>()) {
+        const auto reading = FileStore::readFile(path_);
+        using Status = FileStore::FileReading::Status;
+        if (reading.status == Status::absent) return;
+        if (reading.status == Status::unavailable) {
+            opening_->unavailable = reading.unavailableText(path_);
+            return;
+        }
+        const auto json = nlohmann::json::parse(reading.bytes, nullptr, false);
+        if (!json.is_object()) {
+            opening_->keepUnreadable = true;
+            return;
+        }
+        for (const auto& [key, stored] : json.items())
+            if (auto decoded = decode(stored)) values_->values.emplace(key, std::move(*decoded));
+    }
+
+    ~Suite() {
+        if (const auto writer = existingWriter()) flush(*writer, 2);
+    }
+
+    // The suites open in this process, by file: stores of one suite share it.
+    static std::shared_ptr<Suite> open(const std::filesystem::path& path, std::shared_ptr<ManualWriterClock> clock) {
+        static std::mutex mutex;
+        static std::map<std::filesystem::path, std::weak_ptr<Suite>> suites;
+        std::lock_guard lock(mutex);
+        std::erase_if(suites, [](const auto& entry) { return entry.second.expired(); });
+        auto& slot = suites[path.lexically_normal()];
+        if (auto suite = slot.lock()) return suite;
+        auto suite = std::make_shared<Suite>(path, std::move(clock));
+        slot = suite;
+        return suite;
+    }
+
+    const std::filesystem::path& path() const { return path_; }
+
+    std::optional<DefaultsValue> value(const std::string& key) const {
+        std::lock_guard lock(values_->mutex);
+        const auto it = values_->values.find(key);
+        if (it == values_->values.end()) return std::nullopt;
+        return it->second;
+    }
+
+    void apply(const std::vector<DefaultsChange>& changes) {
+        {
+            std::lock_guard lock(values_->mutex);
+            applyTo(values_->values, changes);
+        }
+        try {
+            writer()->markDirty();
+        } catch (const Error& error) {
+            // No writer's thread could be had: the changes stay in memory and go with the next write.
+            std::lock_guard lock(writerMutex_);
+            writerError_ = error.what();
+        }
+    }
+
+    std::optional<std::string> lastError() const {
+        if (const auto writer = existingWriter())
+            if (auto error = writer->lastError()) return error;
+        std::lock_guard lock(writerMutex_);
+        if (writerError_) return writerError_;
+        std::lock_guard opening(opening_->mutex);
+        return opening_->unavailable;
+    }
+
+    bool flush(TimeInterval limit) const {
+        const auto writer = existingWriter();
+        return !writer || flush(*writer, limit);
+    }
+
+    void remove() {
+        if (const auto writer = existingWriter()) writer->cancel();
+        {
+            std::lock_guard lock(values_->mutex);
+            values_->values.clear();
+        }
+        FileStore::removeIfPresent(path_);
+    }
+
+private:
+    struct Shared {
+        std::mutex mutex;
+        Values values;
+    };
+
+    static bool flush(SuiteWriter& writer, TimeInterval limit) {
+        auto written = std::make_shared<std::promise<bool>>();
+        auto result = written->get_future();
+        writer.flush([written](std::optional<std::string> error) { written->set_value(!error); });
+        return result.wait_for(std::chrono::duration<double>(limit)) == std::future_status::ready && result.get();
+    }
+
+    std::shared_ptr<SuiteWriter> existingWriter() const {
+        std::lock_guard lock(writerMutex_);
+        return writer_;
+    }
+
+    // Made at the first change: a suite that is only read needs no thread.
+    std::shared_ptr<SuiteWriter> writer() {
+        std::lock_guard lock(writerMutex_);
+        if (!writer_) {
+            // The snapshot holds the values, not the suite, so a write still on its way outlives the suite.
+            writer_ = SuiteWriter::make(
+                SuiteFile{path_, opening_}, 0,
+                [values = values_](std::function<void(Values)> deliver) {
+                    Values copy;
+                    {
+                        std::lock_guard lock(values->mutex);
+                        copy = values->values;
+                    }
+                    deliver(std::move(copy));
+                },
+                clock_);
+            writerError_.reset();
+        }
+        return writer_;
+    }
+
+    const std::filesystem::path path_;
+    const std::shared_ptr<ManualWriterClock> clock_;
+    const std::shared_ptr<Shared> values_;
+    const std::shared_ptr<SuiteFile::Opening> opening_;
+    mutable std::mutex writerMutex_;
+    std::shared_ptr<SuiteWriter> writer_;
+    std::optional<std::string> writerError_;
+};
+
+FileUserDefaults::FileUserDefaults(std::filesystem::path folder, const std::string& suite,
+                                   std::shared_ptr<ManualWriterClock> clock) {
     if (!isPlainFileName(suite)) throw Error("Not a user-defaults suite name: " + suite);
-    path_ = std::move(folder) / (suite + ".json");
-    const auto reading = FileStore::readFile(path_);
-    using Status = FileStore::FileReading::Status;
-    if (reading.status == Status::absent) return;
-    if (reading.status == Status::unavailable) {
-        unavailable_ = reading.unavailableText(path_);
-        lastError_ = unavailable_;
-        return;
-    }
-    const auto json = nlohmann::json::parse(reading.bytes, nullptr, false);
-    if (!json.is_object()) {
-        keepUnreadable_ = true;
-        return;
-    }
-    for (const auto& [key, stored] : json.items())
-        if (auto decoded = decode(stored)) values_.emplace(key, std::move(*decoded));
+    suite_ = Suite::open(folder / (suite + ".json"), std::move(clock));
 }
 
 FileUserDefaults FileUserDefaults::standard(const std::filesystem::path& home) {
@@ -149,42 +317,16 @@ std::filesystem::path FileUserDefaults::folder(const std::filesystem::path& home
     return home / ".config" / "app.brevora.mac";
 }
 
-std::optional<DefaultsValue> FileUserDefaults::value(const std::string& key) const {
-    std::lock_guard lock(mutex_);
-    const auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
-}
+const std::filesystem::path& FileUserDefaults::path() const { return suite_->path(); }
 
-void FileUserDefaults::apply(const std::vector<DefaultsChange>& changes) {
-    std::lock_guard lock(mutex_);
-    applyTo(values_, changes);
-    write();
-}
+std::optional<DefaultsValue> FileUserDefaults::value(const std::string& key) const { return suite_->value(key); }
 
-std::optional<std::string> FileUserDefaults::lastError() const {
-    std::lock_guard lock(mutex_);
-    return lastError_;
-}
+void FileUserDefaults::apply(const std::vector<DefaultsChange>& changes) { suite_->apply(changes); }
 
-void FileUserDefaults::write() {
-    if (unavailable_) {
-        lastError_ = *unavailable_ + "; it is left as it is until it can be read";
-        return;
-    }
-    try {
-        FileStore::ensureDirectory(path_.parent_path(), false);
-        if (keepUnreadable_) {
-            std::filesystem::rename(path_, path_.string() + ".unreadable");
-            keepUnreadable_ = false;
-        }
-        auto json = nlohmann::json::object();
-        for (const auto& [key, value] : values_) json[key] = encode(value);
-        FileStore::writeAtomically(json.dump(), path_);
-        lastError_.reset();
-    } catch (const std::exception& error) {
-        lastError_ = error.what();
-    }
-}
+std::optional<std::string> FileUserDefaults::lastError() const { return suite_->lastError(); }
+
+bool FileUserDefaults::flush(TimeInterval limit) const { return suite_->flush(limit); }
+
+void FileUserDefaults::removeSuite() { suite_->remove(); }
 
 } // namespace brevora

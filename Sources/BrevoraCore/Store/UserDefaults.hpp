@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "BrevoraCore/Support/Date.hpp"
 
 namespace brevora {
+
+class ManualWriterClock;
 
 // One stored value of a user-defaults store. Every kind stays distinct: an integer is never read back as a
 // number, a date never as a number, a dictionary never as a date.
@@ -74,38 +77,44 @@ private:
 };
 
 // One JSON file per suite, "<suite>.json" in home + ".config/app.brevora.mac/" (folder 0700, file 0600),
-// rewritten whole and atomically on every change. In the file, integers, booleans, strings and arrays are
+// rewritten whole and atomically after every change. In the file, integers, booleans, strings and arrays are
 // plain JSON (a number is always written with a fraction or an exponent); objects are tagged:
-// {"date": <seconds since 2001-01-01>} and {"dictionary": {...}}. Every value is read when the store opens;
+// {"date": <seconds since 2001-01-01>} and {"dictionary": {...}}. Every value is read when the suite opens;
 // an entry that cannot be read is left out, and a file whose content cannot be read at all is kept beside the
-// new one as "<suite>.json.unreadable". A file that the system could not read when the store opened (no
-// descriptor or memory left, no permission) is left exactly as it is: the store starts empty, keeps changes in
-// memory and writes nothing in this run.
+// new one as "<suite>.json.unreadable". A file that the system could not read when the suite opened (no
+// descriptor or memory left, no permission) is left exactly as it is: the suite starts empty, keeps changes
+// in memory and writes nothing in this run.
+//
+// Reads and changes are immediate, in memory; the file is written on a writer's own thread, in the order of
+// the changes, so a settings toggle never waits for the disk. Stores of one suite in one process share its
+// values and its writer; when the last of them goes, it waits a moment at most for the last write.
 class FileUserDefaults final : public UserDefaults {
 public:
     static constexpr const char* standardSuite = "app.brevora.mac";
 
-    // Throws `Error` for a suite name that is not a plain file name.
-    FileUserDefaults(std::filesystem::path folder, const std::string& suite);
+    // Throws `Error` for a suite name that is not a plain file name. A test may time the writes on `clock`.
+    FileUserDefaults(std::filesystem::path folder, const std::string& suite,
+                     std::shared_ptr<ManualWriterClock> clock = nullptr);
     // The standard store of the user whose home folder is given.
     static FileUserDefaults standard(const std::filesystem::path& home);
     static std::filesystem::path folder(const std::filesystem::path& home);
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const;
     std::optional<DefaultsValue> value(const std::string& key) const override;
     void apply(const std::vector<DefaultsChange>& changes) override;
-    // The description of the last failed write; cleared by the next successful one.
+    // Why the file could not be read, or the description of the last failed write; cleared by the next
+    // successful one.
     std::optional<std::string> lastError() const;
+    // Waits at most `limit` for the changes made so far to reach the file; true when they did.
+    bool flush(TimeInterval limit = 5) const;
+    // Removes every key and the suite's file. A write still on its way is cancelled first, so that it cannot
+    // bring the file back.
+    void removeSuite();
+
+    class Suite;
 
 private:
-    void write();
-
-    std::filesystem::path path_;
-    mutable std::mutex mutex_;
-    std::map<std::string, DefaultsValue> values_;
-    bool keepUnreadable_ = false;
-    std::optional<std::string> unavailable_;
-    std::optional<std::string> lastError_;
+    std::shared_ptr<Suite> suite_;
 };
 
 } // namespace brevora

@@ -1,6 +1,7 @@
 #include "BrevoraCore/Support/Log.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 #include <syslog.h>
@@ -10,17 +11,20 @@ namespace brevora::Log {
 namespace {
 
 std::mutex sinkMutex;
-Sink currentSink;
+std::shared_ptr<const Sink> currentSink;
 std::once_flag openOnce;
 
 void write(Level level, std::string_view message) {
     const std::string line = oneLine(message);
+    std::shared_ptr<const Sink> sink;
     {
         std::lock_guard lock(sinkMutex);
-        if (currentSink) {
-            currentSink(level, line);
-            return;
-        }
+        sink = currentSink;
+    }
+    // Called without the lock: a sink may log, or set another sink.
+    if (sink) {
+        (*sink)(level, line);
+        return;
     }
     std::call_once(openOnce, [] { ::openlog(identity, LOG_PID, LOG_USER); });
     ::syslog(level == Level::error ? LOG_ERR : LOG_INFO, "%s", line.c_str());
@@ -48,8 +52,9 @@ void error(std::string_view message) { write(Level::error, message); }
 void info(std::string_view message) { write(Level::info, message); }
 
 void setSink(Sink sink) {
+    auto next = sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;
     std::lock_guard lock(sinkMutex);
-    currentSink = std::move(sink);
+    currentSink.swap(next);
 }
 
 } // namespace brevora::Log

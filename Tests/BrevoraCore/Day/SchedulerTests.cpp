@@ -1,4 +1,6 @@
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -100,4 +102,20 @@ TEST(TaskScheduler, RunsOnTheMainQueueAfterTheCallAndHonoursCancel) {
     late->cancel();
     main->runPending();
     EXPECT_FALSE(lateRan);
+}
+
+TEST(TaskScheduler, ReleasesCancelledWorkOnTheMainThread) {
+    // Work that holds an object of the main thread (a Qt object, say) must let go of it there.
+    struct Witness {
+        explicit Witness(std::shared_ptr<std::atomic<std::thread::id>> where) : releasedOn(std::move(where)) {}
+        ~Witness() { *releasedOn = std::this_thread::get_id(); }
+        std::shared_ptr<std::atomic<std::thread::id>> releasedOn;
+    };
+    auto main = std::make_shared<QueuedMainExecutor>();
+    TaskScheduler scheduler(main);
+    auto releasedOn = std::make_shared<std::atomic<std::thread::id>>();
+    auto handle = scheduler.after(0.05, [witness = std::make_shared<Witness>(releasedOn)] {});
+    handle->cancel();
+    EXPECT_TRUE(main->runUntil([&] { return releasedOn->load() != std::thread::id(); }, 5s));
+    EXPECT_EQ(releasedOn->load(), std::this_thread::get_id());
 }

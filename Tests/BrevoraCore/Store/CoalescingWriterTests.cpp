@@ -93,10 +93,13 @@ struct Completions {
 };
 
 std::optional<std::string> flushAndWait(Writer& writer) {
-    std::promise<std::optional<std::string>> done;
-    auto result = done.get_future();
-    writer.flush([&](std::optional<std::string> error) { done.set_value(error); });
-    EXPECT_EQ(result.wait_for(5s), std::future_status::ready);
+    auto done = std::make_shared<std::promise<std::optional<std::string>>>();
+    auto result = done->get_future();
+    writer.flush([done](std::optional<std::string> error) { done->set_value(error); });
+    if (result.wait_for(5s) != std::future_status::ready) {
+        ADD_FAILURE() << "the flush never finished";
+        return "never finished";
+    }
     return result.get();
 }
 
@@ -249,6 +252,66 @@ TEST_F(CoalescingWriterTest, APendingTimerKeepsAReleasedWriterAlive) {
     makeWriter(0.1)->markDirty();
     ASSERT_TRUE(disk->waitForCount(1));
     EXPECT_EQ(disk->saved[0], 5);
+}
+
+// At quit the owner's event loop may have stopped: a snapshot posted there never comes back.
+TEST_F(CoalescingWriterTest, ASnapshotThatNeverArrivesHoldsNothingUp) {
+    HeldSnapshots snapshots;
+    auto writer = Writer::make(FakeStore{disk}, 30.0, snapshots.function());
+    writer->markDirty();
+    writer->flush();
+    auto lost = snapshots.next();
+    ASSERT_TRUE(lost);
+    // Cancelling ends that write, and later flushes return.
+    writer->cancel();
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
+    EXPECT_FALSE(writer->hasPending());
+
+    // The quit path hands the value over itself, in place of a snapshot that is still out.
+    value = 9;
+    writer->markDirty();
+    writer->flush();
+    auto outstanding = snapshots.next();
+    ASSERT_TRUE(outstanding);
+    EXPECT_TRUE(writer->flush(9, 5.0));
+    EXPECT_EQ(disk->saved, std::vector<int>{9});
+    EXPECT_FALSE(writer->hasPending());
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
+    // Values that arrive late are dropped.
+    lost(1);
+    outstanding(2);
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
+    EXPECT_EQ(disk->saved, std::vector<int>{9});
+    // With nothing pending, the quit flush writes nothing.
+    EXPECT_TRUE(writer->flush(10, 5.0));
+    EXPECT_EQ(disk->count(), 1u);
+}
+
+TEST_F(CoalescingWriterTest, ASnapshotThatDeclinesEndsItsWriteAsAFailure) {
+    auto writer = Writer::make(FakeStore{disk}, 30.0, [](std::function<void(int)> deliver) { deliver = nullptr; });
+    writer->markDirty();
+    EXPECT_TRUE(flushAndWait(*writer));
+    EXPECT_TRUE(writer->hasPending());
+    EXPECT_TRUE(writer->lastError());
+    EXPECT_EQ(disk->attempts, 0);
+}
+
+TEST_F(CoalescingWriterTest, TheQuitFlushWaitsOnlyAsLongAsItIsAllowed) {
+    auto writer = makeWriter(30.0);
+    std::promise<void> saving, release;
+    auto released = release.get_future().share();
+    disk->duringSave = [&] {
+        saving.set_value();
+        released.wait();
+    };
+    writer->markDirty();
+    writer->flush();
+    saving.get_future().wait();
+    // The queue is busy with a save that does not end until it is released.
+    EXPECT_FALSE(writer->flush(5, 0.05));
+    release.set_value();
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
+    disk->duringSave = nullptr;
 }
 
 TEST(CoalescingWriterFile, SavesThroughAJSONFileStore) {

@@ -87,10 +87,8 @@ TEST(TransientReadFailure, KeepsAnUnreachableSaltInsteadOfMakingANewOne) {
 
 TEST(TransientReadFailure, LeavesAUserDefaultsSuiteAsItIsAndKeepsChangesInMemory) {
     TemporaryDirectory home;
-    {
-        FileUserDefaults suite(home.path(), "app");
-        suite.set("kept", "yes");
-    }
+    // Written directly: no writer thread may run in this process when it forks.
+    writeFile(home / "app.json", R"({"kept":"yes"})");
     const auto before = contents(home.path());
     EXPECT_TRUE(passesInChildProcess([&] {
         std::optional<FileUserDefaults> suite;
@@ -99,7 +97,9 @@ TEST(TransientReadFailure, LeavesAUserDefaultsSuiteAsItIsAndKeepsChangesInMemory
             suite.emplace(home.path(), "app");
         }
         suite->set("new", 1);
-        return suite->value("new") == DefaultsValue(1) && !suite->value("kept") && suite->lastError();
+        // Kept in memory; the write it would make is refused.
+        return suite->value("new") == DefaultsValue(1) && !suite->value("kept") && suite->lastError() &&
+               !suite->flush();
     }));
     EXPECT_EQ(contents(home.path()), before);
     EXPECT_EQ(FileUserDefaults(home.path(), "app").value("kept"), DefaultsValue("yes"));

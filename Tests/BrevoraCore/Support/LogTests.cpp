@@ -1,4 +1,8 @@
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,4 +38,23 @@ TEST(Log, CapsTheLengthWithoutSplittingACharacter) {
     const auto line = Log::oneLine(accented);
     EXPECT_EQ(line, std::string(Log::maximumLineLength - 1, 'a'));
     EXPECT_EQ(Log::oneLine("tab\there"), "tab here");
+}
+
+TEST(Log, ASinkMayLogAndSetSinksItself) {
+    std::vector<std::string> lines;
+    Log::setSink([&](Log::Level, const std::string& line) {
+        lines.push_back(line);
+        if (lines.size() == 1) Log::info("from the sink");
+    });
+    // Run apart, so a sink called under the log's own lock shows as a wait that never ends.
+    auto finished = std::make_shared<std::promise<void>>();
+    std::thread([finished] {
+        Log::error("first");
+        finished->set_value();
+    }).detach();
+    ASSERT_EQ(finished->get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", "from the sink"}));
+    Log::setSink([](Log::Level, const std::string&) { Log::setSink(nullptr); });
+    Log::info("clears the sink");
+    Log::setSink(nullptr);
 }

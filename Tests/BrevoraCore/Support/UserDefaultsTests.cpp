@@ -1,12 +1,14 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 #include "Support/TemporaryDirectory.hpp"
@@ -78,6 +80,7 @@ TEST(UserDefaults, ReadingLeavesOutWhatItCannotReadAndKeepsAnUnreadableFile) {
     EXPECT_FALSE(broken.value("anything"));
     EXPECT_FALSE(std::filesystem::exists(home / "t.json.unreadable")); // reading changes nothing
     broken.set("k", true);
+    ASSERT_TRUE(broken.flush());
     EXPECT_EQ(readFile(home / "t.json.unreadable"), "{not json");
     EXPECT_EQ(FileUserDefaults(home.path(), "t").value("k"), DefaultsValue(true));
 }
@@ -91,13 +94,44 @@ TEST(UserDefaults, RefusesNonFiniteValuesAndRecordsFailedWrites) {
     // A folder where the file should be: the write fails, the value is held for the next write.
     std::filesystem::create_directories(home / "folder" / "s.json" / "inside");
     defaults.set("k", 1);
+    EXPECT_FALSE(defaults.flush());
     EXPECT_TRUE(defaults.lastError());
     EXPECT_EQ(defaults.value("k"), DefaultsValue(1));
     std::filesystem::remove_all(home / "folder" / "s.json");
     defaults.set("j", 2);
+    EXPECT_TRUE(defaults.flush());
     EXPECT_FALSE(defaults.lastError());
     EXPECT_EQ(FileUserDefaults(home / "folder", "s").value("k"), DefaultsValue(1));
     InMemoryUserDefaults memory;
     memory.apply({{"a", DefaultsValue(1)}, {"b", DefaultsValue(2)}, {"a", std::nullopt}});
     EXPECT_EQ(memory.snapshot(), (std::map<std::string, DefaultsValue>{{"b", DefaultsValue(2)}}));
+}
+
+TEST(UserDefaults, WritesOnItsOwnThreadInTheOrderOfTheChanges) {
+    TemporaryDirectory home;
+    auto clock = std::make_shared<ManualWriterClock>();
+    FileUserDefaults defaults(home.path(), "s", clock);
+    defaults.set("k", 1);
+    defaults.apply({{"k", DefaultsValue(2)}, {"gone", DefaultsValue(3)}, {"gone", std::nullopt}});
+    // Read at once; the caller's thread never touched the disk.
+    EXPECT_EQ(defaults.value("k"), DefaultsValue(2));
+    EXPECT_FALSE(std::filesystem::exists(home / "s.json"));
+    clock->advance(0);
+    ASSERT_TRUE(defaults.flush());
+    EXPECT_EQ(nlohmann::json::parse(readFile(home / "s.json")), nlohmann::json::parse(R"({"k":2})"));
+}
+
+TEST(UserDefaults, ARemovedSuiteIsNotBroughtBackByAPendingWrite) {
+    TemporaryDirectory home;
+    auto clock = std::make_shared<ManualWriterClock>();
+    FileUserDefaults fixture(home.path(), "fixture", clock);
+    fixture.set("k", 1);
+    clock->advance(0);
+    ASSERT_TRUE(fixture.flush());
+    fixture.set("k", 2); // on its way when the suite is removed
+    fixture.removeSuite();
+    clock->advance(1);
+    EXPECT_TRUE(fixture.flush());
+    EXPECT_FALSE(std::filesystem::exists(home / "fixture.json"));
+    EXPECT_FALSE(fixture.value("k"));
 }
