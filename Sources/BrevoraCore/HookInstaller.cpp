@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "BrevoraCore/PrettyJSON.hpp"
+#include "BrevoraCore/Store/FileStore.hpp"
+#include "BrevoraCore/Support/Error.hpp"
 #include "BrevoraCore/Support/UUID.hpp"
 
 namespace brevora {
@@ -20,17 +20,24 @@ using nlohmann::json;
 
 namespace {
 
-[[noreturn]] void throwErrno(const char* what, const fs::path& path) {
-    throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
-}
+[[noreturn]] void throwErrno(const char* what, const fs::path& path) { throw FileError(what, path.string(), errno); }
 
 bool isGrouped(Agent agent) { return agent == Agent::claude || agent == Agent::codex || agent == Agent::grok; }
 
 // The file a write lands in: the target of a symbolic link, followed link by link, so the user's link stays.
 fs::path followingLinks(fs::path path) {
-    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path)); ++hops) {
-        const fs::path target = fs::read_symlink(path);
-        path = target.is_absolute() ? target : path.parent_path() / target;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) break;
+            throwErrno("Couldn't examine", path);
+        }
+        if (!S_ISLNK(status.st_mode)) break;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) throwErrno("Couldn't read the link", path);
+        target.resize(static_cast<std::size_t>(length));
+        path = fs::path(target).is_absolute() ? fs::path(target) : path.parent_path() / target;
     }
     return path;
 }
@@ -44,7 +51,7 @@ void writeAll(int descriptor, const std::string& bytes, const fs::path& path) {
             const int error = errno;
             ::close(descriptor);
             errno = error;
-            throwErrno("write", path);
+            throwErrno("Couldn't write", path);
         }
         written += static_cast<std::size_t>(count);
     }
@@ -59,17 +66,17 @@ void replaceAtomically(const fs::path& file, const std::string& bytes) {
     const fs::path temporary =
         target.parent_path() / ("." + target.filename().string() + "." + UUID::random().uuidString() + ".tmp");
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor < 0) throwErrno("open", temporary);
+    if (descriptor < 0) throwErrno("Couldn't write", temporary);
     try {
         writeAll(descriptor, bytes, temporary);
         if (::fchmod(descriptor, mode) != 0 || ::fsync(descriptor) != 0) {
             const int error = errno;
             ::close(descriptor);
             errno = error;
-            throwErrno("write", temporary);
+            throwErrno("Couldn't write", temporary);
         }
-        if (::close(descriptor) != 0) throwErrno("close", temporary);
-        if (::rename(temporary.c_str(), target.c_str()) != 0) throwErrno("rename", target);
+        if (::close(descriptor) != 0) throwErrno("Couldn't write", temporary);
+        if (::rename(temporary.c_str(), target.c_str()) != 0) throwErrno("Couldn't replace", target);
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
@@ -78,23 +85,35 @@ void replaceAtomically(const fs::path& file, const std::string& bytes) {
 
 // The content of the file (of a link's target) as it is, with its mode; an existing backup is never touched.
 void copyOnce(const fs::path& file, const fs::path& backup) {
-    if (fs::exists(fs::symlink_status(backup))) return;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throwErrno("open", file);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throwErrno("read", file);
+    struct stat existing {};
+    if (::lstat(backup.c_str(), &existing) == 0) return;
+    if (errno != ENOENT) throwErrno("Couldn't examine", backup);
+    const auto reading = FileStore::readFile(file);
+    if (reading.status != FileStore::FileReading::Status::read) {
+        errno = reading.error != 0 ? reading.error : ENOENT;
+        throwErrno("Couldn't read", file);
+    }
     struct stat source {};
-    if (::stat(file.c_str(), &source) != 0) throwErrno("stat", file);
+    if (::stat(file.c_str(), &source) != 0) throwErrno("Couldn't examine", file);
     const int descriptor = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor < 0) throwErrno("open", backup);
-    writeAll(descriptor, bytes, backup);
+    if (descriptor < 0) throwErrno("Couldn't write", backup);
+    writeAll(descriptor, reading.bytes, backup);
     if (::fchmod(descriptor, source.st_mode & 07777) != 0) {
         const int error = errno;
         ::close(descriptor);
         errno = error;
-        throwErrno("chmod", backup);
+        throwErrno("Couldn't write", backup);
     }
-    if (::close(descriptor) != 0) throwErrno("close", backup);
+    if (::close(descriptor) != 0) throwErrno("Couldn't write", backup);
+}
+
+// Whether an item is at the path. An error other than "no such file" says nothing about the file: thrown,
+// so that nothing is written over a file that could not be looked at.
+bool exists(const fs::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    throwErrno("Couldn't examine", file);
 }
 
 // Takes our entries out of every event array that `touches` picks; an event left with nothing goes.
@@ -187,8 +206,7 @@ json HookInstaller::refreshing(const json& array, const json& entry, bool groupe
 
 void HookInstaller::update(Agent agent, const std::function<void(json& hooks)>& change) const {
     const fs::path file = configURL(agent);
-    std::error_code ignored;
-    const bool existed = fs::exists(file, ignored);
+    const bool existed = exists(file);
     json object = existed ? read(file) : json::object();
     const json asRead = object;
     if ((agent == Agent::cursor || agent == Agent::copilot) && !object.contains("version")) object["version"] = 1;
@@ -199,7 +217,7 @@ void HookInstaller::update(Agent agent, const std::function<void(json& hooks)>& 
     else object["hooks"] = std::move(hooks);
     if (existed && asRead.dump() == object.dump()) return;
 
-    fs::create_directories(file.parent_path());
+    FileStore::createFolders(file.parent_path(), 0777);
     if (existed && !ownsFile(agent) && !holdsOnlyOurs(asRead))
         copyOnce(followingLinks(file), fs::path(file.string() + std::string(backupSuffix)));
     replaceAtomically(file, prettyJSON(object));
@@ -225,11 +243,10 @@ void HookInstaller::install(Agent agent) const {
 
 void HookInstaller::uninstall(Agent agent) const {
     const fs::path file = configURL(agent);
-    std::error_code ignored;
-    if (!fs::exists(file, ignored)) return;
+    if (!exists(file)) return;
     const fs::path folder = agentFolder(agent);
     if (ownsFile(agent)) {
-        fs::remove(file);
+        FileStore::removeIfPresent(file);
         removeIfEmpty(file.parent_path());
         removeIfEmpty(folder);
         return;
@@ -241,7 +258,7 @@ void HookInstaller::uninstall(Agent agent) const {
         // Reported by the update below, which reads the file again.
     }
     if (object && containsMarker(*object) && holdsOnlyOurs(*object)) {
-        fs::remove(file);
+        FileStore::removeIfPresent(file);
         removeIfEmpty(folder);
         return;
     }
@@ -260,14 +277,15 @@ bool HookInstaller::keepsBackup(Agent agent) const {
 }
 
 void HookInstaller::removeIfEmpty(const fs::path& folder) {
-    try {
-        for (const auto& item : fs::directory_iterator(folder))
-            if (item.path().filename() != ".DS_Store") return;
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    } catch (const std::exception&) {
-        // A folder that cannot be listed is left alone.
-    }
+    std::error_code error;
+    for (fs::directory_iterator item(folder, error), end; !error && item != end; item.increment(error))
+        if (item->path().filename() != ".DS_Store") return;
+    // A folder that cannot be listed is left alone.
+    if (error) return;
+    // Never a removal with contents: the user may be adding to the folder right now. Only the one named file
+    // goes, and rmdir fails, harmlessly, on a folder that holds anything else by then.
+    (void)::unlink((folder / ".DS_Store").c_str());
+    (void)::rmdir(folder.c_str());
 }
 
 } // namespace brevora

@@ -59,7 +59,8 @@ public:
     nlohmann::json entry(Agent agent, const HookEventSpec& event) const;
     static nlohmann::json refreshing(const nlohmann::json& array, const nlohmann::json& entry, bool grouped);
 
-    // Both throw `Failure` for a file that is not a JSON object, or the platform's error.
+    // Both throw `Failure` for a file that is not a JSON object, or a `FileError`; a file that cannot be
+    // looked at or read is left as it is.
     void install(Agent agent) const;
     void uninstall(Agent agent) const;
     bool keepsBackup(Agent agent) const;

@@ -1,15 +1,14 @@
 // What our hook entries look like and the read-only questions about the agents' files: the hook tool links
 // only this side of the installer.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "BrevoraCore/HookEventParser.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
+#include "BrevoraCore/Store/FileStore.hpp"
+#include "BrevoraCore/Support/Error.hpp"
 
 namespace brevora {
 
@@ -17,10 +16,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-[[noreturn]] void throwErrno(const char* what, const fs::path& path) {
-    throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
-}
 
 std::string relativeFile(Agent agent) {
     switch (agent) {
@@ -109,22 +104,13 @@ std::vector<HookInstaller::HookEventSpec> HookInstaller::events(Agent agent) {
 }
 
 json HookInstaller::read(const fs::path& file) const {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        std::error_code ignored;
-        if (!fs::exists(file, ignored) || fs::is_directory(file, ignored)) return json::object();
-        errno = error;
-        throwErrno("read", file);
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        std::error_code ignored;
-        if (fs::is_directory(file, ignored)) return json::object();
-        throwErrno("read", file);
-    }
-    if (bytes.find_first_not_of(" \t\n\r") == std::string::npos) return json::object();
-    auto value = json::parse(bytes, nullptr, false);
+    const auto reading = FileStore::readFile(file);
+    using Status = FileStore::FileReading::Status;
+    // Nothing there, or a folder in the file's place: no entries yet.
+    if (reading.status == Status::absent || reading.status == Status::notAFile) return json::object();
+    if (reading.status == Status::unavailable) throw FileError("Couldn't read", file.string(), reading.error);
+    if (reading.bytes.find_first_not_of(" \t\n\r") == std::string::npos) return json::object();
+    auto value = json::parse(reading.bytes, nullptr, false);
     if (!value.is_object()) throw Failure::unreadable(displayPath(file));
     return value;
 }

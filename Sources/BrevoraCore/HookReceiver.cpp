@@ -3,7 +3,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "BrevoraCore/HookChannel.hpp"
+#include "BrevoraCore/Support/Error.hpp"
 
 namespace brevora {
 
@@ -18,10 +18,11 @@ namespace {
 
 // Missing folders are made owner-only, so nobody else can reach the socket before its own mode is set.
 void createFolders(const std::filesystem::path& folder) {
-    if (folder.empty() || std::filesystem::is_directory(folder)) return;
+    struct stat status {};
+    if (folder.empty() || (::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode))) return;
     createFolders(folder.parent_path());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw std::filesystem::filesystem_error("mkdir", folder, std::error_code(errno, std::generic_category()));
+        throw FileError("Couldn't create the folder", folder.string(), errno);
 }
 
 } // namespace

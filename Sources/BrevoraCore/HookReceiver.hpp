@@ -20,8 +20,8 @@ public:
 
     static constexpr std::size_t bufferSize = 4096;
 
-    // Creates the folder, binds the socket owner-only and makes it non-blocking. Throws `Failure` or the
-    // platform's error.
+    // Creates the folder, binds the socket owner-only and makes it non-blocking. Throws `Failure`, or a
+    // `FileError` when the folder cannot be made.
     HookReceiver(const std::filesystem::path& socket, std::function<void(const HookEvent&)> handler);
     ~HookReceiver(); // closes the socket and removes its file
     HookReceiver(const HookReceiver&) = delete;

@@ -9,6 +9,7 @@
 
 #include "BrevoraCore/HookChannel.hpp"
 #include "BrevoraCore/HookReceiver.hpp"
+#include "BrevoraCore/Support/Error.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
@@ -129,4 +130,10 @@ TEST(HookChannel, BindFailureNamesThePath) {
     } catch (const HookReceiver::Failure& failure) {
         EXPECT_EQ(std::string(failure.what()), "bind " + socket.native() + ": Address already in use");
     }
+}
+
+TEST(HookChannel, AFolderTheReceiverCannotMakeIsTheCoresError) {
+    TemporaryDirectory home;
+    writeFile(home / "file", "not a folder");
+    EXPECT_THROW(HookReceiver(home / "file" / "Brevora" / "hook.sock", [](const HookEvent&) {}), Error);
 }

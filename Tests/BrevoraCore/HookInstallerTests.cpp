@@ -8,6 +8,8 @@
 
 #include "BrevoraCore/AgentFileFailureText.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
+#include "BrevoraCore/Support/Error.hpp"
+#include "Support/ChildProcess.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
@@ -383,10 +385,53 @@ TEST(HookInstaller, UnreadableFilesAreReportedAndNeverOverwritten) {
 
     if (::geteuid() != 0) {
         place(installer.configURL(Agent::cursor), "{}", 0);
-        EXPECT_THROW(installer.install(Agent::cursor), fs::filesystem_error);
+        EXPECT_THROW(installer.install(Agent::cursor), FileError);
         EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::missing);
         EXPECT_TRUE(installer.isAgentPresent(Agent::cursor));
     }
+}
+
+TEST(HookInstaller, FileErrorsAreTheCoresOwnAndLeaveTheFileAsItIs) {
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    // A file the system cannot read now (no descriptor left) is neither read as empty nor written over.
+    place(installer.configURL(Agent::cursor), R"({"user":true})");
+    EXPECT_TRUE(passesInChildProcess([&] {
+        DescriptorTableFull full;
+        for (const auto change : {&HookInstaller::install, &HookInstaller::uninstall}) {
+            try {
+                (installer.*change)(Agent::cursor);
+                return false;
+            } catch (const Error&) {
+            }
+        }
+        return true;
+    }));
+    EXPECT_EQ(readFile(installer.configURL(Agent::cursor)), R"({"user":true})");
+
+    // A folder that cannot be made (".claude" is a file), a file that cannot be removed (a folder with
+    // entries where Copilot's file goes).
+    writeFile(home / ".claude", "not a folder");
+    EXPECT_THROW(installer.install(Agent::claude), Error);
+    fs::create_directories(installer.configURL(Agent::copilot) / "inside");
+    EXPECT_THROW(installer.uninstall(Agent::copilot), Error);
+}
+
+TEST(HookInstaller, AnEmptiedFolderGoesButNothingInsideIt) {
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    installer.install(Agent::grok);
+    // Named like a leftover, but a folder of the user's.
+    place(home / ".grok/.DS_Store/notes", "mine");
+    installer.uninstall(Agent::grok);
+    EXPECT_FALSE(fs::exists(installer.configURL(Agent::grok)));
+    EXPECT_EQ(readFile(home / ".grok/.DS_Store/notes"), "mine");
+
+    // A leftover file goes with the emptied folder.
+    installer.install(Agent::copilot);
+    place(home / ".copilot/.DS_Store", "");
+    installer.uninstall(Agent::copilot);
+    EXPECT_FALSE(fs::exists(home / ".copilot"));
 }
 
 TEST(HookInstaller, UninstallWithoutOursStillAddsCursorsVersion) {

@@ -20,20 +20,12 @@ namespace brevora::FileStore {
 namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error) {
-    throw Error(what + " " + path.string() + ": " + std::strerror(error));
+    throw FileError(what, path.string(), error);
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& target) {
     const auto parent = target.parent_path();
     return parent.empty() ? std::filesystem::path(".") : parent;
-}
-
-void makeFolderWithParents(const std::filesystem::path& folder) {
-    std::filesystem::path partial;
-    for (const auto& component : folder) {
-        partial /= component;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) fail("Couldn't create the folder", partial, errno);
-    }
 }
 
 // The bytes into a fresh file, synced; 0 or the error number of the first step that failed.
@@ -130,11 +122,20 @@ std::string stamp(Date date) {
     return text;
 }
 
+void createFolders(const std::filesystem::path& folder, unsigned mode) {
+    std::filesystem::path partial;
+    for (const auto& component : folder) {
+        partial /= component;
+        if (::mkdir(partial.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+            fail("Couldn't create the folder", partial, errno);
+    }
+}
+
 void ensureDirectory(const std::filesystem::path& folder, bool excludedFromBackup) {
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0) {
         if (errno != ENOENT) fail("Couldn't examine the folder", folder, errno);
-        makeFolderWithParents(folder);
+        createFolders(folder, 0700);
     } else if (!S_ISDIR(status.st_mode)) {
         fail("Couldn't use the folder", folder, ENOTDIR);
     }

@@ -9,7 +9,7 @@
 #include "BrevoraCore/Support/Date.hpp"
 
 // The stateless file operations shared by the stores and the support-folder layout. None of them logs: the
-// callers decide what to report. Failures throw brevora::Error.
+// callers decide what to report. Failures throw brevora::FileError.
 namespace brevora::FileStore {
 
 // The extended attribute that asks backup tools to leave a folder out, and the value that does so.
@@ -43,6 +43,10 @@ std::string stamp(Date date);
 // Creates the folder (and missing parents) when absent, then gives it mode 0700, and marks it as excluded
 // from backups when asked. A file system without extended attributes is no error.
 void ensureDirectory(const std::filesystem::path& folder, bool excludedFromBackup);
+
+// Creates the folder and its missing parents, each with `mode` as the umask narrows it; an existing folder is
+// no error.
+void createFolders(const std::filesystem::path& folder, unsigned mode);
 
 // Replaces the target in one rename from a new owner-only file in the same folder, so a reader sees the old
 // whole file or the new whole file. No temporary file is left behind by a failure.

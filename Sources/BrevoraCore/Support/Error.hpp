@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,21 @@ public:
 class DecodingError : public Error {
 public:
     using Error::Error;
+};
+
+// A call on the file system that failed: what was tried ("Couldn't write"), on which path, and the system's
+// error number.
+class FileError : public Error {
+public:
+    FileError(const std::string& action, const std::string& path, int code)
+        : Error(action + " " + path + ": " + std::strerror(code)), path_(path), code_(code) {}
+
+    const std::string& path() const { return path_; }
+    int code() const { return code_; }
+
+private:
+    std::string path_;
+    int code_;
 };
 
 } // namespace brevora
