@@ -1,8 +1,11 @@
 #include "BrevoraCore/Localization/Localization.hpp"
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 namespace brevora {
 namespace {
@@ -135,21 +138,40 @@ TEST(Localization, InstallWhileOtherThreadsRender) {
     const auto b = make("de", {{"k", "{n, plural, other {# b}}"}});
     Localization::install(a);
     std::atomic<bool> done{false};
-    std::atomic<int> bad{0};
+    std::atomic<int> started{0}, bad{0};
+    std::atomic<long> underA{0}, underB{0};
     std::vector<std::thread> readers;
     for (int i = 0; i < 3; ++i)
         readers.emplace_back([&] {
+            ++started;
             while (!done) {
                 const auto text = Localization::current()->string("k", {{"n", 1234}});
-                if (text != "1,234 a" && text != "1.234 b") ++bad;
+                if (text == "1,234 a") ++underA;
+                else if (text == "1.234 b") ++underB;
+                else ++bad;
             }
         });
-    for (int i = 0; i < 2000; ++i)
+    // Every reader runs before the first install, and each install is rendered before the next one: the
+    // installs cannot all happen while no reader happens to run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto waitFor = [&](const std::function<bool()>& condition) {
+        while (!condition() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        return condition();
+    };
+    bool rendered = waitFor([&] { return started == 3; });
+    for (int i = 0; rendered && i < 400; ++i) {
+        auto& counter = i % 2 ? underA : underB;
+        const long before = counter;
         Localization::install(i % 2 ? a : b);
+        rendered = waitFor([&] { return counter > before; });
+    }
     done = true;
     for (auto& reader : readers)
         reader.join();
+    EXPECT_TRUE(rendered) << "no reader rendered a language it was given";
     EXPECT_EQ(bad, 0);
+    EXPECT_GE(underA, 200);
+    EXPECT_GE(underB, 200);
     Localization::install(Localization::english());
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Store/CoalescingWriter.hpp"
+#include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
@@ -66,6 +67,10 @@ struct HeldSnapshots {
             arrived.notify_all();
         };
     }
+    std::size_t waiting() {
+        std::lock_guard lock(mutex);
+        return pending.size();
+    }
     std::function<void(int)> next() {
         std::unique_lock lock(mutex);
         if (!arrived.wait_for(lock, 5s, [&] { return !pending.empty(); })) return nullptr;
@@ -103,12 +108,18 @@ std::optional<std::string> flushAndWait(Writer& writer) {
     return result.get();
 }
 
+// The writers' timers run on a clock the test moves by hand; nothing here waits in real time.
 struct CoalescingWriterTest : ::testing::Test {
     std::shared_ptr<Disk> disk = std::make_shared<Disk>();
     std::atomic<int> value{0};
+    std::shared_ptr<ManualWriterClock> clock = std::make_shared<ManualWriterClock>();
 
     std::shared_ptr<Writer> makeWriter(TimeInterval delay) {
-        return Writer::make(FakeStore{disk}, delay, [this](std::function<void(int)> deliver) { deliver(value); });
+        return Writer::make(
+            FakeStore{disk}, delay, [this](std::function<void(int)> deliver) { deliver(value); }, clock);
+    }
+    std::shared_ptr<Writer> makeWriter(TimeInterval delay, Writer::Snapshot snapshot) {
+        return Writer::make(FakeStore{disk}, delay, std::move(snapshot), clock);
     }
 };
 
@@ -116,21 +127,21 @@ struct CoalescingWriterTest : ::testing::Test {
 
 TEST_F(CoalescingWriterTest, WritesOncePerBurstWithoutRestartingTheTimer) {
     auto writer = makeWriter(1.0);
-    const auto start = Clock::now();
     for (int i = 0; i < 10; ++i) {
         value = i;
         writer->markDirty();
     }
-    std::this_thread::sleep_for(600ms);
+    clock->advance(0.6);
     value = 10;
-    writer->markDirty();
+    writer->markDirty(); // joins the write; does not move it
+    clock->advance(0.39);
+    EXPECT_EQ(disk->count(), 0u);
     EXPECT_TRUE(writer->hasPending());
+    clock->advance(0.01);
     ASSERT_TRUE(disk->waitForCount(1));
-    const auto elapsed = disk->times[0] - start;
-    EXPECT_GE(elapsed, 950ms);
-    EXPECT_LT(elapsed, 1550ms); // a restarted timer would have fired at 1.6 s
     EXPECT_EQ(disk->saved[0], 10);
-    std::this_thread::sleep_for(1200ms);
+    clock->advance(1.0); // where a restarted timer would have fired
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
     EXPECT_EQ(disk->count(), 1u);
     EXPECT_FALSE(writer->hasPending());
 }
@@ -141,21 +152,21 @@ TEST_F(CoalescingWriterTest, FlushWritesAtOnceAndOnlyWhatIsPending) {
     EXPECT_EQ(disk->count(), 0u);
     value = 3;
     writer->markDirty();
-    const auto start = Clock::now();
-    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
-    EXPECT_LT(Clock::now() - start, 900ms);
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt); // the clock has not moved
     EXPECT_EQ(disk->saved, std::vector<int>{3});
-    std::this_thread::sleep_for(1300ms); // the stopped timer writes nothing more
+    clock->advance(2.0); // the stopped timer writes nothing more
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
     EXPECT_EQ(disk->count(), 1u);
     writer->markDirty();
     writer->cancel();
+    clock->advance(2.0);
     EXPECT_EQ(flushAndWait(*writer), std::nullopt);
     EXPECT_EQ(disk->count(), 1u);
 }
 
 TEST_F(CoalescingWriterTest, FlushesWaitingOnAWriteResumeInArrivalOrder) {
     HeldSnapshots snapshots;
-    auto writer = Writer::make(FakeStore{disk}, 30.0, snapshots.function());
+    auto writer = makeWriter(30.0, snapshots.function());
     Completions completions;
     std::promise<std::optional<std::string>> lastDone;
     writer->markDirty();
@@ -165,8 +176,8 @@ TEST_F(CoalescingWriterTest, FlushesWaitingOnAWriteResumeInArrivalOrder) {
     writer->markDirty(); // during the write
     writer->flush(completions.make("B"));
     writer->flush(completions.make("C", &lastDone));
-    std::this_thread::sleep_for(50ms);
-    first(1);
+    first(1); // queued after both flushes, so both wait for this write
+
     auto second = snapshots.next(); // B writes the change marked meanwhile; C waits for it
     ASSERT_TRUE(second);
     EXPECT_EQ(disk->count(), 1u);
@@ -178,23 +189,26 @@ TEST_F(CoalescingWriterTest, FlushesWaitingOnAWriteResumeInArrivalOrder) {
 
 TEST_F(CoalescingWriterTest, ChangeDuringAWriteIsWrittenOneDelayLater) {
     HeldSnapshots snapshots;
-    auto writer = Writer::make(FakeStore{disk}, 0.5, snapshots.function());
+    auto writer = makeWriter(0.5, snapshots.function());
     writer->markDirty();
     writer->flush();
     auto first = snapshots.next();
+    ASSERT_TRUE(first);
     writer->markDirty();
-    const auto marked = Clock::now();
     first(1);
+    ASSERT_TRUE(disk->waitForCount(1));
+    clock->advance(0.49);
+    EXPECT_EQ(snapshots.waiting(), 0u);
+    clock->advance(0.01);
     auto second = snapshots.next();
     ASSERT_TRUE(second);
-    EXPECT_GE(Clock::now() - marked, 450ms);
     second(2);
     ASSERT_TRUE(disk->waitForCount(2));
 }
 
 TEST_F(CoalescingWriterTest, CancelDuringTheSnapshotDiscardsItsValue) {
     HeldSnapshots snapshots;
-    auto writer = Writer::make(FakeStore{disk}, 30.0, snapshots.function());
+    auto writer = makeWriter(30.0, snapshots.function());
     writer->markDirty();
     std::promise<std::optional<std::string>> firstDone, waiterDone;
     writer->flush([&](auto error) { firstDone.set_value(error); });
@@ -239,7 +253,7 @@ TEST_F(CoalescingWriterTest, FailedSaveStaysPendingWithoutRetryingItself) {
     EXPECT_EQ(flushAndWait(*writer), std::optional<std::string>("disk full"));
     EXPECT_TRUE(writer->hasPending());
     EXPECT_EQ(writer->lastError(), "disk full");
-    std::this_thread::sleep_for(500ms);
+    clock->advance(1.0); // no timer of its own tries again
     EXPECT_EQ(disk->attempts, 1);
     disk->failing = false;
     EXPECT_EQ(flushAndWait(*writer), std::nullopt);
@@ -250,6 +264,7 @@ TEST_F(CoalescingWriterTest, FailedSaveStaysPendingWithoutRetryingItself) {
 TEST_F(CoalescingWriterTest, APendingTimerKeepsAReleasedWriterAlive) {
     value = 5;
     makeWriter(0.1)->markDirty();
+    clock->advance(0.1);
     ASSERT_TRUE(disk->waitForCount(1));
     EXPECT_EQ(disk->saved[0], 5);
 }
@@ -257,7 +272,7 @@ TEST_F(CoalescingWriterTest, APendingTimerKeepsAReleasedWriterAlive) {
 // At quit the owner's event loop may have stopped: a snapshot posted there never comes back.
 TEST_F(CoalescingWriterTest, ASnapshotThatNeverArrivesHoldsNothingUp) {
     HeldSnapshots snapshots;
-    auto writer = Writer::make(FakeStore{disk}, 30.0, snapshots.function());
+    auto writer = makeWriter(30.0, snapshots.function());
     writer->markDirty();
     writer->flush();
     auto lost = snapshots.next();
@@ -288,7 +303,7 @@ TEST_F(CoalescingWriterTest, ASnapshotThatNeverArrivesHoldsNothingUp) {
 }
 
 TEST_F(CoalescingWriterTest, ASnapshotThatDeclinesEndsItsWriteAsAFailure) {
-    auto writer = Writer::make(FakeStore{disk}, 30.0, [](std::function<void(int)> deliver) { deliver = nullptr; });
+    auto writer = makeWriter(30.0, [](std::function<void(int)> deliver) { deliver = nullptr; });
     writer->markDirty();
     EXPECT_TRUE(flushAndWait(*writer));
     EXPECT_TRUE(writer->hasPending());
@@ -325,7 +340,20 @@ TEST(CoalescingWriterFile, SavesThroughAJSONFileStore) {
     EXPECT_EQ(store.load(Date::now()), 42);
 }
 
-// Run under ThreadSanitizer too (label tsan).
+// The one test on the real boot clock: a burst is written once, not before its delay, with bounds that a
+// loaded machine cannot break.
+TEST(CoalescingWriterRealTime, WritesABurstOnceAfterItsDelay) {
+    auto disk = std::make_shared<Disk>();
+    auto writer = Writer::make(FakeStore{disk}, 0.2, [](std::function<void(int)> deliver) { deliver(7); });
+    const auto start = Clock::now();
+    for (int i = 0; i < 3; ++i) writer->markDirty();
+    ASSERT_TRUE(disk->waitForCount(1, 30s));
+    EXPECT_GE(disk->times[0] - start, 190ms);
+    EXPECT_EQ(flushAndWait(*writer), std::nullopt);
+    EXPECT_EQ(disk->saved, std::vector<int>{7});
+}
+
+
 TEST(CoalescingWriterThreads, ManyThreadsMarkFlushAndCancel) {
     auto disk = std::make_shared<Disk>();
     std::atomic<int> value{0};

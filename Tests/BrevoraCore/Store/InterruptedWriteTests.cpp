@@ -1,5 +1,7 @@
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -44,7 +46,12 @@ TEST(InterruptedWrite, KillingTheWriterNeverLeavesATornFile) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 3; ++i) layout.stateStore().save(first);
     const auto saveTime = (std::chrono::steady_clock::now() - start) / 3;
-    std::mt19937 random(std::random_device{}());
+    // The kill moments are drawn at random; a failure names the seed, and BREVORA_TEST_SEED replays it.
+    const char* replay = std::getenv("BREVORA_TEST_SEED");
+    const auto seed = replay ? static_cast<std::uint32_t>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RecordProperty("seed", std::to_string(seed));
+    std::mt19937 random(seed);
     std::uniform_int_distribution<long long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count() * 4);
 
     int roundsWithLeftovers = 0;
