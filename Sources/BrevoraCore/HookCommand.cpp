@@ -7,8 +7,6 @@ namespace brevora {
 
 namespace {
 
-constexpr std::size_t saltBytes = 16;
-
 bool repliesToCursor(Agent configured, const Environment& environment, std::string_view input) {
     const Agent effective = HookRouting::caller(environment, input).value_or(configured);
     if (effective != Agent::cursor) return false;
@@ -24,7 +22,7 @@ bool repliesToCursor(Agent configured, const Environment& environment, std::stri
 HookCommand::Outcome HookCommand::run(const std::vector<std::string>& arguments, const Environment& environment,
                                       std::string_view input, const std::function<bool(Agent)>& hasOwnHook,
                                       const std::function<bool()>& promptsOff,
-                                      const std::function<std::optional<std::string>()>& salt) {
+                                      const PromptFeaturizer::SaltProvider& salt) {
     try {
         if (arguments.empty()) return {};
         const auto configured = enumFromRaw<Agent>(arguments[0]);
@@ -34,14 +32,8 @@ HookCommand::Outcome HookCommand::run(const std::vector<std::string>& arguments,
 
         Outcome outcome;
         outcome.event = HookRouting::route(*configured, eventName, environment, input, hasOwnHook);
-        if (outcome.event && outcome.event->kind == HookEvent::Kind::promptSubmitted && !promptsOff()) {
-            const auto key = salt();
-            if (key && key->size() == saltBytes) {
-                if (const auto prompt = HookEventParser::prompt(input))
-                    outcome.event->f = PromptFeaturizer::features(
-                        *prompt, std::span(reinterpret_cast<const std::uint8_t*>(key->data()), key->size()));
-            }
-        }
+        if (outcome.event)
+            outcome.event = PromptFeaturizer::featurize(std::move(*outcome.event), input, promptsOff, salt);
         if (repliesToCursor(*configured, environment, input)) outcome.standardOutput = cursorContinue;
         return outcome;
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BrevoraCore/Agent.hpp"
+#include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 #include "BrevoraCore/HookEvent.hpp"
 #include "BrevoraCore/HookRouting.hpp"
 
@@ -28,8 +29,7 @@ struct HookCommand {
     // submission, `salt` after `promptsOff` said no. Never throws.
     static Outcome run(const std::vector<std::string>& arguments, const Environment& environment,
                        std::string_view input, const std::function<bool(Agent)>& hasOwnHook,
-                       const std::function<bool()>& promptsOff,
-                       const std::function<std::optional<std::string>()>& salt);
+                       const std::function<bool()>& promptsOff, const PromptFeaturizer::SaltProvider& salt);
 };
 
 } // namespace brevora

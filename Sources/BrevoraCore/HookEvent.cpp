@@ -1,41 +1,17 @@
 #include "BrevoraCore/HookEvent.hpp"
 
-#include <cmath>
-#include <limits>
 #include <cstdint>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "BrevoraCore/JSONText.hpp"
+#include "BrevoraCore/Support/JSONInteger.hpp"
+#include "BrevoraCore/Support/Unicode.hpp"
 
 namespace brevora {
 
 namespace {
-
-template <class Integer>
-std::optional<Integer> wholeNumber(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
-        if (!std::in_range<Integer>(number)) return std::nullopt;
-        return static_cast<Integer>(number);
-    }
-    std::int64_t number = 0;
-    if (value.is_number_integer()) {
-        number = value.get<std::int64_t>();
-    } else if (value.is_number_float()) {
-        const double real = value.get<double>();
-        // 2^63 bounds the conversion; both limits are exact doubles.
-        if (!std::isfinite(real) || std::trunc(real) != real || real < -9223372036854775808.0 ||
-            real >= 9223372036854775808.0)
-            return std::nullopt;
-        number = static_cast<std::int64_t>(real);
-    } else {
-        return std::nullopt;
-    }
-    if (!std::in_range<Integer>(number)) return std::nullopt;
-    return static_cast<Integer>(number);
-}
 
 std::optional<PromptFeatures> decodeFeatures(const nlohmann::json& object) {
     if (!object.is_object()) return std::nullopt;
@@ -44,8 +20,8 @@ std::optional<PromptFeatures> decodeFeatures(const nlohmann::json& object) {
     if (w == object.end() || l == object.end() || q == object.end() || s == object.end() || v == object.end())
         return std::nullopt;
     PromptFeatures features{};
-    const auto wValue = wholeNumber<decltype(features.w)>(*w);
-    const auto lValue = wholeNumber<decltype(features.l)>(*l);
+    const auto wValue = jsonWholeNumber<decltype(features.w)>(*w);
+    const auto lValue = jsonWholeNumber<decltype(features.l)>(*l);
     if (!wValue || !lValue || !q->is_boolean() || !s->is_boolean() || !v->is_string()) return std::nullopt;
     features.w = *wValue;
     features.l = *lValue;
@@ -61,11 +37,7 @@ HookEvent::HookEvent(Agent agent, std::string_view session, Kind kind, std::opti
     : agent(agent), session(truncated(session)), kind(kind), f(std::move(f)) {}
 
 std::string HookEvent::truncated(std::string_view session) {
-    if (session.size() <= maxSessionBytes) return std::string(session);
-    std::size_t cut = maxSessionBytes;
-    // Back off continuation bytes so the cut never splits a scalar.
-    while (cut > 0 && (static_cast<unsigned char>(session[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(session.substr(0, cut));
+    return std::string(unicode::prefix(session, maxSessionBytes));
 }
 
 std::optional<std::string> HookEvent::encoded() const {

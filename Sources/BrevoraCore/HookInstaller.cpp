@@ -11,7 +11,6 @@
 #include "BrevoraCore/PrettyJSON.hpp"
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "BrevoraCore/Support/UUID.hpp"
 
 namespace brevora {
 
@@ -57,30 +56,13 @@ void writeAll(int descriptor, const std::string& bytes, const fs::path& path) {
     }
 }
 
-// Whole-file replacement that keeps the mode of the file it replaces (these files can hold tokens).
+// Whole-file replacement of the file a link leads to, keeping its mode (these files can hold tokens).
 void replaceAtomically(const fs::path& file, const std::string& bytes) {
     const fs::path target = followingLinks(file);
-    mode_t mode = 0600;
+    unsigned mode = 0600;
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
-    const fs::path temporary =
-        target.parent_path() / ("." + target.filename().string() + "." + UUID::random().uuidString() + ".tmp");
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor < 0) throwErrno("Couldn't write", temporary);
-    try {
-        writeAll(descriptor, bytes, temporary);
-        if (::fchmod(descriptor, mode) != 0 || ::fsync(descriptor) != 0) {
-            const int error = errno;
-            ::close(descriptor);
-            errno = error;
-            throwErrno("Couldn't write", temporary);
-        }
-        if (::close(descriptor) != 0) throwErrno("Couldn't write", temporary);
-        if (::rename(temporary.c_str(), target.c_str()) != 0) throwErrno("Couldn't replace", target);
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
-    }
+    FileStore::writeAtomically(bytes, target, mode);
 }
 
 // The content of the file (of a link's target) as it is, with its mode; an existing backup is never touched.

@@ -3,6 +3,7 @@
 // standard error, exit status 0 on every path.
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,10 +67,10 @@ void runHook(int argc, char** argv) {
         std::vector<std::string>(argv + 1, argv + argc), processEnvironment(), input,
         [&](Agent agent) { return home && installer.fileState(agent) == HookFileState::ours; },
         [&] { return !layout || layout->arePromptsOff(); },
-        [&]() -> std::optional<std::string> {
+        [&]() -> std::optional<std::vector<std::uint8_t>> {
             const auto salt = layout ? layout->readSalt() : std::nullopt;
             if (!salt) return std::nullopt;
-            return std::string(salt->begin(), salt->end());
+            return std::vector<std::uint8_t>(salt->begin(), salt->end());
         });
     if (outcome.event && layout) (void)HookChannel::send(*outcome.event, HookChannel::socketPath(layout->root()));
     writeStandardOutput(outcome.standardOutput);

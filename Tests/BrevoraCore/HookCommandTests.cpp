@@ -15,7 +15,8 @@ using Kind = HookEvent::Kind;
 
 namespace {
 
-const std::string salt16 = "0123456789abcdef";
+using Bytes = std::vector<std::uint8_t>;
+const Bytes salt16{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
 const std::string cursorReply = R"({"continue":true})";
 
 struct Invocation {
@@ -24,10 +25,10 @@ struct Invocation {
     std::string payload;
     std::set<Agent> ownHooks;
     bool promptsOff;
-    std::optional<std::string> salt;
+    std::optional<Bytes> salt;
 
     Invocation(std::vector<std::string> arguments, Environment environment, std::string payload,
-               std::set<Agent> ownHooks = {}, bool promptsOff = false, std::optional<std::string> salt = salt16)
+               std::set<Agent> ownHooks = {}, bool promptsOff = false, std::optional<Bytes> salt = salt16)
         : arguments(std::move(arguments)), environment(std::move(environment)), payload(std::move(payload)),
           ownHooks(std::move(ownHooks)), promptsOff(promptsOff), salt(std::move(salt)) {}
 };
@@ -55,8 +56,7 @@ HookCommand::Outcome run(const Invocation& r, Calls& calls) {
 }
 
 HookEvent withFeatures(HookEvent event, const std::string& prompt) {
-    event.f = PromptFeaturizer::features(
-        prompt, std::span(reinterpret_cast<const std::uint8_t*>(salt16.data()), salt16.size()));
+    event.f = PromptFeaturizer::features(prompt, salt16);
     return event;
 }
 
@@ -163,9 +163,9 @@ TEST(HookCommand, CasesOfRoutingFeaturesAndReply) {
          withFeatures(HookEvent(Agent::claude, "s1", Kind::promptSubmitted), "why?"), "", {0, 1, 1}},
         {"prompts off", {{"claude"}, {}, claudePrompt, {}, true},
          HookEvent(Agent::claude, "s1", Kind::promptSubmitted), "", {0, 1, 0}},
-        {"salt of 15 bytes", {{"claude"}, {}, claudePrompt, {}, false, std::string(15, 's')},
+        {"salt of 15 bytes", {{"claude"}, {}, claudePrompt, {}, false, Bytes(15, 's')},
          HookEvent(Agent::claude, "s1", Kind::promptSubmitted), "", {0, 1, 1}},
-        {"salt of 17 bytes", {{"claude"}, {}, claudePrompt, {}, false, std::string(17, 's')},
+        {"salt of 17 bytes", {{"claude"}, {}, claudePrompt, {}, false, Bytes(17, 's')},
          HookEvent(Agent::claude, "s1", Kind::promptSubmitted), "", {0, 1, 1}},
         {"no salt", {{"claude"}, {}, claudePrompt, {}, false, std::nullopt},
          HookEvent(Agent::claude, "s1", Kind::promptSubmitted), "", {0, 1, 1}},

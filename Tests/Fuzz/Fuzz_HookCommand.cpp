@@ -53,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++offCalls;
             return (flags & 2) != 0;
         },
-        [&]() -> std::optional<std::string> {
+        [&]() -> std::optional<std::vector<std::uint8_t>> {
             ++saltCalls;
             if (flags & 4) return std::nullopt;
-            return std::string((flags & 8) ? 15 : 16, static_cast<char>(flags));
+            return std::vector<std::uint8_t>((flags & 8) ? 15 : 16, static_cast<std::uint8_t>(flags));
         });
     if (ownCalls > 1 || offCalls > 1 || saltCalls > 1) std::abort();
     if (!outcome.standardOutput.empty() && outcome.standardOutput != HookCommand::cursorContinue) std::abort();

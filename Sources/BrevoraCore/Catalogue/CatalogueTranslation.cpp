@@ -4,8 +4,8 @@
 
 #include "BrevoraCore/Catalogue/Catalogue.hpp"
 #include "BrevoraCore/Localization/Message.hpp"
-#include "BrevoraCore/Localization/Unicode.hpp"
 #include "BrevoraCore/Support/Log.hpp"
+#include "BrevoraCore/Support/Unicode.hpp"
 
 namespace brevora {
 

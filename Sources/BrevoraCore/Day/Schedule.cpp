@@ -67,7 +67,7 @@ void to_json(nlohmann::json& json, const Schedule& schedule) {
 
 namespace {
 std::int64_t requiredInteger(const nlohmann::json& value, const char* key) {
-    const auto integer = jsonInt64(value);
+    const auto integer = jsonInteger(value);
     if (!integer) throw DecodingError(std::string("Expected to decode Int for key ") + key);
     return *integer;
 }

@@ -3,13 +3,13 @@
 #include <atomic>
 #include <thread>
 
-#include "BrevoraCore/Support/BootClockWait.hpp"
+#include "BrevoraCore/Support/BootClockTimer.hpp"
 
 namespace brevora {
 
 namespace {
 struct Task {
-    BootClockWait wait;
+    BootClockTimer timer;
     std::atomic<bool> cancelled{false};
 };
 } // namespace
@@ -17,7 +17,8 @@ struct Task {
 std::shared_ptr<ScheduledWork> TaskScheduler::after(TimeInterval delay, std::function<void()> work) {
     auto task = std::make_shared<Task>();
     std::thread([task, delay, main = main_, work = std::move(work)]() mutable {
-        task->wait.sleep(delay);
+        task->timer.arm(delay);
+        task->timer.wait(); // until the delay has passed, or a cancel wakes it
         // Handed back even when cancelled: what the work holds (a Qt object, say) is released on the main
         // thread, never here. Tested there, so a cancel made there after the wait still holds.
         main->post([task, work = std::move(work)] {
@@ -26,7 +27,7 @@ std::shared_ptr<ScheduledWork> TaskScheduler::after(TimeInterval delay, std::fun
     }).detach();
     return std::make_shared<ScheduledWork>([task] {
         task->cancelled = true;
-        task->wait.wake();
+        task->timer.wake();
     });
 }
 

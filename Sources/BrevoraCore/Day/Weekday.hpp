@@ -47,7 +47,7 @@ inline void to_json(nlohmann::json& json, Weekday day) { json = rawValue(day); }
 
 inline void from_json(const nlohmann::json& json, Weekday& day) {
     if (!json.is_number_integer()) throw DecodingError("Expected to decode Weekday from an integer");
-    const auto raw = jsonInt64(json);
+    const auto raw = jsonInteger(json);
     const auto value = raw ? weekdayFromRaw(*raw) : std::nullopt;
     if (!value) throw DecodingError("Cannot initialize Weekday from invalid Int value " + json.dump());
     day = *value;

@@ -1,7 +1,7 @@
 #include "BrevoraCore/Localization/ListFormat.hpp"
 
 #include "BrevoraCore/Localization/Localization.hpp"
-#include "BrevoraCore/Localization/Unicode.hpp"
+#include "BrevoraCore/Support/Unicode.hpp"
 
 #include <utf8proc.h>
 

@@ -2,7 +2,7 @@
 
 #include "BrevoraCore/Localization/ListFormat.hpp"
 #include "BrevoraCore/Localization/StringTables.hpp"
-#include "BrevoraCore/Localization/Unicode.hpp"
+#include "BrevoraCore/Support/Unicode.hpp"
 
 #include <algorithm>
 #include <mutex>
@@ -62,7 +62,7 @@ std::vector<MessageSegment> Localization::segments(const std::string& key, const
     MessageArguments withSlots = arguments;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         std::string sentinel;
-        unicode::appendUTF8(firstSentinel + static_cast<char32_t>(i), sentinel);
+        unicode::appendUTF8(sentinel, firstSentinel + static_cast<char32_t>(i));
         withSlots.insert_or_assign(slots[i], MessageArgument::string(std::move(sentinel)));
     }
     std::vector<MessageSegment> segments;
@@ -72,7 +72,7 @@ std::vector<MessageSegment> Localization::segments(const std::string& key, const
             if (!buffer.empty()) segments.push_back(MessageSegment::text(std::exchange(buffer, {})));
             segments.push_back(MessageSegment::slot(slots[scalar - firstSentinel]));
         } else {
-            unicode::appendUTF8(scalar, buffer);
+            unicode::appendUTF8(buffer, scalar);
         }
     }
     if (!buffer.empty()) segments.push_back(MessageSegment::text(std::move(buffer)));

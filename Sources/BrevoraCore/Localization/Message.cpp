@@ -1,6 +1,6 @@
 #include "BrevoraCore/Localization/Message.hpp"
 
-#include "BrevoraCore/Localization/Unicode.hpp"
+#include "BrevoraCore/Support/Unicode.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -67,7 +67,7 @@ private:
                 parts.emplace_back(Message::Number{});
                 ++position_;
             } else {
-                unicode::appendUTF8(c, pending);
+                unicode::appendUTF8(pending, c);
                 ++position_;
             }
         }

@@ -1,7 +1,7 @@
 #include "BrevoraCore/Localization/Localization.hpp"
 #include "BrevoraCore/Localization/StringTables.hpp"
-#include "BrevoraCore/Localization/Unicode.hpp"
 #include "BrevoraCore/Support/Error.hpp"
+#include "BrevoraCore/Support/Unicode.hpp"
 
 #include <algorithm>
 #include <map>

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "BrevoraCore/History/History.hpp"
+#include "BrevoraCore/Picker/Ramp.hpp"
+#include "BrevoraCore/Settings/EngineSettings.hpp"
+
 namespace brevora {
 
 ExercisePicker::ExercisePicker(const Catalogue& catalogue) {
@@ -17,8 +21,8 @@ ExercisePicker::ExercisePicker(const Catalogue& catalogue) {
                 if (version.wave == 1) core->ladders[move.id].push_back(std::move(facts));
             }
         AreaWeightList weights{};
-        for (std::size_t i = 0; const auto area : allCases<FocusArea>())
-            weights[i++] = rules.selection.areaWeights.weight(move, area);
+        for (const auto area : allCases<FocusArea>())
+            weights[caseIndex(area)] = rules.selection.areaWeights.weight(move, area);
         core->areaWeights.emplace(move.id, weights);
     }
     core_ = std::move(core);
@@ -45,6 +49,16 @@ int ExercisePicker::startRung(const Move& move, Fitness fitness) const {
 
 void ExercisePicker::restartCounts(PickerState& state) {
     for (auto& [move, family] : state.families) family.sinceStep = 0;
+}
+
+void ExercisePicker::restartCountsAfterLapse(PickerState& state, LogicalDay today, const EngineSettings& settings,
+                                             const History& history) const {
+    // Remembering the last offered day the counts were restarted for keeps one lapse from acting on every call.
+    const auto last = history.lastOfferedDay(today);
+    if (!last || state.countsRestartedAfter == last) return;
+    if (Ramp::workDaysBetween(*last, today, settings.user.schedule.workDays) < parameters().lapseWorkDays) return;
+    restartCounts(state);
+    state.countsRestartedAfter = last;
 }
 
 } // namespace brevora

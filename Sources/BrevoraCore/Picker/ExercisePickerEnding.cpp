@@ -2,7 +2,6 @@
 
 #include "BrevoraCore/Picker/ExercisePicker.hpp"
 #include "BrevoraCore/Picker/PickerCall.hpp"
-#include "BrevoraCore/Picker/Ramp.hpp"
 
 namespace brevora {
 
@@ -25,13 +24,7 @@ EndResult ExercisePicker::ending(const ExerciseCard& card, Outcome outcome, cons
     if (card.dose.isFirstRun) return {};
     const LogicalDay day = settings.logicalDay(at);
 
-    // A long lapse restarts the automatic-step counts, once for each last offered day.
-    if (const auto last = history.lastOfferedDay(day);
-        last && last != state.countsRestartedAfter &&
-        Ramp::workDaysBetween(*last, day, settings.user.schedule.workDays) >= parameters().lapseWorkDays) {
-        restartCounts(state);
-        state.countsRestartedAfter = last;
-    }
+    restartCountsAfterLapse(state, day, settings, history);
 
     recordRow(row, day, state.feedback);
 

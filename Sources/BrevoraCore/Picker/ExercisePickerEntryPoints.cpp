@@ -2,7 +2,6 @@
 
 #include "BrevoraCore/History/History.hpp"
 #include "BrevoraCore/Picker/PickerCall.hpp"
-#include "BrevoraCore/Picker/Ramp.hpp"
 #include "BrevoraCore/Picker/RandomSource.hpp"
 #include "BrevoraCore/Settings/EngineSettings.hpp"
 
@@ -12,14 +11,7 @@ void ExercisePicker::prepare(PickerState& state, Date at, const EngineSettings& 
                              const History& history) const {
     const LogicalDay today = settings.logicalDay(at);
 
-    // Remembering the last offered day the counts were restarted for keeps one lapse from acting on every call.
-    if (const auto last = history.lastOfferedDay(today); last && state.countsRestartedAfter != last) {
-        const int gap = Ramp::workDaysBetween(*last, today, settings.user.schedule.workDays);
-        if (gap >= parameters().lapseWorkDays) {
-            restartCounts(state);
-            state.countsRestartedAfter = last;
-        }
-    }
+    restartCountsAfterLapse(state, today, settings, history);
 
     if (!state.blocks.blocks.empty() && state.blocks.active(today, settings.user.kit).empty())
         state.blocks = PickerState::TodayBlocks{};

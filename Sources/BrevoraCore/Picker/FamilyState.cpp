@@ -1,6 +1,7 @@
 #include "BrevoraCore/Picker/FamilyState.hpp"
 
 #include "BrevoraCore/History/StoredDay.hpp"
+#include "BrevoraCore/Support/JSONInteger.hpp"
 #include "BrevoraCore/Support/StrictJSON.hpp"
 
 namespace brevora {
@@ -21,7 +22,9 @@ void from_json(const nlohmann::json& json, FamilyLevel& level) {
         const auto it = json.find("rung");
         if (it == json.end() || it->is_null()) throw DecodingError("No value associated with key rung");
         if (!it->is_number_integer()) throw DecodingError("Expected to decode Int but found " + describe(*it) + " instead");
-        return it->get<std::int64_t>();
+        const auto rung = jsonInteger(*it);
+        if (!rung) throw DecodingError("Parsed JSON number <" + it->dump() + "> does not fit in Int");
+        return *rung;
     });
     l.stage = required<int>(json, "stage");
     l.position = optional<double>(json, "position");

@@ -16,7 +16,7 @@ const nlohmann::json* present(const nlohmann::json& json, const char* key) {
 }
 
 std::int64_t integer(const nlohmann::json& value, const char* key) {
-    const auto result = jsonInt64(value);
+    const auto result = jsonInteger(value);
     if (!result) throw DecodingError(std::string("Expected to decode Int for key ") + key);
     return *result;
 }

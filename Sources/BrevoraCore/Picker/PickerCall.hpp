@@ -77,6 +77,12 @@ struct PickerCall {
         int rung = 0;
         // One per focus area in case order; empty when the picker has none for the move.
         std::vector<double> weights;
+
+        // Its weight in a focus area; 0 without weights.
+        double weight(FocusArea area) const {
+            const std::size_t i = caseIndex(area);
+            return i < weights.size() ? weights[i] : 0;
+        }
     };
     using MoveFilter = std::function<bool(const Move&)>;
 

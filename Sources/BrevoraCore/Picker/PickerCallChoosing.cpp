@@ -6,24 +6,6 @@
 
 namespace brevora {
 
-namespace {
-
-std::size_t areaIndex(FocusArea area) {
-    std::size_t i = 0;
-    for (const auto each : allCases<FocusArea>()) {
-        if (each == area) return i;
-        ++i;
-    }
-    return i;
-}
-
-double weightFor(const PickerCall::Candidate& candidate, FocusArea area) {
-    const auto i = areaIndex(area);
-    return i < candidate.weights.size() ? candidate.weights[i] : 0;
-}
-
-} // namespace
-
 std::vector<PickerCall::Candidate> PickerCall::candidates(const EligibilityRules& r,
                                                           const std::set<MoveID>& excluding,
                                                           const MoveFilter& where) const {
@@ -76,7 +58,7 @@ std::optional<FocusArea> PickerCall::chooseArea(const std::vector<Candidate>& am
     for (const auto area : allCases<FocusArea>()) {
         if (excluding.contains(area)) continue;
         if (std::any_of(among.begin(), among.end(),
-                        [&](const Candidate& c) { return weightFor(c, area) > 0; }))
+                        [&](const Candidate& c) { return c.weight(area) > 0; }))
             offered.push_back(area);
     }
     if (offered.empty()) return std::nullopt;
@@ -140,7 +122,7 @@ std::optional<PickerCall::Candidate> PickerCall::chooseMove(FocusArea area,
                                                             RandomSource& random) const {
     std::vector<const Candidate*> inArea;
     for (const auto& candidate : among)
-        if (weightFor(candidate, area) > 0) inArea.push_back(&candidate);
+        if (candidate.weight(area) > 0) inArea.push_back(&candidate);
 
     auto pool = inArea;
     if (balancedEarly && !focused.contains(area)) {
@@ -156,7 +138,7 @@ std::optional<PickerCall::Candidate> PickerCall::chooseMove(FocusArea area,
 
     std::vector<std::pair<const Candidate*, double>> weighted;
     for (const auto* candidate : pool)
-        weighted.emplace_back(candidate, weightFor(*candidate, area));
+        weighted.emplace_back(candidate, candidate->weight(area));
     const auto chosen = Draw::weighted(weighted, random);
     if (!chosen) return std::nullopt;
     return **chosen;

@@ -12,11 +12,6 @@ bool contains(const List& list, const Value& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-double weightFor(const PickerCall::Candidate& candidate, FocusArea area) {
-    const auto index = static_cast<std::size_t>(area);
-    return index < candidate.weights.size() ? candidate.weights[index] : 0.0;
-}
-
 // What every chain asks of a move before it looks at its areas.
 struct Search {
     const PickerCall& call;
@@ -202,7 +197,7 @@ std::optional<std::pair<PickerCall::Candidate, FocusArea>> PickerCall::drawInAre
     std::vector<std::pair<std::pair<Candidate, FocusArea>, double>> pairs;
     for (const auto& candidate : among)
         for (const FocusArea area : areas)
-            if (const double weight = weightFor(candidate, area); weight > 0) {
+            if (const double weight = candidate.weight(area); weight > 0) {
                 pairs.push_back({{candidate, area}, weight});
                 break;
             }

@@ -82,7 +82,7 @@ void from_json(const nlohmann::json& json, Pace& pace) {
     if (count == json.end()) throw DecodingError("No value associated with key count");
     const auto minutes = json.find("minutesBetween");
     if (minutes == json.end()) throw DecodingError("No value associated with key minutesBetween");
-    const auto minutesValue = jsonInt64(*minutes);
+    const auto minutesValue = jsonInteger(*minutes);
     if (!minutesValue) throw DecodingError("Expected to decode Int for key minutesBetween");
     pace = Pace::unchecked(count->get<Pace::Count>(), *minutesValue);
 }

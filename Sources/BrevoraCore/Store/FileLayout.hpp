@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BrevoraCore/Store/JSONFileStore.hpp"
+#include "BrevoraCore/Store/PromptSalt.hpp"
 
 namespace brevora {
 
@@ -19,8 +20,8 @@ struct AnalyticsEnvelope;
 // tests the prompts-off marker, which create nothing.
 class FileLayout {
 public:
-    static constexpr std::size_t saltLength = 16;
-    using Salt = std::array<std::uint8_t, saltLength>;
+    static constexpr std::size_t saltLength = promptSaltLength;
+    using Salt = PromptSalt;
 
     struct SaltReading {
         Salt salt;

@@ -29,9 +29,7 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
 }
 
 // The bytes into a fresh file, synced; 0 or the error number of the first step that failed.
-int fillFile(int fd, std::string_view bytes) {
-    // The mode given to open is narrowed by the umask; the file must end exactly 0600.
-    if (::fchmod(fd, 0600) != 0) return errno;
+int fillFile(int fd, std::string_view bytes, unsigned mode) {
     while (!bytes.empty()) {
         const ssize_t count = ::write(fd, bytes.data(), bytes.size());
         if (count < 0) {
@@ -40,6 +38,9 @@ int fillFile(int fd, std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
+    // Only once the bytes are in: a wider mode must not show a half-written file. And the mode given to open
+    // is narrowed by the umask, while the file must end exactly as asked.
+    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return errno;
     if (::fsync(fd) != 0) return errno;
     return 0;
 }
@@ -153,13 +154,13 @@ std::string temporaryName(const std::string& targetName) {
     return "." + targetName + "." + UUID::random().uuidString() + ".tmp";
 }
 
-void writeAtomically(std::string_view bytes, const std::filesystem::path& target) {
+void writeAtomically(std::string_view bytes, const std::filesystem::path& target, unsigned mode) {
     const auto temporary = folderOf(target) / temporaryName(target.filename().string());
 
     // Created exclusively and owner-only from the start, so no other user ever sees the bytes.
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) fail("Couldn't write", target, errno);
-    int error = fillFile(fd, bytes);
+    int error = fillFile(fd, bytes, mode);
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
@@ -173,8 +174,8 @@ void writeAtomically(std::string_view bytes, const std::filesystem::path& target
     syncFolder(folderOf(target));
 }
 
-void writeAtomically(std::span<const std::uint8_t> bytes, const std::filesystem::path& target) {
-    writeAtomically(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), target);
+void writeAtomically(std::span<const std::uint8_t> bytes, const std::filesystem::path& target, unsigned mode) {
+    writeAtomically(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), target, mode);
 }
 
 bool itemExists(const std::filesystem::path& location) {

@@ -48,10 +48,12 @@ void ensureDirectory(const std::filesystem::path& folder, bool excludedFromBacku
 // no error.
 void createFolders(const std::filesystem::path& folder, unsigned mode);
 
-// Replaces the target in one rename from a new owner-only file in the same folder, so a reader sees the old
-// whole file or the new whole file. No temporary file is left behind by a failure.
-void writeAtomically(std::string_view bytes, const std::filesystem::path& target);
-void writeAtomically(std::span<const std::uint8_t> bytes, const std::filesystem::path& target);
+// Replaces the target in one rename from a new file in the same folder, created exclusively (never through a
+// symbolic link), owner-only until it is complete, then given `mode`, synced, renamed, and its folder synced:
+// a reader sees the old whole file or the new whole file. No temporary file is left behind by a failure. The
+// target itself is replaced, never written through: a symbolic link there is replaced too.
+void writeAtomically(std::string_view bytes, const std::filesystem::path& target, unsigned mode = 0600);
+void writeAtomically(std::span<const std::uint8_t> bytes, const std::filesystem::path& target, unsigned mode = 0600);
 
 // The temporary name of an atomic write: "." + name + "." + UUID + ".tmp".
 std::string temporaryName(const std::string& targetName);

@@ -10,6 +10,7 @@
 
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
+#include "BrevoraCore/Support/JSONInteger.hpp"
 
 namespace brevora {
 
@@ -46,13 +47,7 @@ std::optional<std::int64_t> headerVersion(const nlohmann::json& document) {
     if (!document.is_object()) return std::nullopt;
     const auto found = document.find("schemaVersion");
     if (found == document.end()) return std::nullopt;
-    if (found->is_number_unsigned()) {
-        const auto version = found->get<std::uint64_t>();
-        if (version > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-        return static_cast<std::int64_t>(version);
-    }
-    if (found->is_number_integer()) return found->get<std::int64_t>();
-    return std::nullopt;
+    return jsonInteger(*found);
 }
 
 bool holdsOnlyFiniteNumbers(const nlohmann::json& value) {

@@ -60,7 +60,7 @@ std::optional<DefaultsValue> decode(const nlohmann::json& json) {
     switch (json.type()) {
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-        if (const auto integer = jsonInt64(json)) return DefaultsValue(*integer);
+        if (const auto integer = jsonInteger(json)) return DefaultsValue(*integer);
         return std::nullopt;
     case nlohmann::json::value_t::number_float: return DefaultsValue(json.get<double>());
     case nlohmann::json::value_t::string: return DefaultsValue(json.get<std::string>());

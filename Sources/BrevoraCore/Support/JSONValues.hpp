@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BrevoraCore/Support/Error.hpp"
+#include "BrevoraCore/Support/JSONInteger.hpp"
 
 namespace brevora::json_values {
 
@@ -37,18 +38,7 @@ inline DecodingError typeMismatch(std::string_view key, std::string_view expecte
 // A whole number: an integer, or a number without fraction that fits in 64 bits.
 template <class J>
 std::int64_t integer(const J& value, std::string_view key) {
-    if (value.is_number_integer() && !value.is_number_unsigned()) return value.template get<std::int64_t>();
-    if (value.is_number_unsigned()) {
-        auto u = value.template get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return static_cast<std::int64_t>(u);
-        throw typeMismatch(key, "Int64");
-    }
-    if (value.is_number_float()) {
-        double d = value.template get<double>();
-        if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-            return static_cast<std::int64_t>(d);
-    }
+    if (const auto whole = jsonWholeNumber<std::int64_t>(value)) return *whole;
     throw typeMismatch(key, "Int64");
 }
 

@@ -6,6 +6,8 @@
 
 #include <syslog.h>
 
+#include "BrevoraCore/Support/Unicode.hpp"
+
 namespace brevora::Log {
 
 namespace {
@@ -39,12 +41,7 @@ std::string oneLine(std::string_view message) {
         const auto byte = static_cast<unsigned char>(c);
         line.push_back(byte < 0x20 || byte == 0x7F ? ' ' : c);
     }
-    if (line.size() > maximumLineLength) {
-        std::size_t cut = maximumLineLength;
-        // Never split a UTF-8 sequence: step back over continuation bytes to the start of the character.
-        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-        line.resize(cut);
-    }
+    line.resize(unicode::prefix(line, maximumLineLength).size());
     return line;
 }
 

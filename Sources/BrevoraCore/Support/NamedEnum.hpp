@@ -46,6 +46,15 @@ constexpr auto allCases() {
     return result;
 }
 
+// The position of a case in allCases<E>(): the index of lists kept one per case.
+template <NamedEnum E>
+constexpr std::size_t caseIndex(E value) {
+    constexpr auto& cases = EnumCases<E>::cases;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (cases[i].first == value) return i;
+    return cases.size();
+}
+
 template <NamedEnum E>
 E decodeEnum(const nlohmann::json& json) {
     if (!json.is_string())

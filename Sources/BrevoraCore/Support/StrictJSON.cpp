@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "BrevoraCore/Support/JSONInteger.hpp"
+
 namespace brevora::strict {
 
 std::string describe(const nlohmann::json& json) {
@@ -27,22 +29,9 @@ std::string indexComponent(std::size_t index) {
 }
 
 int integer(const nlohmann::json& json) {
-    constexpr auto low = std::numeric_limits<int>::min();
-    constexpr auto high = std::numeric_limits<int>::max();
-    if (json.is_number_unsigned()) {
-        const auto value = json.get<std::uint64_t>();
-        if (value <= static_cast<std::uint64_t>(high)) return static_cast<int>(value);
-    } else if (json.is_number_integer()) {
-        const auto value = json.get<std::int64_t>();
-        if (value >= low && value <= high) return static_cast<int>(value);
-    } else if (json.is_number_float()) {
-        // A written 3.0 is a whole number; 1.5 is not, and neither is anything out of range.
-        const double value = json.get<double>();
-        if (std::isfinite(value) && std::trunc(value) == value && value >= low && value <= high)
-            return static_cast<int>(value);
-    } else {
-        throw DecodingError("Expected to decode Int but found " + describe(json) + " instead");
-    }
+    if (!json.is_number()) throw DecodingError("Expected to decode Int but found " + describe(json) + " instead");
+    // A written 3.0 is a whole number; 1.5 is not, and neither is anything out of range.
+    if (const auto whole = jsonWholeNumber<int>(json)) return *whole;
     throw DecodingError("Parsed JSON number <" + json.dump() + "> does not fit in Int");
 }
 

@@ -6,7 +6,7 @@
 
 #include "BrevoraCore/Engine/Featurizer/Base64URL.hpp"
 #include "BrevoraCore/Engine/Featurizer/PromptSketch.hpp"
-#include "BrevoraCore/Engine/Featurizer/Unicode.hpp"
+#include "BrevoraCore/Support/Unicode.hpp"
 #include "BrevoraCore/HookEventParser.hpp"
 
 namespace brevora {
@@ -292,12 +292,7 @@ bool startsWithSlash(const Scalars& s) {
 
 } // namespace
 
-std::string_view PromptFeaturizer::prefix(std::string_view prompt) {
-    if (prompt.size() <= maxBytes) return prompt;
-    std::size_t end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(prompt[end]) & 0xC0) == 0x80) --end;
-    return prompt.substr(0, end);
-}
+std::string_view PromptFeaturizer::prefix(std::string_view prompt) { return unicode::prefix(prompt, maxBytes); }
 
 ScriptClass PromptFeaturizer::scriptClass(char32_t c) {
     if (c < 0x0E00) return ScriptClass::spaced;
@@ -330,15 +325,15 @@ std::uint64_t PromptFeaturizer::gramHash(std::span<const std::uint8_t> bytes, st
 
 std::int64_t PromptFeaturizer::lines(std::string_view text) {
     if (isAllASCII(text)) return asciiLines(text);
-    return scalarLines(unicode::decode(text));
+    return scalarLines(unicode::scalars(text));
 }
 
-bool PromptFeaturizer::isQuestion(std::string_view text) { return brevora::isQuestion(unicode::decode(text)); }
+bool PromptFeaturizer::isQuestion(std::string_view text) { return brevora::isQuestion(unicode::scalars(text)); }
 
 std::vector<PromptFeaturizer::Segment> PromptFeaturizer::segments(std::string_view text, std::size_t limit) {
     std::vector<Segment> result;
     KindTable kind;
-    scanTokens(unicode::decode(text), limit, kind, [&](const Token& token) {
+    scanTokens(unicode::scalars(text), limit, kind, [&](const Token& token) {
         if (token.bytes) result.push_back({*token.bytes, token.script});
     });
     return result;
@@ -353,7 +348,7 @@ std::vector<std::string> PromptFeaturizer::tokens(std::string_view text, std::si
 PromptFeatures PromptFeaturizer::features(std::string_view prompt, std::span<const std::uint8_t> salt) {
     auto text = prefix(prompt);
     bool ascii = isAllASCII(text);
-    auto scalars = unicode::decode(text);
+    auto scalars = unicode::scalars(text);
 
     Sketcher sketcher{};
     sketcher.seed = fnv(fnvOffset, salt);
@@ -377,11 +372,11 @@ PromptFeatures PromptFeaturizer::features(std::string_view prompt, std::span<con
 
 HookEvent PromptFeaturizer::featurize(HookEvent event, std::string_view payload,
                                       const std::function<bool()>& promptsOff,
-                                      const std::function<std::optional<std::vector<std::uint8_t>>()>& salt) {
+                                      const SaltProvider& salt) {
     if (event.kind != HookEvent::Kind::promptSubmitted) return event;
     if (promptsOff()) return event;
     auto saltBytes = salt();
-    if (!saltBytes || saltBytes->size() != saltLength) return event;
+    if (!saltBytes || saltBytes->size() != promptSaltLength) return event;
     auto prompt = HookEventParser::prompt(payload);
     if (!prompt) return event;
     event.f = features(*prompt, *saltBytes);

@@ -10,6 +10,7 @@
 
 #include "BrevoraCore/Engine/Featurizer/PromptFeatures.hpp"
 #include "BrevoraCore/HookEvent.hpp"
+#include "BrevoraCore/Store/PromptSalt.hpp"
 #include "BrevoraCore/Engine/Featurizer/ScriptClass.hpp"
 
 namespace brevora {
@@ -21,7 +22,6 @@ struct PromptFeaturizer {
     static constexpr std::int64_t maxLines = 999;
     static constexpr std::size_t sketchTokens = 4000;
     static constexpr std::size_t tokenBytes = 32;
-    static constexpr std::size_t saltLength = 16;
     static constexpr std::uint64_t fnvOffset = 0xcbf29ce484222325ULL;
     static constexpr std::uint64_t fnvPrime = 0x100000001b3ULL;
     static constexpr std::uint8_t gramTag = 255;
@@ -42,10 +42,14 @@ struct PromptFeaturizer {
     // The prompt is UTF-8; bytes that are not are read as U+FFFD.
     static PromptFeatures features(std::string_view prompt, std::span<const std::uint8_t> salt);
 
+    // The salt as read, of any length, or absent when it could not be read.
+    using SaltProvider = std::function<std::optional<std::vector<std::uint8_t>>()>;
+
     // A prompt submission gets its features, unless prompts are off (the salt is then never read), the salt
-    // is not exactly `saltLength` bytes or the payload has no prompt; any other event comes back unchanged.
+    // is not exactly `promptSaltLength` bytes or the payload has no prompt; any other event comes back
+    // unchanged. The hook tool's one path to the features.
     static HookEvent featurize(HookEvent event, std::string_view payload, const std::function<bool()>& promptsOff,
-                               const std::function<std::optional<std::vector<std::uint8_t>>()>& salt);
+                               const SaltProvider& salt);
 
     // The longest prefix of at most maxBytes that ends on a scalar boundary.
     static std::string_view prefix(std::string_view prompt);
