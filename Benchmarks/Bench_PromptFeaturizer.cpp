@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,7 +8,8 @@
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 
 // The featurizer on mixed-script prompts of 1 KB and 100 KB, beside a plain UTF-8 decoding pass over the
-// same bytes.
+// same bytes. Each featurizing iteration decodes the prompt too, so its "x decode" counter compares the two
+// under the same load: the featurizer should take at most 10 times the decoding pass at 100 KB.
 
 namespace {
 
@@ -45,9 +47,21 @@ std::size_t decodePass(const std::string& text) {
 }
 
 void Featurize(benchmark::State& state) {
-    auto text = mixedText(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(brevora::PromptFeaturizer::features(text, salt));
+    using Clock = std::chrono::steady_clock;
+    const auto text = mixedText(static_cast<std::size_t>(state.range(0)));
+    std::chrono::duration<double> featurizing{}, decoding{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(brevora::PromptFeaturizer::features(text, salt));
+        const auto featurized = Clock::now();
+        benchmark::DoNotOptimize(decodePass(text));
+        const auto decoded = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(featurized - start).count());
+        featurizing += featurized - start;
+        decoding += decoded - featurized;
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["x decode"] = featurizing / decoding;
 }
 
 void ReferenceUTF8Decode(benchmark::State& state) {
@@ -58,5 +72,5 @@ void ReferenceUTF8Decode(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(Featurize)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Featurize)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReferenceUTF8Decode)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);

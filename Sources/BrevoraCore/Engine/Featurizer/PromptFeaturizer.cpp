@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "BrevoraCore/Engine/Featurizer/Base64URL.hpp"
 #include "BrevoraCore/Engine/Featurizer/PromptSketch.hpp"
-#include "BrevoraCore/Support/Unicode.hpp"
 #include "BrevoraCore/HookEventParser.hpp"
+#include "BrevoraCore/Support/Unicode.hpp"
 
 namespace brevora {
 
 namespace {
 
-using Scalars = std::vector<char32_t>;
+using Scalars = std::span<const char32_t>;
 using F = PromptFeaturizer;
 
 constexpr bool isJoiner(char32_t c) {
@@ -38,8 +39,12 @@ constexpr bool isQuestionMark(char32_t c) {
 
 constexpr bool inRange(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
 
+// Letters that join a preceding space into one whitespace character: the line count leaves them to the
+// character test.
+constexpr bool isPassedOverInLines(char32_t c) { return c == 0x0E33 || c == 0x0EB3 || c == 0xFF9E || c == 0xFF9F; }
+
 // 1 word character, 2 joining scalar (marks, ZWNJ, ZWJ), 0 separator.
-int computeKind(char32_t c) {
+int kindOf(char32_t c) {
     if (c <= 0x7F) return inRange(c, '0', '9') || inRange(c, 'A', 'Z') || inRange(c, 'a', 'z') ? 1 : 0;
     if (inRange(c, 0x4E00, 0x9FFF) || inRange(c, 0xAC00, 0xD7A3) || inRange(c, 0x3041, 0x3096) ||
         inRange(c, 0x30A1, 0x30FA))
@@ -51,21 +56,56 @@ int computeKind(char32_t c) {
     return 0;
 }
 
-// Direct-mapped cache of non-ASCII kinds, one per call.
-class KindTable {
+// What a scalar is to the tokenizer and the line count, in one byte: its kind, its script class (word
+// characters only), whether it breaks a line, whether lowercasing changes it.
+struct Traits {
+    static constexpr std::uint8_t kindMask = 3, scriptShift = 2, lineBreak = 16, lowercases = 32;
+    std::uint8_t bits;
+
+    constexpr int kind() const { return bits & kindMask; }
+    constexpr ScriptClass script() const { return static_cast<ScriptClass>((bits >> scriptShift) & 3); }
+    constexpr bool breaksLine() const { return bits & lineBreak; }
+    constexpr bool hasLowercase() const { return bits & lowercases; }
+
+    // Of a scalar beyond ASCII.
+    static Traits of(char32_t c) {
+        const int kind = kindOf(c);
+        auto bits = static_cast<std::uint8_t>(kind);
+        if (kind == 1) bits |= static_cast<std::uint8_t>(static_cast<int>(F::scriptClass(c)) << scriptShift);
+        if (unicode::isLineBreak(c)) bits |= lineBreak;
+        if (unicode::hasLowercase(c)) bits |= lowercases;
+        return {bits};
+    }
+};
+
+// The same for ASCII, in a table: letters and digits are spaced word characters.
+constexpr std::array<Traits, 128> asciiTraits = [] {
+    std::array<Traits, 128> table{};
+    for (char32_t c = 0; c < 128; ++c) {
+        std::uint8_t bits = inRange(c, '0', '9') || inRange(c, 'A', 'Z') || inRange(c, 'a', 'z') ? 1 : 0;
+        if (inRange(c, 0x0A, 0x0D)) bits |= Traits::lineBreak;
+        if (inRange(c, 'A', 'Z')) bits |= Traits::lowercases;
+        table[c] = {bits};
+    }
+    return table;
+}();
+
+// The traits of non-ASCII scalars, cached for one call in a direct-mapped table: the entry at a scalar's low
+// ten bits holds the scalar above its traits. Mixed scripts share few low bits at this size.
+class TraitsCache {
 public:
-    KindTable() { entries_.fill(0xFFFFFFFFu); }
-    int operator()(char32_t c) {
-        if (c <= 0x7F) return computeKind(c);
-        auto& entry = entries_[c & 0xFF];
-        if ((entry >> 2) == c) return static_cast<int>(entry & 3);
-        int k = computeKind(c);
-        entry = (static_cast<std::uint32_t>(c) << 2) | static_cast<std::uint32_t>(k);
-        return k;
+    TraitsCache() { entries_.fill(0xFFFFFFFFu); }
+    Traits operator()(char32_t c) {
+        if (c < 0x80) return asciiTraits[c];
+        auto& entry = entries_[c & 0x3FF];
+        if ((entry >> 8) == c) return {static_cast<std::uint8_t>(entry)};
+        const Traits traits = Traits::of(c);
+        entry = (static_cast<std::uint32_t>(c) << 8) | traits.bits;
+        return traits;
     }
 
 private:
-    std::array<std::uint32_t, 256> entries_{};
+    std::array<std::uint32_t, 1024> entries_{};
 };
 
 std::uint64_t fnv(std::uint64_t state, std::span<const std::uint8_t> bytes) {
@@ -76,61 +116,123 @@ std::uint64_t fnv(std::uint64_t state, std::span<const std::uint8_t> bytes) {
     return state;
 }
 
-std::uint64_t fnvByte(std::uint64_t state, std::uint8_t b) { return (state ^ b) * F::fnvPrime; }
+constexpr std::uint64_t fnvByte(std::uint64_t state, std::uint8_t b) { return (state ^ b) * F::fnvPrime; }
 
 std::span<const std::uint8_t> asBytes(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-struct Token {
-    std::size_t index;
-    const std::string* bytes;  // absent beyond the lowercasing limit
-    ScriptClass script;
-    std::int64_t wordCharacters;
+bool hasNonWhitespaceCharacter(Scalars scalars, std::size_t begin, std::size_t end);
+
+// The prefix decoded once, with the traits of each scalar and the count of non-blank lines, all in one walk
+// over the bytes; the tokens are read from it afterwards.
+class Scan {
+public:
+    explicit Scan(std::string_view text)
+        : scalars_(std::make_unique_for_overwrite<char32_t[]>(text.size())),
+          traits_(std::make_unique_for_overwrite<Traits[]>(text.size())) {
+        TraitsCache traitsOf;
+        std::size_t count = 0, lineStart = 0;
+        bool marked = false, counting = true;
+        // A line is non-blank once it holds a word character; one without is looked at character by character.
+        const auto close = [&](std::size_t end) {
+            if (marked || hasNonWhitespaceCharacter(Scalars(scalars_.get(), count), lineStart, end)) ++lines_;
+            if (lines_ >= F::maxLines) counting = false;
+        };
+        for (std::size_t i = 0; i < text.size(); ++count) {
+            char32_t c = static_cast<unsigned char>(text[i]);
+            if (c < 0x80) {
+                ++i;
+            } else {
+                const auto decoded = unicode::decodeScalar(text, i);
+                c = decoded.scalar;
+                i += decoded.length;
+            }
+            const Traits traits = traitsOf(c);
+            scalars_[count] = c;
+            traits_[count] = traits;
+            if (!counting) continue;
+            if (traits.breaksLine()) {
+                close(count);
+                lineStart = count + 1;
+                marked = false;
+            } else if (!marked && traits.kind() == 1 && !isPassedOverInLines(c)) {
+                marked = true;
+            }
+        }
+        size_ = count;
+        if (counting) close(count);
+        lines_ = std::min(lines_, F::maxLines);
+    }
+
+    Scalars scalars() const { return {scalars_.get(), size_}; }
+    std::span<const Traits> traits() const { return {traits_.get(), size_}; }
+    std::int64_t lines() const { return lines_; }
+
+private:
+    std::unique_ptr<char32_t[]> scalars_;
+    std::unique_ptr<Traits[]> traits_;
+    std::size_t size_ = 0;
+    std::int64_t lines_ = 0;
 };
 
-// Walks the tokens of `scalars`, building the bytes of those below `limit`; returns the number of tokens.
+struct Token {
+    std::size_t index;
+    const std::string* bytes; // absent beyond the lowercasing limit
+    ScriptClass script;
+    std::int64_t wordCharacters;
+    bool ascii;
+};
+
+// Walks the tokens of the scan, building the bytes of those below `limit`; returns the number of tokens.
 template <class Consumer>
-std::size_t scanTokens(const Scalars& scalars, std::size_t limit, KindTable& kind, Consumer consume) {
+std::size_t scanTokens(const Scan& scan, std::size_t limit, Consumer consume) {
+    const Scalars scalars = scan.scalars();
+    const auto traits = scan.traits();
     std::string buffer;
     buffer.reserve(64);
     std::size_t index = 0, i = 0, n = scalars.size();
     while (i < n) {
-        char32_t first = scalars[i];
-        if (kind(first) != 1) {
+        if (traits[i].kind() != 1) {
             ++i;
             continue;
         }
-        ScriptClass script = F::scriptClass(first);
+        const ScriptClass script = traits[i].script();
         std::int64_t count = 0;
         bool ascii = true;
         std::size_t start = i, j = i;
         for (; j < n; ++j) {
-            char32_t c = scalars[j];
-            int k = kind(c);
-            if (k == 1) {
-                if (F::scriptClass(c) != script) break;
+            const int kind = traits[j].kind();
+            if (kind == 1) {
+                if (traits[j].script() != script) break;
                 ++count;
-            } else if (k == 0) {
+            } else if (kind == 0) {
                 if (script != ScriptClass::spaced) break;
-                bool joins = isJoiner(c) && j + 1 < n && kind(scalars[j + 1]) == 1 &&
-                             F::scriptClass(scalars[j + 1]) == ScriptClass::spaced;
+                const bool joins = isJoiner(scalars[j]) && j + 1 < n && traits[j + 1].kind() == 1 &&
+                                   traits[j + 1].script() == ScriptClass::spaced;
                 if (!joins) break;
             }
-            if (c >= 128) ascii = false;
+            if (scalars[j] >= 128) ascii = false;
         }
         const std::string* bytes = nullptr;
         if (index < limit) {
+            // Spaced words are lowercased scalar by scalar (ASCII ones by flipping a bit), other tokens kept.
             buffer.clear();
-            for (std::size_t t = start; t < j; ++t) {
-                char32_t c = scalars[t];
-                if (script != ScriptClass::spaced) unicode::appendUTF8(buffer, c);
-                else if (ascii) buffer += static_cast<char>(inRange(c, 'A', 'Z') ? c | 0x20 : c);
-                else unicode::appendLowercased(buffer, c);
+            if (ascii) {
+                buffer.resize(j - start);
+                for (std::size_t t = start; t < j; ++t)
+                    buffer[t - start] = static_cast<char>(traits[t].hasLowercase() ? scalars[t] | 0x20 : scalars[t]);
+            } else {
+                for (std::size_t t = start; t < j; ++t) {
+                    if (script == ScriptClass::spaced && traits[t].hasLowercase())
+                        unicode::appendLowercased(buffer, scalars[t]);
+                    else
+                        unicode::appendUTF8(buffer, scalars[t]);
+                }
             }
             bytes = &buffer;
         }
-        consume(Token{index, bytes, script, count});
+        consume(Token{index, bytes, script, count, ascii});
         ++index;
         i = j;
     }
@@ -140,55 +242,59 @@ std::size_t scanTokens(const Scalars& scalars, std::size_t limit, KindTable& kin
 struct Sketcher {
     std::uint64_t seed;
     std::uint64_t gramSeed;
+    // The state after the salt, the tag and one byte, for every byte: the first step of every ASCII n-gram.
+    std::array<std::uint64_t, 256> afterGramSeed{};
     std::array<std::int64_t, PromptSketch::bucketCount> counts{};
     std::vector<std::size_t> starts;
 
-    void add(std::uint64_t h) {
-        auto b = F::bucket(h);
-        counts[static_cast<std::size_t>(b.index)] += b.sign;
+    explicit Sketcher(std::span<const std::uint8_t> salt)
+        : seed(fnv(F::fnvOffset, salt)), gramSeed(fnvByte(seed, F::gramTag)) {
+        for (unsigned b = 0; b < 256; ++b) afterGramSeed[b] = fnvByte(gramSeed, static_cast<std::uint8_t>(b));
+        starts.reserve(64);
     }
 
-    void sketch(std::string_view bytes, ScriptClass script) {
-        auto all = asBytes(bytes);
-        if (script == ScriptClass::spaced) add(fnv(seed, all.first(std::min(all.size(), F::tokenBytes))));
+    void add(std::uint64_t h) { counts[(h ^ (h >> 10) ^ (h >> 32) ^ (h >> 42)) & 1023] += (h >> 63) ? -1 : 1; }
+
+    // A bigram's state continues its first scalar's, and a trigram's its first bigram's: each n-gram starting
+    // at one place costs one scalar more than the one before it.
+    void sketch(std::string_view text, ScriptClass script, bool ascii) {
+        const auto bytes = asBytes(text);
+        const bool spaced = script == ScriptClass::spaced;
+        if (spaced) add(fnv(seed, bytes.first(std::min(bytes.size(), F::tokenBytes))));
+        if (ascii) {
+            // Element e of the padded sequence: 0 and n + 1 are the boundary, 1...n the bytes.
+            const std::size_t n = bytes.size();
+            const auto element = [&](std::size_t e) { return e == 0 || e == n + 1 ? F::boundary : bytes[e - 1]; };
+            for (std::size_t e = 0; e <= n; ++e) {
+                const std::uint64_t one = afterGramSeed[element(e)];
+                if (!spaced && e >= 1) add(one);
+                const std::uint64_t two = fnvByte(one, element(e + 1));
+                add(two);
+                if (e + 1 <= n) add(fnvByte(two, element(e + 2)));
+            }
+            return;
+        }
         starts.clear();
-        for (std::size_t k = 0; k < all.size(); ++k)
-            if ((all[k] & 0xC0) != 0x80) starts.push_back(k);
-        starts.push_back(all.size());
-        std::size_t n = starts.size() - 1;
+        for (std::size_t k = 0; k < bytes.size(); ++k)
+            if ((bytes[k] & 0xC0) != 0x80) starts.push_back(k);
+        starts.push_back(bytes.size());
+        const std::size_t n = starts.size() - 1;
         // Element e of the padded sequence: 0 and n + 1 are the boundary, 1...n the scalars.
-        auto feed = [&](std::uint64_t state, std::size_t e) {
+        const auto feed = [&](std::uint64_t state, std::size_t e) {
             if (e == 0 || e == n + 1) return fnvByte(state, F::boundary);
-            return fnv(state, all.subspan(starts[e - 1], starts[e] - starts[e - 1]));
+            return fnv(state, bytes.subspan(starts[e - 1], starts[e] - starts[e - 1]));
         };
-        if (script != ScriptClass::spaced)
-            for (std::size_t e = 1; e <= n; ++e) add(feed(gramSeed, e));
-        for (std::size_t e = 0; e <= n; ++e) add(feed(feed(gramSeed, e), e + 1));
-        for (std::size_t e = 0; e + 2 <= n + 1; ++e) add(feed(feed(feed(gramSeed, e), e + 1), e + 2));
+        for (std::size_t e = 0; e <= n; ++e) {
+            const std::uint64_t one = feed(gramSeed, e);
+            if (!spaced && e >= 1) add(one);
+            const std::uint64_t two = feed(one, e + 1);
+            add(two);
+            if (e + 1 <= n) add(feed(two, e + 2));
+        }
     }
 };
 
-bool isAllASCII(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-std::int64_t asciiLines(std::string_view text) {
-    std::int64_t count = 0;
-    bool marked = false;
-    for (char ch : text) {
-        auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x0A && b <= 0x0D) {
-            if (marked && ++count >= F::maxLines) return F::maxLines;
-            marked = false;
-        } else if (b != ' ' && b != '\t') {
-            marked = true;
-        }
-    }
-    if (marked) ++count;
-    return std::min(count, F::maxLines);
-}
-
-bool hasNonWhitespaceCharacter(const Scalars& scalars, std::size_t begin, std::size_t end) {
+bool hasNonWhitespaceCharacter(Scalars scalars, std::size_t begin, std::size_t end) {
     bool found = false;
     unicode::forEachCharacter(scalars, begin, end, [&](std::size_t start, std::size_t) {
         found = !unicode::isWhiteSpace(scalars[start]);
@@ -197,33 +303,8 @@ bool hasNonWhitespaceCharacter(const Scalars& scalars, std::size_t begin, std::s
     return found;
 }
 
-std::int64_t scalarLines(const Scalars& scalars) {
-    KindTable kind;
-    std::int64_t count = 0;
-    std::size_t lineStart = 0;
-    bool marked = false;
-    // Letters that join a preceding space into one whitespace character are left to the character test.
-    auto passedOver = [](char32_t c) { return c == 0x0E33 || c == 0x0EB3 || c == 0xFF9E || c == 0xFF9F; };
-    auto close = [&](std::size_t end) {
-        if (marked || hasNonWhitespaceCharacter(scalars, lineStart, end)) ++count;
-    };
-    for (std::size_t i = 0; i < scalars.size(); ++i) {
-        char32_t c = scalars[i];
-        if (unicode::isLineBreak(c)) {
-            close(i);
-            if (count >= F::maxLines) return F::maxLines;
-            lineStart = i + 1;
-            marked = false;
-        } else if (!marked && kind(c) == 1 && !passedOver(c)) {
-            marked = true;
-        }
-    }
-    close(scalars.size());
-    return std::min(count, F::maxLines);
-}
-
 // Whether scalars[p] starts a character no matter what came before it.
-bool isSafeBoundary(const Scalars& s, std::size_t p) {
+bool isSafeBoundary(Scalars s, std::size_t p) {
     if (p == 0) return true;
     char32_t before = s[p - 1], after = s[p];
     if (before == 0x0D) return after != 0x0A;
@@ -235,7 +316,7 @@ struct Character {
     std::size_t start, end;
 };
 
-std::optional<Character> lastNonWhitespaceCharacter(const Scalars& s) {
+std::optional<Character> lastNonWhitespaceCharacter(Scalars s) {
     std::size_t end = s.size();
     while (end > 0) {
         std::size_t e = end;
@@ -258,7 +339,7 @@ bool isGreekLetterOrNumber(char32_t c) {
     return (inRange(c, 0x0370, 0x03FF) || inRange(c, 0x1F00, 0x1FFF)) && unicode::isLetterOrNumber(c);
 }
 
-bool isQuestion(const Scalars& s) {
+bool isQuestion(Scalars s) {
     auto last = lastNonWhitespaceCharacter(s);
     if (!last) return false;
     bool single = last->end - last->start == 1;
@@ -280,7 +361,7 @@ bool isQuestion(const Scalars& s) {
     return false;
 }
 
-bool startsWithSlash(const Scalars& s) {
+bool startsWithSlash(Scalars s) {
     bool result = false;
     unicode::forEachCharacter(s, 0, s.size(), [&](std::size_t a, std::size_t b) {
         if (unicode::isWhiteSpace(s[a])) return true;
@@ -323,17 +404,13 @@ std::uint64_t PromptFeaturizer::gramHash(std::span<const std::uint8_t> bytes, st
     return fnv(fnvByte(fnv(fnvOffset, salt), gramTag), bytes);
 }
 
-std::int64_t PromptFeaturizer::lines(std::string_view text) {
-    if (isAllASCII(text)) return asciiLines(text);
-    return scalarLines(unicode::scalars(text));
-}
+std::int64_t PromptFeaturizer::lines(std::string_view text) { return Scan(text).lines(); }
 
 bool PromptFeaturizer::isQuestion(std::string_view text) { return brevora::isQuestion(unicode::scalars(text)); }
 
 std::vector<PromptFeaturizer::Segment> PromptFeaturizer::segments(std::string_view text, std::size_t limit) {
     std::vector<Segment> result;
-    KindTable kind;
-    scanTokens(unicode::scalars(text), limit, kind, [&](const Token& token) {
+    scanTokens(Scan(text), limit, [&](const Token& token) {
         if (token.bytes) result.push_back({*token.bytes, token.script});
     });
     return result;
@@ -346,26 +423,19 @@ std::vector<std::string> PromptFeaturizer::tokens(std::string_view text, std::si
 }
 
 PromptFeatures PromptFeaturizer::features(std::string_view prompt, std::span<const std::uint8_t> salt) {
-    auto text = prefix(prompt);
-    bool ascii = isAllASCII(text);
-    auto scalars = unicode::scalars(text);
-
-    Sketcher sketcher{};
-    sketcher.seed = fnv(fnvOffset, salt);
-    sketcher.gramSeed = fnvByte(sketcher.seed, gramTag);
-    sketcher.starts.reserve(64);
+    const Scan scan(prefix(prompt));
+    Sketcher sketcher(salt);
     std::int64_t totalTenths = 0;
-    KindTable kind;
-    std::size_t tokenCount = scanTokens(scalars, sketchTokens, kind, [&](const Token& token) {
+    const std::size_t tokenCount = scanTokens(scan, sketchTokens, [&](const Token& token) {
         totalTenths += token.script == ScriptClass::spaced ? 10 : tenths(token.script) * token.wordCharacters;
-        if (token.bytes) sketcher.sketch(*token.bytes, token.script);
+        if (token.bytes) sketcher.sketch(*token.bytes, token.script, token.ascii);
     });
 
     PromptFeatures features;
     features.w = tokenCount == 0 ? 0 : totalTenths < 20 ? 1 : std::min(totalTenths / 10, maxTokens);
-    features.l = ascii ? asciiLines(text) : scalarLines(scalars);
-    features.q = brevora::isQuestion(scalars);
-    features.s = brevora::startsWithSlash(scalars);
+    features.l = scan.lines();
+    features.q = brevora::isQuestion(scan.scalars());
+    features.s = brevora::startsWithSlash(scan.scalars());
     features.v = PromptSketch(sketcher.counts).encoded();
     return features;
 }
