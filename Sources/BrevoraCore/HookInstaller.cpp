@@ -91,7 +91,7 @@ void copyOnce(const fs::path& file, const fs::path& backup) {
 
 // Whether an item is at the path. An error other than "no such file" says nothing about the file: thrown,
 // so that nothing is written over a file that could not be looked at.
-bool exists(const fs::path& file) {
+bool fileExists(const fs::path& file) {
     struct stat status {};
     if (::stat(file.c_str(), &status) == 0) return true;
     if (errno == ENOENT || errno == ENOTDIR) return false;
@@ -188,7 +188,7 @@ json HookInstaller::refreshing(const json& array, const json& entry, bool groupe
 
 void HookInstaller::update(Agent agent, const std::function<void(json& hooks)>& change) const {
     const fs::path file = configURL(agent);
-    const bool existed = exists(file);
+    const bool existed = fileExists(file);
     json object = existed ? read(file) : json::object();
     const json asRead = object;
     if ((agent == Agent::cursor || agent == Agent::copilot) && !object.contains("version")) object["version"] = 1;
@@ -225,7 +225,7 @@ void HookInstaller::install(Agent agent) const {
 
 void HookInstaller::uninstall(Agent agent) const {
     const fs::path file = configURL(agent);
-    if (!exists(file)) return;
+    if (!fileExists(file)) return;
     const fs::path folder = agentFolder(agent);
     if (ownsFile(agent)) {
         FileStore::removeIfPresent(file);

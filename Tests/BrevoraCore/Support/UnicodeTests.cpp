@@ -38,7 +38,9 @@ TEST(Unicode, EveryReaderAgreesOnWhatIsWellFormed) {
         // Encoding the scalars of well-formed text gives its bytes back.
         std::string encoded;
         for (const char32_t scalar : c.scalars) unicode::appendUTF8(encoded, scalar);
-        if (wellFormed) EXPECT_EQ(encoded, c.bytes) << c.name;
+        if (wellFormed) {
+            EXPECT_EQ(encoded, c.bytes) << c.name;
+        }
     }
 }
 
