@@ -57,15 +57,21 @@ int kindOf(char32_t c) {
 }
 
 // What a scalar is to the tokenizer and the line count, in one byte: its kind, its script class (word
-// characters only), whether it breaks a line, whether lowercasing changes it.
+// characters only), whether it breaks a line, whether lowercasing changes it, whether it marks its line as
+// non-blank at once, whether it may join a spaced word.
 struct Traits {
-    static constexpr std::uint8_t kindMask = 3, scriptShift = 2, lineBreak = 16, lowercases = 32;
+    static constexpr std::uint8_t kindMask = 3, scriptShift = 2, lineBreak = 16, lowercases = 32, marksLine = 64,
+                                  joiner = 128;
+    // The kind and the class together; a word character of a spaced script.
+    static constexpr std::uint8_t wordMask = kindMask | (3 << scriptShift), spacedWordCharacter = 1;
     std::uint8_t bits;
 
     constexpr int kind() const { return bits & kindMask; }
     constexpr ScriptClass script() const { return static_cast<ScriptClass>((bits >> scriptShift) & 3); }
     constexpr bool breaksLine() const { return bits & lineBreak; }
     constexpr bool hasLowercase() const { return bits & lowercases; }
+    constexpr bool marksItsLine() const { return bits & marksLine; }
+    constexpr bool isJoiner() const { return bits & joiner; }
 
     // Of a scalar beyond ASCII.
     static Traits of(char32_t c) {
@@ -74,6 +80,8 @@ struct Traits {
         if (kind == 1) bits |= static_cast<std::uint8_t>(static_cast<int>(F::scriptClass(c)) << scriptShift);
         if (unicode::isLineBreak(c)) bits |= lineBreak;
         if (unicode::hasLowercase(c)) bits |= lowercases;
+        if (kind == 1 && !isPassedOverInLines(c)) bits |= marksLine;
+        if (brevora::isJoiner(c)) bits |= joiner;
         return {bits};
     }
 };
@@ -82,9 +90,11 @@ struct Traits {
 constexpr std::array<Traits, 128> asciiTraits = [] {
     std::array<Traits, 128> table{};
     for (char32_t c = 0; c < 128; ++c) {
-        std::uint8_t bits = inRange(c, '0', '9') || inRange(c, 'A', 'Z') || inRange(c, 'a', 'z') ? 1 : 0;
+        std::uint8_t bits = 0;
+        if (inRange(c, '0', '9') || inRange(c, 'A', 'Z') || inRange(c, 'a', 'z')) bits |= 1 | Traits::marksLine;
         if (inRange(c, 0x0A, 0x0D)) bits |= Traits::lineBreak;
         if (inRange(c, 'A', 'Z')) bits |= Traits::lowercases;
+        if (isJoiner(c)) bits |= Traits::joiner;
         table[c] = {bits};
     }
     return table;
@@ -131,38 +141,45 @@ public:
     explicit Scan(std::string_view text)
         : scalars_(std::make_unique_for_overwrite<char32_t[]>(text.size())),
           traits_(std::make_unique_for_overwrite<Traits[]>(text.size())) {
+        // Plain locals: the stores of single bytes below could alias any member, which would then be read
+        // again on every scalar.
+        char32_t* const scalars = scalars_.get();
+        Traits* const traits = traits_.get();
         TraitsCache traitsOf;
         std::size_t count = 0, lineStart = 0;
+        std::int64_t lines = 0;
         bool marked = false, counting = true;
         // A line is non-blank once it holds a word character; one without is looked at character by character.
         const auto close = [&](std::size_t end) {
-            if (marked || hasNonWhitespaceCharacter(Scalars(scalars_.get(), count), lineStart, end)) ++lines_;
-            if (lines_ >= F::maxLines) counting = false;
+            if (marked || hasNonWhitespaceCharacter(Scalars(scalars, count), lineStart, end)) ++lines;
+            if (lines >= F::maxLines) counting = false;
         };
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
         for (std::size_t i = 0; i < text.size(); ++count) {
-            char32_t c = static_cast<unsigned char>(text[i]);
+            char32_t c = bytes[i];
+            Traits scalarTraits;
             if (c < 0x80) {
                 ++i;
+                scalarTraits = asciiTraits[c];
             } else {
                 const auto decoded = unicode::decodeScalar(text, i);
                 c = decoded.scalar;
                 i += decoded.length;
+                scalarTraits = traitsOf(c);
             }
-            const Traits traits = traitsOf(c);
-            scalars_[count] = c;
-            traits_[count] = traits;
-            if (!counting) continue;
-            if (traits.breaksLine()) {
-                close(count);
+            scalars[count] = c;
+            traits[count] = scalarTraits;
+            if (scalarTraits.breaksLine()) {
+                if (counting) close(count);
                 lineStart = count + 1;
                 marked = false;
-            } else if (!marked && traits.kind() == 1 && !isPassedOverInLines(c)) {
-                marked = true;
+            } else {
+                marked |= scalarTraits.marksItsLine();
             }
         }
-        size_ = count;
         if (counting) close(count);
-        lines_ = std::min(lines_, F::maxLines);
+        size_ = count;
+        lines_ = std::min(lines, F::maxLines);
     }
 
     Scalars scalars() const { return {scalars_.get(), size_}; }
@@ -178,10 +195,14 @@ private:
 
 struct Token {
     std::size_t index;
-    const std::string* bytes; // absent beyond the lowercasing limit
+    // Beyond the lowercasing limit absent; else the token's bytes between two `boundary` bytes, the padding of
+    // its n-grams.
+    const std::string* padded;
     ScriptClass script;
     std::int64_t wordCharacters;
     bool ascii;
+
+    std::string_view bytes() const { return std::string_view(*padded).substr(1, padded->size() - 2); }
 };
 
 // Walks the tokens of the scan, building the bytes of those below `limit`; returns the number of tokens.
@@ -198,30 +219,33 @@ std::size_t scanTokens(const Scan& scan, std::size_t limit, Consumer consume) {
             continue;
         }
         const ScriptClass script = traits[i].script();
+        // A word character of the token's own class: kind and class in one test.
+        const std::uint8_t ownWordCharacter = traits[i].bits & Traits::wordMask;
         std::int64_t count = 0;
-        bool ascii = true;
+        char32_t allScalars = 0; // every scalar of the token, or-ed: below 0x80 when all are ASCII
         std::size_t start = i, j = i;
         for (; j < n; ++j) {
-            const int kind = traits[j].kind();
-            if (kind == 1) {
-                if (traits[j].script() != script) break;
+            if ((traits[j].bits & Traits::wordMask) == ownWordCharacter) {
                 ++count;
-            } else if (kind == 0) {
+            } else if (traits[j].kind() == 1) {
+                break;
+            } else if (traits[j].kind() == 0) {
                 if (script != ScriptClass::spaced) break;
-                const bool joins = isJoiner(scalars[j]) && j + 1 < n && traits[j + 1].kind() == 1 &&
-                                   traits[j + 1].script() == ScriptClass::spaced;
+                const bool joins = traits[j].isJoiner() && j + 1 < n &&
+                                   (traits[j + 1].bits & Traits::wordMask) == Traits::spacedWordCharacter;
                 if (!joins) break;
             }
-            if (scalars[j] >= 128) ascii = false;
+            allScalars |= scalars[j];
         }
-        const std::string* bytes = nullptr;
+        const bool ascii = allScalars < 0x80;
+        const std::string* padded = nullptr;
         if (index < limit) {
             // Spaced words are lowercased scalar by scalar (ASCII ones by flipping a bit), other tokens kept.
-            buffer.clear();
+            buffer.assign(1, static_cast<char>(F::boundary));
             if (ascii) {
-                buffer.resize(j - start);
+                buffer.resize(j - start + 1);
                 for (std::size_t t = start; t < j; ++t)
-                    buffer[t - start] = static_cast<char>(traits[t].hasLowercase() ? scalars[t] | 0x20 : scalars[t]);
+                    buffer[t - start + 1] = static_cast<char>(traits[t].hasLowercase() ? scalars[t] | 0x20 : scalars[t]);
             } else {
                 for (std::size_t t = start; t < j; ++t) {
                     if (script == ScriptClass::spaced && traits[t].hasLowercase())
@@ -230,9 +254,10 @@ std::size_t scanTokens(const Scan& scan, std::size_t limit, Consumer consume) {
                         unicode::appendUTF8(buffer, scalars[t]);
                 }
             }
-            bytes = &buffer;
+            buffer += static_cast<char>(F::boundary);
+            padded = &buffer;
         }
-        consume(Token{index, bytes, script, count, ascii});
+        consume(Token{index, padded, script, count, ascii});
         ++index;
         i = j;
     }
@@ -256,40 +281,40 @@ struct Sketcher {
     void add(std::uint64_t h) { counts[(h ^ (h >> 10) ^ (h >> 32) ^ (h >> 42)) & 1023] += (h >> 63) ? -1 : 1; }
 
     // A bigram's state continues its first scalar's, and a trigram's its first bigram's: each n-gram starting
-    // at one place costs one scalar more than the one before it.
-    void sketch(std::string_view text, ScriptClass script, bool ascii) {
-        const auto bytes = asBytes(text);
+    // at one place costs one scalar more than the one before it. `padded` holds the token between two
+    // boundary bytes, the first and last elements of its n-grams.
+    void sketch(std::string_view padded, ScriptClass script, bool ascii) {
+        const auto all = asBytes(padded);
+        const std::size_t n = all.size() - 2; // the token's own bytes
         const bool spaced = script == ScriptClass::spaced;
-        if (spaced) add(fnv(seed, bytes.first(std::min(bytes.size(), F::tokenBytes))));
+        if (spaced) add(fnv(seed, all.subspan(1, std::min(n, F::tokenBytes))));
         if (ascii) {
-            // Element e of the padded sequence: 0 and n + 1 are the boundary, 1...n the bytes.
-            const std::size_t n = bytes.size();
-            const auto element = [&](std::size_t e) { return e == 0 || e == n + 1 ? F::boundary : bytes[e - 1]; };
-            for (std::size_t e = 0; e <= n; ++e) {
-                const std::uint64_t one = afterGramSeed[element(e)];
-                if (!spaced && e >= 1) add(one);
-                const std::uint64_t two = fnvByte(one, element(e + 1));
+            // Every element one byte, and no unigrams: only spaced words are ASCII.
+            for (std::size_t e = 0; e < n; ++e) {
+                const std::uint64_t two = fnvByte(afterGramSeed[all[e]], all[e + 1]);
                 add(two);
-                if (e + 1 <= n) add(fnvByte(two, element(e + 2)));
+                add(fnvByte(two, all[e + 2]));
             }
+            add(fnvByte(afterGramSeed[all[n]], all[n + 1]));
             return;
         }
+        // Element e spans starts[e] to starts[e + 1]: the boundary, each scalar, the boundary.
         starts.clear();
-        for (std::size_t k = 0; k < bytes.size(); ++k)
-            if ((bytes[k] & 0xC0) != 0x80) starts.push_back(k);
-        starts.push_back(bytes.size());
-        const std::size_t n = starts.size() - 1;
-        // Element e of the padded sequence: 0 and n + 1 are the boundary, 1...n the scalars.
+        starts.push_back(0);
+        for (std::size_t k = 1; k <= n; ++k)
+            if ((all[k] & 0xC0) != 0x80) starts.push_back(k);
+        starts.push_back(n + 1);
+        starts.push_back(n + 2);
+        const std::size_t scalars = starts.size() - 3;
         const auto feed = [&](std::uint64_t state, std::size_t e) {
-            if (e == 0 || e == n + 1) return fnvByte(state, F::boundary);
-            return fnv(state, bytes.subspan(starts[e - 1], starts[e] - starts[e - 1]));
+            return fnv(state, all.subspan(starts[e], starts[e + 1] - starts[e]));
         };
-        for (std::size_t e = 0; e <= n; ++e) {
+        for (std::size_t e = 0; e <= scalars; ++e) {
             const std::uint64_t one = feed(gramSeed, e);
             if (!spaced && e >= 1) add(one);
             const std::uint64_t two = feed(one, e + 1);
             add(two);
-            if (e + 1 <= n) add(feed(two, e + 2));
+            if (e + 1 <= scalars) add(feed(two, e + 2));
         }
     }
 };
@@ -411,7 +436,7 @@ bool PromptFeaturizer::isQuestion(std::string_view text) { return brevora::isQue
 std::vector<PromptFeaturizer::Segment> PromptFeaturizer::segments(std::string_view text, std::size_t limit) {
     std::vector<Segment> result;
     scanTokens(Scan(text), limit, [&](const Token& token) {
-        if (token.bytes) result.push_back({*token.bytes, token.script});
+        if (token.padded) result.push_back({std::string(token.bytes()), token.script});
     });
     return result;
 }
@@ -428,7 +453,7 @@ PromptFeatures PromptFeaturizer::features(std::string_view prompt, std::span<con
     std::int64_t totalTenths = 0;
     const std::size_t tokenCount = scanTokens(scan, sketchTokens, [&](const Token& token) {
         totalTenths += token.script == ScriptClass::spaced ? 10 : tenths(token.script) * token.wordCharacters;
-        if (token.bytes) sketcher.sketch(*token.bytes, token.script, token.ascii);
+        if (token.padded) sketcher.sketch(*token.padded, token.script, token.ascii);
     });
 
     PromptFeatures features;
