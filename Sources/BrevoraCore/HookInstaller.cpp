@@ -19,7 +19,9 @@ using nlohmann::json;
 
 namespace {
 
-[[noreturn]] void throwErrno(const char* what, const fs::path& path) { throw FileError(what, path.string(), errno); }
+[[noreturn]] void throwErrno(const char* what, const fs::path& path) {
+    throw FileError(what, path.string(), errno);
+}
 
 bool isGrouped(Agent agent) { return agent == Agent::claude || agent == Agent::codex || agent == Agent::grok; }
 

@@ -51,12 +51,14 @@ void ExercisePicker::restartCounts(PickerState& state) {
     for (auto& [move, family] : state.families) family.sinceStep = 0;
 }
 
-void ExercisePicker::restartCountsAfterLapse(PickerState& state, LogicalDay today, const EngineSettings& settings,
-                                             const History& history) const {
-    // Remembering the last offered day the counts were restarted for keeps one lapse from acting on every call.
+void ExercisePicker::restartCountsAfterLapse(PickerState& state, LogicalDay today,
+                                             const EngineSettings& settings, const History& history) const {
+    // Remembering the last offered day the counts were restarted for keeps one lapse from acting on every
+    // call.
     const auto last = history.lastOfferedDay(today);
     if (!last || state.countsRestartedAfter == last) return;
-    if (Ramp::workDaysBetween(*last, today, settings.user.schedule.workDays) < parameters().lapseWorkDays) return;
+    const int gap = Ramp::workDaysBetween(*last, today, settings.user.schedule.workDays);
+    if (gap < parameters().lapseWorkDays) return;
     restartCounts(state);
     state.countsRestartedAfter = last;
 }

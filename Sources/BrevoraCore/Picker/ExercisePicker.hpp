@@ -42,8 +42,8 @@ public:
 
     // A long lapse restarts the counting of automatic steps in every family.
     static void restartCounts(PickerState& state);
-    // The one lapse rule of a pick and of an ending: a gap of `lapseWorkDays` work days since the last offered
-    // day restarts the counts, once for that day.
+    // The one lapse rule of a pick and of an ending: a gap of `lapseWorkDays` work days since the last
+    // offered day restarts the counts, once for that day.
     void restartCountsAfterLapse(PickerState& state, LogicalDay today, const EngineSettings& settings,
                                  const History& history) const;
 

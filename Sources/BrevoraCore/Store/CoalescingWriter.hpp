@@ -24,9 +24,9 @@ namespace brevora {
 // queue; the owner supplies the value through `snapshot`, typically read on the main thread.
 //
 // At quit the main thread's event loop may have stopped, so a snapshot posted there may never come back. A
-// snapshot that drops `deliver` uncalled declines, and its write ends as a failed one; `cancel()` ends a write
-// still waiting for its snapshot; and the quit path hands the value over itself, `flush(value, limit)`, with a
-// wait that ends.
+// snapshot that drops `deliver` uncalled declines, and its write ends as a failed one; `cancel()` ends a
+// write still waiting for its snapshot; and the quit path hands the value over itself, `flush(value,
+// limit)`, with a wait that ends.
 //
 // `Store` needs `void save(const Value&) const` that throws on failure.
 template <class Value, class Store = JSONFileStore<Value>>
@@ -100,11 +100,13 @@ public:
         stopTimer();
         dirty_ = false;
         ++generation_;
-        if (writing_) queue_.post([self = this->shared_from_this(), write = write_] { self->finish(write, std::nullopt); });
+        if (!writing_) return;
+        queue_.post([self = this->shared_from_this(), write = write_] { self->finish(write, std::nullopt); });
     }
 
 private:
-    CoalescingWriter(Store store, TimeInterval delay, Snapshot snapshot, std::shared_ptr<ManualWriterClock> clock)
+    CoalescingWriter(Store store, TimeInterval delay, Snapshot snapshot,
+                     std::shared_ptr<ManualWriterClock> clock)
         : store_(std::move(store)), delay_(delay), snapshot_(std::move(snapshot)), queue_(std::move(clock)) {}
 
     // The hand-over of one write's value: used at most once; the last copy dropped unused declines.

@@ -53,7 +53,8 @@ void createFolders(const std::filesystem::path& folder, unsigned mode);
 // a reader sees the old whole file or the new whole file. No temporary file is left behind by a failure. The
 // target itself is replaced, never written through: a symbolic link there is replaced too.
 void writeAtomically(std::string_view bytes, const std::filesystem::path& target, unsigned mode = 0600);
-void writeAtomically(std::span<const std::uint8_t> bytes, const std::filesystem::path& target, unsigned mode = 0600);
+void writeAtomically(std::span<const std::uint8_t> bytes, const std::filesystem::path& target,
+                     unsigned mode = 0600);
 
 // The temporary name of an atomic write: "." + name + "." + UUID + ".tmp".
 std::string temporaryName(const std::string& targetName);

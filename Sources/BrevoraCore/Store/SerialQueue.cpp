@@ -18,10 +18,12 @@ struct SerialQueue::Core {
     std::mutex mutex;
     std::deque<std::function<void()>> work;
     std::function<void()> timerWork;
-    // Raised by every arm and disarm, so a manual timer taken out just before is not mistaken for the new one.
+    // Raised by every arm and disarm, so that a manual timer taken out just before is not taken for the new
+    // one.
     std::uint64_t timerGeneration = 0;
     bool stopping = false;
-    // Waited on by the worker: its expiry is the timer slot's on the boot clock, its wake a posted piece of work.
+    // Waited on by the worker: its expiry is the timer slot's on the boot clock, its wake a posted piece of
+    // work.
     BootClockTimer timer;
     std::shared_ptr<ManualWriterClock> manual;
     std::uint64_t slot = 0;

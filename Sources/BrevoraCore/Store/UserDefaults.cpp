@@ -159,7 +159,8 @@ struct SuiteFile {
         if (keepUnreadable) {
             const auto aside = path.string() + ".unreadable";
             if (::rename(path.c_str(), aside.c_str()) != 0 && errno != ENOENT)
-                throw Error("Couldn't keep aside the unreadable " + path.string() + ": " + std::strerror(errno));
+                throw Error("Couldn't keep aside the unreadable " + path.string() + ": " +
+                            std::strerror(errno));
             std::lock_guard lock(opening->mutex);
             opening->keepUnreadable = false;
         }
@@ -197,7 +198,8 @@ public:
     }
 
     // The suites open in this process, by file: stores of one suite share it.
-    static std::shared_ptr<Suite> open(const std::filesystem::path& path, std::shared_ptr<ManualWriterClock> clock) {
+    static std::shared_ptr<Suite> open(const std::filesystem::path& path,
+                                       std::shared_ptr<ManualWriterClock> clock) {
         static std::mutex mutex;
         static std::map<std::filesystem::path, std::weak_ptr<Suite>> suites;
         std::lock_guard lock(mutex);
@@ -265,7 +267,8 @@ private:
         auto written = std::make_shared<std::promise<bool>>();
         auto result = written->get_future();
         writer.flush([written](std::optional<std::string> error) { written->set_value(!error); });
-        return result.wait_for(std::chrono::duration<double>(limit)) == std::future_status::ready && result.get();
+        const std::chrono::duration<double> wait(limit);
+        return result.wait_for(wait) == std::future_status::ready && result.get();
     }
 
     std::shared_ptr<SuiteWriter> existingWriter() const {
@@ -319,7 +322,9 @@ std::filesystem::path FileUserDefaults::folder(const std::filesystem::path& home
 
 const std::filesystem::path& FileUserDefaults::path() const { return suite_->path(); }
 
-std::optional<DefaultsValue> FileUserDefaults::value(const std::string& key) const { return suite_->value(key); }
+std::optional<DefaultsValue> FileUserDefaults::value(const std::string& key) const {
+    return suite_->value(key);
+}
 
 void FileUserDefaults::apply(const std::vector<DefaultsChange>& changes) { suite_->apply(changes); }
 

@@ -72,7 +72,8 @@ void appendLowercased(std::string& out, char32_t c) {
 }
 
 bool hasLowercase(char32_t c) {
-    return c == 0x130 || utf8proc_tolower(static_cast<utf8proc_int32_t>(c)) != static_cast<utf8proc_int32_t>(c);
+    const auto scalar = static_cast<utf8proc_int32_t>(c);
+    return c == 0x130 || utf8proc_tolower(scalar) != scalar;
 }
 
 std::string composed(std::string_view text) {

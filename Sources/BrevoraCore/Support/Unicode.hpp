@@ -100,7 +100,9 @@ inline std::string_view prefix(std::string_view text, std::size_t maximum) {
 bool isLetterOrNumber(char32_t c); // general category L* or N*
 bool isMark(char32_t c);           // Mn, Mc, Me
 bool isWhiteSpace(char32_t c);     // Zs, Zl, Zp, U+0009...U+000D, U+0085
-inline bool isLineBreak(char32_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
+inline bool isLineBreak(char32_t c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
 // Full lowercase mapping without context, appended as UTF-8.
 void appendLowercased(std::string& out, char32_t c);
 // Whether that mapping changes the scalar.

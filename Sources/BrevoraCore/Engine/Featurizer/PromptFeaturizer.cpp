@@ -41,7 +41,9 @@ constexpr bool inRange(char32_t c, char32_t lo, char32_t hi) { return c >= lo &&
 
 // Letters that join a preceding space into one whitespace character: the line count leaves them to the
 // character test.
-constexpr bool isPassedOverInLines(char32_t c) { return c == 0x0E33 || c == 0x0EB3 || c == 0xFF9E || c == 0xFF9F; }
+constexpr bool isPassedOverInLines(char32_t c) {
+    return c == 0x0E33 || c == 0x0EB3 || c == 0xFF9E || c == 0xFF9F;
+}
 
 // 1 word character, 2 joining scalar (marks, ZWNJ, ZWJ), 0 separator.
 int kindOf(char32_t c) {
@@ -60,8 +62,8 @@ int kindOf(char32_t c) {
 // characters only), whether it breaks a line, whether lowercasing changes it, whether it marks its line as
 // non-blank at once, whether it may join a spaced word.
 struct Traits {
-    static constexpr std::uint8_t kindMask = 3, scriptShift = 2, lineBreak = 16, lowercases = 32, marksLine = 64,
-                                  joiner = 128;
+    static constexpr std::uint8_t kindMask = 3, scriptShift = 2, lineBreak = 16, lowercases = 32,
+                                  marksLine = 64, joiner = 128;
     // The kind and the class together; a word character of a spaced script.
     static constexpr std::uint8_t wordMask = kindMask | (3 << scriptShift), spacedWordCharacter = 1;
     std::uint8_t bits;
@@ -91,7 +93,8 @@ constexpr std::array<Traits, 128> asciiTraits = [] {
     std::array<Traits, 128> table{};
     for (char32_t c = 0; c < 128; ++c) {
         std::uint8_t bits = 0;
-        if (inRange(c, '0', '9') || inRange(c, 'A', 'Z') || inRange(c, 'a', 'z')) bits |= 1 | Traits::marksLine;
+        if (inRange(c, '0', '9') || inRange(c, 'A', 'Z') || inRange(c, 'a', 'z'))
+            bits |= 1 | Traits::marksLine;
         if (inRange(c, 0x0A, 0x0D)) bits |= Traits::lineBreak;
         if (inRange(c, 'A', 'Z')) bits |= Traits::lowercases;
         if (isJoiner(c)) bits |= Traits::joiner;
@@ -149,7 +152,7 @@ public:
         std::size_t count = 0, lineStart = 0;
         std::int64_t lines = 0;
         bool marked = false, counting = true;
-        // A line is non-blank once it holds a word character; one without is looked at character by character.
+        // A line is non-blank once it holds a word character; one without is read character by character.
         const auto close = [&](std::size_t end) {
             if (marked || hasNonWhitespaceCharacter(Scalars(scalars, count), lineStart, end)) ++lines;
             if (lines >= F::maxLines) counting = false;
@@ -195,8 +198,8 @@ private:
 
 struct Token {
     std::size_t index;
-    // Beyond the lowercasing limit absent; else the token's bytes between two `boundary` bytes, the padding of
-    // its n-grams.
+    // Absent beyond the lowercasing limit; else the token's bytes between two `boundary` bytes, the padding
+    // of its n-grams.
     const std::string* padded;
     ScriptClass script;
     std::int64_t wordCharacters;
@@ -244,8 +247,10 @@ std::size_t scanTokens(const Scan& scan, std::size_t limit, Consumer consume) {
             buffer.assign(1, static_cast<char>(F::boundary));
             if (ascii) {
                 buffer.resize(j - start + 1);
-                for (std::size_t t = start; t < j; ++t)
-                    buffer[t - start + 1] = static_cast<char>(traits[t].hasLowercase() ? scalars[t] | 0x20 : scalars[t]);
+                for (std::size_t t = start; t < j; ++t) {
+                    const char32_t c = scalars[t];
+                    buffer[t - start + 1] = static_cast<char>(traits[t].hasLowercase() ? c | 0x20 : c);
+                }
             } else {
                 for (std::size_t t = start; t < j; ++t) {
                     if (script == ScriptClass::spaced && traits[t].hasLowercase())
@@ -278,7 +283,9 @@ struct Sketcher {
         starts.reserve(64);
     }
 
-    void add(std::uint64_t h) { counts[(h ^ (h >> 10) ^ (h >> 32) ^ (h >> 42)) & 1023] += (h >> 63) ? -1 : 1; }
+    void add(std::uint64_t h) {
+        counts[(h ^ (h >> 10) ^ (h >> 32) ^ (h >> 42)) & 1023] += (h >> 63) ? -1 : 1;
+    }
 
     // A bigram's state continues its first scalar's, and a trigram's its first bigram's: each n-gram starting
     // at one place costs one scalar more than the one before it. `padded` holds the token between two
@@ -398,7 +405,9 @@ bool startsWithSlash(Scalars s) {
 
 } // namespace
 
-std::string_view PromptFeaturizer::prefix(std::string_view prompt) { return unicode::prefix(prompt, maxBytes); }
+std::string_view PromptFeaturizer::prefix(std::string_view prompt) {
+    return unicode::prefix(prompt, maxBytes);
+}
 
 ScriptClass PromptFeaturizer::scriptClass(char32_t c) {
     if (c < 0x0E00) return ScriptClass::spaced;
@@ -431,7 +440,9 @@ std::uint64_t PromptFeaturizer::gramHash(std::span<const std::uint8_t> bytes, st
 
 std::int64_t PromptFeaturizer::lines(std::string_view text) { return Scan(text).lines(); }
 
-bool PromptFeaturizer::isQuestion(std::string_view text) { return brevora::isQuestion(unicode::scalars(text)); }
+bool PromptFeaturizer::isQuestion(std::string_view text) {
+    return brevora::isQuestion(unicode::scalars(text));
+}
 
 std::vector<PromptFeaturizer::Segment> PromptFeaturizer::segments(std::string_view text, std::size_t limit) {
     std::vector<Segment> result;
