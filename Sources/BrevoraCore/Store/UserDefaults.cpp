@@ -225,6 +225,8 @@ public:
             std::lock_guard lock(values_->mutex);
             applyTo(values_->values, changes);
         }
+        // Nothing is written over a file that could not be read: no writer is needed in this run.
+        if (unavailable()) return;
         try {
             writer()->markDirty();
         } catch (const Error& error) {
@@ -244,6 +246,7 @@ public:
     }
 
     bool flush(TimeInterval limit) const {
+        if (unavailable()) return false;
         const auto writer = existingWriter();
         return !writer || flush(*writer, limit);
     }
@@ -269,6 +272,11 @@ private:
         writer.flush([written](std::optional<std::string> error) { written->set_value(!error); });
         const std::chrono::duration<double> wait(limit);
         return result.wait_for(wait) == std::future_status::ready && result.get();
+    }
+
+    bool unavailable() const {
+        std::lock_guard lock(opening_->mutex);
+        return opening_->unavailable.has_value();
     }
 
     std::shared_ptr<SuiteWriter> existingWriter() const {

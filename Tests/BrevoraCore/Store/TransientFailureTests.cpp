@@ -97,7 +97,7 @@ TEST(TransientReadFailure, LeavesAUserDefaultsSuiteAsItIsAndKeepsChangesInMemory
             suite.emplace(home.path(), "app");
         }
         suite->set("new", 1);
-        // Kept in memory; the write it would make is refused.
+        // Kept in memory, and never written in this run.
         return suite->value("new") == DefaultsValue(1) && !suite->value("kept") && suite->lastError() &&
                !suite->flush();
     }));
