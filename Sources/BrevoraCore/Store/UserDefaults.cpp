@@ -138,7 +138,7 @@ struct SuiteFile {
         std::mutex mutex;
         // The content could not be read: kept aside at the first write.
         bool keepUnreadable = false;
-        // The system could not read it: never written in this run.
+        // The system could not read it: never written in this run (the suite makes no writer).
         std::optional<std::string> unavailable;
     };
 
@@ -149,8 +149,6 @@ struct SuiteFile {
         bool keepUnreadable;
         {
             std::lock_guard lock(opening->mutex);
-            if (opening->unavailable)
-                throw Error(*opening->unavailable + "; it is left as it is until it can be read");
             keepUnreadable = opening->keepUnreadable;
         }
         auto json = nlohmann::json::object();
