@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 #include "BrevoraCore/AgentFileFailureText.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "Support/ChildProcess.hpp"
+#include "Support/InjectedReadFailure.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
@@ -396,17 +397,11 @@ TEST(HookInstaller, FileErrorsAreTheCoresOwnAndLeaveTheFileAsItIs) {
     const HookInstaller installer(home.path(), helper);
     // A file the system cannot read now (no descriptor left) is neither read as empty nor written over.
     place(installer.configURL(Agent::cursor), R"({"user":true})");
-    EXPECT_TRUE(passesInChildProcess([&] {
-        DescriptorTableFull full;
-        for (const auto change : {&HookInstaller::install, &HookInstaller::uninstall}) {
-            try {
-                (installer.*change)(Agent::cursor);
-                return false;
-            } catch (const Error&) {
-            }
-        }
-        return true;
-    }));
+    {
+        InjectedReadFailure injected({.openError = EMFILE});
+        EXPECT_THROW(installer.install(Agent::cursor), Error);
+        EXPECT_THROW(installer.uninstall(Agent::cursor), Error);
+    }
     EXPECT_EQ(readFile(installer.configURL(Agent::cursor)), R"({"user":true})");
 
     // A folder that cannot be made (".claude" is a file), a file that cannot be removed (a folder with

@@ -54,7 +54,8 @@ struct SaltFile {
 
 SaltFile readSaltFile(const std::filesystem::path& file) {
     // Non-blocking and regular files only: something else in the salt's place must not stall the hook tool.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const auto calls = FileStore::readCalls();
+    const int fd = calls.open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return {std::nullopt, errno == ENOENT || errno == ENOTDIR ? 0 : errno};
     SaltFile result;
     struct stat status {};
@@ -66,13 +67,13 @@ SaltFile readSaltFile(const std::filesystem::path& file) {
         // One byte more than the salt, to notice a file that grew since it was examined.
         std::uint8_t extra = 0;
         while (filled < FileLayout::saltLength) {
-            const ssize_t count = ::read(fd, bytes.data() + filled, FileLayout::saltLength - filled);
+            const ssize_t count = calls.read(fd, bytes.data() + filled, FileLayout::saltLength - filled);
             if (count < 0 && errno == EINTR) continue;
             if (count < 0) result.error = errno;
             if (count <= 0) break;
             filled += static_cast<std::size_t>(count);
         }
-        if (filled == FileLayout::saltLength && ::read(fd, &extra, 1) == 0) result.salt = bytes;
+        if (filled == FileLayout::saltLength && calls.read(fd, &extra, 1) == 0) result.salt = bytes;
     }
     ::close(fd);
     return result;

@@ -1,5 +1,6 @@
 #include "BrevoraCore/Store/FileStore.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,11 @@ int fillFile(int fd, std::string_view bytes, unsigned mode) {
     return 0;
 }
 
+int systemOpen(const char* path, int flags) { return ::open(path, flags); }
+
+std::atomic<int (*)(const char*, int)> openCall{systemOpen};
+std::atomic<ssize_t (*)(int, void*, std::size_t)> readCall{::read};
+
 void syncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -59,9 +65,14 @@ std::string FileReading::unavailableText(const std::filesystem::path& file) cons
     return file.filename().string() + " couldn't be read now: " + std::strerror(error);
 }
 
+ReadCalls readCalls() { return {openCall.load(), readCall.load()}; }
+
+ReadCalls replaceReadCalls(ReadCalls calls) { return {openCall.exchange(calls.open), readCall.exchange(calls.read)}; }
+
 FileReading readFile(const std::filesystem::path& file) {
     FileReading reading;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto calls = readCalls();
+    const int fd = calls.open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         struct stat status {};
@@ -76,7 +87,7 @@ FileReading readFile(const std::filesystem::path& file) {
     }
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        const ssize_t count = calls.read(fd, buffer, sizeof buffer);
         if (count > 0) {
             try {
                 reading.bytes.append(buffer, static_cast<std::size_t>(count));

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 #include "BrevoraCore/Support/Date.hpp"
 
 // The stateless file operations shared by the stores and the support-folder layout. None of them logs: the
@@ -36,6 +38,17 @@ struct FileReading {
 
 // Never throws.
 FileReading readFile(const std::filesystem::path& file);
+
+// The calls that every load opens and reads a file with: open(2) and read(2). A test stands in for them to
+// bring about the system's failures (no descriptor left, an I/O error) that it could not cause otherwise;
+// the application never replaces them.
+struct ReadCalls {
+    int (*open)(const char* path, int flags);
+    ssize_t (*read)(int fd, void* buffer, std::size_t count);
+};
+ReadCalls readCalls();
+// Returns the calls it replaces.
+ReadCalls replaceReadCalls(ReadCalls calls);
 
 // The UTC time stamp used in file names: "2026-01-04T093005Z".
 std::string stamp(Date date);

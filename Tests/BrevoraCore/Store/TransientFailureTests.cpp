@@ -1,5 +1,6 @@
-// A file that the system cannot read for a moment (here: no file descriptor left, in a child process) is
-// left byte for byte as it is, nothing overwrites it in that run, and a later load reads it again.
+// A file that the system cannot read for a moment (no descriptor or memory left, no permission, an I/O error)
+// is left byte for byte as it is, nothing overwrites it in that run, and a later load reads it again.
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -10,7 +11,7 @@
 #include "BrevoraCore/Store/JSONFileStore.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "Support/ChildProcess.hpp"
+#include "Support/InjectedReadFailure.hpp"
 #include "Support/StoreTestSupport.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
@@ -31,76 +32,84 @@ std::map<std::string, std::string> contents(const std::filesystem::path& folder)
     return found;
 }
 
+// The failures that come from the system's state, not the file's: each of opening, one of reading.
+const InjectedReadFailure::Failure failures[] = {
+    {.openError = EMFILE}, {.openError = ENFILE}, {.openError = EACCES},
+    {.openError = ENOMEM}, {.openError = EIO},    {.readError = EIO},
+};
+
+std::string describe(const InjectedReadFailure::Failure& failure) {
+    return failure.openError ? "open: errno " + std::to_string(failure.openError)
+                             : "read: errno " + std::to_string(failure.readError);
+}
+
 } // namespace
 
 TEST(TransientReadFailure, LeavesEachStoredFileAsItIsAndRefusesToWriteOverIt) {
-    struct Case {
-        const char* name;
-        bool keepsUnreadableCopy;
-    };
     // The engine state keeps damaged copies; the prompt log and the analytics queue delete them.
-    for (const Case& each : {Case{"state.json", true}, Case{"prompts.json", false}}) {
-        TemporaryDirectory home;
-        const JSONFileStore<std::vector<int>> store(home / each.name, 1, false, each.keepsUnreadableCopy);
-        store.save({1, 2, 3});
-        const auto before = contents(home.path());
+    for (const bool keepsUnreadableCopy : {true, false}) {
+        for (const auto& failure : failures) {
+            SCOPED_TRACE(describe(failure) + (keepsUnreadableCopy ? ", state.json" : ", prompts.json"));
+            TemporaryDirectory home;
+            const JSONFileStore<std::vector<int>> store(home / (keepsUnreadableCopy ? "state.json" : "prompts.json"),
+                                                        1, false, keepsUnreadableCopy);
+            store.save({1, 2, 3});
+            const auto before = contents(home.path());
 
-        EXPECT_TRUE(passesInChildProcess([&] {
             JSONFileStore<std::vector<int>>::Loaded loaded;
             {
-                DescriptorTableFull full;
+                InjectedReadFailure injected(failure);
                 loaded = store.loadReporting(now);
             }
-            if (loaded.value || !loaded.unavailable) return false;
+            EXPECT_FALSE(loaded.value);
+            EXPECT_TRUE(loaded.unavailable);
             // The application goes on with its defaults; their first save must not replace the file.
-            try {
-                store.save({});
-                return false;
-            } catch (const Error&) {
-            }
+            EXPECT_THROW(store.save({}), Error);
+            EXPECT_EQ(contents(home.path()), before);
             // A later load reads the file, and saves work again.
-            if (store.load(now) != std::vector<int>{1, 2, 3}) return false;
-            store.save({1, 2, 3});
-            return true;
-        })) << each.name;
-        EXPECT_EQ(contents(home.path()), before) << each.name;
+            EXPECT_EQ(store.load(now), (std::vector<int>{1, 2, 3}));
+            EXPECT_NO_THROW(store.save({4}));
+        }
     }
 }
 
 TEST(TransientReadFailure, KeepsAnUnreachableSaltInsteadOfMakingANewOne) {
-    TemporaryDirectory home;
-    const FileLayout layout(home.path());
-    const auto salt = layout.makeSalt();
-    const auto before = contents(home.path());
-    EXPECT_TRUE(passesInChildProcess([&] {
-        DescriptorTableFull full;
-        try {
-            layout.readOrCreateSalt();
-            return false;
-        } catch (const Error&) {
-            return true;
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(describe(failure));
+        TemporaryDirectory home;
+        const FileLayout layout(home.path());
+        const auto salt = layout.makeSalt();
+        const auto before = contents(home.path());
+        {
+            InjectedReadFailure injected(failure);
+            EXPECT_THROW(layout.readOrCreateSalt(), Error);
+            EXPECT_FALSE(layout.readSalt());
         }
-    }));
-    EXPECT_EQ(contents(home.path()), before);
-    EXPECT_EQ(layout.readOrCreateSalt(), (FileLayout::SaltReading{salt, false}));
+        EXPECT_EQ(contents(home.path()), before);
+        EXPECT_EQ(layout.readOrCreateSalt(), (FileLayout::SaltReading{salt, false}));
+    }
 }
 
 TEST(TransientReadFailure, LeavesAUserDefaultsSuiteAsItIsAndKeepsChangesInMemory) {
-    TemporaryDirectory home;
-    // Written directly: no writer thread may run in this process when it forks.
-    writeFile(home / "app.json", R"({"kept":"yes"})");
-    const auto before = contents(home.path());
-    EXPECT_TRUE(passesInChildProcess([&] {
-        std::optional<FileUserDefaults> suite;
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(describe(failure));
+        TemporaryDirectory home;
+        writeFile(home / "app.json", R"({"kept":"yes"})");
+        const auto before = contents(home.path());
         {
-            DescriptorTableFull full;
-            suite.emplace(home.path(), "app");
+            std::optional<FileUserDefaults> suite;
+            {
+                InjectedReadFailure injected(failure);
+                suite.emplace(home.path(), "app");
+            }
+            suite->set("new", 1);
+            // Kept in memory, and never written in this run.
+            EXPECT_EQ(suite->value("new"), DefaultsValue(1));
+            EXPECT_FALSE(suite->value("kept"));
+            EXPECT_TRUE(suite->lastError());
+            EXPECT_FALSE(suite->flush(0.1));
         }
-        suite->set("new", 1);
-        // Kept in memory, and never written in this run.
-        return suite->value("new") == DefaultsValue(1) && !suite->value("kept") && suite->lastError() &&
-               !suite->flush();
-    }));
-    EXPECT_EQ(contents(home.path()), before);
-    EXPECT_EQ(FileUserDefaults(home.path(), "app").value("kept"), DefaultsValue("yes"));
+        EXPECT_EQ(contents(home.path()), before);
+        EXPECT_EQ(FileUserDefaults(home.path(), "app").value("kept"), DefaultsValue("yes"));
+    }
 }
