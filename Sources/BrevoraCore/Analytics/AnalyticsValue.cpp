@@ -16,7 +16,7 @@ void to_json(nlohmann::json& json, const AnalyticsValue& value) {
 void from_json(const nlohmann::json& json, AnalyticsValue& value) {
     if (json.is_boolean()) {
         value = AnalyticsValue::bool_(json.get<bool>());
-    } else if (const auto integer = jsonInt64(json)) {
+    } else if (const auto integer = jsonInteger(json)) {
         value = AnalyticsValue::int_(*integer);
     } else if (json.is_string()) {
         value = AnalyticsValue::word(json.get<AnalyticsWord>());
