@@ -23,7 +23,7 @@ namespace {
 using nlohmann::json;
 
 std::vector<std::uint8_t> saltFromHex(const std::string& hex) {
-    if (hex.size() != 2 * PromptFeaturizer::saltLength) throw std::invalid_argument("a salt is 32 hex digits");
+    if (hex.size() != 2 * promptSaltLength) throw std::invalid_argument("a salt is 32 hex digits");
     std::vector<std::uint8_t> salt;
     for (std::size_t i = 0; i < hex.size(); i += 2)
         salt.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
