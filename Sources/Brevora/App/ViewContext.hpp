@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Brevora/App/Appearance.hpp"
+#include "Brevora/App/DesktopSettings.hpp"
+
+class QWidget;
+
+namespace brevora {
+
+// What a view takes from the window around it rather than from the application: its appearance and the desktop
+// settings in force. Set on a widget, a context holds for it and every descendant down to the next widget that has
+// its own; a widget with none above it reads the default.
+struct ViewContext {
+    Appearance appearance = Appearance::light;
+    DesktopSettings desktop{};
+
+    friend bool operator==(const ViewContext&, const ViewContext&) = default;
+
+    // The context of the nearest widget, this one or an ancestor, that has one.
+    static ViewContext of(const QWidget* widget);
+    // Gives the widget its own context and repaints it.
+    static void set(QWidget* widget, const ViewContext& context);
+};
+
+} // namespace brevora

@@ -1,0 +1,10 @@
+#include "Brevora/Overlay/DoneFeedback.hpp"
+
+#include "Brevora/App/SoundPlayer.hpp"
+
+namespace brevora::DoneFeedback {
+
+// Linux desktops offer no haptic feedback, so the chime is all there is.
+void play() { SoundPlayer::shared().playDone(); }
+
+} // namespace brevora::DoneFeedback
