@@ -15,6 +15,7 @@
 #include "BrevoraCore/Glossary/RowResult.hpp"
 #include "BrevoraCore/Glossary/SwapReason.hpp"
 #include "BrevoraCore/History/ExerciseRecord.hpp"
+#include "BrevoraCore/Overlay/ClosedRow.hpp"
 #include "BrevoraCore/Overlay/OverlayKeyContext.hpp"
 #include "BrevoraCore/Overlay/OverlayKeyEvent.hpp"
 #include "BrevoraCore/Picker/EndResult.hpp"
@@ -151,6 +152,9 @@ public:
     std::vector<SwapReason> reasons() const;
     bool showsMore() const { return !reasons().empty(); }
     ReasonEffect effect(SwapReason reason) const;
+    // The More row that last closed, for its closing animation; absent while a row is open, once snoozed, and
+    // before any row closed.
+    std::optional<ClosedRow> closedRow() const;
     std::string hint(SwapReason reason) const;
     OverlayKeyContext keyContext() const;
     std::vector<FocusStop> focusStops() const;

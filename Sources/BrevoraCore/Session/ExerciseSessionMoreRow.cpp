@@ -16,6 +16,17 @@ ReasonEffect ExerciseSession::effect(SwapReason reason) const {
     return ReasonEffect::of(reason, phase_ == Phase::ready, afterSwap());
 }
 
+std::optional<ClosedRow> ExerciseSession::closedRow() const {
+    if (reasonsRow_ || phase_ == Phase::snoozed || !rowClosedAt_) return std::nullopt;
+    if (!chosen_) return ClosedRow{.how = ClosedRow::How::cancelled, .at = *rowClosedAt_, .reasons = reasons(), .chosen = std::nullopt};
+    ClosedRow::How how = ClosedRow::How::swapped;
+    if (phase_ == Phase::endedByReason)
+        how = ClosedRow::How::ended;
+    else if (spentReasons_.contains(chosen_->reason))
+        how = ClosedRow::How::spent;
+    return ClosedRow{.how = how, .at = *rowClosedAt_, .reasons = chosen_->from, .chosen = chosen_->reason};
+}
+
 std::string ExerciseSession::hint(SwapReason reason) const {
     return ReasonEffect::hint(reason, phase_ == Phase::ready, afterSwap());
 }
