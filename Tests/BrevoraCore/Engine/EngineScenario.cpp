@@ -60,7 +60,8 @@ public:
           salt_(saltFromHex(header.at("salt").get<std::string>())),
           settings_(patched(UserSettings::defaults(calendar_), header.value("settings", json::object())), calendar_),
           engine_(scenarioCatalogue(header), startingState(header), PromptRing(),
-                  std::make_shared<SeededRandomSource>(header.at("seed").get<std::uint64_t>())) {}
+                  std::make_shared<SeededRandomSource>(header.at("seed").get<std::uint64_t>())),
+          showBar_(header.value("bar", false)) {}
 
     std::string run(const json& call) {
         const Date at = parseTime(call.at("at").get<std::string>());
@@ -81,8 +82,11 @@ public:
                 features = PromptFeaturizer::features(call.at("prompt").get<std::string>(), salt_);
             const HookEvent event(decodeEnum<Agent>(call.at("agent")), call.at("session").get<std::string>(), kind,
                                   features);
+            // Taken before the event, as the decision sees it: the event adds nothing the bar reads.
+            const auto bar = showBar_ ? engine_.barFraction(settings_, at) : std::nullopt;
             effects = describe(engine_.handle(event, signals(call.value("signals", json::object())), settings_, at));
             record = logged();
+            if (showBar_ && engine_.recordedPrompt()) record += ", " + describeBar(bar);
         } else {
             const auto name = call.at("call").get<std::string>();
             what = name;
@@ -246,6 +250,16 @@ private:
                " inHours=" + (r.inHours() ? "true" : "false") + " p=" + fixed3(r.p()) + " " + r.reason().name();
     }
 
+    // The daily bar the decision met and the score the logged prompt had to reach against it.
+    std::string describeBar(const std::optional<DailyBar::Result>& bar) const {
+        if (!bar) return "no bar";
+        std::string result = "bar " + fixed3(bar->fraction) + " of " + number(bar->expected) + " expected";
+        if (bar->behind) result += ", behind";
+        if (bar->room) result += ", room";
+        const auto quantile = engine_.barQuantile(engine_.ring.records().back(), bar->fraction);
+        return result + ", quantile " + (quantile ? fixed3(*quantile) : std::string("-"));
+    }
+
     std::string labels(const std::vector<PromptRecord>& before) const {
         std::map<std::int64_t, const PromptRecord*> earlier;
         for (const auto& r : before) earlier[r.id()] = &r;
@@ -366,6 +380,7 @@ private:
     std::vector<std::uint8_t> salt_;
     EngineSettings settings_;
     Engine engine_;
+    bool showBar_;
 };
 
 } // namespace

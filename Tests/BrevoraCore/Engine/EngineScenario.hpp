@@ -8,7 +8,8 @@ namespace brevora::testing {
 // Runs a scenario against an engine around the real picker over the picker's fixture library and returns one
 // readable line per call. A scenario is JSON lines:
 // - the header: {"calendar": time zone, "locale": optional, "seed": random seed, "salt": 32 hex digits,
-//   "firstRun": optional, the version that gets the library's first-run dose,
+//   "firstRun": optional, the version that gets the library's first-run dose, "bar": optional, true adds to
+//   each logged prompt the daily bar its decision met and the bar quantile of its score,
 //   "settings": a merge patch on the calendar's default user settings, "state": the starting engine state or
 //   "stateFile": its path under Tests/Fixtures}; absent state is a fresh one;
 // - then one call per line, each at a local time "yyyy-MM-dd HH:mm:ss[.f]" with an optional UTC offset

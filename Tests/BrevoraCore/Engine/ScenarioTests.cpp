@@ -28,3 +28,8 @@ TEST(EngineScenario, SnoozesBackOffAndTheFirstRun) {
     expectMatchesGolden(runEngineScenario(readFile(fixturePath("Engine/snoozes-and-backoff.jsonl"))),
                         "Engine/snoozes-and-backoff.txt");
 }
+
+TEST(EngineScenario, ADayThatFallsBehind) {
+    expectMatchesGolden(runEngineScenario(readFile(fixturePath("Engine/falls-behind.jsonl"))),
+                        "Engine/falls-behind.txt");
+}
