@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -153,7 +154,8 @@ struct PickerBenchData {
     History history;
     PickerState state;
 
-    explicit PickerBenchData(std::uint64_t seed = 20260506) {
+    explicit PickerBenchData(std::uint64_t seed = 20260506, int recordTotal = recordCount,
+                             int recordsADay = recordsPerDay) {
         Dice dice(seed);
         const auto& catalogue = picker.catalogue();
         const auto& versions = catalogue.versions();
@@ -171,17 +173,19 @@ struct PickerBenchData {
         const Outcome outcomes[] = {Outcome::completed, Outcome::completed, Outcome::completed, Outcome::completed,
                                     Outcome::deferred,  Outcome::dropped,   Outcome::timedOut,  Outcome::endedTooHard};
         // Whole days of records up to yesterday, then two shown this morning.
-        const int days = (recordCount - 2 + recordsPerDay - 1) / recordsPerDay;
+        const int days = (recordTotal - 2 + recordsADay - 1) / recordsADay;
+        // A day's records fit in twelve hours.
+        const double gap = std::min(55 * 60.0, 12 * 3600.0 / recordsADay);
         std::vector<ExerciseRecord> records;
-        records.reserve(recordCount);
-        for (int d = days; d >= 0 && static_cast<int>(records.size()) < recordCount; --d) {
+        records.reserve(static_cast<std::size_t>(recordTotal));
+        for (int d = days; d >= 0 && static_cast<int>(records.size()) < recordTotal; --d) {
             const auto day = today.adding(-d);
             const auto start = day.start(calendar);
-            const int count = d == 0 ? 2 : recordsPerDay;
-            for (int k = 0; k < count && static_cast<int>(records.size()) < recordCount; ++k) {
+            const int count = d == 0 ? 2 : recordsADay;
+            for (int k = 0; k < count && static_cast<int>(records.size()) < recordTotal; ++k) {
                 const auto& version = versions[static_cast<std::size_t>(dice.below(static_cast<int>(versions.size())))];
                 const Move& move = *catalogue.move(version);
-                ExerciseRecord r(start + 9 * 3600.0 + 55 * 60.0 * k, day);
+                ExerciseRecord r(start + 9 * 3600.0 + gap * k, day);
                 r.slot = k + 1;
                 r.version = version.id;
                 r.move = version.move;
@@ -207,7 +211,7 @@ struct PickerBenchData {
             record.offered = true;
             record.prompts = 20 + dice.below(40);
             record.inHoursPrompts = record.prompts - 5;
-            record.presentations = d == 0 ? 2 : recordsPerDay;
+            record.presentations = d == 0 ? 2 : recordsADay;
             record.decided = record.presentations - 1;
             record.completed = record.decided - 1;
             dayLog.push_back(std::move(record));
