@@ -1,0 +1,46 @@
+#include "Brevora/Overlay/ChoicePill.hpp"
+
+#include <QPainter>
+
+#include "BrevoraCore/Overlay/ChoiceRowLayout.hpp"
+#include "BrevoraCore/Session/ScreenTypography.hpp"
+#include "Brevora/App/SystemFont.hpp"
+#include "Brevora/Overlay/OverlayFocusRing.hpp"
+#include "Brevora/Overlay/Theme.hpp"
+
+namespace brevora {
+
+RoundedShape ChoicePill::shape(QPointF center) const {
+    const double height = ChoiceRowLayout::pillHeight;
+    return RoundedShape::capsule(QRectF(center.x() - width / 2, center.y() - height / 2, width, height));
+}
+
+double ChoicePill::scale(bool pressed) const {
+    return chosen ? OverlayPressStyle::pressedScale : OverlayPressStyle::scale(pressed, true);
+}
+
+void ChoicePill::paint(QPainter& painter, QPointF center, bool pressed) const {
+    const RoundedShape outline = shape(center);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(center);
+    painter.scale(scale(pressed), scale(pressed));
+    painter.translate(-center);
+
+    painter.fillPath(outline.path(), chosen ? Theme::white(1) : Theme::white(hovered ? 0.16 : 0.10));
+    if (!chosen) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Theme::white(look.increaseContrast ? 0.6 : 0.22), 1));
+        painter.drawPath(outline.outset(-0.5).path());
+    }
+    painter.setFont(systemFont(15, QFont::Medium));
+    painter.setPen(chosen ? Theme::ink : Theme::white(look.increaseContrast ? 0.92 : 0.85));
+    // Never wrapped or cut: the text may overflow its frame.
+    painter.drawText(outline.rect, Qt::AlignCenter | Qt::TextDontClip | Qt::TextSingleLine,
+                     QString::fromStdString(ScreenTypography::set(label)));
+    painter.restore();
+
+    if (focused) OverlayFocusRing::paint(painter, outline);
+}
+
+} // namespace brevora
