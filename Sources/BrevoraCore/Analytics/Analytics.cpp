@@ -253,7 +253,7 @@ void Analytics::noteHookHealth(const std::map<Agent, AnalyticsEvent::HookBreak>&
     DefaultsValue::Dictionary stored;
     if (const auto value = defaults_->value(hookBreaksKey))
         if (const auto* dictionary = value->get<DefaultsValue::Dictionary>();
-            dictionary && std::ranges::all_of(*dictionary, [](const auto& entry) {
+            dictionary && std::all_of(dictionary->begin(), dictionary->end(), [](const auto& entry) {
                 return entry.second.template get<std::string>() != nullptr;
             }))
             stored = *dictionary;
