@@ -1,5 +1,8 @@
 #include "BrevoraCore/Analytics/Analytics.hpp"
 
+#include "BrevoraCore/Analytics/AnalyticsBatch.hpp"
+#include "BrevoraCore/Support/NamedEnum.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -7,16 +10,14 @@
 #include <string>
 #include <utility>
 
-#include "BrevoraCore/Analytics/AnalyticsBatch.hpp"
-#include "BrevoraCore/Support/NamedEnum.hpp"
-
 namespace brevora {
 
 namespace {
 
 // The service has taken the batch, or never will: either way it leaves the queue.
 bool endsBatch(int status) {
-    return (status >= 200 && status <= 299) || (status >= 400 && status <= 499 && status != 408 && status != 429);
+    return (status >= 200 && status <= 299) ||
+           (status >= 400 && status <= 499 && status != 408 && status != 429);
 }
 
 bool isOneOff(const AnalyticsEvent& event) {
@@ -30,10 +31,11 @@ bool isOneOff(const AnalyticsEvent& event) {
 } // namespace
 
 Analytics::Analytics(Private, Setup setup, bool inert)
-    : isEnabled_(setup.enabled && !inert), defaults_(std::move(setup.defaults)), store_(std::move(setup.store)),
-      sender_(std::move(setup.sender)), scheduler_(std::move(setup.scheduler)), main_(std::move(setup.main)),
-      context_(std::move(setup.context)), makeUUID_(std::move(setup.makeUUID)), writerDelay_(setup.writerDelay),
-      writerClock_(std::move(setup.writerClock)), inert_(inert) {}
+    : isEnabled_(setup.enabled && !inert), defaults_(std::move(setup.defaults)),
+      store_(std::move(setup.store)), sender_(std::move(setup.sender)),
+      scheduler_(std::move(setup.scheduler)), main_(std::move(setup.main)),
+      context_(std::move(setup.context)), makeUUID_(std::move(setup.makeUUID)),
+      writerDelay_(setup.writerDelay), writerClock_(std::move(setup.writerClock)), inert_(inert) {}
 
 Analytics::~Analytics() = default;
 
@@ -66,7 +68,8 @@ std::shared_ptr<Analytics> Analytics::make(Setup setup) {
     // A file the system could not read now stays as it is for the next launch; the queue starts empty and the
     // store refuses to write over it in this run.
     if (self.isEnabled_ && self.store_)
-        if (auto loaded = self.store_->loadReporting(now); loaded.value) self.queue_ = std::move(*loaded.value);
+        if (auto loaded = self.store_->loadReporting(now); loaded.value)
+            self.queue_ = std::move(*loaded.value);
 
     if (self.store_) {
         const std::weak_ptr<Analytics> weak = client;
@@ -82,8 +85,10 @@ std::shared_ptr<Analytics> Analytics::make(Setup setup) {
             self.writerClock_);
     }
 
-    if (self.isEnabled_) self.ensureInstallID();
-    else self.forget();
+    if (self.isEnabled_)
+        self.ensureInstallID();
+    else
+        self.forget();
     return client;
 }
 
@@ -107,7 +112,8 @@ void Analytics::capture(const AnalyticsEvent& event) {
     // Reports that touch on health or taste are counted for nobody in particular.
     const auto distinctID = isOneOff(event) ? makeUUID_() : ensureInstallID();
     auto properties = context_().properties();
-    for (auto& [key, value] : event.properties()) properties.insert_or_assign(key, std::move(value));
+    for (auto& [key, value] : event.properties())
+        properties.insert_or_assign(key, std::move(value));
     properties.insert_or_assign("$process_person_profile", AnalyticsValue::bool_(false));
     properties.insert_or_assign("$geoip_disable", AnalyticsValue::bool_(true));
     properties.insert_or_assign("$lib", AnalyticsValue::word(AnalyticsWord::constant(library)));
@@ -119,7 +125,9 @@ void Analytics::capture(const AnalyticsEvent& event) {
     if (queue_.size() >= flushCount) flush();
 }
 
-void Analytics::chain(std::function<void()> work) { io_->post(std::move(work)); }
+void Analytics::chain(std::function<void()> work) {
+    io_->post(std::move(work));
+}
 
 void Analytics::persist() {
     if (writer_) chain([writer = writer_] { writer->markDirty(); });
@@ -130,7 +138,8 @@ void Analytics::afterFileWork(Completion next) {
 }
 
 bool Analytics::maySend() const {
-    return isEnabled_ && !inert_ && sender_ && !queue_.empty() && (!retryAt_ || scheduler_->now() >= *retryAt_);
+    return isEnabled_ && !inert_ && sender_ && !queue_.empty() &&
+           (!retryAt_ || scheduler_->now() >= *retryAt_);
 }
 
 std::shared_ptr<AnalyticsUpload> Analytics::flush() {
@@ -142,25 +151,31 @@ void Analytics::startUpload() {
     auto upload = std::make_shared<AnalyticsUpload>(generation_);
     sending_ = upload;
     main_->post([weak = weak_from_this(), upload] {
-        if (const auto self = weak.lock()) self->sendNext(upload);
-        else upload->end();
+        if (const auto self = weak.lock())
+            self->sendNext(upload);
+        else
+            upload->end();
     });
 }
 
 void Analytics::sendNext(const std::shared_ptr<AnalyticsUpload>& upload) {
     if (!maySend() || generation_ != upload->generation()) return leave(upload);
-    const Queue batch(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(std::min(queue_.size(), batchSize)));
-    encoder_->post([weak = weak_from_this(), main = main_, upload, batch, token = sender_->config.token()]() mutable {
-        std::optional<std::string> body;
-        try {
-            body = AnalyticsBatch::encode(batch, token);
-        } catch (const std::exception&) {
-        }
-        main->post([weak, upload, batch = std::move(batch), body = std::move(body)]() mutable {
-            if (const auto self = weak.lock()) self->encoded(upload, batch, std::move(body));
-            else upload->end();
+    const Queue batch(queue_.begin(),
+                      queue_.begin() + static_cast<std::ptrdiff_t>(std::min(queue_.size(), batchSize)));
+    encoder_->post(
+        [weak = weak_from_this(), main = main_, upload, batch, token = sender_->config.token()]() mutable {
+            std::optional<std::string> body;
+            try {
+                body = AnalyticsBatch::encode(batch, token);
+            } catch (const std::exception&) {
+            }
+            main->post([weak, upload, batch = std::move(batch), body = std::move(body)]() mutable {
+                if (const auto self = weak.lock())
+                    self->encoded(upload, batch, std::move(body));
+                else
+                    upload->end();
+            });
         });
-    });
 }
 
 void Analytics::encoded(const std::shared_ptr<AnalyticsUpload>& upload, const Queue& batch,
@@ -176,8 +191,10 @@ void Analytics::encoded(const std::shared_ptr<AnalyticsUpload>& upload, const Qu
         std::move(*body), sender_->config.endpoint(),
         [weak = weak_from_this(), main = main_, upload, batch](AnalyticsPostResult result) mutable {
             main->post([weak, upload, batch = std::move(batch), result = std::move(result)] {
-                if (const auto self = weak.lock()) self->answered(upload, batch, result);
-                else upload->end();
+                if (const auto self = weak.lock())
+                    self->answered(upload, batch, result);
+                else
+                    upload->end();
             });
         });
 }
@@ -204,8 +221,10 @@ void Analytics::leave(const std::shared_ptr<AnalyticsUpload>& upload) {
 
 void Analytics::drop(const Queue& batch) {
     std::set<UUID> sent;
-    for (const auto& envelope : batch) sent.insert(envelope.uuid);
-    std::erase_if(queue_, [&sent](const AnalyticsEnvelope& envelope) { return sent.contains(envelope.uuid); });
+    for (const auto& envelope : batch)
+        sent.insert(envelope.uuid);
+    std::erase_if(queue_,
+                  [&sent](const AnalyticsEnvelope& envelope) { return sent.contains(envelope.uuid); });
     persist();
 }
 
@@ -296,13 +315,14 @@ void Analytics::forget() {
     failures_ = 0;
     if (defaults_) defaults_->apply({{installIDKey, std::nullopt}, {installIDCreatedKey, std::nullopt}});
     // The writer's cancel waits for a save under way, so the deletion after it cannot be undone by that save.
-    if (store_) chain([writer = writer_, store = *store_] {
-        writer->cancel();
-        try {
-            store.delete_();
-        } catch (const std::exception&) {
-        }
-    });
+    if (store_)
+        chain([writer = writer_, store = *store_] {
+            writer->cancel();
+            try {
+                store.delete_();
+            } catch (const std::exception&) {
+            }
+        });
 }
 
 void Analytics::flushForQuit(Completion done) {
@@ -313,13 +333,14 @@ void Analytics::flushForQuit(Completion done) {
         auto upload = [weak, done]() mutable {
             const auto self = weak.lock();
             if (!self) return done();
-            if (const auto running = self->flush()) running->whenEnded(std::move(done));
-            else done();
+            if (const auto running = self->flush())
+                running->whenEnded(std::move(done));
+            else
+                done();
         };
         if (!self->writer_) return upload();
-        self->writer_->flush([main = self->main_, upload = std::move(upload)](std::optional<std::string>) mutable {
-            main->post(std::move(upload));
-        });
+        self->writer_->flush([main = self->main_, upload = std::move(upload)](
+                                 std::optional<std::string>) mutable { main->post(std::move(upload)); });
     });
 }
 
@@ -329,11 +350,15 @@ void Analytics::settle(Completion done) {
         const auto self = weak.lock();
         if (!self) return done();
         auto last = [weak, done]() mutable {
-            if (const auto self = weak.lock()) self->afterFileWork(std::move(done));
-            else done();
+            if (const auto self = weak.lock())
+                self->afterFileWork(std::move(done));
+            else
+                done();
         };
-        if (self->sending_) self->sending_->whenEnded(std::move(last));
-        else last();
+        if (self->sending_)
+            self->sending_->whenEnded(std::move(last));
+        else
+            last();
     });
 }
 

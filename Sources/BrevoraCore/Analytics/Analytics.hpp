@@ -1,14 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string_view>
-#include <vector>
-
 #include "BrevoraCore/Agent.hpp"
 #include "BrevoraCore/Analytics/AnalyticsConfig.hpp"
 #include "BrevoraCore/Analytics/AnalyticsContext.hpp"
@@ -24,6 +15,15 @@
 #include "BrevoraCore/Store/SerialQueue.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/UUID.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace brevora {
 
@@ -128,8 +128,10 @@ private:
     bool maySend() const;
     void startUpload();
     void sendNext(const std::shared_ptr<AnalyticsUpload>& upload);
-    void encoded(const std::shared_ptr<AnalyticsUpload>& upload, const Queue& batch, std::optional<std::string> body);
-    void answered(const std::shared_ptr<AnalyticsUpload>& upload, const Queue& batch, const AnalyticsPostResult& result);
+    void encoded(const std::shared_ptr<AnalyticsUpload>& upload, const Queue& batch,
+                 std::optional<std::string> body);
+    void answered(const std::shared_ptr<AnalyticsUpload>& upload, const Queue& batch,
+                  const AnalyticsPostResult& result);
     void leave(const std::shared_ptr<AnalyticsUpload>& upload);
     void drop(const Queue& batch);
     void failed();

@@ -1,8 +1,8 @@
 #include "BrevoraCore/Analytics/AnalyticsEvent.hpp"
 
-#include <algorithm>
-
 #include "BrevoraCore/Analytics/AnalyticsVocabulary.hpp"
+
+#include <algorithm>
 
 namespace brevora {
 
@@ -10,19 +10,30 @@ namespace {
 
 using Properties = std::map<std::string, AnalyticsValue>;
 
-AnalyticsValue word(const char* text) { return AnalyticsValue::word(AnalyticsWord::constant(text)); }
+AnalyticsValue word(const char* text) {
+    return AnalyticsValue::word(AnalyticsWord::constant(text));
+}
 
 const char* hookBreakWord(AnalyticsEvent::HookBreak cause) {
     switch (cause) {
-    case AnalyticsEvent::HookBreak::removed: return "removed";
-    case AnalyticsEvent::HookBreak::hooksOff: return "hooks_off";
-    case AnalyticsEvent::HookBreak::invalidJSON: return "invalid_json";
+    case AnalyticsEvent::HookBreak::removed:
+        return "removed";
+    case AnalyticsEvent::HookBreak::hooksOff:
+        return "hooks_off";
+    case AnalyticsEvent::HookBreak::invalidJSON:
+        return "invalid_json";
     }
     return "unknown";
 }
 
 struct NameOf {
     const char* operator()(const AnalyticsEvent::AppActive&) const { return "app_active"; }
+    const char* operator()(const AnalyticsEvent::OnboardingStepViewed&) const {
+        return "onboarding_step_viewed";
+    }
+    const char* operator()(const AnalyticsEvent::OnboardingClosedEarly&) const {
+        return "onboarding_closed_early";
+    }
     const char* operator()(const AnalyticsEvent::OnboardingFinished&) const { return "onboarding_finished"; }
     const char* operator()(const AnalyticsEvent::AgentConnected&) const { return "agent_connected"; }
     const char* operator()(const AnalyticsEvent::AgentDisconnected&) const { return "agent_disconnected"; }
@@ -44,16 +55,26 @@ struct PropertiesOf {
         if (event.pace) properties.emplace("pace", AnalyticsValue::word(analyticsWord(*event.pace)));
         return properties;
     }
-    Properties operator()(const AnalyticsEvent::OnboardingFinished& event) const { return event.finish.properties(); }
+    Properties operator()(const AnalyticsEvent::OnboardingStepViewed& event) const {
+        return {{"step", AnalyticsValue::word(analyticsWord(event.page))}};
+    }
+    Properties operator()(const AnalyticsEvent::OnboardingClosedEarly& event) const {
+        return {{"step", AnalyticsValue::word(analyticsWord(event.page))}};
+    }
+    Properties operator()(const AnalyticsEvent::OnboardingFinished& event) const {
+        return event.finish.properties();
+    }
     Properties operator()(const AnalyticsEvent::AgentConnected& event) const {
         return {{"agent", AnalyticsValue::word(analyticsWord(event.agent))},
-                {"from", word(event.from == AnalyticsEvent::ConnectPlace::onboarding ? "onboarding" : "settings")}};
+                {"from",
+                 word(event.from == AnalyticsEvent::ConnectPlace::onboarding ? "onboarding" : "settings")}};
     }
     Properties operator()(const AnalyticsEvent::AgentDisconnected& event) const {
         return {{"agent", AnalyticsValue::word(analyticsWord(event.agent))}};
     }
     Properties operator()(const AnalyticsEvent::AgentHookBroken& event) const {
-        return {{"agent", AnalyticsValue::word(analyticsWord(event.agent))}, {"cause", word(hookBreakWord(event.cause))}};
+        return {{"agent", AnalyticsValue::word(analyticsWord(event.agent))},
+                {"cause", word(hookBreakWord(event.cause))}};
     }
     Properties operator()(const AnalyticsEvent::ExerciseEnded& event) const { return event.end.properties(); }
     Properties operator()(const AnalyticsEvent::ExerciseRated& event) const {
@@ -64,15 +85,21 @@ struct PropertiesOf {
     Properties operator()(const AnalyticsEvent::Paused& event) const {
         return {{"length", word(event.length == AnalyticsEvent::PauseLength::hour ? "hour" : "today")}};
     }
-    Properties operator()(const AnalyticsEvent::SettingChanged& event) const { return event.setting.properties(); }
+    Properties operator()(const AnalyticsEvent::SettingChanged& event) const {
+        return event.setting.properties();
+    }
     Properties operator()(const AnalyticsEvent::AppFirstOpened&) const { return {}; }
 };
 
 } // namespace
 
-AnalyticsWord AnalyticsEvent::nameWord() const { return AnalyticsWord::constant(std::visit(NameOf{}, payload)); }
+AnalyticsWord AnalyticsEvent::nameWord() const {
+    return AnalyticsWord::constant(std::visit(NameOf{}, payload));
+}
 
-std::map<std::string, AnalyticsValue> AnalyticsEvent::properties() const { return std::visit(PropertiesOf{}, payload); }
+std::map<std::string, AnalyticsValue> AnalyticsEvent::properties() const {
+    return std::visit(PropertiesOf{}, payload);
+}
 
 std::vector<AnalyticsEvent> AnalyticsEvent::settingChanges(const UserSettings& old, const UserSettings& now) {
     std::vector<AnalyticsEvent> changes;
@@ -90,7 +117,8 @@ std::vector<AnalyticsEvent> AnalyticsEvent::settingChanges(const UserSettings& o
     if (old.hiddenMoves != now.hiddenMoves)
         add(Setting::hiddenExercise(now.hiddenMoves.size() > old.hiddenMoves.size()));
     if (old.pace.count() != now.pace.count()) add(Setting::exercisesADay(now.pace.count()));
-    if (old.pace.minutesBetween() != now.pace.minutesBetween()) add(Setting::timeBetween(now.pace.minutesBetween()));
+    if (old.pace.minutesBetween() != now.pace.minutesBetween())
+        add(Setting::timeBetween(now.pace.minutesBetween()));
     return changes;
 }
 
@@ -99,8 +127,8 @@ std::optional<AnalyticsEvent> AnalyticsEvent::openAtLoginChanged(bool was, bool 
     return settingChanged(Setting::openAtLogin(now));
 }
 
-std::optional<AnalyticsEvent> AnalyticsEvent::newConnection(Agent agent, ConnectPlace from, const AgentLedger& ledger,
-                                                            HookFileState file) {
+std::optional<AnalyticsEvent> AnalyticsEvent::newConnection(Agent agent, ConnectPlace from,
+                                                            const AgentLedger& ledger, HookFileState file) {
     if (file == HookFileState::ours || ledger.connected.contains(agent)) return std::nullopt;
     return agentConnected(agent, from);
 }
@@ -115,8 +143,10 @@ AnalyticsEvent::currentHookBreaks(const std::set<Agent>& connected, const std::s
         const auto found = files.find(agent);
         const auto state = found == files.end() ? HookFileState::missing : found->second;
         const bool isConnected = connected.contains(agent);
-        if (isConnected && state == HookFileState::missing) breaks.emplace(agent, HookBreak::removed);
-        else if (isConnected && state == HookFileState::unreadable) breaks.emplace(agent, HookBreak::invalidJSON);
+        if (isConnected && state == HookFileState::missing)
+            breaks.emplace(agent, HookBreak::removed);
+        else if (isConnected && state == HookFileState::unreadable)
+            breaks.emplace(agent, HookBreak::invalidJSON);
         else if (agent == Agent::claude && state == HookFileState::ours && claudeBlock)
             breaks.emplace(agent, HookBreak::hooksOff);
     }

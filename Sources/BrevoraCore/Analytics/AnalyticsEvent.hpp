@@ -1,13 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <variant>
-#include <vector>
-
 #include "BrevoraCore/Agent.hpp"
 #include "BrevoraCore/AgentLedger.hpp"
 #include "BrevoraCore/Analytics/AnalyticsExerciseEnd.hpp"
@@ -19,9 +11,18 @@
 #include "BrevoraCore/Glossary/CatalogueID.hpp"
 #include "BrevoraCore/Glossary/Rating.hpp"
 #include "BrevoraCore/HookFileState.hpp"
+#include "BrevoraCore/Onboarding/OnboardingPage.hpp"
 #include "BrevoraCore/Settings/Pace.hpp"
 #include "BrevoraCore/Settings/UserSettings.hpp"
 #include "BrevoraCore/Support/NamedEnum.hpp"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace brevora {
 
@@ -42,6 +43,14 @@ struct AnalyticsEvent {
         bool paused = false;
         std::optional<Pace::Kind> pace;
         friend bool operator==(const AppActive&, const AppActive&) = default;
+    };
+    struct OnboardingStepViewed {
+        OnboardingPage page;
+        friend bool operator==(const OnboardingStepViewed&, const OnboardingStepViewed&) = default;
+    };
+    struct OnboardingClosedEarly {
+        OnboardingPage page;
+        friend bool operator==(const OnboardingClosedEarly&, const OnboardingClosedEarly&) = default;
     };
     struct OnboardingFinished {
         OnboardingFinish finish;
@@ -83,18 +92,28 @@ struct AnalyticsEvent {
         friend bool operator==(const AppFirstOpened&, const AppFirstOpened&) = default;
     };
 
-    using Case = std::variant<AppActive, OnboardingFinished, AgentConnected, AgentDisconnected, AgentHookBroken,
-                              ExerciseEnded, ExerciseRated, Paused, SettingChanged, AppFirstOpened>;
+    using Case = std::variant<AppActive, OnboardingStepViewed, OnboardingClosedEarly, OnboardingFinished,
+                              AgentConnected, AgentDisconnected, AgentHookBroken, ExerciseEnded,
+                              ExerciseRated, Paused, SettingChanged, AppFirstOpened>;
 
     Case payload;
 
-    static AnalyticsEvent appActive(std::int64_t agents, bool promptTiming, bool paused, std::optional<Pace::Kind> pace) {
+    static AnalyticsEvent appActive(std::int64_t agents, bool promptTiming, bool paused,
+                                    std::optional<Pace::Kind> pace) {
         return {AppActive{agents, promptTiming, paused, pace}};
     }
-    static AnalyticsEvent onboardingFinished(OnboardingFinish finish) { return {OnboardingFinished{std::move(finish)}}; }
-    static AnalyticsEvent agentConnected(Agent agent, ConnectPlace from) { return {AgentConnected{agent, from}}; }
+    static AnalyticsEvent onboardingStepViewed(OnboardingPage page) { return {OnboardingStepViewed{page}}; }
+    static AnalyticsEvent onboardingClosedEarly(OnboardingPage page) { return {OnboardingClosedEarly{page}}; }
+    static AnalyticsEvent onboardingFinished(OnboardingFinish finish) {
+        return {OnboardingFinished{std::move(finish)}};
+    }
+    static AnalyticsEvent agentConnected(Agent agent, ConnectPlace from) {
+        return {AgentConnected{agent, from}};
+    }
     static AnalyticsEvent agentDisconnected(Agent agent) { return {AgentDisconnected{agent}}; }
-    static AnalyticsEvent agentHookBroken(Agent agent, HookBreak cause) { return {AgentHookBroken{agent, cause}}; }
+    static AnalyticsEvent agentHookBroken(Agent agent, HookBreak cause) {
+        return {AgentHookBroken{agent, cause}};
+    }
     static AnalyticsEvent exerciseEnded(ExerciseEnd end) { return {ExerciseEnded{std::move(end)}}; }
     static AnalyticsEvent exerciseRated(MoveID move, VersionID version, Rating answer) {
         return {ExerciseRated{std::move(move), std::move(version), answer}};
@@ -113,10 +132,11 @@ struct AnalyticsEvent {
     static std::vector<AnalyticsEvent> settingChanges(const UserSettings& old, const UserSettings& now);
     static std::optional<AnalyticsEvent> openAtLoginChanged(bool was, bool now);
     // None when the agent's hooks were already in place before connecting, or the ledger already counts it.
-    static std::optional<AnalyticsEvent> newConnection(Agent agent, ConnectPlace from, const AgentLedger& ledger,
-                                                       HookFileState file);
+    static std::optional<AnalyticsEvent> newConnection(Agent agent, ConnectPlace from,
+                                                       const AgentLedger& ledger, HookFileState file);
     // The hooks of the present agents that stopped working, in `Agent` order.
-    static std::map<Agent, HookBreak> currentHookBreaks(const std::set<Agent>& connected, const std::set<Agent>& present,
+    static std::map<Agent, HookBreak> currentHookBreaks(const std::set<Agent>& connected,
+                                                        const std::set<Agent>& present,
                                                         const std::map<Agent, HookFileState>& files,
                                                         const std::optional<ClaudeHooksBlock>& claudeBlock);
 
@@ -124,8 +144,7 @@ struct AnalyticsEvent {
 };
 
 // The words the stored hook-break map keeps: the case names.
-template <>
-struct EnumCases<AnalyticsEvent::HookBreak> {
+template <> struct EnumCases<AnalyticsEvent::HookBreak> {
     static constexpr std::string_view typeName = "HookBreak";
     static constexpr std::array<std::pair<AnalyticsEvent::HookBreak, std::string_view>, 3> cases{{
         {AnalyticsEvent::HookBreak::removed, "removed"},

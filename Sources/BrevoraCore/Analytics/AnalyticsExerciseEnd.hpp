@@ -1,17 +1,17 @@
 #pragma once
 
+#include "BrevoraCore/Agent.hpp"
+#include "BrevoraCore/Analytics/AnalyticsValue.hpp"
+#include "BrevoraCore/Glossary/CatalogueID.hpp"
+#include "BrevoraCore/Glossary/Outcome.hpp"
+#include "BrevoraCore/Glossary/SwapReason.hpp"
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
-
-#include "BrevoraCore/Agent.hpp"
-#include "BrevoraCore/Analytics/AnalyticsValue.hpp"
-#include "BrevoraCore/Glossary/CatalogueID.hpp"
-#include "BrevoraCore/Glossary/Outcome.hpp"
-#include "BrevoraCore/Glossary/SwapReason.hpp"
 
 namespace brevora {
 
@@ -35,11 +35,12 @@ struct AnalyticsExerciseEnd {
     std::int64_t exerciseOfDay = 1;
 
     // Stores `rounded(seconds)` and the position clamped to 1 … `maxExerciseOfDay`.
-    AnalyticsExerciseEnd(MoveID move, VersionID version, bool firstRun, std::optional<Agent> agent, Outcome outcome,
-                         std::optional<SwapReason> reason, double seconds, bool agentWorkingAtEnd, bool stepUp,
-                         std::int64_t exerciseOfDay);
+    AnalyticsExerciseEnd(MoveID move, VersionID version, bool firstRun, std::optional<Agent> agent,
+                         Outcome outcome, std::optional<SwapReason> reason, double seconds,
+                         bool agentWorkingAtEnd, bool stepUp, std::int64_t exerciseOfDay);
 
-    // To the nearest 5 s, halves away from zero, capped at an hour; 0 for anything not finite or not positive.
+    // To the nearest 5 s, halves away from zero, capped at an hour; 0 for anything not finite or not
+    // positive.
     static std::int64_t rounded(double seconds);
     // How a booked outcome is reported, with the reason that goes with it; none for a dropped showing.
     // (`outcome` names the field, so the mapping takes the suffix.)

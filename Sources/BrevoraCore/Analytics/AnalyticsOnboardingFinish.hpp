@@ -1,14 +1,18 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <string>
-#include <vector>
-
 #include "BrevoraCore/Analytics/AnalyticsValue.hpp"
 #include "BrevoraCore/Glossary/Fitness.hpp"
 #include "BrevoraCore/Glossary/FocusArea.hpp"
 #include "BrevoraCore/Glossary/Kit.hpp"
+#include "BrevoraCore/Onboarding/OnboardingLog.hpp"
+#include "BrevoraCore/Settings/UserSettings.hpp"
+#include "BrevoraCore/Support/Calendar.hpp"
+#include "BrevoraCore/Support/Date.hpp"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace brevora {
 
@@ -27,6 +31,12 @@ struct AnalyticsOnboardingFinish {
     bool customHours = false;
     FirstExercise firstExercise = FirstExercise::none;
     std::int64_t minutes = 0;
+
+    // From the settings chosen and the first run's log. The hours count as custom unless they are the
+    // locale's work days, without a start, until 19:00; the minutes run from the window's first showing to
+    // `now`.
+    static AnalyticsOnboardingFinish make(const UserSettings& settings, const OnboardingLog& log,
+                                          const Calendar& calendar, Date now);
 
     // Ten keys.
     std::map<std::string, AnalyticsValue> properties() const;

@@ -9,21 +9,36 @@ namespace {
 const char* settingWord(AnalyticsSetting::Kind kind) {
     using Kind = AnalyticsSetting::Kind;
     switch (kind) {
-    case Kind::howActive: return "how_active";
-    case Kind::band: return "band";
-    case Kind::dumbbells: return "dumbbells";
-    case Kind::floor: return "floor";
-    case Kind::from: return "from";
-    case Kind::sound: return "sound";
-    case Kind::promptTiming: return "prompt_timing";
-    case Kind::openAtLogin: return "open_at_login";
-    case Kind::autoUpdate: return "auto_update";
-    case Kind::hiddenExercise: return "hidden_exercise";
-    case Kind::exercisesADay: return "exercises_a_day";
-    case Kind::timeBetween: return "time_between";
-    case Kind::focus: return "focus";
-    case Kind::days: return "days";
-    case Kind::until: return "until";
+    case Kind::howActive:
+        return "how_active";
+    case Kind::band:
+        return "band";
+    case Kind::dumbbells:
+        return "dumbbells";
+    case Kind::floor:
+        return "floor";
+    case Kind::from:
+        return "from";
+    case Kind::sound:
+        return "sound";
+    case Kind::promptTiming:
+        return "prompt_timing";
+    case Kind::openAtLogin:
+        return "open_at_login";
+    case Kind::autoUpdate:
+        return "auto_update";
+    case Kind::hiddenExercise:
+        return "hidden_exercise";
+    case Kind::exercisesADay:
+        return "exercises_a_day";
+    case Kind::timeBetween:
+        return "time_between";
+    case Kind::focus:
+        return "focus";
+    case Kind::days:
+        return "days";
+    case Kind::until:
+        return "until";
     }
     return "unknown";
 }
@@ -32,7 +47,9 @@ struct ValueOf {
     std::optional<AnalyticsValue> operator()(std::monostate) const { return std::nullopt; }
     std::optional<AnalyticsValue> operator()(bool value) const { return AnalyticsValue::bool_(value); }
     std::optional<AnalyticsValue> operator()(std::int64_t value) const { return AnalyticsValue::int_(value); }
-    std::optional<AnalyticsValue> operator()(Fitness value) const { return AnalyticsValue::word(analyticsWord(value)); }
+    std::optional<AnalyticsValue> operator()(Fitness value) const {
+        return AnalyticsValue::word(analyticsWord(value));
+    }
     std::optional<AnalyticsValue> operator()(Kit::Dumbbells value) const {
         return AnalyticsValue::word(analyticsWord(value));
     }

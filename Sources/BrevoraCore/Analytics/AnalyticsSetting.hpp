@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <string>
-#include <variant>
-
 #include "BrevoraCore/Analytics/AnalyticsValue.hpp"
 #include "BrevoraCore/Glossary/Fitness.hpp"
 #include "BrevoraCore/Glossary/Kit.hpp"
 #include "BrevoraCore/Settings/Pace.hpp"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
 
 namespace brevora {
 

@@ -19,15 +19,18 @@ public:
 
     // Runs `work` once the loop has ended; at once when it has.
     void whenEnded(std::function<void()> work) {
-        if (ended_) work();
-        else waiting_.push_back(std::move(work));
+        if (ended_)
+            work();
+        else
+            waiting_.push_back(std::move(work));
     }
 
     void cancel() { cancelled_ = true; }
     void end() {
         if (ended_) return;
         ended_ = true;
-        for (auto& work : std::exchange(waiting_, {})) work();
+        for (auto& work : std::exchange(waiting_, {}))
+            work();
     }
 
 private:

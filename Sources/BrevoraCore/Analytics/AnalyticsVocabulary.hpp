@@ -8,6 +8,7 @@
 #include "BrevoraCore/Glossary/Kit.hpp"
 #include "BrevoraCore/Glossary/Rating.hpp"
 #include "BrevoraCore/Glossary/SwapReason.hpp"
+#include "BrevoraCore/Onboarding/OnboardingPage.hpp"
 #include "BrevoraCore/Settings/Pace.hpp"
 
 namespace brevora {
@@ -21,13 +22,13 @@ AnalyticsWord analyticsWord(Kit::Dumbbells dumbbells);
 AnalyticsWord analyticsWord(Rating rating);
 AnalyticsWord analyticsWord(SwapReason reason);
 AnalyticsWord analyticsWord(Pace::Kind kind);
+AnalyticsWord analyticsWord(OnboardingPage page);
 // "automatic", "no_limit", or the decimal number of a fixed count ("3").
 AnalyticsWord analyticsWord(const Pace::Count& count);
 
 // An exercise library identifier as its own text when that is a closed word, else "other": the library's
 // texts are ours, but a word is the only thing allowed out.
-template <class Tag>
-AnalyticsWord analyticsWord(const CatalogueID<Tag>& id) {
+template <class Tag> AnalyticsWord analyticsWord(const CatalogueID<Tag>& id) {
     if (auto word = AnalyticsWord::checked(id.rawValue)) return *word;
     return AnalyticsWord::constant("other");
 }

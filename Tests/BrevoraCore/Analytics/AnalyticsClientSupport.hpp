@@ -1,18 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <filesystem>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
 #include "BrevoraCore/Analytics/Analytics.hpp"
 #include "BrevoraCore/Day/MainExecutor.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
@@ -20,6 +7,17 @@
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Support/TemporaryDirectory.hpp"
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace brevora::testing {
 
@@ -73,7 +71,9 @@ public:
         return cancels_;
     }
     // The envelopes of one body.
-    std::size_t batchSize(std::size_t post) const { return nlohmann::json::parse(bodies().at(post)).at("batch").size(); }
+    std::size_t batchSize(std::size_t post) const {
+        return nlohmann::json::parse(bodies().at(post)).at("batch").size();
+    }
 
 private:
     mutable std::mutex mutex_;
@@ -106,7 +106,8 @@ struct ClientWorld {
 
     static UUID numbered(std::uint64_t number) {
         UUID uuid;
-        for (int index = 0; index < 8; ++index) uuid.bytes[15 - index] = static_cast<std::uint8_t>(number >> (8 * index));
+        for (int index = 0; index < 8; ++index)
+            uuid.bytes[15 - index] = static_cast<std::uint8_t>(number >> (8 * index));
         uuid.bytes[6] = 0x40;
         return uuid;
     }
@@ -116,7 +117,8 @@ struct ClientWorld {
         setup.defaults = defaults;
         setup.store = layout.analyticsQueueStore();
         if (sending)
-            setup.sender = Analytics::Sender{*AnalyticsConfig::make(testToken, "https://usage.example.test"), transport};
+            setup.sender =
+                Analytics::Sender{*AnalyticsConfig::make(testToken, "https://usage.example.test"), transport};
         setup.enabled = enabled;
         setup.scheduler = scheduler;
         setup.main = main;
@@ -130,7 +132,9 @@ struct ClientWorld {
     }
 
     // Runs the main thread until the condition holds.
-    bool runUntil(const std::function<bool()>& done) { return main->runUntil(done, std::chrono::seconds(20)); }
+    bool runUntil(const std::function<bool()>& done) {
+        return main->runUntil(done, std::chrono::seconds(20));
+    }
     bool settle(Analytics& client) {
         bool settled = false;
         client.settle([&settled] { settled = true; });
@@ -158,7 +162,9 @@ struct ClientWorld {
         }
         return false;
     }
-    std::optional<Analytics::Queue> storedQueue() const { return layout.analyticsQueueStore().load(Date{800'000'000}); }
+    std::optional<Analytics::Queue> storedQueue() const {
+        return layout.analyticsQueueStore().load(Date{800'000'000});
+    }
 };
 
 } // namespace brevora::testing

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <cerrno>
-#include <filesystem>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "AnalyticsClientSupport.hpp"
 #include "BrevoraCore/Analytics/AnalyticsBatch.hpp"
 #include "Support/InjectedReadFailure.hpp"
+
+#include <cerrno>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -20,18 +19,20 @@ using HookBreak = AnalyticsEvent::HookBreak;
 const AnalyticsEvent paused = AnalyticsEvent::paused(AnalyticsEvent::PauseLength::hour);
 
 AnalyticsEvent hurtEnding() {
-    return AnalyticsEvent::exerciseEnded(AnalyticsEvent::ExerciseEnd(MoveID("neck-roll"), VersionID("neck-roll-1"), false,
-                                                                     Agent::claude, AnalyticsExerciseEnd::Outcome::endedByReason,
-                                                                     SwapReason::itHurts, 20, false, false, 1));
+    return AnalyticsEvent::exerciseEnded(AnalyticsEvent::ExerciseEnd(
+        MoveID("neck-roll"), VersionID("neck-roll-1"), false, Agent::claude,
+        AnalyticsExerciseEnd::Outcome::endedByReason, SwapReason::itHurts, 20, false, false, 1));
 }
 
 void captureTimes(Analytics& client, int count) {
-    for (int index = 0; index < count; ++index) client.capture(paused);
+    for (int index = 0; index < count; ++index)
+        client.capture(paused);
 }
 
 std::set<std::string> defaultsKeys(const InMemoryUserDefaults& defaults) {
     std::set<std::string> keys;
-    for (const auto& [key, value] : defaults.snapshot()) keys.insert(key);
+    for (const auto& [key, value] : defaults.snapshot())
+        keys.insert(key);
     return keys;
 }
 
@@ -83,7 +84,8 @@ TEST(AnalyticsClient, EnvelopesCarryTheContextTheEventAndTheFixedProperties) {
     ClientWorld world;
     auto client = world.make();
     ASSERT_TRUE(client->installID());
-    EXPECT_EQ(world.defaults->value(Analytics::installIDKey), DefaultsValue(client->installID()->uuidString()));
+    EXPECT_EQ(world.defaults->value(Analytics::installIDKey),
+              DefaultsValue(client->installID()->uuidString()));
     client->capture(AnalyticsEvent::agentConnected(Agent::codex, AnalyticsEvent::ConnectPlace::settings));
 
     ASSERT_EQ(client->queue().size(), 1u);
@@ -125,16 +127,16 @@ TEST(AnalyticsClient, TheTwentiethEnvelopeStartsAnUploadAndTheQueueKeepsTheNewes
 
 TEST(AnalyticsClient, ReplacesTheInstallIDAt395Days) {
     const UUID old = ClientWorld::numbered(99);
-    for (const auto& [age, kept] : std::vector<std::pair<double, bool>>{{394 * 86400.0, true},
-                                                                        {395 * 86400.0, false},
-                                                                        {-86400.0, true}}) {
+    for (const auto& [age, kept] : std::vector<std::pair<double, bool>>{
+             {394 * 86400.0, true}, {395 * 86400.0, false}, {-86400.0, true}}) {
         ClientWorld world;
-        world.defaults->apply(
-            {{Analytics::installIDKey, old.uuidString()}, {Analytics::installIDCreatedKey, Date{800'000'000 - age}}});
+        world.defaults->apply({{Analytics::installIDKey, old.uuidString()},
+                               {Analytics::installIDCreatedKey, Date{800'000'000 - age}}});
         auto client = world.make(true, false);
         client->capture(paused);
         EXPECT_EQ(client->queue()[0].distinctID == old, kept) << age;
-        EXPECT_EQ(world.defaults->value(Analytics::installIDKey), DefaultsValue(client->installID()->uuidString()));
+        EXPECT_EQ(world.defaults->value(Analytics::installIDKey),
+                  DefaultsValue(client->installID()->uuidString()));
         EXPECT_EQ(world.defaults->value(Analytics::installIDCreatedKey),
                   DefaultsValue(kept ? Date{800'000'000 - age} : Date{800'000'000}));
     }
@@ -150,7 +152,8 @@ TEST(AnalyticsClient, ReplacesTheInstallIDAt395Days) {
 TEST(AnalyticsClient, HurtAndHiddenExerciseEventsAreCountedForNobody) {
     ClientWorld world;
     const UUID old = ClientWorld::numbered(99);
-    world.defaults->apply({{Analytics::installIDKey, old.uuidString()}, {Analytics::installIDCreatedKey, Date{800'000'000}}});
+    world.defaults->apply(
+        {{Analytics::installIDKey, old.uuidString()}, {Analytics::installIDCreatedKey, Date{800'000'000}}});
     auto client = world.make(true, false);
     world.scheduler->advance(400 * 86400.0);
 
@@ -186,7 +189,8 @@ TEST(AnalyticsClient, SendsAQueueOf250As100100And50InOneLoop) {
     ASSERT_EQ(client->queue().size(), 250u);
     const auto expected = client->queue();
     ASSERT_NE(client->flush(), nullptr);
-    for (int batch = 0; batch < 3; ++batch) ASSERT_TRUE(world.answer(200));
+    for (int batch = 0; batch < 3; ++batch)
+        ASSERT_TRUE(world.answer(200));
     ASSERT_TRUE(world.settle(*client));
 
     ASSERT_EQ(world.transport->posts(), 3u);
@@ -206,9 +210,9 @@ TEST(AnalyticsClient, JudgesEachAnswer) {
         bool drops;
     };
     const std::vector<Case> cases{
-        {"200", 200, true},     {"204", 204, true},   {"400", 400, true},  {"404", 404, true},
-        {"413", 413, true},     {"408", 408, false},  {"429", 429, false}, {"500", 500, false},
-        {"503", 503, false},    {"302", 302, false},  {"199", 199, false}, {"error", transportError(), false},
+        {"200", 200, true},  {"204", 204, true},  {"400", 400, true},  {"404", 404, true},
+        {"413", 413, true},  {"408", 408, false}, {"429", 429, false}, {"500", 500, false},
+        {"503", 503, false}, {"302", 302, false}, {"199", 199, false}, {"error", transportError(), false},
     };
     for (const auto& [label, result, drops] : cases) {
         ClientWorld world;
@@ -239,7 +243,8 @@ TEST(AnalyticsClient, BacksOffDoublingUpToSixHoursAndASuccessResetsIt) {
         world.scheduler->advance(1);
         ASSERT_TRUE(world.answer(failure < 12 ? AnalyticsPostResult(503) : AnalyticsPostResult(200)));
     }
-    EXPECT_EQ(delays, (std::vector<double>{60, 120, 240, 480, 960, 1920, 3840, 7680, 15360, 21600, 21600, 21600}));
+    EXPECT_EQ(delays,
+              (std::vector<double>{60, 120, 240, 480, 960, 1920, 3840, 7680, 15360, 21600, 21600, 21600}));
 
     ASSERT_TRUE(world.settle(*client));
     EXPECT_EQ(client->failures(), 0);
@@ -342,7 +347,8 @@ TEST(AnalyticsClient, ReportsTheActiveDayOnce) {
     client->noteActive(monday.adding(1), 2, false, true, Pace::Kind::fixed);
     ASSERT_EQ(client->queue().size(), 2u);
     EXPECT_EQ(client->queue()[0].properties.at("agents"), AnalyticsValue::int_(5));
-    EXPECT_EQ(client->queue()[1].properties.at("pace"), AnalyticsValue::word(AnalyticsWord::constant("fixed")));
+    EXPECT_EQ(client->queue()[1].properties.at("pace"),
+              AnalyticsValue::word(AnalyticsWord::constant("fixed")));
 }
 
 TEST(AnalyticsClient, ReportsEachHookBreakOnceAndAgainWhenItChangesOrComesBack) {
@@ -367,7 +373,8 @@ TEST(AnalyticsClient, ReportsEachHookBreakOnceAndAgainWhenItChangesOrComesBack) 
                                                   "codex:removed"}));
 
     // A stored map holding anything but texts counts as empty.
-    world.defaults->set(Analytics::hookBreaksKey, DefaultsValue::Dictionary{{"codex", "removed"}, {"grok", 1}});
+    world.defaults->set(Analytics::hookBreaksKey,
+                        DefaultsValue::Dictionary{{"codex", "removed"}, {"grok", 1}});
     client->noteHookHealth({{Agent::codex, HookBreak::removed}});
     EXPECT_EQ(client->queue().size(), 5u);
 }

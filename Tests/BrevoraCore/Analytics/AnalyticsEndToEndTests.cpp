@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-
 #include "AnalyticsClientSupport.hpp"
 #include "BrevoraCore/Analytics/AnalyticsBatch.hpp"
 #include "BrevoraCore/Analytics/CurlAnalyticsTransport.hpp"
 #include "Support/LoopbackHTTPSServer.hpp"
+
+#include <chrono>
+#include <gtest/gtest.h>
 
 using namespace brevora;
 using namespace brevora::testing;

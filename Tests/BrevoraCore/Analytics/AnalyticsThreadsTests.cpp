@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "AnalyticsClientSupport.hpp"
 
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <thread>
-
-#include "AnalyticsClientSupport.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
