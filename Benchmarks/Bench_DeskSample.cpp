@@ -1,6 +1,7 @@
 // One whole desk sample (session, idle time, modal window, and the microphone's holders from 50 recording
 // streams) against logind and GNOME's idle monitor mocked on private buses, beside the plainest round trip to
-// the same logind mock, a Peer.Ping.
+// the same logind mock, a Peer.Ping (answered by the bus library, in C), and one call that the mock's Python
+// answers, the kind of call a sample makes three of.
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
@@ -70,5 +71,15 @@ void BM_ReferencePeerPing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReferencePeerPing)->Unit(benchmark::kMicrosecond);
+
+void BM_ReferenceOneMockedCall(benchmark::State& state) {
+    const auto connection = desk().systemBus.connection();
+    for (auto _ : state) {
+        const auto reply = deskBusCall(connection, "org.freedesktop.login1", "/org/freedesktop/login1",
+                                       "org.freedesktop.login1.Manager", "GetSession", {QStringLiteral("auto")});
+        if (!reply) state.SkipWithError("no answer");
+    }
+}
+BENCHMARK(BM_ReferenceOneMockedCall)->Unit(benchmark::kMicrosecond);
 
 } // namespace
