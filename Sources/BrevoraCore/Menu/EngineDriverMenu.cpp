@@ -1,0 +1,14 @@
+#include "BrevoraCore/Menu/EngineDriverMenu.hpp"
+
+#include <utility>
+
+namespace brevora {
+
+MenuModel menu(const EngineDriver& driver, std::optional<Date> at, ClockStyle clock,
+               std::vector<Agent> connectedAgents, std::vector<Agent> brokenAgents, bool updateAvailable) {
+    return MenuModel(
+        MenuModel::Input::fromEngine(driver.engine(), driver.settings(), at.value_or(driver.now()), clock,
+                                     std::move(connectedAgents), std::move(brokenAgents), updateAvailable));
+}
+
+} // namespace brevora
