@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "Brevora/App/Appearance.hpp"
 #include "Brevora/App/DesktopSettings.hpp"
 
@@ -7,12 +9,16 @@ class QWidget;
 
 namespace brevora {
 
+class FrameClock;
+
 // What a view takes from the window around it rather than from the application: its appearance and the desktop
 // settings in force. Set on a widget, a context holds for it and every descendant down to the next widget that has
 // its own; a widget with none above it reads the default.
 struct ViewContext {
     Appearance appearance = Appearance::light;
     DesktopSettings desktop{};
+    // The clock animated views draw by: live on the wall clock of what they show, or staged by hand.
+    std::shared_ptr<FrameClock> frameClock{};
 
     friend bool operator==(const ViewContext&, const ViewContext&) = default;
 
