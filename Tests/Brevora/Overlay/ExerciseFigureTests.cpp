@@ -1,0 +1,153 @@
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <gtest/gtest.h>
+
+#include "BrevoraCore/Catalogue/CatalogueLoading.hpp"
+#include "BrevoraCore/Support/ResourceDirectory.hpp"
+#include "Brevora/Overlay/ExerciseAssets.hpp"
+#include "Brevora/Overlay/ExerciseFigure.hpp"
+#include "Support/TemporaryDirectory.hpp"
+
+namespace brevora {
+namespace {
+
+using Shows = ExerciseFigure::Shows;
+
+// Every message Qt logs while it lives counts as a failure of the test.
+class FailOnMessages {
+public:
+    FailOnMessages() { previous_ = qInstallMessageHandler(&FailOnMessages::record); }
+    ~FailOnMessages() { qInstallMessageHandler(previous_); }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& message) {
+        ADD_FAILURE() << "Qt logged: " << message.toStdString();
+    }
+    QtMessageHandler previous_;
+};
+
+QImage drawn(const ExerciseFigure& figure, double side = 240) {
+    const int pixels = int(side);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    figure.paint(painter, QRectF(0, 0, side, side));
+    return image;
+}
+
+// How many pixels are drawn, and whether every fully covered one is white.
+struct Ink {
+    int covered = 0;
+    bool allWhite = true;
+};
+Ink inkOf(const QImage& image) {
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() != 255) continue;
+            ++ink.covered;
+            if (c.red() != 255 || c.green() != 255 || c.blue() != 255) ink.allWhite = false;
+        }
+    }
+    return ink;
+}
+
+TEST(ExerciseFigureTests, EveryFigureTheLibraryNamesPlaysAndHasAWhiteStill) {
+    const auto catalogue = loadCatalogue(resourceDirectory(), "en");
+    ASSERT_TRUE(catalogue);
+    std::set<std::string> figures;
+    for (const auto& version : catalogue->versions()) figures.insert(version.figure);
+    ASSERT_FALSE(figures.empty());
+
+    FailOnMessages failOnMessages;
+    for (const std::string& name : figures) {
+        SCOPED_TRACE(name);
+        ExerciseFigure figure(name, true);
+        ASSERT_EQ(figure.shows(), Shows::animated);
+        QSvgRenderer& renderer = *figure.renderer();
+        EXPECT_TRUE(renderer.animated());
+        renderer.setCurrentFrame(0);
+        const QImage first = drawn(figure);
+        renderer.setCurrentFrame(renderer.framesPerSecond() / 2);
+        const QImage later = drawn(figure);
+        EXPECT_NE(first, later);
+        const Ink animatedInk = inkOf(later);
+        EXPECT_GT(animatedInk.covered, 100);
+        EXPECT_TRUE(animatedInk.allWhite);
+
+        ExerciseFigure still(name, false);
+        ASSERT_EQ(still.shows(), Shows::still);
+        const Ink stillInk = inkOf(drawn(still, 200));
+        EXPECT_GT(stillInk.covered, 100);
+        EXPECT_TRUE(stillInk.allWhite);
+    }
+}
+
+class ExerciseFigureFolderTests : public ::testing::Test {
+protected:
+    testing::TemporaryDirectory folder;
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(folder.path() / name, std::ios::binary) << text;
+    }
+    static std::string svg(const char* colour, double x) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><rect x=\"" + std::to_string(x) +
+               "\" y=\"10\" width=\"40\" height=\"80\" fill=\"" + colour + "\"/></svg>";
+    }
+};
+
+TEST_F(ExerciseFigureFolderTests, FallsBackFromTheAnimatedFigureToTheTintedStillToNothing) {
+    write("both.svg", svg("currentColor", 10));
+    write("both-still.svg", svg("red", 10));
+    write("still-only-still.svg", svg("red", 10));
+    write("bad-text.svg", "<svg \xff\xfe/>");
+    write("bad-text-still.svg", svg("blue", 10));
+
+    EXPECT_EQ(ExerciseFigure("both", true, folder.path()).shows(), Shows::animated);
+    EXPECT_EQ(ExerciseFigure("both", false, folder.path()).shows(), Shows::still);
+    EXPECT_EQ(ExerciseFigure("still-only", true, folder.path()).shows(), Shows::still);
+    EXPECT_EQ(ExerciseFigure("bad-text", true, folder.path()).shows(), Shows::still);
+    EXPECT_EQ(ExerciseFigure("missing", true, folder.path()).shows(), Shows::nothing);
+    EXPECT_EQ(ExerciseFigure("both", true, folder.path() / "nowhere").shows(), Shows::nothing);
+
+    // The still's own red is ignored: a template in white.
+    const Ink tinted = inkOf(drawn(ExerciseFigure("still-only", true, folder.path()), 100));
+    EXPECT_GT(tinted.covered, 1000);
+    EXPECT_TRUE(tinted.allWhite);
+    // Neither file: nothing drawn at all.
+    EXPECT_EQ(inkOf(drawn(ExerciseFigure("missing", true, folder.path()), 100)).covered, 0);
+}
+
+TEST_F(ExerciseFigureFolderTests, AnEqualTextKeepsItsRendererAndANewOneReplacesIt) {
+    write("move.svg", svg("currentColor", 10));
+    ExerciseFigure figure("move", true, folder.path());
+    QSvgRenderer* playing = figure.renderer();
+    ASSERT_NE(playing, nullptr);
+    figure.load(true);
+    EXPECT_EQ(figure.renderer(), playing);
+
+    write("move.svg", svg("currentColor", 50));
+    figure.load(true);
+    ASSERT_NE(figure.renderer(), nullptr);
+    EXPECT_NE(figure.renderer(), playing);
+
+    figure.load(false);
+    EXPECT_EQ(figure.shows(), Shows::nothing);
+}
+
+TEST(ExerciseAssetsTests, TheRootTakesWhiteAsItsCurrentColour) {
+    EXPECT_EQ(ExerciseAssets::inWhite("<?xml version=\"1.0\"?><svg viewBox=\"0 0 1 1\"/>"),
+              "<?xml version=\"1.0\"?><svg color=\"#fff\" viewBox=\"0 0 1 1\"/>");
+    EXPECT_EQ(ExerciseAssets::inWhite("not an svg"), "not an svg");
+}
+
+} // namespace
+} // namespace brevora
