@@ -14,7 +14,7 @@ OverlayHost::OverlayHost(Build build, QWidget* parent) : QWidget(parent), build_
     resize(view_->size().toSize());
 }
 
-void OverlayHost::refresh() {
+void OverlayHost::refresh(std::optional<QRectF> dirty) {
     view_ = build_();
     regions_ = view_->regions();
 
@@ -43,7 +43,11 @@ void OverlayHost::refresh() {
         QTimer::singleShot(0, this, [report = std::move(gone.tracking.onChange)] { report(false); });
     }
     trackers_ = std::move(kept);
-    update();
+    if (dirty) {
+        update(dirty->toAlignedRect());
+    } else {
+        update();
+    }
 }
 
 void OverlayHost::checkArrival(Tracker& tracker) const {
@@ -98,6 +102,10 @@ void OverlayHost::mousePressEvent(QMouseEvent* event) {
     }
     pressed_ = region->key;
     update();
+    if (region->onPress) {
+        const auto press = region->onPress;
+        press();
+    }
 }
 
 void OverlayHost::mouseReleaseEvent(QMouseEvent* event) {
@@ -107,6 +115,12 @@ void OverlayHost::mouseReleaseEvent(QMouseEvent* event) {
     }
     const std::string pressed = std::exchange(pressed_, {});
     update();
+    for (const auto& held : regions_) {
+        if (held.key != pressed || !held.onRelease) continue;
+        const auto release = held.onRelease;
+        release();
+        return;
+    }
     const OverlayRegion* region = clickable(event->position());
     if (region && region->key == pressed && region->action) {
         const auto action = region->action;

@@ -25,11 +25,14 @@ public:
     // Builds the frame again, because the state behind it changed or time moved on. A tracked region that
     // appears is checked against the resting pointer; one that went away while the pointer was on it reports its
     // leave one event-loop turn later.
-    void refresh();
+    // `dirty`: the only part of the view that changed, when that is known.
+    void refresh(std::optional<QRectF> dirty = std::nullopt);
     const OverlayView& view() const { return *view_; }
     const std::vector<OverlayRegion>& regions() const { return regions_; }
 
 protected:
+    // The key of the region held down by the pointer, empty when none is.
+    const std::string& pressedKey() const { return pressed_; }
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -40,6 +40,9 @@ struct OverlayRegion {
     std::optional<OverlayPointerTracking> tracking{};
     OverlayAccessibility accessibility{};
     std::function<void()> action{};
+    // For a region that is held rather than clicked: the button going down on it, and coming up anywhere after.
+    std::function<void()> onPress{};
+    std::function<void()> onRelease{};
 };
 
 } // namespace brevora

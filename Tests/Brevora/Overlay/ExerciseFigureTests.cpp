@@ -76,9 +76,15 @@ TEST(ExerciseFigureTests, EveryFigureTheLibraryNamesPlaysAndHasAWhiteStill) {
         EXPECT_TRUE(renderer.animated());
         renderer.setCurrentFrame(0);
         const QImage first = drawn(figure);
-        renderer.setCurrentFrame(renderer.framesPerSecond() / 2);
-        const QImage later = drawn(figure);
-        EXPECT_NE(first, later);
+        // Some figures rest a moment or swing back: one of the next few seconds' frames must differ.
+        bool moves = false;
+        QImage later;
+        for (const double seconds : {0.3, 0.7, 1.1, 1.6, 2.3, 3.1}) {
+            renderer.setCurrentFrame(int(seconds * renderer.framesPerSecond()));
+            later = drawn(figure);
+            moves = moves || later != first;
+        }
+        EXPECT_TRUE(moves);
         const Ink animatedInk = inkOf(later);
         EXPECT_GT(animatedInk.covered, 100);
         EXPECT_TRUE(animatedInk.allWhite);

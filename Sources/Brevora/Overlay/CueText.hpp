@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "Brevora/Overlay/OverlayLook.hpp"
+#include "Brevora/Overlay/TextBlock.hpp"
+
+namespace brevora {
+
+// An exercise's cue: typographic quotes, at most two balanced lines, 18 pt in white at 0.75 (0.92 with Increase
+// Contrast), never wider than `maxWidth` and as tall as its lines. Spoken as the text it was given.
+class CueText {
+public:
+    static constexpr double maxWidth = 460;
+    static constexpr double extraLeading = 3;
+
+    CueText(const std::string& text, OverlayLook look);
+
+    QSizeF size() const { return block_.size(); }
+    void paint(QPainter& painter, QPointF topCentre) const { block_.paint(painter, topCentre, colour_); }
+    const QString& accessibleLabel() const { return label_; }
+
+private:
+    TextBlock block_;
+    QColor colour_;
+    QString label_;
+};
+
+} // namespace brevora

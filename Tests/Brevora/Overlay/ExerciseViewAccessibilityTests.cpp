@@ -1,0 +1,180 @@
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCoreApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Brevora/Overlay/OverlayAnnouncer.hpp"
+#include "ViewFixture.hpp"
+
+namespace brevora::overlaytest {
+namespace {
+
+struct Posted {
+    QObject* speaker;
+    QString text;
+};
+
+class RecordingPoster final : public AnnouncementPoster {
+public:
+    std::vector<Posted> posted;
+    void post(QObject* speaker, const QString& text) override { posted.push_back({speaker, text}); }
+};
+
+
+class ExerciseViewAccessibilityTests : public ViewFixture {
+public:
+    std::unique_ptr<ExerciseView> view;
+    std::shared_ptr<OverlayAnnouncer> announcer = std::make_shared<OverlayAnnouncer>(stopMessage);
+    // The names of the elements assistive technology was told took the focus.
+    std::vector<QString> focused;
+    bool screenReader = true;
+
+    void show(bool withAnnouncer = true) {
+        ExerciseView::Options options{.stopMessage = stopMessage, .clock = frameClock,
+                                      .announcer = withAnnouncer ? announcer : nullptr};
+        options.screenReaderActive = [this] { return screenReader; };
+        options.tell = [this](QAccessibleEvent& event) {
+            if (event.type() == QAccessible::Focus) focused.push_back(event.accessibleInterface()->text(QAccessible::Name));
+        };
+        view = std::make_unique<ExerciseView>(session, std::move(options), QSize(1440, 900));
+        announcer->view = view.get();
+    }
+    // Role and name of every element, in order.
+    std::vector<std::pair<QAccessible::Role, QString>> tree() const {
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(view.get());
+        std::vector<std::pair<QAccessible::Role, QString>> elements;
+        for (int i = 0; i < root->childCount(); ++i) {
+            QAccessibleInterface* child = root->child(i);
+            elements.emplace_back(child->role(), child->text(QAccessible::Name));
+        }
+        return elements;
+    }
+    QAccessibleInterface* named(const QString& name) const {
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(view.get());
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (root->child(i)->text(QAccessible::Name) == name) return root->child(i);
+        }
+        ADD_FAILURE() << "no element " << name.toStdString();
+        return nullptr;
+    }
+};
+
+using Role = QAccessible::Role;
+
+TEST_F(ExerciseViewAccessibilityTests, TheTreeHasTheTitleTheControlsAndTheLineButNoLeavingCopy) {
+    begin({});
+    show();
+    using E = std::vector<std::pair<Role, QString>>;
+    EXPECT_EQ(tree(), (E{{Role::Heading, "Neck turns"},
+                         {Role::Button, "Done"},
+                         {Role::Button, "More options"},
+                         {Role::Button, "Snooze until your next prompt"},
+                         {Role::StaticText, "Hold escape to snooze"}}));
+    EXPECT_FALSE(named("Done")->text(QAccessible::Description).isEmpty());
+
+    session->pressMore(false);
+    clock->advance(1);
+    view->refresh();
+    EXPECT_EQ(named("Cancel")->role(), Role::Button);
+    EXPECT_FALSE(named("Too hard")->text(QAccessible::Description).isEmpty());
+
+    // A swap a moment ago: one title, one Done, the new card's.
+    session->choose(SwapReason::cantDoItHere);
+    clock->advance(0.1);
+    view->refresh();
+    const auto swapped = tree();
+    EXPECT_EQ(swapped.front(), std::pair(Role::Heading, QString("Shoulder rolls")));
+    EXPECT_EQ(std::count_if(swapped.begin(), swapped.end(), [](const auto& e) { return e.first == Role::Heading; }), 1);
+    EXPECT_EQ(std::count_if(swapped.begin(), swapped.end(), [](const auto& e) { return e.second == "Done"; }), 1);
+}
+
+TEST_F(ExerciseViewAccessibilityTests, DoneTurnOffersTheAnswersInAGroupAndMarksTheChosenOne) {
+    begin({.feedback = true});
+    toFeedback();
+    show();
+    EXPECT_TRUE(named("How was it?"));
+    EXPECT_EQ(named("How was it?")->role(), Role::Grouping);
+    session->answer(Rating::justRight);
+    view->refresh();
+    EXPECT_TRUE(named("Just right")->state().selected);
+    EXPECT_FALSE(named("Too easy")->state().selected);
+}
+
+TEST_F(ExerciseViewAccessibilityTests, TheCapAndTheViewsActionSnoozeAtOnce) {
+    begin({});
+    session->snoozeForecast = [](Date) { return SnoozeCopy::paused("5:30 PM"); };
+    toReady();
+    show();
+    EXPECT_TRUE(named("Done")->text(QAccessible::Description).isEmpty());
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(view.get());
+    EXPECT_EQ(root->actionInterface()->actionNames(), QStringList{"Pause until 5:30 PM"});
+    named("Pause until 5:30 PM")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(session->phase(), Phase::snoozed);
+
+    begin({});
+    toReady();
+    show();
+    root = QAccessible::queryAccessibleInterface(view.get());
+    root->actionInterface()->doAction("Snooze until your next prompt");
+    EXPECT_EQ(session->phase(), Phase::snoozed);
+}
+
+TEST_F(ExerciseViewAccessibilityTests, FocusMovesTellAssistiveTechnologyAndComeBackOnlyFromAScreenReader) {
+    begin({});
+    toReady();
+    show();
+    clock->advance(0.2);
+    EXPECT_EQ(focused, std::vector<QString>{"Neck turns"});
+
+    session->setFocus(FocusStop::done());
+    EXPECT_EQ(focused.back(), "Done");
+
+    named("More options")->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(session->focus(), FocusStop::more());
+    named("Neck turns")->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(session->focus(), std::nullopt);
+
+    // No screen reader: the session keeps its focus.
+    session->setFocus(FocusStop::done());
+    screenReader = false;
+    named("More options")->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(session->focus(), FocusStop::done());
+    screenReader = true;
+
+    // Without an announcer nothing is told.
+    begin({});
+    show(false);
+    focused.clear();
+    clock->advance(0.2);
+    session->setFocus(FocusStop::done());
+    EXPECT_TRUE(focused.empty());
+}
+
+TEST(OverlayAnnouncerTests, SpeaksThroughTheWindowTheViewOrTheApplicationAndNeverSaysNothing) {
+    auto poster = std::make_shared<RecordingPoster>();
+    OverlayAnnouncer announcer("Stop if it hurts.", poster);
+    announcer.announce(Announcement::forAcknowledgement(Acknowledgement::gentlerNextTime()));
+    announcer.announce(Announcement::forAcknowledgement(Acknowledgement::stopMessage()));
+
+    QWidget window;
+    auto* view = new QWidget(&window);
+    announcer.view = view;
+    announcer.announce(Announcement::doneReady());
+    QWidget alone;
+    announcer.view = &alone;
+    announcer.announce(Announcement::doneReady());
+
+    OverlayAnnouncer silent("", poster);
+    silent.announce(Announcement::forAcknowledgement(Acknowledgement::stopMessage()));
+
+    ASSERT_EQ(poster->posted.size(), 4u);
+    EXPECT_EQ(poster->posted[0].speaker, QCoreApplication::instance());
+    EXPECT_EQ(poster->posted[0].text, "Noted. Gentler next time.");
+    EXPECT_EQ(poster->posted[1].text, "Stop if it hurts.");
+    EXPECT_EQ(poster->posted[2].speaker, &window);
+    EXPECT_EQ(poster->posted[3].speaker, &alone);
+}
+
+} // namespace
+} // namespace brevora::overlaytest
