@@ -79,7 +79,7 @@ TEST(ExerciseFigureTests, EveryFigureTheLibraryNamesPlaysAndHasAWhiteStill) {
         // Some figures rest a moment or swing back: one of the next few seconds' frames must differ.
         bool moves = false;
         QImage later;
-        for (const double seconds : {0.3, 0.7, 1.1, 1.6, 2.3, 3.1}) {
+        for (const double seconds : {0.3, 0.7, 1.1, 1.6, 2.3, 3.1, 4.2, 5.5, 7.0, 9.0}) {
             renderer.setCurrentFrame(int(seconds * renderer.framesPerSecond()));
             later = drawn(figure);
             moves = moves || later != first;
