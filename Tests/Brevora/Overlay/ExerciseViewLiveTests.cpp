@@ -150,7 +150,10 @@ TEST_F(ExerciseViewLiveTests, TheSnoozeActionIsRenamedWhenTheWordingChangesAndNo
         return t < change ? SnoozeCopy::paused("5:30 PM") : SnoozeCopy::nextPrompt();
     };
     session->snoozeForecastChange = [change](Date t) { return t < change ? std::optional(change) : std::nullopt; };
-    show();
+    // The still figure, so that nothing else on screen has a clock of its own.
+    view = std::make_unique<ExerciseView>(
+        session, ExerciseView::Options{.stillFigure = true, .stopMessage = stopMessage, .clock = frameClock},
+        QSize(1440, 900));
     wait(2);
     EXPECT_EQ(view->snoozeActionName(), "Pause until 5:30 PM");
     ASSERT_GT(change - clock->now(), 1);
