@@ -8,6 +8,7 @@
 
 #include "BrevoraCore/Support/Error.hpp"
 #include "BrevoraCore/Support/JSONValues.hpp"
+#include "BrevoraCore/Support/StrictJSON.hpp"
 
 namespace brevora {
 
@@ -95,11 +96,6 @@ void requireFiniteNumbers(const json& value) {
         for (const auto& element : value) requireFiniteNumbers(element);
 }
 
-template <class T>
-void putOptional(json& object, const char* key, const std::optional<T>& value) {
-    if (value) object[key] = *value;
-}
-
 json encode(const BetaExport::Onboarding::KitAnswers& kit) {
     return {{"band", kit.band}, {"dumbbells", kit.dumbbells}, {"floor", kit.floor}};
 }
@@ -107,15 +103,15 @@ json encode(const BetaExport::Onboarding::KitAnswers& kit) {
 json encode(const BetaExport::Onboarding& o) {
     json object = json::object();
     object["secondsFromShown"] = json(o.secondsFromShown);
-    putOptional(object, "firstExerciseEnding", o.firstExerciseEnding);
+    strict::put(object, "firstExerciseEnding", o.firstExerciseEnding);
     object["nothingYetShown"] = o.nothingYetShown;
     object["seeTheChangeOpened"] = o.seeTheChangeOpened;
-    putOptional(object, "secondsFromFinishedToFirstRealExercise", o.secondsFromFinishedToFirstRealExercise);
-    putOptional(object, "realExerciseWithin24Hours", o.realExerciseWithin24Hours);
-    putOptional(object, "realExerciseOnDay7", o.realExerciseOnDay7);
-    putOptional(object, "firstExerciseSource", o.firstExerciseSource);
-    putOptional(object, "notNowPressed", o.notNowPressed);
-    putOptional(object, "secondsOnTryOneBeforeNotNow", o.secondsOnTryOneBeforeNotNow);
+    strict::put(object, "secondsFromFinishedToFirstRealExercise", o.secondsFromFinishedToFirstRealExercise);
+    strict::put(object, "realExerciseWithin24Hours", o.realExerciseWithin24Hours);
+    strict::put(object, "realExerciseOnDay7", o.realExerciseOnDay7);
+    strict::put(object, "firstExerciseSource", o.firstExerciseSource);
+    strict::put(object, "notNowPressed", o.notNowPressed);
+    strict::put(object, "secondsOnTryOneBeforeNotNow", o.secondsOnTryOneBeforeNotNow);
     if (o.nearYourDesk) object["nearYourDesk"] = encode(*o.nearYourDesk);
     return object;
 }
