@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,61 @@ std::string envelopeText(const EngineState& state) {
     return R"({"schemaVersion":1,"value":)" + nlohmann::json(state).dump() + "}";
 }
 
+void expectOnlyTheStateAndItsTemporaryFiles(const std::set<std::string>& entries) {
+    for (const auto& name : entries) {
+        if (name != "state.json") {
+            EXPECT_TRUE(name.starts_with(".state.json.") && name.ends_with(".tmp")) << name;
+        }
+    }
+}
+
+// Runs `save` in a child that the file size limit kills with SIGXFSZ once `limit` bytes of a file are
+// written: a kill in the middle of a write at a chosen byte, whatever the machine's speed.
+void saveKilledAt(const FileLayout& layout, const EngineState& state, rlim_t limit) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit size{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(2);
+        try {
+            layout.stateStore().save(state);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "limit " << limit << ", status " << status;
+}
+
 } // namespace
+
+// A writer killed in the middle of writing its temporary file leaves the old file whole, and the next start
+// removes what it wrote.
+TEST(InterruptedWrite, AWriterKilledMidWriteLeavesTheOldFileWhole) {
+    TemporaryDirectory home;
+    const FileLayout layout(home / "Brevora");
+    const auto first = largeState('a');
+    const auto second = largeState('b');
+    layout.stateStore().save(first);
+    const auto firstText = readFile(layout.state());
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{firstText.size() / 2}, rlim_t{firstText.size() - 1}}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        saveKilledAt(layout, second, limit);
+        EXPECT_EQ(readFile(layout.state()), firstText);
+        const auto entries = entryNames(layout.root());
+        ASSERT_EQ(entries.size(), 2u);
+        expectOnlyTheStateAndItsTemporaryFiles(entries);
+        layout.removeTemporaryFiles();
+        EXPECT_EQ(entryNames(layout.root()), std::set<std::string>{"state.json"});
+    }
+    const auto loaded = layout.stateStore().load(Date::now());
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(*loaded == first);
+}
 
 // A writer killed at any moment leaves the whole old file or the whole new one, and the next start removes
 // the temporary files it left.
@@ -89,17 +144,12 @@ TEST(InterruptedWrite, KillingTheWriterNeverLeavesATornFile) {
         previousText = text;
         const auto entries = entryNames(layout.root());
         roundsWithLeftovers += entries.size() > 1;
-        // Only "state.json" and its own temporary files ever appear.
-        for (const auto& name : entries) {
-            if (name != "state.json") {
-                EXPECT_TRUE(name.starts_with(".state.json.") && name.ends_with(".tmp")) << name;
-            }
-        }
+        expectOnlyTheStateAndItsTemporaryFiles(entries);
         layout.removeTemporaryFiles();
     }
-    // Both kinds of moment were hit: between writes and in the middle of one.
+    // Kills landed between whole writes too. How many landed inside a write depends on how long this disk
+    // takes to sync, so that count is only recorded: the test above kills mid-write at chosen bytes.
     EXPECT_GT(changes, 0);
-    EXPECT_GT(roundsWithLeftovers, 0);
 
     const auto loaded = layout.stateStore().load(Date::now());
     ASSERT_TRUE(loaded);
