@@ -316,10 +316,14 @@ TEST(EngineDriver, TheDelayedFirstRunShowDoesNotKeepTheDriver) {
     EXPECT_EQ(h.take(), Lines{"save"});
 }
 
-// The driver's day, compared with the golden file beside it (DriverScenario.hpp says how it is written);
-// after a deliberate change, BREVORA_REGENERATE_GOLDEN=1 rewrites it, and every changed line is read before
-// it is kept.
+// The driver's scenarios, each compared with the golden file beside it (DriverScenario.hpp says how they are
+// written); after a deliberate change, BREVORA_REGENERATE_GOLDEN=1 rewrites them, and every changed line is
+// read before it is kept. "driver-day" is a whole working day; "driver-swaps" is a swap that finds a
+// replacement, then an it-hurts ending and the day going on without that version.
 TEST(EngineDriverScenario, ADayOfExercisesThroughTheDriver) {
-    expectMatchesGolden(runDriverScenario(readFile(fixturePath("Engine/driver-day.jsonl"))),
-                        "Engine/driver-day.txt");
+    for (const std::string name : {"driver-day", "driver-swaps"}) {
+        SCOPED_TRACE(name);
+        expectMatchesGolden(runDriverScenario(readFile(fixturePath("Engine/" + name + ".jsonl"))),
+                            "Engine/" + name + ".txt");
+    }
 }
