@@ -9,38 +9,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include "Brevora/App/GaussianBlur.hpp"
+
 namespace brevora::SoftShadow {
 
 namespace {
 
 using Key = std::tuple<qint64, qint64, qint64, qint64, QRgb, qint64>;
-
-// Three box blurs approximate a gaussian; each pass runs along rows, then columns, over the alpha channel of a
-// premultiplied white image, so every channel equals alpha and one plane is enough.
-void boxBlur(std::vector<float>& plane, int width, int height, int boxRadius) {
-    if (boxRadius <= 0) return;
-    std::vector<float> line;
-    const auto pass = [&](int count, int length, auto at) {
-        line.resize(std::size_t(length));
-        const float scale = 1.0f / float(2 * boxRadius + 1);
-        for (int c = 0; c < count; ++c) {
-            for (int i = 0; i < length; ++i) line[std::size_t(i)] = at(c, i);
-            float sum = 0;
-            for (int i = -boxRadius; i <= boxRadius; ++i) {
-                if (i >= 0 && i < length) sum += line[std::size_t(i)];
-            }
-            for (int i = 0; i < length; ++i) {
-                at(c, i) = sum * scale;
-                const int out = i - boxRadius;
-                const int in = i + boxRadius + 1;
-                if (out >= 0) sum -= line[std::size_t(out)];
-                if (in < length) sum += line[std::size_t(in)];
-            }
-        }
-    };
-    pass(height, width, [&](int y, int x) -> float& { return plane[std::size_t(y * width + x)]; });
-    pass(width, height, [&](int x, int y) -> float& { return plane[std::size_t(y * width + x)]; });
-}
 
 QImage blurred(const RoundedShape& shape, const QColor& color, double radius, double ratio, double padding) {
     const QSizeF size = shape.rect.size() + QSizeF(2 * padding, 2 * padding);
@@ -60,14 +35,8 @@ QImage blurred(const RoundedShape& shape, const QColor& color, double radius, do
         const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
         for (int x = 0; x < width; ++x) plane[std::size_t(y * width + x)] = float(qAlpha(row[x]));
     }
-    const double sigma = radius / 2 * ratio;
-    // Box sizes whose three passes give the deviation sigma.
-    const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
-    int lower = int(std::floor(ideal));
-    if (lower % 2 == 0) --lower;
-    const int upper = lower + 2;
-    const double m = std::round((12 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9) / (-4.0 * lower - 4));
-    for (int pass = 0; pass < 3; ++pass) boxBlur(plane, width, height, ((pass < m ? lower : upper) - 1) / 2);
+    // Every channel of a premultiplied white image equals its alpha, so one plane is enough.
+    GaussianBlur::blurPlane(plane, width, height, radius / 2 * ratio);
 
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     const QRgb premultiplied = qPremultiply(color.rgba());

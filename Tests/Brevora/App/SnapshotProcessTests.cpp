@@ -1,0 +1,147 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "Support/TemporaryDirectory.hpp"
+
+namespace brevora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TemporaryDirectory;
+
+struct Finished {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+// The program started as a desktop would not start it: no display, a fresh home and current folder, and nothing
+// of the test's environment but the sanitizers' options and the variables given.
+class SnapshotProcess : public ::testing::Test {
+protected:
+    TemporaryDirectory root;
+    fs::path home = root / "home";
+    fs::path work = root / "work";
+    fs::path program = testing::buildPath("bin/brevora");
+
+    void SetUp() override {
+        fs::create_directories(home);
+        fs::create_directories(work);
+    }
+
+    Finished run(std::vector<std::string> variables) const {
+        variables.push_back("HOME=" + home.string());
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name)) variables.push_back(std::string(name) + "=" + value);
+        }
+        const fs::path output = root / "stdout";
+        const fs::path errors = root / "stderr";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::vector<char*> environment;
+            for (auto& entry : variables) environment.push_back(entry.data());
+            environment.push_back(nullptr);
+            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0) _exit(126);
+            char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+            execve(program.c_str(), arguments, environment.data());
+            _exit(127);
+        }
+        Finished result;
+        int status = 0;
+        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+        result.output = testing::readFile(output);
+        result.errors = testing::readFile(errors);
+        return result;
+    }
+
+    // The launch's own places: a snapshot run touches none of them.
+    void expectHomeUntouched() const {
+        EXPECT_FALSE(fs::exists(home / ".local/share/Brevora"));
+        EXPECT_FALSE(fs::exists(home / ".config/app.brevora.mac"));
+        EXPECT_FALSE(fs::exists(home / ".config/autostart"));
+    }
+};
+
+TEST_F(SnapshotProcess, WritesOnePictureForEachStateAndPrintsNothing) {
+    fs::create_directories(work / "shots");
+    // Qt talks a lot with every category on; none of it may reach standard error.
+    const Finished result = run({"BREVORA_SNAPSHOT=shots/overlay.png", "BREVORA_STATE=ready;done",
+                            "QT_LOGGING_RULES=qt.qpa.*=true;qt.text.*=true"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "");
+    for (const char* name : {"overlay.0.png", "overlay.1.png"}) {
+        const QImage picture(QString::fromStdString((work / "shots" / name).string()), "PNG");
+        EXPECT_EQ(picture.size(), QSize(1470, 956)) << name;
+    }
+    EXPECT_FALSE(fs::exists(work / "shots/overlay.png"));
+    expectHomeUntouched();
+}
+
+TEST_F(SnapshotProcess, EndsWithAStatusForEveryRequest) {
+    const struct {
+        std::vector<std::string> variables;
+        int status;
+        std::string errors;
+    } cases[] = {
+        // An empty value still asks for snapshots; no state means no picture.
+        {{"BREVORA_SNAPSHOT=", "BREVORA_STATE="}, 0, ""},
+        {{"BREVORA_SNAPSHOT=out.png", "BREVORA_STATE=;;"}, 0, ""},
+        {{"BREVORA_SNAPSHOT=out.png", "BREVORA_EXERCISE=no-such-move"}, 1,
+         "No exercise version no-such-move in the catalogue\n"},
+        {{"BREVORA_SNAPSHOT=missing/out.png", "BREVORA_STATE=ready;done"}, 1, ""},
+        // The render-all run comes later; until then it draws nothing.
+        {{"BREVORA_SNAPSHOT_ALL=gallery", "BREVORA_SNAPSHOT=out.png"}, 1, ""},
+    };
+    for (const auto& c : cases) {
+        const Finished result = run(c.variables);
+        EXPECT_EQ(result.status, c.status) << c.variables.front();
+        EXPECT_EQ(result.output, "") << c.variables.front();
+        EXPECT_EQ(result.errors, c.errors) << c.variables.front();
+        EXPECT_TRUE(fs::is_empty(work)) << c.variables.front();
+    }
+    expectHomeUntouched();
+}
+
+TEST_F(SnapshotProcess, AFailedWriteLeavesTheOtherStates) {
+    // The first picture's name is taken by a folder.
+    fs::create_directories(work / "out.0.png");
+    const Finished result = run({"BREVORA_SNAPSHOT=out.png", "BREVORA_STATE=counting;ready", "BREVORA_SIZE=320x200"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(fs::is_directory(work / "out.0.png"));
+    EXPECT_EQ(QImage(QString::fromStdString((work / "out.1.png").string()), "PNG").size(), QSize(320, 200));
+}
+
+TEST_F(SnapshotProcess, WithoutALibraryInReachThereIsNoCatalogue) {
+    // A copy far from the build's resources and from any checkout.
+    const fs::path copy = root / "far/away/from/bin/brevora";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(program, copy);
+    program = copy;
+    const Finished result = run({"BREVORA_SNAPSHOT=out.png"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "No catalogue: build the app, or run from app/macos\n");
+    EXPECT_TRUE(fs::is_empty(work));
+}
+
+TEST_F(SnapshotProcess, WithoutASnapshotItSaysTheApplicationIsNotBuiltYet) {
+    const Finished result = run({});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("not built yet"), std::string::npos) << result.output;
+    EXPECT_EQ(result.errors, "");
+}
+
+} // namespace
+} // namespace brevora
