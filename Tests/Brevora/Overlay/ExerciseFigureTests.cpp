@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 
@@ -126,15 +127,24 @@ TEST_F(ExerciseFigureFolderTests, FallsBackFromTheAnimatedFigureToTheTintedStill
 TEST_F(ExerciseFigureFolderTests, AnEqualTextKeepsItsRendererAndANewOneReplacesIt) {
     write("move.svg", svg("currentColor", 10));
     ExerciseFigure figure("move", true, folder.path());
-    QSvgRenderer* playing = figure.renderer();
+    // A freed renderer's address can come back for the next one, so the old renderer is watched, not compared.
+    const QPointer<QSvgRenderer> playing = figure.renderer();
     ASSERT_NE(playing, nullptr);
     figure.load(true);
-    EXPECT_EQ(figure.renderer(), playing);
+    EXPECT_EQ(figure.renderer(), playing.data());
 
     write("move.svg", svg("currentColor", 50));
     figure.load(true);
     ASSERT_NE(figure.renderer(), nullptr);
-    EXPECT_NE(figure.renderer(), playing);
+    EXPECT_TRUE(playing.isNull());
+    // The new renderer draws the new text: its bar starts at x = 50.
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    figure.renderer()->render(&painter);
+    painter.end();
+    EXPECT_EQ(qAlpha(image.pixel(30, 50)), 0);
+    EXPECT_GT(qAlpha(image.pixel(70, 50)), 0);
 
     figure.load(false);
     EXPECT_EQ(figure.shows(), Shows::nothing);
