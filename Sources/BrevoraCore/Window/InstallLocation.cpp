@@ -1,0 +1,33 @@
+#include "BrevoraCore/Window/InstallLocation.hpp"
+
+#include <string>
+
+#include "BrevoraCore/Window/SelfInstall.hpp"
+
+namespace brevora {
+
+namespace {
+
+bool isOrUnder(std::string_view tree, const std::string& folder) {
+    return tree == folder || tree.starts_with(folder + "/");
+}
+
+} // namespace
+
+InstallLocation installLocation(std::string_view tree, std::string_view home) {
+    // The system's and the user's own package trees count as installed, beside the two destinations.
+    if (isOrUnder(tree, "/usr") || isOrUnder(tree, SelfInstall::withoutTrailingSlashes(home) + "/.local"))
+        return InstallLocation::applications;
+    for (const auto destination : allCases<SelfInstall::Destination>())
+        if (tree.starts_with(SelfInstall::folderPath(destination, home) + "/")) return InstallLocation::applications;
+
+    for (const std::string_view mounts : {"/media/", "/run/media/", "/mnt/"})
+        if (tree.starts_with(mounts)) return InstallLocation::diskImage;
+    return InstallLocation::elsewhere;
+}
+
+bool isTemporary(InstallLocation location) {
+    return location == InstallLocation::translocated || location == InstallLocation::diskImage;
+}
+
+} // namespace brevora
