@@ -4,6 +4,7 @@
 #include "BrevoraCore/Catalogue/CatalogueTranslation.hpp"
 #include "BrevoraCore/Support/Log.hpp"
 #include "Support/CatalogueTesting.hpp"
+#include "Support/LogLines.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -17,15 +18,6 @@ CatalogueTranslation translation(const std::string& text) { return CatalogueTran
 CatalogueTranslation::Entry entry(std::string source, std::string message) {
     return {std::move(source), std::move(message)};
 }
-
-// Captures log lines for the life of the value.
-struct LogLines {
-    std::vector<std::string> lines;
-    LogLines() {
-        Log::setSink([this](Log::Level, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogLines() { Log::setSink({}); }
-};
 
 } // namespace
 
@@ -166,10 +158,10 @@ TEST(CatalogueLoading, LogsOneLinePerFailureAndFallsBackToEnglish) {
     {
         LogLines log;
         EXPECT_EQ(loadCatalogue(resources.path(), "en"), std::nullopt);
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_TRUE(log.lines[0].starts_with("Catalogue unreadable: ")) << log.lines[0];
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.lines()[0].starts_with("Catalogue unreadable: ")) << log.lines()[0];
         EXPECT_EQ(loadCatalogue(std::nullopt, "en"), std::nullopt);
-        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines().size(), 1u);
     }
     writeFile(resources / "exercise-library.json", readFile(fixturePath("Catalogue/ladders.json")));
     const auto english = fixtureCatalogue("ladders.json");
@@ -179,17 +171,17 @@ TEST(CatalogueLoading, LogsOneLinePerFailureAndFallsBackToEnglish) {
         "stopMessage": {"source": "Stop if it hurts.", "message": "Para si duele."}})");
     LogLines log;
     EXPECT_EQ(loadCatalogue(resources.path(), "en")->versions(), english.versions());
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 
     const auto german = loadCatalogue(resources.path(), "de");
     EXPECT_EQ(german->language(), LanguageRules("en"));
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_TRUE(log.lines[0].starts_with("Library translation unreadable (de): variants:")) << log.lines[0];
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("Library translation unreadable (de): variants:")) << log.lines()[0];
 
     const auto spanish = loadCatalogue(resources.path(), "es");
     EXPECT_EQ(spanish->rules().global.stopMessage, "Para si duele.");
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[1], "Library in es: 1 translated, 7 missing, 0 stale, 0 invalid");
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[1], "Library in es: 1 translated, 7 missing, 0 stale, 0 invalid");
     EXPECT_EQ(localizedCatalogue(english, resources.path(), "fr").language(), LanguageRules("en"));
-    EXPECT_TRUE(log.lines[2].starts_with("Library translation unreadable (fr): ")) << log.lines[2];
+    EXPECT_TRUE(log.lines()[2].starts_with("Library translation unreadable (fr): ")) << log.lines()[2];
 }
