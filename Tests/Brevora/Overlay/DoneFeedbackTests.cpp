@@ -2,48 +2,48 @@
 
 #include "Brevora/App/SoundPlayer.hpp"
 #include "Brevora/Overlay/DoneFeedback.hpp"
+#include "Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {
-
-struct RecordingOutput : SoundPlayer::Output {
-    std::vector<SoundPlayer::SoundID> played;
-    void play(SoundPlayer::SoundID sound) override { played.push_back(sound); }
-};
 
 TEST(DoneFeedbackTests, ChimesOnceOnlyWhenSoundsAreOnPreparedAndNoCallIsOn) {
     struct Case {
         const char* name;
         bool enabled;
-        SoundPlayer::SoundID done;
+        bool prepared;
         bool onCall;
         bool chimes;
     };
     const Case cases[] = {
-        {"all allow", true, 7, false, true},
-        {"sounds off", false, 7, false, false},
-        {"not prepared", true, 0, false, false},
-        {"on a call", true, 7, true, false},
+        {"all allow", true, true, false, true},
+        {"sounds off", false, true, false, false},
+        {"not prepared", true, false, false, false},
+        {"on a call", true, true, true, false},
     };
+    testing::TemporaryDirectory cache;
     SoundPlayer& player = SoundPlayer::shared();
+    const SoundPlayer saved = player;
     for (const auto& c : cases) {
-        auto output = std::make_shared<RecordingOutput>();
+        auto sink = std::make_shared<RecordingSoundSink>();
+        player = SoundPlayer(sink, cache / "done.wav");
         player.chimeEnabled = c.enabled;
         player.isOnCall = [&] { return c.onCall; };
-        player.setPrepared(c.done, output);
+        if (c.prepared) player.prepare();
         DoneFeedback::play();
-        EXPECT_EQ(output->played, c.chimes ? std::vector<SoundPlayer::SoundID>{7} : std::vector<SoundPlayer::SoundID>{})
+        EXPECT_EQ(sink->played, c.chimes ? std::vector<SoundPlayer::SoundID>{1} : std::vector<SoundPlayer::SoundID>{})
             << c.name;
     }
-    player = SoundPlayer();
+    player = saved;
 }
 
 TEST(DoneFeedbackTests, APlayerWithoutACallTestChimes) {
-    SoundPlayer player;
-    auto output = std::make_shared<RecordingOutput>();
-    player.setPrepared(3, output);
+    testing::TemporaryDirectory cache;
+    auto sink = std::make_shared<RecordingSoundSink>();
+    SoundPlayer player(sink, cache / "done.wav");
+    player.prepare();
     player.playDone();
-    EXPECT_EQ(output->played.size(), 1u);
+    EXPECT_EQ(sink->played.size(), 1u);
 }
 
 } // namespace
