@@ -6,9 +6,9 @@
 
 namespace brevora {
 
-// The contents of the ".json" files in a language's translation folder, in sorted name order; a folder that
-// cannot be listed gives none, and a file that cannot be read gives empty contents, which the load counts as
-// unreadable.
+// The contents of the ".json" files in a language's translation folder, in sorted name order, so that every
+// machine loads them alike. A folder that cannot be listed gives none; a file that cannot be read now is left
+// out, as if it were not there.
 std::vector<std::string> readTranslationFiles(const std::filesystem::path& folder);
 
 } // namespace brevora

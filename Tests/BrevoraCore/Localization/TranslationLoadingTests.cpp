@@ -144,7 +144,10 @@ TEST(TranslationLoading, FilesReadInSortedNameOrder) {
     for (const auto& name : {"b.json", "a.json", "c.txt", "10.json"})
         std::ofstream(folder.path() / name) << name;
     std::filesystem::create_directory(folder.path() / "d.json");
-    EXPECT_EQ(readTranslationFiles(folder.path()), (Keys{"10.json", "a.json", "b.json"}));
+    // Opens, then fails every read (nothing is mapped at its offset 0): left out, not passed on as empty.
+    std::filesystem::create_symlink("/proc/self/mem", folder.path() / "e.json");
+    std::ofstream(folder.path() / "f.json");
+    EXPECT_EQ(readTranslationFiles(folder.path()), (Keys{"10.json", "a.json", "b.json", ""}));
     EXPECT_EQ(readTranslationFiles(folder.path() / "none"), Keys{});
 }
 
