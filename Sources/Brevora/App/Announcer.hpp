@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brevora {
+
+// Says a sentence to the user's screen reader: a change on screen that a screen-reader user cannot see, such
+// as a refused focus area or an agent that failed to connect. Main thread only.
+class Announcer {
+public:
+    virtual ~Announcer() = default;
+    virtual void announce(const std::string& text) = 0;
+};
+
+// An announcer that keeps what it was asked to say.
+class RecordingAnnouncer final : public Announcer {
+public:
+    std::vector<std::string> announced;
+    void announce(const std::string& text) override { announced.push_back(text); }
+};
+
+} // namespace brevora
