@@ -1,12 +1,12 @@
 #include "BrevoraCore/Support/HomeDirectory.hpp"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <string>
 
-#include <fcntl.h>
 #include <unistd.h>
+
+#include "BrevoraCore/Support/WholeFile.hpp"
 
 namespace brevora {
 
@@ -16,25 +16,6 @@ std::optional<std::filesystem::path> usableHome(std::string_view text) {
     // A relative home would put the support folder under whatever folder the program was started in.
     if (text.empty() || text.front() != '/') return std::nullopt;
     return std::filesystem::path(std::string(text));
-}
-
-std::optional<std::string> readWholeFile(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (count == 0) break;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    return text;
 }
 
 // The home field of the first line "name:password:uid:gid:gecos:home:shell" whose uid is `userID`.
