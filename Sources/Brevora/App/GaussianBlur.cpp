@@ -32,8 +32,9 @@ void boxBlur(std::vector<float>& plane, int width, int height, int boxRadius) {
             }
         }
     };
-    pass(height, width, [&](int y, int x) -> float& { return plane[std::size_t(y) * std::size_t(width) + std::size_t(x)]; });
-    pass(width, height, [&](int x, int y) -> float& { return plane[std::size_t(y) * std::size_t(width) + std::size_t(x)]; });
+    const auto at = [&](int x, int y) -> float& { return plane[std::size_t(y) * std::size_t(width) + std::size_t(x)]; };
+    pass(height, width, [&](int y, int x) -> float& { return at(x, y); });
+    pass(width, height, at);
 }
 
 } // namespace

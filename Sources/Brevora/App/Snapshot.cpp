@@ -91,7 +91,8 @@ void Snapshot::Desktop::paint(QPainter& painter, const QRectF& frame) const {
         {
             QPainter fill(&filled);
             fill.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QSizeF scaled = QSizeF(wallpaper->size()).scaled(QSizeF(width, height), Qt::KeepAspectRatioByExpanding);
+            const QSizeF scaled =
+                QSizeF(wallpaper->size()).scaled(QSizeF(width, height), Qt::KeepAspectRatioByExpanding);
             fill.drawImage(QRectF(QPointF((width - scaled.width()) / 2, (height - scaled.height()) / 2), scaled),
                            *wallpaper);
         }
@@ -161,8 +162,10 @@ bool Snapshot::renderStates(const std::string& output, const SnapshotEnvironment
         printError("No catalogue: build the app, or run from app/macos");
         return false;
     }
-    const auto states = SnapshotOptions::states(lookup(environment, "BREVORA_STATE").value_or(SnapshotOptions::defaultStates));
-    const auto size = SnapshotOptions::size(lookup(environment, "BREVORA_SIZE").value_or(SnapshotOptions::defaultSize));
+    const auto states =
+        SnapshotOptions::states(lookup(environment, "BREVORA_STATE").value_or(SnapshotOptions::defaultStates));
+    const auto size =
+        SnapshotOptions::size(lookup(environment, "BREVORA_SIZE").value_or(SnapshotOptions::defaultSize));
     const Desktop desktop(wallpaper(environment));
     const std::string exercise = lookup(environment, "BREVORA_EXERCISE").value_or(SnapshotOptions::defaultExercise);
     const Version* version = library->version(VersionID(exercise));

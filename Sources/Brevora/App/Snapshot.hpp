@@ -27,6 +27,8 @@ class ExerciseSession;
 // states of its interface into PNG files instead of launching, and ends. Also the lookups every snapshot shares.
 // Nothing is kept between calls; main thread only, under a QGuiApplication.
 struct Snapshot {
+    Snapshot() = delete;
+
     static constexpr const char* singleVariable = "BREVORA_SNAPSHOT";
     static constexpr const char* allVariable = "BREVORA_SNAPSHOT_ALL";
 

@@ -1,5 +1,6 @@
 #include "Brevora/App/SnapshotStage.hpp"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -78,7 +79,8 @@ EngineState SnapshotStage::stateWithTwoDone(const Catalogue& catalogue, const Ca
     state.today.lastSlotID = 2;
 
     // A week that starts at midnight begins on the logical day before, which therefore counts as one of its days.
-    const auto earlier = std::max<std::int64_t>(0, today.ordinal() - LogicalDay(weekStart(calendar, now), calendar).ordinal());
+    const LogicalDay weekBegan(weekStart(calendar, now), calendar);
+    const auto earlier = std::max<std::int64_t>(0, today.ordinal() - weekBegan.ordinal());
     for (std::int64_t k = earlier; k >= 1; --k) {
         const ExerciseCard& card = cards[std::size_t(k) % cards.size()];
         state.history.append(completed(card, now - double(k) * 86400, today.adding(-k), 1, catalogue));
