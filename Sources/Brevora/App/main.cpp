@@ -3,11 +3,14 @@
 
 #include <QApplication>
 
+#include "Brevora/App/AppLanguage.hpp"
 #include "Brevora/App/QtMessageLog.hpp"
 #include "Brevora/App/Snapshot.hpp"
 
 int main(int argc, char** argv) {
     using namespace brevora;
+    // Every text, snapshots' too, is in the process's one language from the start.
+    AppLanguage::install();
     // Snapshots run before anything of the launch: no single instance, socket, tray or window.
     if (Snapshot::isRequested()) {
         // Pictures need no display, and no screen's scale or desktop theme may show in them.
