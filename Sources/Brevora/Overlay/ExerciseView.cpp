@@ -310,10 +310,9 @@ void ExerciseView::paintEvent(QPaintEvent* event) {
         Backdrop{look}.paint(cache, QRectF(QPointF(), QSizeF(size())), {});
         s.backdropLook = look;
     }
-    // The entrance moves and fades the backdrop too.
+    // The entrance moves and fades the backdrop too. Drawn over what lies beneath, as the panel's ink.
     painter.save();
     painter.setOpacity(f.entrance());
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawPixmap(QPointF(0, look.reduceMotion ? 0 : (1 - f.entrance()) * ExerciseFrame::entranceDrop), s.backdrop);
     painter.restore();
     f.paint(painter, pressedKey());

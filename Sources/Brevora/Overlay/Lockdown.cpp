@@ -1,0 +1,167 @@
+#include "Brevora/Overlay/Lockdown.hpp"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "BrevoraCore/Session/ExerciseSession.hpp"
+#include "Brevora/Overlay/KeyCodeAdapter.hpp"
+#include "Brevora/Overlay/WindowFocus.hpp"
+
+namespace brevora {
+
+namespace {
+
+bool isModifier(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock: return true;
+    default: return false;
+    }
+}
+
+// A key's identity from press to release: its scan code, or, for an event made without one (synthesised, not
+// typed), its Qt key kept apart from every scan code.
+std::uint32_t identity(const QKeyEvent& event) {
+    if (event.nativeScanCode() != 0) return event.nativeScanCode();
+    return 0x8000'0000u | std::uint32_t(event.key());
+}
+
+} // namespace
+
+Lockdown::Lockdown(std::shared_ptr<ExerciseSession> session, std::shared_ptr<WindowFocus> windows)
+    : session_(std::move(session)), windows_(std::move(windows)) {}
+
+Lockdown::~Lockdown() { release(); }
+
+void Lockdown::engage(std::vector<QPointer<OverlayPanel>> panels) {
+    if (engaged_) return;
+    panels_ = std::move(panels);
+    engaged_ = true;
+    qApp->installEventFilter(this);
+    watches_.push_back(connect(windows_.get(), &WindowFocus::activeWindowChanged, this, &Lockdown::activeWindowChanged));
+    watches_.push_back(connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        const OverlayPanel* first = primary();
+        const bool hasFocus = first && focus && focus == first->windowHandle();
+        const bool lost = primaryHadFocus_ && !hasFocus;
+        primaryHadFocus_ = hasFocus;
+        if (lost) retakeKeyboard();
+    }));
+    watches_.push_back(connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                               [this](Qt::ApplicationState state) {
+                                   if (state != Qt::ApplicationActive) retakeKeyboard();
+                               }));
+    reassert();
+}
+
+void Lockdown::release() {
+    if (!engaged_) return;
+    engaged_ = false;
+    qApp->removeEventFilter(this);
+    for (const auto& watch : watches_) disconnect(watch);
+    watches_.clear();
+    if (OverlayPanel* first = primary(); first && QWidget::keyboardGrabber() == first) first->releaseKeyboard();
+}
+
+void Lockdown::adopt(std::vector<QPointer<OverlayPanel>> panels) {
+    panels_ = std::move(panels);
+    primaryHadFocus_ = false;
+    reassert();
+}
+
+OverlayPanel* Lockdown::primary() const { return panels_.empty() ? nullptr : panels_.front().data(); }
+
+bool Lockdown::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Accepted, so that no shortcut of the application fires; the key then comes as a press.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: handle(static_cast<const QKeyEvent&>(*event)); return true;
+    case QEvent::Expose: {
+        // A grab asked for before the window was mapped failed; the first exposure is the moment it can hold.
+        OverlayPanel* first = primary();
+        if (first && watched == first->windowHandle() && first->windowHandle()->isExposed()) {
+            const auto active = windows_->activeWindow();
+            if (!active || !windows_->isNeverInterrupted(*active)) grab();
+        }
+        return false;
+    }
+    default: return false;
+    }
+}
+
+void Lockdown::handle(const QKeyEvent& event) {
+    // Modifiers only change other keys; held through the closing they would keep the keyboard for nothing.
+    if (isModifier(event.key())) return;
+    const bool down = event.type() == QEvent::KeyPress;
+    // X11 pairs every repeated press with a release of its own: the key is still down.
+    if (!down && event.isAutoRepeat()) return;
+    if (down) {
+        heldKeys_.insert(identity(event));
+    } else {
+        heldKeys_.erase(identity(event));
+    }
+    // Held: the session may end inside, and its owner may let go of this lockdown.
+    const auto session = session_;
+    session->handleKey(KeyCodeAdapter::overlayEvent(event));
+}
+
+void Lockdown::reassert() {
+    for (const auto& panel : panels_) {
+        if (!panel) continue;
+        panel->show();
+        panel->raise();
+    }
+    if (OverlayPanel* first = primary()) {
+        first->activateWindow();
+        first->setFocus(Qt::ActiveWindowFocusReason);
+        grab();
+    }
+}
+
+void Lockdown::grab() {
+    if (OverlayPanel* first = primary()) first->grabKeyboard();
+}
+
+void Lockdown::retakeKeyboard() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            OverlayPanel* first = primary();
+            if (!engaged_ || !first || first->isActiveWindow()) return;
+            const auto active = windows_->activeWindow();
+            if (active && windows_->isNeverInterrupted(*active)) {
+                yieldKeyboard();
+                return;
+            }
+            reassert();
+        },
+        Qt::QueuedConnection);
+}
+
+void Lockdown::activeWindowChanged() {
+    const auto active = windows_->activeWindow();
+    if (active && windows_->isOurs(*active)) return;
+    if (active && windows_->isNeverInterrupted(*active)) {
+        yieldKeyboard();
+        return;
+    }
+    reassert();
+}
+
+void Lockdown::yieldKeyboard() {
+    if (OverlayPanel* first = primary(); first && QWidget::keyboardGrabber() == first) first->releaseKeyboard();
+}
+
+} // namespace brevora

@@ -1,0 +1,106 @@
+#include "Brevora/Overlay/OverlayPanel.hpp"
+
+#include <algorithm>
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include "Brevora/App/ViewContext.hpp"
+#include "Brevora/Overlay/Backdrop.hpp"
+#include "Brevora/Overlay/Theme.hpp"
+
+namespace brevora {
+
+namespace {
+
+// Everything the panel shows, so that one opacity fades all of it: the ink, and on a secondary panel the backdrop.
+class PanelSurface final : public QWidget {
+public:
+    PanelSurface(QWidget* parent, bool paintsBackdrop, bool translucent)
+        : QWidget(parent), paintsBackdrop_(paintsBackdrop), translucent_(translucent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        QColor ink = Theme::ink;
+        if (translucent_) ink.setAlphaF(float(OverlayPanel::inkOpacity));
+        painter.fillRect(rect(), ink);
+        if (paintsBackdrop_) Backdrop{}.paint(painter, QRectF(rect()), ViewContext::of(this).desktop);
+    }
+
+private:
+    const bool paintsBackdrop_;
+    const bool translucent_;
+};
+
+Qt::WindowFlags panelFlags(bool isPrimary) {
+    // A tool window stays out of the taskbar and the window switcher.
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (!isPrimary) flags |= Qt::WindowDoesNotAcceptFocus;
+    return flags;
+}
+
+} // namespace
+
+OverlayPanel::OverlayPanel(bool isPrimary, QRect geometry, QScreen* screen, bool translucent)
+    : QWidget(nullptr, panelFlags(isPrimary)), isPrimary_(isPrimary),
+      surface_(new PanelSurface(this, !isPrimary, translucent)) {
+    setAttribute(Qt::WA_TranslucentBackground, translucent);
+    setAttribute(Qt::WA_ShowWithoutActivating, !isPrimary);
+    if (isPrimary) setFocusPolicy(Qt::StrongFocus);
+    if (screen) {
+        create();
+        windowHandle()->setScreen(screen);
+    }
+    setGeometry(geometry);
+    surface_->setGeometry(rect());
+}
+
+void OverlayPanel::setContent(QWidget* content) {
+    delete content_;
+    content_ = content;
+    if (!content) return;
+    content->setParent(surface_);
+    content->setGeometry(surface_->rect());
+    content->show();
+}
+
+void OverlayPanel::setOpacity(double opacity) {
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity == opacity_ && (fade_ != nullptr) == (opacity < 1)) return;
+    opacity_ = opacity;
+    // At full opacity the effect goes: it draws the surface through an offscreen image on every repaint.
+    if (opacity >= 1) {
+        surface_->setGraphicsEffect(nullptr);
+        fade_ = nullptr;
+        return;
+    }
+    if (!fade_) {
+        fade_ = new QGraphicsOpacityEffect(surface_);
+        surface_->setGraphicsEffect(fade_);
+    }
+    fade_->setOpacity(opacity);
+}
+
+void OverlayPanel::passInputThrough() {
+    // On the window itself: changing a shown widget's window flags would hide it.
+    if (QWindow* window = windowHandle()) window->setFlag(Qt::WindowTransparentForInput, true);
+    surface_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+}
+
+bool OverlayPanel::passesInputThrough() const {
+    const QWindow* window = windowHandle();
+    return window && window->flags().testFlag(Qt::WindowTransparentForInput);
+}
+
+void OverlayPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    surface_->setGeometry(rect());
+    if (content_) content_->setGeometry(surface_->rect());
+}
+
+} // namespace brevora

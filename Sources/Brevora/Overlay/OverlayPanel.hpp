@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class QGraphicsOpacityEffect;
+class QScreen;
+
+namespace brevora {
+
+// One screen's cover while an exercise is on screen: a frameless top-level window above the others over the
+// screen's whole geometry, kept out of the taskbar and the window switcher. The primary panel hosts the exercise
+// view and is the only one that takes the keyboard; the others show the backdrop alone. A plain widget, never a
+// dialog, which Esc would close; a key it leaves alone makes no sound.
+//
+// What it shows is painted at an opacity of its own: a window's opacity is the window system's to honour, and the
+// offscreen platform ignores it. Without translucent windows the panel is opaque.
+class OverlayPanel final : public QWidget {
+public:
+    // Where the blur of a compositing desktop would stand: the ink at this opacity.
+    static constexpr double inkOpacity = 0.8;
+
+    OverlayPanel(bool isPrimary, QRect geometry, QScreen* screen, bool translucent);
+
+    bool isPrimary() const { return isPrimary_; }
+    // The widget that fills the panel above the ink: the exercise view on the primary. The panel owns it.
+    void setContent(QWidget* content);
+    QWidget* content() const { return content_; }
+
+    double opacity() const { return opacity_; }
+    void setOpacity(double opacity);
+    // Clicks fall through to the windows beneath, on a panel already shown.
+    void passInputThrough();
+    bool passesInputThrough() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    const bool isPrimary_;
+    QWidget* surface_;
+    QGraphicsOpacityEffect* fade_ = nullptr;
+    QPointer<QWidget> content_;
+    double opacity_ = 1;
+};
+
+} // namespace brevora
