@@ -1,0 +1,325 @@
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "BrevoraCore/Overlay/Motion.hpp"
+#include "Brevora/Overlay/ExerciseView.hpp"
+#include "OverlayControllerFixture.hpp"
+
+using namespace brevora;
+using namespace brevora::overlaytest;
+
+namespace {
+
+using OverlayControllerTest = OverlayControllerFixture;
+
+void press(QWidget* target, Qt::Key key) { QTest::simulateEvent(target, true, key, {}, QString(), false); }
+void lift(QWidget* target, Qt::Key key) { QTest::simulateEvent(target, false, key, {}, QString(), false); }
+
+} // namespace
+
+TEST(OverlayScreens, TheScreenUnderThePointerComesFirstAndTheOthersKeepTheirOrder) {
+    FakeScreens screens;
+    screens.list = {{QRect(0, 0, 100, 100)}, {QRect(100, 0, 100, 100)}, {QRect(200, 0, 100, 100)}};
+    const struct {
+        const char* name;
+        QPoint pointer;
+        std::vector<int> order;
+    } cases[] = {
+        {"on the first", {50, 50}, {0, 1, 2}},
+        {"on the last", {250, 50}, {2, 0, 1}},
+        {"off every screen: the first takes the exercise", {50, 500}, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        screens.at = c.pointer;
+        std::vector<int> order;
+        for (const auto& screen : screens.byAttention()) order.push_back(screen.geometry.x() / 100);
+        EXPECT_EQ(order, c.order) << c.name;
+    }
+}
+
+TEST_F(OverlayControllerTest, APresentedSessionCoversEveryScreenAndFadesIn) {
+    screens->at = {1500, 500};
+    windows->active = 5;
+    controller->present(session);
+
+    const auto panels = live(controller->panels());
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_EQ(panels[0]->geometry(), QRect(1280, 0, 1920, 1080)) << "the exercise goes under the pointer";
+    EXPECT_TRUE(panels[0]->isPrimary());
+    EXPECT_NE(dynamic_cast<ExerciseView*>(panels[0]->content()), nullptr);
+    EXPECT_EQ(panels[1]->geometry(), QRect(0, 0, 1280, 800));
+    EXPECT_EQ(panels[1]->content(), nullptr) << "the backdrop alone";
+    for (OverlayPanel* panel : panels) {
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(panel->testAttribute(Qt::WA_TranslucentBackground));
+        EXPECT_EQ(panel->opacity(), 0);
+    }
+    EXPECT_EQ(inhibitor->reasons, std::vector<QString>{"An exercise is on screen"});
+    ASSERT_TRUE(controller->lockdown());
+    EXPECT_TRUE(controller->lockdown()->isEngaged());
+    EXPECT_EQ(QWidget::keyboardGrabber(), panels[0]);
+
+    // The painted opacity follows the fade's curve over 0.6 s.
+    for (const double at : {0.15, 0.3, 0.45}) {
+        clock->advance(at - (clock->now() - t0 - ExerciseSession::typeAheadGuard));
+        EXPECT_NEAR(panels[0]->opacity(), Motion::easeInOut(at / 0.6), 0.06) << at;
+        EXPECT_EQ(panels[1]->opacity(), panels[0]->opacity());
+    }
+    clock->advance(0.15);
+    EXPECT_EQ(panels[0]->opacity(), 1);
+
+    // A second presentation changes nothing.
+    const auto second = another();
+    controller->present(second);
+    EXPECT_EQ(controller->session(), session);
+    EXPECT_EQ(live(controller->panels()), panels);
+    EXPECT_EQ(inhibitor->reasons.size(), 1u);
+    EXPECT_FALSE(second->onAnnounce);
+}
+
+TEST_F(OverlayControllerTest, DismissFadesOutThenReleasesAndSaysSoOnce) {
+    windows->active = 5;
+    controller->present(session);
+    clock->advance(1);
+    const auto panels = live(controller->panels());
+    const auto lockdown = controller->lockdown();
+
+    controller->dismiss();
+    EXPECT_EQ(controller->session(), nullptr);
+    EXPECT_EQ(inhibitor->released, std::vector<std::uint32_t>{42});
+    EXPECT_EQ(controller->closingLockdown(), lockdown);
+    EXPECT_TRUE(lockdown->isEngaged()) << "keys still reach the overlay while it fades";
+    for (OverlayPanel* panel : panels) EXPECT_TRUE(panel->passesInputThrough()) << "clicks fall through";
+
+    controller->dismiss();
+    screens->change();
+    EXPECT_EQ(live(controller->closingPanels()), panels) << "a change of screens while fading rebuilds nothing";
+
+    clock->advance(0.34);
+    EXPECT_EQ(closed, 0);
+    EXPECT_GT(panels[0]->opacity(), 0);
+    clock->advance(0.01);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(lockdown->isEngaged());
+    EXPECT_EQ(controller->closingLockdown(), nullptr);
+    EXPECT_TRUE(controller->closingPanels().empty());
+    EXPECT_EQ(windows->activated, std::vector<WindowFocus::Window>{5});
+    clock->advance(10);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(OverlayControllerTest, ReduceMotionIsReadAtEachFade) {
+    controller->present(session);
+    clock->advance(0.2);
+    EXPECT_LT(primary().opacity(), 1) << "the fade-in was not reduced";
+    clock->advance(0.4);
+    EXPECT_EQ(primary().opacity(), 1);
+
+    desktop.reduceMotion = true;
+    controller->dismiss();
+    clock->advance(0.19);
+    EXPECT_EQ(closed, 0);
+    clock->advance(0.01);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(OverlayControllerTest, WithoutTranslucentWindowsThePanelsAreOpaqueAndDoNotFade) {
+    desktop.reduceTransparency = true;
+    controller->present(session);
+    EXPECT_EQ(primary().opacity(), 1);
+    EXPECT_FALSE(primary().testAttribute(Qt::WA_TranslucentBackground));
+    controller->dismiss();
+    clock->advance(0);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(OverlayControllerTest, AHeldKeyDelaysTheClosingUntilItComesUp) {
+    controller->present(session);
+    clock->advance(1);
+    press(&primary(), Qt::Key_A);
+    const auto lockdown = controller->lockdown();
+    const auto panel = controller->panels().front();
+    controller->dismiss();
+
+    clock->advance(0.35 + 2);
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(lockdown->isEngaged());
+    lift(panel, Qt::Key_A);
+    EXPECT_TRUE(lockdown->heldKeys().empty()) << "the release is the overlay's";
+    clock->advance(0.03);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(lockdown->isEngaged());
+}
+
+TEST_F(OverlayControllerTest, KeysHeldPastFiveSecondsOfTheMonotonicClockAreLetGo) {
+    controller->present(session);
+    clock->advance(1);
+    press(&primary(), Qt::Key_A);
+    const auto lockdown = controller->lockdown();
+    controller->dismiss();
+    clock->advance(0.35 + 1);
+    // The wall clock is set back a minute: the wait still ends 5 s after the fade.
+    wall->offset = -60;
+    clock->advance(3.9);
+    EXPECT_EQ(closed, 0);
+    clock->advance(0.15);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(lockdown->isEngaged());
+    EXPECT_EQ(lockdown->heldKeys().size(), 1u) << "let go with the key still down";
+}
+
+TEST_F(OverlayControllerTest, PresentingDuringTheFadeOutTakesOverAtOnce) {
+    windows->active = 5;
+    controller->present(session);
+    clock->advance(1);
+    const auto oldPanels = controller->panels();
+    const auto oldLockdown = controller->lockdown();
+    controller->dismiss();
+    clock->advance(0.1);
+
+    // The active window is our own panel now; the window to go back to stays the first one.
+    windows->active = 6;
+    windows->ours = {6};
+    const auto second = another();
+    controller->present(second);
+    EXPECT_FALSE(oldLockdown->isEngaged());
+    EXPECT_EQ(controller->closingLockdown(), nullptr);
+    for (const auto& panel : oldPanels) EXPECT_TRUE(!panel || !panel->isVisible());
+    EXPECT_TRUE(controller->closingPanels().empty());
+    EXPECT_EQ(controller->session(), second);
+
+    clock->advance(6);
+    EXPECT_EQ(closed, 0) << "the earlier dismissal never closes";
+    EXPECT_TRUE(controller->lockdown()->isEngaged());
+    EXPECT_TRUE(live(controller->panels()).front()->isVisible());
+
+    controller->dismiss();
+    clock->advance(0.35);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(windows->activated, std::vector<WindowFocus::Window>{5});
+}
+
+TEST_F(OverlayControllerTest, AChangeOfScreensRebuildsThePanelsAtFullOpacity) {
+    controller->present(session);
+    clock->advance(0.2);
+    const auto old = controller->panels();
+    screens->list.push_back({QRect(3200, 0, 800, 600)});
+    screens->at = {3300, 100};
+    screens->change();
+
+    const auto panels = live(controller->panels());
+    ASSERT_EQ(panels.size(), 3u);
+    EXPECT_EQ(panels[0]->geometry(), QRect(3200, 0, 800, 600));
+    EXPECT_NE(dynamic_cast<ExerciseView*>(panels[0]->content()), nullptr);
+    for (OverlayPanel* panel : panels) EXPECT_EQ(panel->opacity(), 1);
+    for (const auto& panel : old) EXPECT_TRUE(!panel || !panel->isVisible());
+    EXPECT_EQ(live(controller->lockdown()->panels()), panels);
+    EXPECT_EQ(QWidget::keyboardGrabber(), panels[0]);
+    clock->advance(1);
+    EXPECT_EQ(panels[0]->opacity(), 1) << "the fade-in that ran is over";
+}
+
+TEST_F(OverlayControllerTest, ThePresentationIsAnnouncedOnlyForTheSameLiveSession) {
+    controller->present(session);
+    clock->advance(0.24);
+    EXPECT_TRUE(poster->posted.empty());
+    clock->advance(0.01);
+    ASSERT_EQ(poster->posted.size(), 1u);
+    EXPECT_TRUE(poster->posted[0].contains("Neck turns"));
+    // The session's later announcements go through the same announcer.
+    ASSERT_TRUE(session->onAnnounce);
+    session->onAnnounce(Announcement::doneReady());
+    EXPECT_EQ(poster->posted.size(), 2u);
+
+    struct Case {
+        const char* name;
+        std::function<void()> within;
+        // The replacement announces itself.
+        std::size_t announced;
+    };
+    const Case cases[] = {
+        {"ended", [&] { session->lift(); }, 0},
+        {"replaced",
+         [&] {
+             controller->dismiss();
+             const auto next = another();
+             next->onAnnounce = [](const Announcement&) {};
+             controller->present(next);
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->dismiss();
+        clock->advance(1);
+        begin({});
+        controller->present(session);
+        poster->posted.clear();
+        clock->advance(0.1);
+        c.within();
+        clock->advance(1);
+        EXPECT_EQ(poster->posted.size(), c.announced);
+    }
+}
+
+TEST_F(OverlayControllerTest, TheKeyboardGoesBackUnlessKeptRecordedAsOursOrGone) {
+    struct Case {
+        const char* name;
+        std::optional<WindowFocus::Window> active;
+        bool ours;
+        bool gone;
+        bool kept;
+        bool given;
+    };
+    const Case cases[] = {
+        {"another application's window", 5, false, false, false, true},
+        {"the onboarding keeps the keyboard", 5, false, false, true, false},
+        {"the window has gone", 5, false, true, false, false},
+        {"our own window was active", 5, true, false, false, false},
+        {"no active window", std::nullopt, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        windows->active = c.active;
+        windows->ours = c.ours ? std::set<WindowFocus::Window>{5} : std::set<WindowFocus::Window>{};
+        windows->gone.clear();
+        windows->activated.clear();
+        closed = 0;
+        controller->keepsFocusInApp = [kept = c.kept] { return kept; };
+        begin({});
+        controller->present(session);
+        clock->advance(1);
+        if (c.gone) windows->gone = {5};
+        controller->dismiss();
+        clock->advance(0.35);
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(windows->activated.size(), c.given ? 1u : 0u);
+    }
+}
+
+TEST_F(OverlayControllerTest, DestroyedWhileFadingItLetsGoOfEverythingAtOnce) {
+    controller->present(session);
+    clock->advance(1);
+    press(&primary(), Qt::Key_A);
+    const std::weak_ptr<Lockdown> lockdown = controller->lockdown();
+    controller->dismiss();
+    clock->advance(0.1);
+    controller.reset();
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    ASSERT_FALSE(lockdown.expired()) << "the closing step still holds it";
+    EXPECT_FALSE(lockdown.lock()->isEngaged());
+    clock->advance(10);
+    EXPECT_TRUE(lockdown.expired());
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(OverlayControllerTest, WithoutAScreenSaverTheOverlayStillShows) {
+    inhibitor->answers = false;
+    controller->present(session);
+    clock->advance(1);
+    EXPECT_EQ(primary().opacity(), 1);
+    controller->dismiss();
+    EXPECT_TRUE(inhibitor->released.empty()) << "nothing to let go of";
+    clock->advance(0.35);
+    EXPECT_EQ(closed, 1);
+}
