@@ -43,7 +43,7 @@ struct Unit {
 struct ExerciseFrame::Layout {
     std::optional<Unit> current;
     std::optional<Unit> outgoing;
-    std::optional<StatusLine> status;
+    std::shared_ptr<const StatusLine> status;
     std::optional<SnoozedConfirmation> snoozed;
     std::optional<EndingLine> ending;
     QPointF centre;
@@ -89,7 +89,7 @@ ExerciseFrame::ExerciseFrame(Input input) : input_(std::move(input)), layout_(st
     }
     const double blockHeight = std::max(l.current->height(), l.outgoing ? l.outgoing->height() : 0.0);
 
-    l.status.emplace(s, now, look, input_.live, input_.stopMessage, columnWidth);
+    l.status = std::make_shared<const StatusLine>(s, now, look, input_.live, input_.stopMessage, columnWidth);
     const double lineHeight = l.status->size().height();
     const double statusArea = statusGap + std::max(statusHeight, lineHeight);
     l.columnHeight = blockHeight + statusArea;
@@ -170,6 +170,12 @@ void ExerciseFrame::paint(QPainter& painter, const std::string& pressed) const {
         painter.save();
         painter.setOpacity(columnOpacity);
         painter.setTransform(l.columnTransform, true);
+        const double change = statusChange();
+        if (change < 1) {
+            painter.setOpacity(columnOpacity * (1 - change));
+            input_.leavingStatus->paint(painter, {l.centre.x(), l.statusTop});
+            painter.setOpacity(columnOpacity * change);
+        }
         l.status->paint(painter, {l.centre.x(), l.statusTop});
         painter.restore();
     }
@@ -231,6 +237,10 @@ QRectF ExerciseFrame::movingRect() const {
     QRectF rect = columnRect();
     if (l.outgoing) rect = rect.united(QRectF(l.centre.x() - l.outgoing->content.size().width() / 2, l.outgoing->top,
                                               l.outgoing->content.size().width(), l.outgoing->height()));
+    if (statusChange() < 1) {
+        const QSizeF leaving = input_.leavingStatus->size();
+        rect = rect.united(QRectF(l.centre.x() - leaving.width() / 2, l.statusTop, leaving.width(), leaving.height()));
+    }
     const QSizeF over = l.snoozed ? l.snoozed->size() : l.ending ? l.ending->size() : QSizeF();
     rect = rect.united(QRectF(l.centre - QPointF(over.width() / 2, over.height() / 2), over));
     constexpr double room = 32;
@@ -263,6 +273,10 @@ std::optional<QString> ExerciseFrame::overLabel() const {
 }
 
 QString ExerciseFrame::titleLabel() const { return layout_->current->content.titleLabel(); }
+
+const std::shared_ptr<const StatusLine>& ExerciseFrame::statusLine() const { return layout_->status; }
+
+double ExerciseFrame::statusChange() const { return input_.leavingStatus ? input_.statusChange : 1; }
 
 QString ExerciseFrame::statusSpoken() const { return QString::fromStdString(layout_->status->spoken()); }
 

@@ -17,6 +17,7 @@ namespace brevora {
 class ExerciseFigure;
 class ExerciseSession;
 class OverlayHover;
+class StatusLine;
 
 // The whole exercise screen for one moment: the backdrop, the column (the exercise block with figure, title, cue and
 // done row, over the status line) 3 % of the height above the centre, and over it the snooze confirmation or the
@@ -39,6 +40,10 @@ public:
         double entrance = 1;
         // Off when the host draws the backdrop itself, from a cache.
         bool paintsBackdrop = true;
+        // While the status line's content changes: the line that leaves, and how far the change has come (0 to 1,
+        // on its curve). The new line fades in as the old one fades out.
+        std::shared_ptr<const StatusLine> leavingStatus{};
+        double statusChange = 1;
     };
 
     static constexpr double figureShare = 0.27;
@@ -77,6 +82,9 @@ public:
     // The block's opacity and scale while Esc is held.
     double blockOpacity() const { return blockOpacity_; }
     double blockScale() const { return blockScale_; }
+    const std::shared_ptr<const StatusLine>& statusLine() const;
+    // How far a change of the status line has come: 1 when none runs.
+    double statusChange() const;
 
 private:
     struct Layout;

@@ -19,6 +19,7 @@
 #include "Brevora/Overlay/ExerciseMoments.hpp"
 #include "Brevora/Overlay/OverlayAnnouncer.hpp"
 #include "Brevora/Overlay/OverlayHover.hpp"
+#include "Brevora/Overlay/StatusLine.hpp"
 
 namespace brevora {
 
@@ -43,6 +44,11 @@ double entrance(double t, bool reduceMotion) {
 
 double entranceLength(bool reduceMotion) {
     return reduceMotion ? Motion::reducedCrossfade : entranceDelay + entranceSettled;
+}
+
+// A new status line fades in over this long, a reward faster.
+double statusChangeLength(const StatusLineContent& to) {
+    return to.kind == StatusLineContent::Kind::reward ? 0.1 : 0.16;
 }
 
 // A wait that ends at the entrance's end may land a rounding error short of it.
@@ -70,6 +76,15 @@ struct ExerciseView::State {
     std::shared_ptr<ScheduledWork> glyphWait;
     std::shared_ptr<ScheduledWork> entranceWait;
     std::shared_ptr<ScheduledWork> titleFocus;
+    // The status line's content as last drawn, and the change from the line before it while that runs.
+    struct StatusChange {
+        std::shared_ptr<const StatusLine> from;
+        Date at{};
+        double length = 0;
+    };
+    std::optional<StatusLineContent> shownStatus;
+    std::optional<StatusChange> statusChange;
+    std::shared_ptr<ScheduledWork> statusWait;
     mutable std::vector<QAccessible::Id> accessibleIds;
     // The backdrop as last drawn, with the look it was drawn for.
     QPixmap backdrop;
@@ -78,6 +93,10 @@ struct ExerciseView::State {
     bool rowOpen = false;
 
     bool live() const { return !options.frozenAt; }
+
+    bool statusChanging(Date now) const {
+        return statusChange && now - statusChange->at < statusChange->length - 1e-6;
+    }
 
     OverlayLook look() const {
         if (options.look) return *options.look;
@@ -92,6 +111,10 @@ struct ExerciseView::State {
         input.hover = &hover;
         input.paintsBackdrop = false;
         if (live() && clock) input.entrance = entrance(clock->now() - appearedAt, input.look.reduceMotion);
+        if (statusChange && statusChanging(shownAt)) {
+            input.leavingStatus = statusChange->from;
+            input.statusChange = Motion::easeOut(Motion::clamp((shownAt - statusChange->at) / statusChange->length));
+        }
         return std::make_unique<ExerciseFrame>(std::move(input));
     }
 };
@@ -156,7 +179,7 @@ ExerciseView::ExerciseView(std::shared_ptr<State> state, QWidget* parent)
 ExerciseView::~ExerciseView() {
     State& s = *state_;
     if (s.observer >= 0) s.session->removeObserver(s.observer);
-    for (const auto& wait : {s.settle, s.labelWait, s.glyphWait, s.entranceWait, s.titleFocus}) {
+    for (const auto& wait : {s.settle, s.labelWait, s.glyphWait, s.entranceWait, s.titleFocus, s.statusWait}) {
         if (wait) wait->cancel();
     }
     for (const QAccessible::Id id : s.accessibleIds) QAccessible::deleteAccessibleInterface(id);
@@ -247,7 +270,8 @@ void ExerciseView::evaluate() {
     s.shownAt = now;
     const ExerciseSession& session = *s.session;
     const bool entering = entranceRuns(now - s.appearedAt, s.look().reduceMotion);
-    s.clock->setRunning(entering || ExerciseMoments::moves(session, now));
+    noteStatus(now);
+    s.clock->setRunning(entering || ExerciseMoments::moves(session, now) || s.statusChanging(now));
 
     const std::weak_ptr<State> weak = state_;
     const auto again = [this, weak] {
@@ -286,9 +310,28 @@ void ExerciseView::evaluate() {
     armGlyph();
 }
 
+void ExerciseView::noteStatus(Date now) {
+    State& s = *state_;
+    const auto content = StatusLineContent::of(*s.session, now);
+    const bool changed = s.shownStatus && *s.shownStatus != content;
+    s.shownStatus = content;
+    if (!changed || s.look().reduceMotion) return;
+    // The line that leaves is the one the last frame drew.
+    s.statusChange = State::StatusChange{frame().statusLine(), now, statusChangeLength(content)};
+    if (s.statusWait) s.statusWait->cancel();
+    const std::weak_ptr<State> weak = state_;
+    s.statusWait = s.clock->after(s.statusChange->length, [this, weak] {
+        if (const auto held = weak.lock()) {
+            held->statusWait.reset();
+            evaluate();
+        }
+    });
+}
+
 void ExerciseView::onFrame() {
     State& s = *state_;
     s.shownAt = s.clock->now();
+    noteStatus(s.shownAt);
     const std::optional<QRectF> before = s.lastMoving;
     refresh(before ? std::optional(before->united(frame().movingRect())) : std::nullopt);
 }

@@ -82,6 +82,8 @@ private:
     // Decides again whether the clock runs, restarts the waits whose keys changed and draws the present moment.
     void evaluate();
     void onFrame();
+    // Starts the status line's change when its content differs from the one last drawn.
+    void noteStatus(Date now);
     void armGlyph();
     void syncFigures();
     // Tells assistive technology that its focus is on an item, when an announcer's view is there to tell.

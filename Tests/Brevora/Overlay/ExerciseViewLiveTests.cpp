@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Overlay/OverlayKeyEvent.hpp"
 #include "ViewFixture.hpp"
 
@@ -93,6 +94,45 @@ TEST_F(ExerciseViewLiveTests, AWorkingAgentsGlyphAloneRepaintsTenTimesASecond) {
     wait(1);
     view->removeEventFilter(&counter);
     EXPECT_EQ(std::count(counter.painted.begin(), counter.painted.end(), view->frame().glyphRect()->toAlignedRect()), 0);
+}
+
+// A new status line fades in over the old one on the ease-out curve, over 0.16 s, or 0.1 s when it is the
+// reward; with Reduce Motion it simply replaces it.
+TEST_F(ExerciseViewLiveTests, AChangedStatusLineFadesInOverTheOldOne) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        begin({.agentWorking = true});
+        toReady();
+        show({.reduceMotion = reduceMotion});
+        wait(2);
+        ASSERT_EQ(view->frame().statusChange(), 1);
+        const auto working = view->frame().statusLine();
+
+        session->agentDidFinish();
+        if (reduceMotion) {
+            EXPECT_EQ(view->frame().statusChange(), 1);
+            EXPECT_NE(view->frame().statusLine(), working);
+            continue;
+        }
+        EXPECT_TRUE(frameClock->isRunning());
+        EXPECT_EQ(view->frame().statusChange(), 0);
+        // Frames fall every sixtieth of a second, so a frame shows the change as it stood at its own time.
+        wait(0.12);
+        EXPECT_GT(view->frame().statusChange(), 0.9);
+        EXPECT_LT(view->frame().statusChange(), 1);
+        wait(0.06);
+        EXPECT_EQ(view->frame().statusChange(), 1);
+
+        // The reward comes in faster: done by 0.12 s.
+        wait(2);
+        session->complete();
+        EXPECT_EQ(view->frame().statusChange(), 0);
+        wait(0.05);
+        EXPECT_GT(view->frame().statusChange(), 0.5);
+        EXPECT_LT(view->frame().statusChange(), 1);
+        wait(0.07);
+        EXPECT_EQ(view->frame().statusChange(), 1);
+    }
 }
 
 TEST_F(ExerciseViewLiveTests, ThePointerOnTheCapHoldsAndLettingGoDrains) {
