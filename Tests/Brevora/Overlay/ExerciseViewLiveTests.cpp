@@ -28,8 +28,8 @@ class ExerciseViewLiveTests : public ViewFixture {
 public:
     std::unique_ptr<ExerciseView> view;
 
-    void show(OverlayLook look = {}) {
-        view = live(look);
+    void show(OverlayLook look = {}, bool stillFigure = false) {
+        view = live(look, stillFigure);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
@@ -71,7 +71,9 @@ TEST_F(ExerciseViewLiveTests, ARestingReadyScreenStopsFramingOnceItsWaitHasRun) 
 TEST_F(ExerciseViewLiveTests, AWorkingAgentsGlyphAloneRepaintsTenTimesASecond) {
     begin({.agentWorking = true});
     toReady();
-    show();
+    // A still figure: an animated one repaints its square on the toolkit's own real-time clock, and a repaint
+    // falling in the same turn as the glyph's would merge with it.
+    show({}, true);
     wait(2);
     ASSERT_FALSE(frameClock->isRunning());
     const auto glyph = view->frame().glyphRect();
@@ -81,13 +83,10 @@ TEST_F(ExerciseViewLiveTests, AWorkingAgentsGlyphAloneRepaintsTenTimesASecond) {
     view->installEventFilter(&counter);
     wait(1);
     view->removeEventFilter(&counter);
-    // The animated figure repaints its own square on its own clock; everything else is the glyph's box.
-    const QRect figure = view->frame().figureRect().toAlignedRect();
-    EXPECT_EQ(std::count(counter.painted.begin(), counter.painted.end(), glyph->toAlignedRect()), 10);
-    for (const QRect& rect : counter.painted) EXPECT_TRUE(rect == glyph->toAlignedRect() || rect == figure);
+    EXPECT_EQ(counter.painted, std::vector<QRect>(10, glyph->toAlignedRect()));
 
     // With Reduce Motion the glyph stands still.
-    show({.reduceMotion = true});
+    show({.reduceMotion = true}, true);
     wait(2);
     view->installEventFilter(&counter);
     counter.painted.clear();

@@ -66,9 +66,11 @@ public:
 
     std::shared_ptr<FrameClock> frameClock = std::make_shared<FrameClock>(clock, FrameClock::Mode::staged);
 
-    std::unique_ptr<ExerciseView> live(OverlayLook look = {}) {
+    std::unique_ptr<ExerciseView> live(OverlayLook look = {}, bool stillFigure = false) {
         return std::make_unique<ExerciseView>(
-            session, ExerciseView::Options{.stopMessage = stopMessage, .look = look, .clock = frameClock},
+            session,
+            ExerciseView::Options{.stillFigure = stillFigure, .stopMessage = stopMessage, .look = look,
+                                  .clock = frameClock},
             QSize(1440, 900));
     }
 };
