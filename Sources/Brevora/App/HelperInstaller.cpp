@@ -12,6 +12,7 @@
 #include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 #include "BrevoraCore/Support/Log.hpp"
+#include "BrevoraCore/Support/ResourceDirectory.hpp"
 
 namespace brevora::HelperInstaller {
 
@@ -43,10 +44,9 @@ void writeStaging(const std::filesystem::path& staging, std::string_view bytes) 
 } // namespace
 
 std::optional<std::filesystem::path> bundledPath() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::nullopt;
-    return program.parent_path() / toolName;
+    const auto program = programPath();
+    if (!program) return std::nullopt;
+    return program->parent_path() / toolName;
 }
 
 std::filesystem::path installedPath(const std::filesystem::path& supportDirectory) {

@@ -123,8 +123,9 @@ std::vector<std::filesystem::path> Snapshot::repoCandidates(const std::string& r
         candidates.push_back((current / ("../../" + relative)).lexically_normal());
         candidates.push_back((current / relative).lexically_normal());
     }
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) candidates.push_back((program / ("../../../../" + relative)).lexically_normal());
+    if (const auto program = programPath()) {
+        candidates.push_back((*program / ("../../../../" + relative)).lexically_normal());
+    }
     return candidates;
 }
 

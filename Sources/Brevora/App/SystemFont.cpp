@@ -5,13 +5,14 @@
 
 namespace brevora {
 
-QFont systemFont(int pixelSize, QFont::Weight weight) {
+QFont systemFont(int pixelSize, QFont::Weight weight, double tracking) {
     static const bool hasInter = QFontDatabase::families().contains(QStringLiteral("Inter"));
     QFont font = hasInter ? QFont(QStringLiteral("Inter")) : QGuiApplication::font();
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     // Unhinted outlines keep fractional advances, so text measures the same at every pixel ratio.
     font.setHintingPreference(QFont::PreferNoHinting);
+    if (tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
     return font;
 }
 

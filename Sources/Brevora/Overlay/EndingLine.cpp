@@ -9,23 +9,14 @@
 
 namespace brevora {
 
-namespace {
-
-QFont lineFont() {
-    QFont font = systemFont(30, QFont::DemiBold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
-    return font;
-}
-
-} // namespace
-
 EndingLine::EndingLine(const Acknowledgement& line, const std::string& stopMessage, double t, OverlayLook look,
                        double width)
     : label_(QString::fromStdString(line.text(stopMessage))) {
     if (line.kind == Acknowledgement::Kind::stopMessage) {
         cue_.emplace(stopMessage, look);
     } else {
-        line_.emplace(QString::fromStdString(ScreenTypography::set(line.text(stopMessage))), lineFont(), width);
+        line_.emplace(QString::fromStdString(ScreenTypography::set(line.text(stopMessage))),
+                      systemFont(30, QFont::DemiBold, -0.4), width);
     }
     opacity_ = Motion::Ending::lineOpacity(t, look.reduceMotion);
     scale_ = Motion::Ending::lineScale(t, look.reduceMotion);

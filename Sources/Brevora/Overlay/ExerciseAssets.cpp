@@ -1,29 +1,21 @@
 #include "Brevora/Overlay/ExerciseAssets.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include <QPainter>
-#include <QStringDecoder>
 #include <QSvgRenderer>
 
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
+#include "BrevoraCore/Support/Unicode.hpp"
+#include "BrevoraCore/Support/WholeFile.hpp"
 #include "Brevora/Overlay/Theme.hpp"
 
 namespace brevora::ExerciseAssets {
 
 namespace {
 
+// The file's text, or nothing when it cannot be read or is not UTF-8.
 std::optional<std::string> readText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return std::nullopt;
-    std::string bytes = std::move(text).str();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    [[maybe_unused]] const QString decoded = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (utf8.hasError()) return std::nullopt;
+    auto bytes = readWholeFile(path);
+    if (!bytes || !unicode::isWellFormed(*bytes)) return std::nullopt;
     return bytes;
 }
 

@@ -11,20 +11,11 @@
 
 namespace brevora {
 
-namespace {
-
-QFont titleFont() {
-    QFont font = systemFont(40, QFont::DemiBold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
-    return font;
-}
-
-} // namespace
-
 ExerciseContent::ExerciseContent(const ExerciseCard& card, double figureSize, const ExerciseFigure* figure,
                                  OverlayLook look, const std::optional<std::string>& switchCue, double width)
     : figureSize_(figureSize), figure_(figure),
-      title_(QString::fromStdString(ScreenTypography::set(card.title)), titleFont(), std::max(width, 1.0)),
+      title_(QString::fromStdString(ScreenTypography::set(card.title)), systemFont(40, QFont::DemiBold, -0.6),
+             std::max(width, 1.0)),
       titleLabel_(QString::fromStdString(ScreenTypography::set(card.title))),
       cue_(switchCue.value_or(card.cue), look) {}
 

@@ -16,12 +16,6 @@ namespace {
 constexpr double titleGap = 18;
 constexpr double detailGap = 6;
 
-QFont titleFont() {
-    QFont font = systemFont(30, QFont::DemiBold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
-    return font;
-}
-
 // A filled crescent, its back to the left, in a square of the symbol's size.
 QPainterPath crescent(const QRectF& square) {
     const double side = square.width() * 0.84;
@@ -38,7 +32,7 @@ QPainterPath crescent(const QRectF& square) {
 } // namespace
 
 SnoozedConfirmation::SnoozedConfirmation(const SnoozeCopy& copy, double t, OverlayLook look)
-    : title_(QString::fromStdString(copy.title()), titleFont()),
+    : title_(QString::fromStdString(copy.title()), systemFont(30, QFont::DemiBold, -0.4)),
       detail_(QString::fromStdString(copy.detail()), systemFont(17)),
       detailColour_(Theme::white(look.increaseContrast ? 0.92 : 0.75)), label_(QString::fromStdString(copy.spoken())),
       opacity_(Motion::Snooze::confirmationOpacity(t)),
