@@ -119,10 +119,13 @@ TEST(InterruptedWrite, KillingTheWriterNeverLeavesATornFile) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(ready[0]);
-            const char byte = 1;
-            if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
             try {
-                for (bool odd = false;; odd = !odd) layout.stateStore().save(odd ? first : second);
+                // The kill moments count from the end of one whole save, so that a child slowed by a loaded
+                // machine still changes the file before it can be killed.
+                layout.stateStore().save(second);
+                const char byte = 1;
+                if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+                for (bool odd = true;; odd = !odd) layout.stateStore().save(odd ? first : second);
             } catch (...) {
             }
             ::_exit(1);
