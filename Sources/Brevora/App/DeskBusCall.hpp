@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -16,5 +17,11 @@ inline constexpr int deskCallLimitMs = 250;
 std::optional<QVariantList> deskBusCall(const QDBusConnection& connection, const QString& service, const QString& path,
                                         const QString& interface, const QString& method,
                                         const QVariantList& arguments = {});
+
+// The same call in two halves, so that calls to different services wait side by side: `deskBusSend` returns at
+// once, `deskBusReply` waits for its answer under the same limit.
+QDBusPendingCall deskBusSend(const QDBusConnection& connection, const QString& service, const QString& path,
+                             const QString& interface, const QString& method, const QVariantList& arguments = {});
+std::optional<QVariantList> deskBusReply(QDBusPendingCall call);
 
 } // namespace brevora

@@ -13,11 +13,16 @@ DesktopMacSignalsReader::DesktopMacSignalsReader(QDBusConnection systemBus, QDBu
     : systemBus_(std::move(systemBus)), sessionBus_(std::move(sessionBus)), micDetector_(std::move(micDetector)) {}
 
 MacSignals DesktopMacSignalsReader::sampleWithoutMicrophone() {
-    const auto session = LogindSession::read(systemBus_);
+    if (!sessionPath_) sessionPath_ = LogindSession::path(systemBus_);
+    auto idle = IdleTime::askMutter(sessionBus_);
+    std::optional<ConsoleSession> session;
+    if (sessionPath_) session = LogindSession::answer(LogindSession::ask(systemBus_, *sessionPath_));
+    if (!session) sessionPath_.reset();
+    const auto console = session.value_or(ConsoleSession());
     MacSignals desk;
-    desk.screenLocked = session.screenLocked;
-    desk.onConsole = session.onConsole;
-    desk.idleSeconds = IdleTime::seconds(sessionBus_);
+    desk.screenLocked = console.screenLocked;
+    desk.onConsole = console.onConsole;
+    desk.idleSeconds = IdleTime::seconds(sessionBus_, std::move(idle));
     desk.modalWindow = modalWindowIsOpen();
     return desk;
 }

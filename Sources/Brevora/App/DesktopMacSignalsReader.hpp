@@ -23,6 +23,7 @@ private:
     QDBusConnection systemBus_;
     QDBusConnection sessionBus_;
     MicDetector micDetector_;
+    std::optional<QString> sessionPath_;
 };
 
 } // namespace brevora

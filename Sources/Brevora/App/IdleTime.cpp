@@ -22,17 +22,18 @@ std::optional<double> milliseconds(const std::optional<QVariantList>& reply) {
 
 } // namespace
 
-double IdleTime::seconds(const QDBusConnection& sessionBus) {
-    if (const auto value = fromMutter(sessionBus)) return *value;
+double IdleTime::seconds(const QDBusConnection& sessionBus) { return seconds(sessionBus, askMutter(sessionBus)); }
+
+double IdleTime::seconds(const QDBusConnection& sessionBus, QDBusPendingCall askedMutter) {
+    if (const auto value = milliseconds<qulonglong>(deskBusReply(std::move(askedMutter)))) return *value;
     if (const auto value = fromScreenSaver(sessionBus)) return *value;
     if (const auto value = fromX11()) return *value;
     return 0;
 }
 
-std::optional<double> IdleTime::fromMutter(const QDBusConnection& sessionBus) {
-    return milliseconds<qulonglong>(deskBusCall(sessionBus, "org.gnome.Mutter.IdleMonitor",
-                                                "/org/gnome/Mutter/IdleMonitor/Core", "org.gnome.Mutter.IdleMonitor",
-                                                "GetIdletime"));
+QDBusPendingCall IdleTime::askMutter(const QDBusConnection& sessionBus) {
+    return deskBusSend(sessionBus, "org.gnome.Mutter.IdleMonitor", "/org/gnome/Mutter/IdleMonitor/Core",
+                       "org.gnome.Mutter.IdleMonitor", "GetIdletime");
 }
 
 std::optional<double> IdleTime::fromScreenSaver(const QDBusConnection& sessionBus) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <optional>
 
 namespace brevora {
@@ -10,8 +11,10 @@ namespace brevora {
 // screen-saver extension in an X11 session. No source: 0, as though the user were at the keyboard.
 struct IdleTime {
     static double seconds(const QDBusConnection& sessionBus);
+    // The same, with GNOME's answer asked for already (`askMutter`), so that its wait overlaps another.
+    static double seconds(const QDBusConnection& sessionBus, QDBusPendingCall askedMutter);
+    static QDBusPendingCall askMutter(const QDBusConnection& sessionBus);
 
-    static std::optional<double> fromMutter(const QDBusConnection& sessionBus);
     static std::optional<double> fromScreenSaver(const QDBusConnection& sessionBus);
     static std::optional<double> fromX11();
 };

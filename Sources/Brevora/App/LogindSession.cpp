@@ -22,11 +22,20 @@ ConsoleSession LogindSession::read(const QDBusConnection& systemBus) {
 }
 
 ConsoleSession LogindSession::read(const QDBusConnection& systemBus, const QString& sessionPath) {
-    const auto reply = deskBusCall(systemBus, service, sessionPath, "org.freedesktop.DBus.Properties", "GetAll",
-                                   {QString(sessionInterface)});
-    if (!reply || reply->size() != 1 || reply->front().metaType() != QMetaType::fromType<QDBusArgument>()) return {};
+    return answer(ask(systemBus, sessionPath)).value_or(ConsoleSession());
+}
+
+QDBusPendingCall LogindSession::ask(const QDBusConnection& systemBus, const QString& sessionPath) {
+    return deskBusSend(systemBus, service, sessionPath, "org.freedesktop.DBus.Properties", "GetAll",
+                       {QString(sessionInterface)});
+}
+
+std::optional<ConsoleSession> LogindSession::answer(QDBusPendingCall asked) {
+    const auto reply = deskBusReply(std::move(asked));
+    if (!reply || reply->size() != 1 || reply->front().metaType() != QMetaType::fromType<QDBusArgument>())
+        return std::nullopt;
     const auto argument = reply->front().value<QDBusArgument>();
-    if (argument.currentSignature() != QLatin1String("a{sv}")) return {};
+    if (argument.currentSignature() != QLatin1String("a{sv}")) return ConsoleSession();
     const auto properties = qdbus_cast<QVariantMap>(argument);
     return ConsoleSession(flag(properties.value("LockedHint")), flag(properties.value("Active")));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -18,6 +19,10 @@ struct LogindSession {
     // for this process.
     static ConsoleSession read(const QDBusConnection& systemBus);
     static ConsoleSession read(const QDBusConnection& systemBus, const QString& sessionPath);
+    // The same reading in two halves, so that it can wait beside another service's answer. Absent when logind
+    // did not answer or no longer knows the session.
+    static QDBusPendingCall ask(const QDBusConnection& systemBus, const QString& sessionPath);
+    static std::optional<ConsoleSession> answer(QDBusPendingCall asked);
     // The session's own object path, on which logind announces its changes.
     static std::optional<QString> path(const QDBusConnection& systemBus);
     // A boolean property's value; absent for any other type.

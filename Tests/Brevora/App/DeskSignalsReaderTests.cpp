@@ -91,6 +91,21 @@ TEST_F(DeskSignalsReaderTest, WithoutLogindOrWithBadValuesTheSessionIsUnlockedOn
     EXPECT_EQ(reader().sampleWithoutMicrophone(), MacSignals::atTheDesk) << "properties of the wrong type";
 }
 
+TEST_F(DeskSignalsReaderTest, OneReaderFollowsTheSessionAcrossItsEnd) {
+    auto desk = reader();
+    addSession(true);
+    setSession({{"LockedHint", true}});
+    EXPECT_TRUE(desk.sampleWithoutMicrophone().screenLocked);
+
+    logind->reset();
+    EXPECT_EQ(desk.sampleWithoutMicrophone(), MacSignals::atTheDesk) << "the session ended";
+
+    addSession(false);
+    EXPECT_FALSE(desk.sampleWithoutMicrophone().onConsole) << "a new session at the same path";
+    setSession({{"LockedHint", true}});
+    EXPECT_TRUE(desk.sampleWithoutMicrophone().screenLocked);
+}
+
 TEST_F(DeskSignalsReaderTest, IdleTimeComesFromTheFirstSourceThatAnswers) {
     struct Case {
         const char* name;
