@@ -220,7 +220,8 @@ std::pair<std::shared_ptr<ExerciseSession>, Date> Snapshot::drive(const std::str
 }
 
 std::optional<QByteArray> Snapshot::renderOverlay(const std::shared_ptr<ExerciseSession>& session, Date at,
-                                                  QSizeF size, const Desktop& desktop, double scale) {
+                                                  QSizeF size, const Desktop& desktop, double scale,
+                                                  OverlayLook look, std::optional<FocusStop> hovered) {
     const double width = std::ceil(size.width() * scale);
     const double height = std::ceil(size.height() * scale);
     if (!session || !(width >= 1 && height >= 1 && width <= 65536 && height <= 65536)) return std::nullopt;
@@ -236,9 +237,10 @@ std::optional<QByteArray> Snapshot::renderOverlay(const std::shared_ptr<Exercise
     const auto library = catalogue();
     const std::string stopMessage =
         library ? library->rules().global.stopMessage : ExerciseView::libraryStopMessage();
-    // The overlay has one look, dark over a dimmed desktop; the snapshot takes the plain accessibility look.
+    // The overlay has one look, dark over a dimmed desktop, whatever the desktop's settings say.
     OverlayHover hover;
-    ExerciseView::drawStill(image, session, at, OverlayLook{}, hover, stopMessage);
+    hover.setStop(hovered);
+    ExerciseView::drawStill(image, session, at, look, hover, stopMessage);
     QByteArray data;
     QBuffer buffer(&data);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") || data.isEmpty()) return std::nullopt;

@@ -13,7 +13,9 @@
 #include <QSizeF>
 
 #include "Brevora/App/SnapshotOptions.hpp"
+#include "Brevora/Overlay/OverlayLook.hpp"
 #include "BrevoraCore/Catalogue/Catalogue.hpp"
+#include "BrevoraCore/Session/FocusStop.hpp"
 #include "BrevoraCore/Support/Date.hpp"
 
 class QPainter;
@@ -68,8 +70,10 @@ struct Snapshot {
     static std::pair<std::shared_ptr<ExerciseSession>, Date> drive(const std::string& state, const ExerciseCard& card,
                                                                    int count);
     // The overlay drawn as of `at` with the still figure over the desktop, as PNG; absent when nothing came out.
+    // The gallery's states give their own look and the control under the pointer.
     static std::optional<QByteArray> renderOverlay(const std::shared_ptr<ExerciseSession>& session, Date at,
-                                                   QSizeF size, const Desktop& desktop, double scale);
+                                                   QSizeF size, const Desktop& desktop, double scale,
+                                                   OverlayLook look = {}, std::optional<FocusStop> hovered = {});
 };
 
 } // namespace brevora
