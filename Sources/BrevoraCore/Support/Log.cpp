@@ -29,7 +29,7 @@ void write(Level level, std::string_view message) {
         return;
     }
     std::call_once(openOnce, [] { ::openlog(identity, LOG_PID, LOG_USER); });
-    ::syslog(level == Level::error ? LOG_ERR : LOG_INFO, "%s", line.c_str());
+    ::syslog(level == Level::error ? LOG_ERR : level == Level::info ? LOG_INFO : LOG_DEBUG, "%s", line.c_str());
 }
 
 } // namespace
@@ -47,6 +47,7 @@ std::string oneLine(std::string_view message) {
 
 void error(std::string_view message) { write(Level::error, message); }
 void info(std::string_view message) { write(Level::info, message); }
+void debug(std::string_view message) { write(Level::debug, message); }
 
 void setSink(Sink sink) {
     auto next = sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;

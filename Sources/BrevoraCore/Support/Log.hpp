@@ -6,7 +6,7 @@
 
 namespace brevora::Log {
 
-enum class Level { info, error };
+enum class Level { debug, info, error };
 
 // The identity under which every line reaches the system log.
 inline constexpr const char* identity = "app.brevora.mac";
@@ -18,6 +18,8 @@ inline constexpr std::size_t maximumLineLength = 400;
 // never goes here.
 void error(std::string_view message);
 void info(std::string_view message);
+// Routine traces, such as each hook event received; the system log keeps them only when asked to.
+void debug(std::string_view message);
 
 // Where lines go: the system log, unless a sink is set (tests capture lines this way). An empty sink
 // restores the system log.

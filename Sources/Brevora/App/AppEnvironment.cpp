@@ -1,0 +1,23 @@
+#include "Brevora/App/AppEnvironment.hpp"
+
+#include "BrevoraCore/Analytics/CurlAnalyticsTransport.hpp"
+
+namespace brevora {
+
+bool AppEnvironment::isDebugBuild() {
+#if BREVORA_DEBUG_BUILD
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::optional<Analytics::Sender> AppEnvironment::makeAnalyticsSender(const AnalyticsConfig::Run& run,
+                                                                     const BuildInfo& build) {
+    if (!AnalyticsConfig::sends(run)) return std::nullopt;
+    auto config = AnalyticsConfig::make(build.text("BVPostHogToken"), build.text("BVPostHogHost"));
+    if (!config) return std::nullopt;
+    return Analytics::Sender{std::move(*config), std::make_shared<CurlAnalyticsTransport>()};
+}
+
+} // namespace brevora

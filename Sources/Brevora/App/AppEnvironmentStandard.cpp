@@ -1,0 +1,69 @@
+// The launch values of the running program. Kept apart from the rest of the environment because the snapshot
+// switch is read through the gallery, which draws with the toolkit.
+#include "Brevora/App/AppEnvironment.hpp"
+
+#include <system_error>
+
+#include "Brevora/App/AppModel.hpp"
+#include "Brevora/App/HelperInstaller.hpp"
+#include "Brevora/App/Snapshot.hpp"
+#include "BrevoraCore/HookChannel.hpp"
+#include "BrevoraCore/Store/AutostartEntry.hpp"
+#include "BrevoraCore/Store/SupportDirectory.hpp"
+#include "BrevoraCore/Support/HomeDirectory.hpp"
+#include "BrevoraCore/Support/ResourceDirectory.hpp"
+
+namespace brevora {
+
+namespace {
+
+// Where this copy lies: its tree is the folder above the program's "bin".
+InstallLocation runningLocation(const std::filesystem::path& home) {
+    const auto program = programPath();
+    if (!program) return InstallLocation::elsewhere;
+    std::error_code error;
+    auto resolvedHome = std::filesystem::weakly_canonical(home, error);
+    if (error) resolvedHome = home;
+    return installLocation(program->parent_path().parent_path().string(), resolvedHome.string());
+}
+
+} // namespace
+
+AppEnvironment AppEnvironment::standard(const std::filesystem::path& home) {
+    AppEnvironment environment;
+    environment.defaults = std::make_shared<FileUserDefaults>(FileUserDefaults::standard(home));
+    environment.layout = FileLayout(supportDirectory(home));
+    environment.catalogue = AppModel::loadCatalogue();
+    environment.installLocation = runningLocation(home);
+    const auto entry = AutostartEntry::forUser(home);
+    environment.loginItemStatus = [entry] { return entry.status(); };
+    environment.setLoginItem = [entry](bool on) {
+        if (!on) return entry.remove();
+        const auto program = programPath();
+        if (!program) throw Error("The program's own path is unknown");
+        entry.write(*program);
+    };
+    environment.recordsAnalytics = !isTemporary(environment.installLocation);
+    environment.analyticsSender = makeAnalyticsSender(environment.installLocation);
+    environment.home = home;
+    environment.socket = HookChannel::socketPath(supportDirectory(home));
+    environment.bundledTool = HelperInstaller::bundledPath();
+    return environment;
+}
+
+std::optional<Analytics::Sender> AppEnvironment::makeAnalyticsSender(InstallLocation installLocation) {
+    bool debugOverride = false;
+    if (const auto home = homeDirectory()) {
+        const auto value = FileUserDefaults::standard(*home).value(std::string(AnalyticsConfig::debugOverrideKey));
+        debugOverride = value && value->get<bool>() && *value->get<bool>();
+    }
+    return makeAnalyticsSender(
+        AnalyticsConfig::Run{.debugBuild = isDebugBuild(),
+                             .debugOverride = debugOverride,
+                             .smokeTest = HookChannel::isSupportDirectoryMoved,
+                             .snapshot = Snapshot::isRequested(),
+                             .temporaryCopy = isTemporary(installLocation)},
+        BuildInfo::shipped());
+}
+
+} // namespace brevora
