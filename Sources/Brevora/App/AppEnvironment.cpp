@@ -1,6 +1,7 @@
 #include "Brevora/App/AppEnvironment.hpp"
 
 #include "BrevoraCore/Analytics/CurlAnalyticsTransport.hpp"
+#include "BrevoraCore/Store/AutostartEntry.hpp"
 
 namespace brevora {
 
@@ -18,6 +19,15 @@ std::optional<Analytics::Sender> AppEnvironment::makeAnalyticsSender(const Analy
     auto config = AnalyticsConfig::make(build.text("BVPostHogToken"), build.text("BVPostHogHost"));
     if (!config) return std::nullopt;
     return Analytics::Sender{std::move(*config), std::make_shared<CurlAnalyticsTransport>()};
+}
+
+void AppEnvironment::useAutostartEntry(const AutostartEntry& entry, std::optional<std::filesystem::path> program) {
+    loginItemStatus = [entry] { return entry.status(); };
+    setLoginItem = [entry, program = std::move(program)](bool on) {
+        if (!on) return entry.remove();
+        if (!program) throw Error("The program's own path is unknown");
+        entry.write(*program);
+    };
 }
 
 } // namespace brevora

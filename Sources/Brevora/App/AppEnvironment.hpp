@@ -19,6 +19,7 @@
 namespace brevora {
 
 class Announcer;
+class AutostartEntry;
 class ClockEvents;
 class ExerciseOverlay;
 class MacSignalsReader;
@@ -80,6 +81,10 @@ struct AppEnvironment {
     // The decision itself, from what decides whether this run uploads and the build's facts.
     static std::optional<Analytics::Sender> makeAnalyticsSender(const AnalyticsConfig::Run& run,
                                                                 const BuildInfo& build);
+    // The login item as the desktop's autostart entry that starts `program`; without a program, turning it on
+    // fails.
+    void useAutostartEntry(const AutostartEntry& entry, std::optional<std::filesystem::path> program);
+
     // Whether this program was built for debugging.
     static bool isDebugBuild();
 };

@@ -35,14 +35,7 @@ AppEnvironment AppEnvironment::standard(const std::filesystem::path& home) {
     environment.layout = FileLayout(supportDirectory(home));
     environment.catalogue = AppModel::loadCatalogue();
     environment.installLocation = runningLocation(home);
-    const auto entry = AutostartEntry::forUser(home);
-    environment.loginItemStatus = [entry] { return entry.status(); };
-    environment.setLoginItem = [entry](bool on) {
-        if (!on) return entry.remove();
-        const auto program = programPath();
-        if (!program) throw Error("The program's own path is unknown");
-        entry.write(*program);
-    };
+    environment.useAutostartEntry(AutostartEntry::forUser(home), programPath());
     environment.recordsAnalytics = !isTemporary(environment.installLocation);
     environment.analyticsSender = makeAnalyticsSender(environment.installLocation);
     environment.home = home;

@@ -58,3 +58,127 @@ TEST(AppModelConstruction, StartsEmptyWithNothingStored) {
     EXPECT_TRUE(h.sound->chimeEnabled);
     EXPECT_FALSE(model->catalogue());
 }
+
+TEST(AppModelObservation, AnEqualValueWakesNobodyAndAChangeNamesItsField) {
+    AppModelHarness h;
+    h.catalogue = driverCatalogue();
+    const auto model = h.make();
+    model->start();
+    std::vector<std::string> heard;
+    model->observe([&](std::string_view field) { heard.emplace_back(field); });
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Case> unchanged = {
+        {"exercises pane", [&] { model->setExercisesPane(model->exercisesPane()); }},
+        {"updates", [&] { model->noteUpdates(false, false); }},
+        {"settings, nothing changed", [&] { model->updateSettings([](UserSettings&) {}); }},
+        {"settings, the same fitness",
+         [&] { model->updateSettings([&](UserSettings& s) { s.fitness = model->settings().fitness; }); }},
+        {"engine settings, only what the model keeps",
+         [&] {
+             auto user = model->settings();
+             user.shareUsageData = !user.shareUsageData;
+             user.usePromptText = !user.usePromptText;
+             model->adoptEngineSettings(user);
+         }},
+        {"onboarding listening", [&] { model->setOnboardingListening(false); }},
+        {"login item", [&] { model->refreshLoginItem(); }},
+        {"agents", [&] { model->refreshAgents(); }},
+    };
+    for (const auto& c : unchanged) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_TRUE(heard.empty()) << heard.front();
+        heard.clear();
+    }
+
+    const std::vector<std::pair<Case, std::vector<std::string>>> changed = {
+        {{"exercises pane", [&] { model->setExercisesPane({true, Joint::knees}); }}, {"exercisesPane"}},
+        {{"updates", [&] { model->noteUpdates(true, false); }}, {"updatesConfigured"}},
+        {{"settings", [&] { model->updateSettings([](UserSettings& s) { s.sound = !s.sound; }); }}, {"settings"}},
+        {{"onboarding listening", [&] { model->setOnboardingListening(true); }}, {"onboardingListening"}},
+        {{"login item",
+          [&] {
+              h.loginItem = LoginItemStatus::enabled;
+              model->refreshLoginItem();
+          }},
+         {"loginItemStatus"}},
+    };
+    for (const auto& [c, fields] : changed) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(heard, fields);
+        heard.clear();
+    }
+}
+
+TEST(AppModelSettings, AChangeIsSavedPushedAndReportedOnlyOnceOnboardingIsOver) {
+    AppModelHarness h;
+    h.catalogue = driverCatalogue();
+    auto environment = h.environment();
+    environment.recordsAnalytics = true;
+    const auto model = AppModel::make(environment);
+    model->start();
+    const auto queued = [&] { return model->analytics()->queue().size(); };
+
+    model->updateSettings([](UserSettings& s) { s.sound = false; });
+    EXPECT_FALSE(h.sound->chimeEnabled);
+    EXPECT_FALSE(SettingsStore(h.defaults).load(AppModelHarness::berlin(), false).sound);
+    EXPECT_FALSE(model->driver()->settings().user.sound);
+    // Finishing onboarding is not reported here; later changes are, one event per field.
+    const auto before = queued();
+    model->updateSettings([](UserSettings& s) { s.onboarding = OnboardingStep::finished; });
+    EXPECT_EQ(queued(), before);
+    model->updateSettings([](UserSettings& s) {
+        s.sound = true;
+        s.fitness = Fitness::regularly;
+    });
+    EXPECT_EQ(queued(), before + 2);
+
+    // The engine's own changes are kept but neither pushed back nor reported.
+    auto fromEngine = model->settings();
+    fromEngine.carefulWith = {Joint::wrists};
+    fromEngine.lastPane = WindowPane::agents;
+    model->adoptEngineSettings(fromEngine);
+    EXPECT_EQ(model->settings().carefulWith, std::set<Joint>{Joint::wrists});
+    EXPECT_EQ(model->settings().lastPane, WindowPane::exercises);
+    EXPECT_TRUE(model->driver()->settings().user.carefulWith.empty());
+    EXPECT_EQ(queued(), before + 2);
+
+    // Turning sharing off empties the queue before anything about it could be queued.
+    model->updateSettings([](UserSettings& s) { s.shareUsageData = false; });
+    EXPECT_EQ(queued(), 0u);
+}
+
+TEST(AppEnvironment, ASenderNeedsARunThatUploadsAndValidBuildFacts) {
+    const BuildInfo valid{{{"BVPostHogToken", "phc_abcdefghijklmnopqrstuvwxyz0123"},
+                           {"BVPostHogHost", "https://eu.i.posthog.com"}}};
+    const BuildInfo noHost{{{"BVPostHogToken", "phc_abcdefghijklmnopqrstuvwxyz0123"}}};
+    const AnalyticsConfig::Run release;
+    struct Case {
+        const char* name;
+        AnalyticsConfig::Run run;
+        BuildInfo build;
+        bool sends;
+    };
+    for (const auto& c : {
+             Case{"release", release, valid, true},
+             Case{"no host", release, noHost, false},
+             Case{"on removable media", {.temporaryCopy = true}, valid, false},
+             Case{"a snapshot run", {.snapshot = true}, valid, false},
+             Case{"debug", {.debugBuild = true}, valid, false},
+             Case{"debug with the switch", {.debugBuild = true, .debugOverride = true}, valid, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        const auto sender = AppEnvironment::makeAnalyticsSender(c.run, c.build);
+        EXPECT_EQ(sender.has_value(), c.sends);
+        if (sender) {
+            EXPECT_EQ(sender->config.endpoint(), "https://eu.i.posthog.com/batch/");
+        }
+    }
+    // This test program is a debug build.
+    EXPECT_TRUE(AppEnvironment::isDebugBuild());
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "AppModelHarness.hpp"
+#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "BrevoraCore/HookChannel.hpp"
+
+using namespace brevora;
+using namespace brevora::testing;
+
+namespace {
+
+constexpr const char* firstPrompt = "Set up the new service skeleton with health checks and a first endpoint";
+
+// A model on the driver tests' working week, with an engine of its own but not started.
+std::shared_ptr<AppModel> modelWithEngine(AppModelHarness& h) {
+    SettingsStore(h.defaults).save(driverSettings().user);
+    const auto model = h.make();
+    model->makeDriver(driverCatalogue(), EngineState::fresh(), PromptRing());
+    return model;
+}
+
+HookEvent prompt(Agent agent = Agent::claude) {
+    return HookEvent(agent, "a", HookEvent::Kind::promptSubmitted, PromptFeaturizer::features(firstPrompt, driverSalt()));
+}
+
+} // namespace
+
+TEST(AppModelEvents, OnlyAPromptIsWeighedAgainstTheDesk) {
+    for (const auto kind : allCases<HookEvent::Kind>()) {
+        SCOPED_TRACE(rawValue(kind));
+        AppModelHarness h;
+        const auto model = modelWithEngine(h);
+        h.moveTo(h.at(9, 5));
+        // The desk as sampled would keep any exercise away.
+        h.signals->staged.screenLocked = true;
+        AppModelProbe::handle(*model, HookEvent(Agent::cursor, "a", kind,
+                                                kind == HookEvent::Kind::promptSubmitted
+                                                    ? std::optional(PromptFeaturizer::features(firstPrompt, driverSalt()))
+                                                    : std::nullopt));
+        EXPECT_EQ(h.signals->reads > 0, kind == HookEvent::Kind::promptSubmitted);
+        EXPECT_TRUE(model->ledger().heardFrom.contains(Agent::cursor));
+        EXPECT_EQ(model->ledger().lastPromptAt.contains(Agent::cursor), kind == HookEvent::Kind::promptSubmitted);
+        EXPECT_FALSE(h.overlay->session());
+    }
+}
+
+TEST(AppModelEvents, ABackOffIsToldOnceNothingIsOnScreen) {
+    AppModelHarness h;
+    const auto model = modelWithEngine(h);
+    h.moveTo(h.at(9, 5));
+
+    // Nothing on screen: at once.
+    AppModelProbe::backoffStarted(*model, h.at(9, 20));
+    EXPECT_EQ(h.paused, std::vector<Date>{h.at(9, 20)});
+    h.paused.clear();
+
+    // During an exercise: kept until the overlay has closed.
+    bool onScreenBeforeShowing = false;
+    h.overlay->onPresent = [&] { onScreenBeforeShowing = model->isExerciseOnScreen(); };
+    model->driver()->tryOne();
+    ASSERT_TRUE(h.overlay->session());
+    EXPECT_TRUE(onScreenBeforeShowing);
+    const auto epoch = model->engineEpoch();
+    AppModelProbe::backoffStarted(*model, h.at(9, 30));
+    EXPECT_EQ(model->engineEpoch(), epoch + 1);
+    EXPECT_TRUE(h.paused.empty());
+    model->driver()->released();
+    EXPECT_EQ(h.overlay->calls, (std::vector<std::string>{"present", "dismiss"}));
+    EXPECT_TRUE(model->isExerciseOnScreen());
+    EXPECT_TRUE(h.paused.empty());
+    h.overlay->finishClosing();
+    EXPECT_FALSE(model->isExerciseOnScreen());
+    EXPECT_EQ(h.paused, std::vector<Date>{h.at(9, 30)});
+    EXPECT_EQ(h.transcript, std::vector<std::string>{"lifted"});
+    EXPECT_FALSE(AppModelProbe::pauseToSay(*model));
+
+    // One that has ended by the time the overlay closes is dropped.
+    h.paused.clear();
+    h.moveTo(h.at(10));
+    model->driver()->tryOne();
+    ASSERT_TRUE(h.overlay->session());
+    AppModelProbe::backoffStarted(*model, h.at(10, 0, 10));
+    model->driver()->released();
+    h.moveTo(h.at(10, 0, 11));
+    h.overlay->finishClosing();
+    EXPECT_TRUE(h.paused.empty());
+    EXPECT_FALSE(AppModelProbe::pauseToSay(*model));
+}
+
+TEST(AppModelEvents, TheFirstRunIsToldArrivedOnceThenPresented) {
+    AppModelHarness h;
+    // Codex is connected and trusted, but was not heard since its entries changed.
+    AgentLedger codex;
+    codex.connected = {Agent::codex};
+    codex.codexPlacement = "entries";
+    codex.codexVerifiedPlacement = "entries";
+    codex.codexEntriesChangedAt = h.at(8);
+    AgentLedger::Store(*h.defaults).save(codex);
+    const auto model = modelWithEngine(h);
+    model->setOnboardingListening(true);
+    EXPECT_TRUE(model->driver()->settings().onboardingListening);
+    h.moveTo(h.at(9, 5));
+
+    AppModelProbe::handle(*model, prompt(Agent::codex));
+    // Verified as of before this event, which itself verifies Codex.
+    EXPECT_EQ(h.tryOne, std::vector<TryOneSignal>{TryOneSignal::arrived(Agent::codex, false, true)});
+    EXPECT_TRUE(model->ledger().codexVerified());
+    EXPECT_FALSE(h.overlay->session());
+
+    AppModelProbe::handle(*model, HookEvent(Agent::codex, "a", HookEvent::Kind::stopped));
+    EXPECT_EQ(h.tryOne.size(), 1u);
+
+    bool onScreenBeforeShowing = false;
+    h.overlay->onPresent = [&] { onScreenBeforeShowing = model->isExerciseOnScreen(); };
+    h.moveTo(h.at(9, 5) + EngineDriver::firstRunDelay);
+    ASSERT_TRUE(h.overlay->session());
+    EXPECT_TRUE(onScreenBeforeShowing);
+    ASSERT_EQ(h.tryOne.size(), 2u);
+    EXPECT_EQ(h.tryOne[1], TryOneSignal::presented(h.overlay->session()));
+    EXPECT_FALSE(AppModelProbe::firstRunArriving(*model));
+}
+
+TEST(AppModelEvents, AFirstRunThatGoesAwayBeforeItShowsIsWithdrawn) {
+    AppModelHarness h;
+    const auto model = modelWithEngine(h);
+    model->setOnboardingListening(true);
+    h.moveTo(h.at(9, 5));
+    AppModelProbe::handle(*model, prompt());
+    ASSERT_EQ(h.tryOne.size(), 1u);
+
+    // The screen locks: the driver lets the card go and the model follows it.
+    model->driver()->released();
+    AppModelProbe::noteFirstRun(*model);
+    EXPECT_EQ(h.tryOne, (std::vector<TryOneSignal>{TryOneSignal::arrived(Agent::claude, false, false),
+                                                   TryOneSignal::withdrawn()}));
+    // Told once.
+    AppModelProbe::noteFirstRun(*model);
+    EXPECT_EQ(h.tryOne.size(), 2u);
+    h.moveTo(h.at(9, 10));
+    EXPECT_FALSE(h.overlay->session());
+}

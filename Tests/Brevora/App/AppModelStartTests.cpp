@@ -1,0 +1,198 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "AppModelHarness.hpp"
+#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "Support/LogLines.hpp"
+
+using namespace brevora;
+using namespace brevora::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (!fs::exists(folder)) return names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void writeSalt(const AppModelHarness& h) {
+    fs::create_directories(h.support() / "Timing");
+    writeFile(h.support() / "Timing/salt", std::string(16, 'x'));
+}
+
+} // namespace
+
+TEST(AppModelStart, KeepsUnreadableEngineFilesAsideAndStartsAfresh) {
+    AppModelHarness h;
+    h.catalogue = driverCatalogue();
+    writeSalt(h);
+    writeFile(h.support() / "state.json", "{not json");
+    writeFile(h.support() / "Timing/prompts.json", "{not json");
+    LogLines log;
+    const auto model = h.make();
+    model->start();
+
+    ASSERT_TRUE(model->driver());
+    EXPECT_EQ(model->driver()->engine().state.history, EngineState::fresh().history);
+    EXPECT_TRUE(model->driver()->engine().ring.records().empty());
+    // The state's corrupt copy is kept for a look later; the prompt log, private and rebuilt, is not.
+    const auto names = namesIn(h.support());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const auto& name) { return name.starts_with("state.corrupt-"); }), 1)
+        << ::testing::PrintToString(names);
+    EXPECT_FALSE(fs::exists(h.support() / "state.json"));
+    EXPECT_FALSE(fs::exists(h.support() / "Timing/prompts.json"));
+    // The engine was built once and asked for no save: an existing salt and prompts in use.
+    EXPECT_EQ(model->engineEpoch(), 1);
+    ASSERT_TRUE(AppModelProbe::stateWriter(*model));
+    EXPECT_FALSE(AppModelProbe::stateWriter(*model)->hasPending());
+    EXPECT_TRUE(AppModelProbe::receiver(*model));
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+TEST(AppModelStart, ANewSaltAndPromptsOffAreToldToTheEngineWhichAsksForASave) {
+    struct Case {
+        const char* name;
+        bool saltStored;
+        bool promptsOff;
+        std::int64_t saves;
+    };
+    for (const auto& c : {Case{"both as they were", true, false, 0}, Case{"a new salt", false, false, 1},
+                          Case{"prompts off", true, true, 1}, Case{"both", false, true, 2}}) {
+        SCOPED_TRACE(c.name);
+        AppModelHarness h;
+        h.catalogue = driverCatalogue();
+        if (c.saltStored) writeSalt(h);
+        if (c.promptsOff) {
+            fs::create_directories(h.support() / "Timing");
+            writeFile(h.support() / "Timing/prompts-off", "");
+        }
+        const auto model = h.make();
+        model->start();
+        ASSERT_TRUE(model->driver());
+        EXPECT_EQ(model->engineEpoch(), 1 + c.saves);
+        EXPECT_EQ(model->driver()->settings().promptsOn(), !c.promptsOff);
+        EXPECT_EQ(AppModelProbe::stateWriter(*model)->hasPending(), c.saves > 0);
+        EXPECT_EQ(AppModelProbe::ringWriter(*model)->hasPending(), c.saves > 0);
+        EXPECT_EQ(fs::exists(h.support() / "Timing/salt"), true);
+    }
+}
+
+TEST(AppModelStart, FailuresOfTheEngineStartAreLoggedAndTheStartGoesOn) {
+    AppModelHarness h;
+    h.catalogue = driverCatalogue();
+    // A file where the "Timing" folder belongs: no salt can be made. A socket path the channel refuses.
+    fs::create_directories(h.support());
+    writeFile(h.support() / "Timing", "");
+    const auto longSocket = h.support() / std::string(120, 's');
+    LogLines log;
+    auto environment = h.environment();
+    environment.socket = longSocket;
+    const auto model = AppModel::make(environment);
+    bool returned = false;
+    model->onDeveloperReturned = [&](ReturnMoment moment) { returned = moment == ReturnMoment::launch; };
+    model->start();
+
+    ASSERT_EQ(log.lines().size(), 2u) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.lines()[0].starts_with("Salt: ")) << log.lines()[0];
+    EXPECT_EQ(log.lines()[1], "Hook socket unavailable: socket path too long: " + longSocket.string());
+    for (const auto& line : log.captured) EXPECT_EQ(line.level, Log::Level::error);
+    // The engine runs all the same, with no socket to feed it.
+    EXPECT_TRUE(model->driver());
+    EXPECT_EQ(model->engineEpoch(), 1);
+    EXPECT_FALSE(AppModelProbe::receiver(*model));
+    EXPECT_TRUE(h.watches.descriptors().empty());
+    EXPECT_TRUE(returned);
+}
+
+TEST(AppModelStart, WithoutACatalogueTheSocketOpensButNoEngineStarts) {
+    AppModelHarness h;
+    LogLines log;
+    const auto model = h.make();
+    model->start();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"No catalogue in the bundle: no exercise can be presented"});
+    EXPECT_FALSE(model->driver());
+    EXPECT_FALSE(AppModelProbe::stateWriter(*model));
+    EXPECT_FALSE(AppModelProbe::ringWriter(*model));
+    EXPECT_EQ(model->engineEpoch(), 0);
+    EXPECT_TRUE(AppModelProbe::receiver(*model));
+    EXPECT_TRUE(fs::exists(h.support() / "hook.sock"));
+    EXPECT_EQ(namesIn(h.support()), (std::vector<std::string>{"hook.sock"}));
+
+    // Only analytics is left to flush.
+    bool flushed = false;
+    model->flushForQuit([&] { flushed = true; });
+    h.main->runUntil([&] { return flushed; }, std::chrono::seconds(5));
+    EXPECT_TRUE(flushed);
+}
+
+TEST(AppModelStart, AFirstStartSavesTheLedgerAndALaterOneOnlyWhatTheRefreshChanged) {
+    AppModelHarness h;
+    h.make()->start();
+    EXPECT_EQ(std::count(h.transcript.begin(), h.transcript.end(), "save ledger"), 1);
+    EXPECT_TRUE(AgentLedger::Store(*h.defaults).load());
+    h.model.reset();
+
+    h.transcript.clear();
+    h.make()->start();
+    EXPECT_EQ(std::count(h.transcript.begin(), h.transcript.end(), "save ledger"), 0);
+    h.model.reset();
+
+    // Our entries found in an agent's file count as a connection, which the refresh saves.
+    HookInstaller(h.home.path(), (h.support() / "bin/brevora-hook").string()).install(Agent::cursor);
+    h.transcript.clear();
+    const auto model = h.make();
+    model->start();
+    EXPECT_EQ(std::count(h.transcript.begin(), h.transcript.end(), "save ledger"), 1);
+    EXPECT_EQ(AgentLedger::Store(*h.defaults).load()->connected, std::set<Agent>{Agent::cursor});
+    EXPECT_EQ(model->hookFiles().at(Agent::cursor), HookFileState::ours);
+}
+
+TEST(AppModelStart, TheQuitFlushWritesBothEngineFilesThenAnalytics) {
+    AppModelHarness h;
+    h.catalogue = driverCatalogue();
+    writeSalt(h);
+    const auto model = h.make();
+    model->start();
+    EXPECT_FALSE(fs::exists(h.support() / "state.json"));
+
+    bool flushed = false;
+    model->flushForQuit([&] { flushed = true; });
+    // Nothing waits on the caller: the writers hand their snapshots to the main queue.
+    EXPECT_FALSE(flushed);
+    ASSERT_TRUE(h.main->runUntil([&] { return flushed; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(fs::exists(h.support() / "state.json"));
+    EXPECT_TRUE(fs::exists(h.support() / "Timing/prompts.json"));
+    EXPECT_EQ(FileLayout(h.support()).stateStore().load(h.at(9))->history, model->driver()->engine().state.history);
+}
+
+TEST(AppModelStart, AnExportWithoutAnEngineHasAnEmptyHistory) {
+    AppModelHarness h;
+    const auto model = h.make();
+    model->start();
+    const auto exported = model->betaExport(h.at(10));
+    EXPECT_TRUE(exported.days.empty());
+    EXPECT_TRUE(exported.exercises.empty());
+    EXPECT_EQ(exported.exportedAt, h.at(10));
+    EXPECT_FALSE(exported.onboarding);
+}
+
+TEST(AppModelStart, TheOnCallCheckLeavesTheEnginesMicrophoneMemoryAlone) {
+    AppModelHarness h;
+    h.catalogue = driverCatalogue();
+    writeSalt(h);
+    const auto model = h.make();
+    model->start();
+    // A call application holds the microphone.
+    h.signals->staged.micCaptures = {MicCapture("us.zoom.Zoom", true)};
+    EXPECT_TRUE(model->isOnCall());
+    EXPECT_TRUE(model->driver()->engine().state.micOnSince.empty());
+    // The chime asks the model.
+    EXPECT_TRUE(h.sound->isOnCall());
+    h.signals->staged.micCaptures.clear();
+    EXPECT_FALSE(h.sound->isOnCall());
+}
