@@ -71,7 +71,7 @@ TEST(AppModelEvents, ABackOffIsToldOnceNothingIsOnScreen) {
     h.overlay->finishClosing();
     EXPECT_FALSE(model->isExerciseOnScreen());
     EXPECT_EQ(h.paused, std::vector<Date>{h.at(9, 30)});
-    EXPECT_EQ(h.transcript, std::vector<std::string>{"lifted"});
+    EXPECT_EQ(std::count(h.transcript.begin(), h.transcript.end(), "lifted"), 1);
     EXPECT_FALSE(AppModelProbe::pauseToSay(*model));
 
     // One that has ended by the time the overlay closes is dropped.

@@ -60,8 +60,8 @@ TEST(AppModelConstruction, StartsEmptyWithNothingStored) {
 }
 
 TEST(AppModelObservation, AnEqualValueWakesNobodyAndAChangeNamesItsField) {
+    // Without an engine, whose own saves would move the engine epoch as well.
     AppModelHarness h;
-    h.catalogue = driverCatalogue();
     const auto model = h.make();
     model->start();
     std::vector<std::string> heard;
