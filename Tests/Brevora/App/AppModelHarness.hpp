@@ -126,7 +126,7 @@ public:
         environment.recordsAnalytics = false;
         environment.mainExecutor = main;
         environment.scheduler = scheduler;
-        environment.calendar = [] { return berlin(); };
+        environment.calendar = [this] { return currentCalendar; };
         environment.overlay = overlay;
         environment.systemEvents = systemEvents;
         environment.clockEvents = clockEvents;
@@ -157,6 +157,8 @@ public:
     }
 
     TemporaryDirectory home;
+    // What the model reads as the user's calendar whenever it asks.
+    Calendar currentCalendar = berlin();
     std::vector<std::string> transcript;
     std::shared_ptr<TranscribedDefaults> defaults = std::make_shared<TranscribedDefaults>(transcript);
     std::optional<Catalogue> catalogue;
