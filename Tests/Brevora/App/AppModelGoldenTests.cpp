@@ -1,0 +1,69 @@
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "AppModelHarness.hpp"
+#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "BrevoraCore/Support/Log.hpp"
+#include "Support/GoldenFile.hpp"
+
+using namespace brevora;
+using namespace brevora::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string joined(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text.empty() ? "none" : text;
+}
+
+// One start, step by step as the substitutes saw it, then what it left behind.
+std::vector<std::string> startTranscript(const char* title, bool withCatalogue, InstallLocation location) {
+    AppModelHarness h;
+    if (withCatalogue) h.catalogue = driverCatalogue();
+    h.installLocation = location;
+    h.bundledTool = h.home / "tool/brevora-hook";
+    fs::create_directories(h.bundledTool->parent_path());
+    writeFile(*h.bundledTool, "#!/bin/sh\n");
+    auto environment = h.environment();
+    environment.recordsAnalytics = !isTemporary(location);
+    const auto model = AppModel::make(environment);
+    model->onDeveloperReturned = [&](ReturnMoment moment) {
+        h.transcript.push_back("returned " + std::string(rawValue(moment)));
+    };
+
+    h.transcript.push_back(std::string("== ") + title);
+    Log::setSink([&](Log::Level level, const std::string& line) {
+        h.transcript.push_back(std::string(level == Log::Level::error ? "error: " : "log: ") + line);
+    });
+    model->start();
+    Log::setSink({});
+
+    std::vector<std::string> files;
+    if (fs::exists(h.support()))
+        for (const auto& entry : fs::recursive_directory_iterator(h.support()))
+            files.push_back(fs::relative(entry.path(), h.support()).string());
+    h.transcript.push_back("support folder: " + joined(files));
+    const auto& queue = model->analytics()->queue();
+    const bool firstOpened = std::any_of(queue.begin(), queue.end(), [](const auto& envelope) {
+        return envelope.event == AnalyticsEvent::appFirstOpened().nameWord();
+    });
+    h.transcript.push_back(std::string("first launch reported: ") + (firstOpened ? "yes" : "no"));
+    h.transcript.push_back(std::string("engine: ") + (model->driver() ? "running" : "none"));
+    h.transcript.push_back(std::string("hook socket: ") + (AppModelProbe::receiver(*model) ? "open" : "none"));
+    return h.transcript;
+}
+
+} // namespace
+
+TEST(AppModelGolden, StartStepByStep) {
+    std::vector<std::string> lines;
+    for (const auto& part : {startTranscript("a normal copy", true, InstallLocation::applications),
+                             startTranscript("a copy without a catalogue", false, InstallLocation::applications),
+                             startTranscript("a copy on removable media", true, InstallLocation::diskImage)})
+        lines.insert(lines.end(), part.begin(), part.end());
+    expectMatchesGolden(lines, "App/model-start.txt");
+}
