@@ -147,7 +147,9 @@ void AppModel::start() {
         openSocket();
     }
 
-    const bool stored = ledgerStore_.load().has_value();
+    // Read again: what was stored may have changed since construction.
+    const auto stored = ledgerStore_.load();
+    if (stored) store(ledger_, *stored, "ledger");
     refreshAgents();
     if (!stored && !isTemporaryCopy()) ledgerStore_.save(ledger_);
     refreshLoginItem();
