@@ -1,5 +1,5 @@
 // One prompt through the app model: the datagram sent to the model's socket and read when its watch fires, the
-// event recorded in the agent ledger and the ledger written to its defaults file, the engine's decision. Beside
+// event recorded in the agent ledger and the ledger saved to its defaults file, the engine's decision. Beside
 // it, in the same run, the engine's own handling of the same event on the same state, and the ratio of the two.
 // Each iteration starts from the same engine state, made outside the timing; the clock moves one second between
 // iterations so that every event changes the ledger and the ledger is written every time.
@@ -107,6 +107,7 @@ void ModelEvent(benchmark::State& state) {
     const auto socket = world.folder / "support/hook.sock";
     double modelTotal = 0;
     double engineTotal = 0;
+    const bool untilOnDisk = state.range(0) == 1;
     for (auto _ : state) {
         world.reset(startState, startRing);
         // The engine alone, on a copy of the same state at the same moment.
@@ -121,7 +122,7 @@ void ModelEvent(benchmark::State& state) {
         const auto start = Clock::now();
         if (!HookChannel::send(world.event, socket)) std::abort();
         world.watches.fire();
-        world.defaults->flush();
+        if (untilOnDisk && !world.defaults->flush()) std::abort();
         const double elapsed = seconds(Clock::now() - start);
         state.SetIterationTime(elapsed);
         modelTotal += elapsed;
@@ -130,10 +131,13 @@ void ModelEvent(benchmark::State& state) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["engine_us"] = engineTotal / iterations * 1e6;
     state.counters["ratio"] = modelTotal / engineTotal;
+    state.SetLabel(untilOnDisk ? "until the ledger is on disk" : "on the main thread");
 }
 
 } // namespace
 
-BENCHMARK(ModelEvent)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
+// 0: the main thread's part, with the ledger handed to its store, whose own thread writes the file; 1: until the
+// file is written, which an atomic write synced to the disk dominates.
+BENCHMARK(ModelEvent)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,8 @@
 // Hook events into the engine, and the engine's sessions onto the screen and off again.
+#include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "Brevora/App/AppModel.hpp"
 #include "Brevora/App/ExerciseOverlay.hpp"
@@ -9,6 +12,20 @@
 #include "BrevoraCore/Support/Log.hpp"
 
 namespace brevora {
+
+namespace {
+
+// The locale's hour pattern comes from ICU's pattern generator, which costs several times the engine's whole
+// decision to build; a locale's answer never changes within a process, so the last one is kept.
+ClockStyle clockStyleOf(const std::string& locale) {
+    static std::mutex mutex;
+    static std::optional<std::pair<std::string, ClockStyle>> last;
+    std::lock_guard lock(mutex);
+    if (!last || last->first != locale) last.emplace(locale, clockStyle(locale));
+    return last->second;
+}
+
+} // namespace
 
 EngineSettings AppModel::engineSettings() const {
     return EngineSettings(settings_, calendar_, onboardingListening_, assistiveTech_(), false);
@@ -23,7 +40,7 @@ void AppModel::handle(const HookEvent& event) {
     if (!driver_) return;
     driver_->update(engineSettings());
     // A change of the 12/24-hour preference is picked up with the next event.
-    driver_->clock = clockStyle(calendar_.locale());
+    driver_->clock = clockStyleOf(calendar_.locale());
     // Only a prompt is weighed against the desk; the other kinds must not be slowed by a sample.
     const MacSignals signals =
         event.kind == HookEvent::Kind::promptSubmitted ? signals_->sample() : MacSignals::atTheDesk;
@@ -49,7 +66,7 @@ std::shared_ptr<EngineDriver> AppModel::makeDriver(const Catalogue& catalogue, E
     driver->onPaused = [weakModel](Date until) {
         if (const auto self = weakModel.lock()) self->backoffStarted(until);
     };
-    driver->clock = clockStyle(calendar_.locale());
+    driver->clock = clockStyleOf(calendar_.locale());
     driver->onSave = [weakModel] {
         if (const auto self = weakModel.lock()) self->engineChanged();
     };
