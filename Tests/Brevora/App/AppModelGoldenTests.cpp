@@ -47,13 +47,17 @@ std::vector<std::string> startTranscript(const char* title, bool withCatalogue, 
         for (const auto& entry : fs::recursive_directory_iterator(h.support()))
             files.push_back(fs::relative(entry.path(), h.support()).string());
     h.transcript.push_back("support folder: " + joined(files));
-    const auto& queue = model->analytics()->queue();
-    const bool firstOpened = std::any_of(queue.begin(), queue.end(), [](const auto& envelope) {
-        return envelope.event == AnalyticsEvent::appFirstOpened().nameWord();
-    });
-    h.transcript.push_back(std::string("first launch reported: ") + (firstOpened ? "yes" : "no"));
+    // In the order captured: the first launch, then the active day.
+    std::string queued;
+    for (const auto& envelope : model->analytics()->queue())
+        queued += (queued.empty() ? "" : ", ") + envelope.event.text();
+    h.transcript.push_back("analytics queued: " + (queued.empty() ? std::string("none") : queued));
     h.transcript.push_back(std::string("engine: ") + (model->driver() ? "running" : "none"));
     h.transcript.push_back(std::string("hook socket: ") + (AppModelProbe::receiver(*model) ? "open" : "none"));
+    h.transcript.push_back(std::string("clock events: ") + (h.clockEvents->started() ? "observed" : "not observed"));
+    h.transcript.push_back(std::string("system events: ") + (h.systemEvents->started() ? "observed" : "not observed"));
+    h.transcript.push_back(std::string("transition timer: ") +
+                           (AppModelProbe::transitionTimer(*model) ? "armed" : "not armed"));
     return h.transcript;
 }
 
