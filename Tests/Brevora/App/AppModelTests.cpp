@@ -182,3 +182,24 @@ TEST(AppEnvironment, ASenderNeedsARunThatUploadsAndValidBuildFacts) {
     // This test program is a debug build.
     EXPECT_TRUE(AppEnvironment::isDebugBuild());
 }
+
+TEST(AppModelAgents, RowsFollowTheRefreshedFilesAndTheLedger) {
+    AppModelHarness h;
+    const auto model = h.make();
+    HookInstaller(h.home.path(), (h.support() / "bin/brevora-hook").string()).install(Agent::cursor);
+    // Each agent is there by files of its own.
+    writeFile(h.home / ".claude.json", "{}");
+    writeFile(h.home / ".cursor/cli-config.json", "{}");
+    model->refreshAgents();
+    EXPECT_EQ(model->agentsPresent(), (std::set<Agent>{Agent::claude, Agent::cursor}));
+    EXPECT_EQ(model->hookFiles().at(Agent::cursor), HookFileState::ours);
+    EXPECT_EQ(model->ledger().connected, std::set<Agent>{Agent::cursor});
+
+    const auto rows = model->agentRows(h.at(9));
+    ASSERT_EQ(rows.size(), 5u);
+    for (std::size_t index = 0; index < rows.size(); ++index) EXPECT_EQ(rows[index].agent, allCases<Agent>()[index]);
+    EXPECT_EQ(AgentRow::connected(rows), std::vector<Agent>{Agent::cursor});
+    EXPECT_EQ(rows[0].button, AgentRow::Button::connect);
+    EXPECT_EQ(rows[0].statusLine, model->installer().displayPath(Agent::claude));
+    EXPECT_FALSE(rows[4].button);
+}
