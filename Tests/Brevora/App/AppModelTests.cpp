@@ -203,3 +203,44 @@ TEST(AppModelAgents, RowsFollowTheRefreshedFilesAndTheLedger) {
     EXPECT_EQ(rows[0].statusLine, model->installer().displayPath(Agent::claude));
     EXPECT_FALSE(rows[4].button);
 }
+
+TEST(AppModelSettings, APauseAndScheduleChangedTogetherReArmTheTimerOnce) {
+    // Counts the waits the model asks its clock for.
+    struct CountingScheduler final : Scheduler {
+        std::shared_ptr<ManualScheduler> clock;
+        int waits = 0;
+        Date now() const override { return clock->now(); }
+        std::shared_ptr<ScheduledWork> after(TimeInterval delay, std::function<void()> work) override {
+            ++waits;
+            return clock->after(delay, std::move(work));
+        }
+    };
+    AppModelHarness h;
+    auto counting = std::make_shared<CountingScheduler>();
+    counting->clock = h.scheduler;
+    auto environment = h.environment();
+    environment.scheduler = counting;
+    const auto model = AppModel::make(environment);
+    model->start();
+
+    struct Case {
+        const char* name;
+        AppModel::SettingsChange change;
+        int waits;
+    };
+    for (const auto& c : {
+             Case{"pause and schedule",
+                  [&](UserSettings& s) {
+                      s.pausedUntil = h.at(10);
+                      s.schedule.until = 17 * 60;
+                  },
+                  1},
+             Case{"schedule", [](UserSettings& s) { s.schedule.until = 16 * 60; }, 1},
+             Case{"fitness", [](UserSettings& s) { s.fitness = Fitness::regularly; }, 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        counting->waits = 0;
+        model->updateSettings(c.change);
+        EXPECT_EQ(counting->waits, c.waits);
+    }
+}
