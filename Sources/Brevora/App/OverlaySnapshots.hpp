@@ -4,6 +4,9 @@
 #include "BrevoraCore/Catalogue/ExerciseCard.hpp"
 #include "BrevoraCore/Session/FocusStop.hpp"
 
+#include <QImage>
+#include <QSizeF>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +68,8 @@ struct OverlaySnapshots {
 
     // Every state, in the gallery's order; each call builds fresh values and touches no clock.
     static std::vector<Case> states(const Cards& cards);
+    // The desktop backdrop drawn once at a screen size in points, at scale 1; none when drawing failed.
+    static std::optional<QImage> desktop(const std::optional<QImage>& wallpaper, QSizeF size);
 };
 
 } // namespace brevora

@@ -12,6 +12,8 @@
 #include <QPainter>
 
 #include "Brevora/App/GaussianBlur.hpp"
+#include "Brevora/App/SnapshotAll.hpp"
+#include "Brevora/App/SnapshotFiles.hpp"
 #include "Brevora/App/SnapshotStage.hpp"
 #include "Brevora/Overlay/ExerciseView.hpp"
 #include "Brevora/Overlay/OverlayHover.hpp"
@@ -46,27 +48,13 @@ std::optional<std::string> lookup(const SnapshotEnvironment& environment, const 
     return found->second;
 }
 
-// The gallery's messages are its output: whole lines straight to standard error, never to the log.
-void printError(const std::string& line) {
-    const std::string text = line + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-}
+void printError(const std::string& line) { SnapshotFiles::printLine(line); }
 
 std::optional<QImage> readPicture(const QString& path) {
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
     return image;
-}
-
-// Written over whatever was there, in place: a picture that could not be written shows as a failure.
-bool writeFile(const std::string& path, const QByteArray& data) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool written = file.write(data) == data.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
 }
 
 } // namespace
@@ -109,8 +97,9 @@ bool Snapshot::isRequested() {
 
 std::optional<int> Snapshot::renderIfRequested() {
     const SnapshotEnvironment environment = processEnvironment();
-    // The gallery's render-all run comes with its own groups; until then it draws nothing and fails.
-    if (environment.contains(allVariable)) return 1;
+    // The whole gallery wins over a single overlay when both are asked for.
+    if (const auto folder = lookup(environment, allVariable))
+        return SnapshotAll(std::filesystem::path(*folder), environment).run() ? 0 : 1;
     if (const auto output = lookup(environment, singleVariable)) return renderStates(*output, environment) ? 0 : 1;
     return std::nullopt;
 }
@@ -181,8 +170,11 @@ bool Snapshot::renderStates(const std::string& output, const SnapshotEnvironment
     for (std::size_t i = 0; i < states.size(); ++i) {
         const std::string path = SnapshotOptions::outputPath(output, i, states.size());
         const auto [session, time] = drive(states[i], card, count);
-        const auto data = renderOverlay(session, time, QSizeF(size.width, size.height), desktop, 1);
-        if (!data || !writeFile(path, *data)) succeeded = false;
+        const auto data = renderOverlay(
+            session, time, QSizeF(size.width, size.height),
+            [&desktop](QPainter& painter, const QRectF& frame) { desktop.paint(painter, frame); }, 1,
+            library->rules().global.stopMessage, {}, std::nullopt);
+        if (!data || SnapshotFiles::write(path, *data)) succeeded = false;
     }
     return succeeded;
 }
@@ -222,6 +214,18 @@ std::pair<std::shared_ptr<ExerciseSession>, Date> Snapshot::drive(const std::str
 std::optional<QByteArray> Snapshot::renderOverlay(const std::shared_ptr<ExerciseSession>& session, Date at,
                                                   QSizeF size, const Desktop& desktop, double scale,
                                                   OverlayLook look, std::optional<FocusStop> hovered) {
+    const auto library = catalogue();
+    const std::string stopMessage =
+        library ? library->rules().global.stopMessage : ExerciseView::libraryStopMessage();
+    return renderOverlay(
+        session, at, size, [&desktop](QPainter& painter, const QRectF& frame) { desktop.paint(painter, frame); },
+        scale, stopMessage, look, hovered);
+}
+
+std::optional<QByteArray> Snapshot::renderOverlay(const std::shared_ptr<ExerciseSession>& session, Date at,
+                                                  QSizeF size, const Backdrop& backdrop, double scale,
+                                                  const std::string& stopMessage, OverlayLook look,
+                                                  std::optional<FocusStop> hovered) {
     const double width = std::ceil(size.width() * scale);
     const double height = std::ceil(size.height() * scale);
     if (!session || !(width >= 1 && height >= 1 && width <= 65536 && height <= 65536)) return std::nullopt;
@@ -232,11 +236,8 @@ std::optional<QByteArray> Snapshot::renderOverlay(const std::shared_ptr<Exercise
     {
         QPainter painter(&image);
         painter.setClipRect(QRectF(QPointF(), size));
-        desktop.paint(painter, QRectF(QPointF(), size));
+        backdrop(painter, QRectF(QPointF(), size));
     }
-    const auto library = catalogue();
-    const std::string stopMessage =
-        library ? library->rules().global.stopMessage : ExerciseView::libraryStopMessage();
     // The overlay has one look, dark over a dimmed desktop, whatever the desktop's settings say.
     OverlayHover hover;
     hover.setStop(hovered);

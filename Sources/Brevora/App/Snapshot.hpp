@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,6 +75,13 @@ struct Snapshot {
     static std::optional<QByteArray> renderOverlay(const std::shared_ptr<ExerciseSession>& session, Date at,
                                                    QSizeF size, const Desktop& desktop, double scale,
                                                    OverlayLook look = {}, std::optional<FocusStop> hovered = {});
+    // What the overlay is drawn over, filling the frame.
+    using Backdrop = std::function<void(QPainter&, const QRectF&)>;
+    // The same over any backdrop, with the stop message the caller read from its library.
+    static std::optional<QByteArray> renderOverlay(const std::shared_ptr<ExerciseSession>& session, Date at,
+                                                   QSizeF size, const Backdrop& backdrop, double scale,
+                                                   const std::string& stopMessage, OverlayLook look,
+                                                   std::optional<FocusStop> hovered);
 };
 
 } // namespace brevora

@@ -48,6 +48,13 @@ std::optional<std::int64_t> wholeMilliseconds(double seconds, bool truncate) {
     return static_cast<std::int64_t>(whole);
 }
 
+double scale(const std::optional<std::string>& value, double largestPointSide) {
+    if (!value) return 1;
+    const auto parsed = number<double>(*value);
+    if (!parsed || !std::isfinite(*parsed) || !(*parsed > 0) || *parsed * largestPointSide > largestSide) return 1;
+    return *parsed;
+}
+
 std::vector<std::string> states(std::string_view value) {
     std::vector<std::string> result;
     for (const auto piece : pieces(value, ';')) result.emplace_back(piece);

@@ -51,6 +51,9 @@ State state(std::string_view text);
 Size size(std::string_view value);
 // A decimal integer with an optional sign; anything else, or a value out of range, gives the default.
 int count(const std::optional<std::string>& value);
+// The gallery's render scale: the whole value as a finite positive number that keeps `largestPointSide` at most
+// `largestSide` pixels; anything else, or no value, gives 1.
+double scale(const std::optional<std::string>& value, double largestPointSide);
 // The output path itself for a single state; for several, the path without its extension, then ".<index>.png".
 std::string outputPath(const std::string& output, std::size_t index, std::size_t total);
 

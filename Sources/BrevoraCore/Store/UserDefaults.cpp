@@ -340,4 +340,8 @@ bool FileUserDefaults::flush(TimeInterval limit) const { return suite_->flush(li
 
 void FileUserDefaults::removeSuite() { suite_->remove(); }
 
+void FileUserDefaults::removePersistentDomain(const std::filesystem::path& folder, const std::string& suite) {
+    FileUserDefaults(folder, suite).removeSuite();
+}
+
 } // namespace brevora

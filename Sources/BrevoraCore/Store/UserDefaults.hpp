@@ -110,6 +110,9 @@ public:
     // Removes every key and the suite's file. A write still on its way is cancelled first, so that it cannot
     // bring the file back.
     void removeSuite();
+    // Removes the file of the suite in `folder` and nothing else. A store of that suite still open in this
+    // process forgets its values, and a write of it still on its way is dropped rather than run afterwards.
+    static void removePersistentDomain(const std::filesystem::path& folder, const std::string& suite);
 
     class Suite;
 

@@ -1,0 +1,26 @@
+#include "Brevora/App/SnapshotFiles.hpp"
+
+#include <cstdio>
+
+#include <QByteArray>
+#include <QFile>
+
+namespace brevora {
+
+std::optional<std::string> SnapshotFiles::write(const std::filesystem::path& path, const QByteArray& data) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return file.errorString().toStdString();
+    if (file.write(data) != data.size()) return file.errorString().toStdString();
+    // A full disk may only show when the buffer goes out.
+    if (!file.flush() || file.error() != QFileDevice::NoError) return file.errorString().toStdString();
+    file.close();
+    return std::nullopt;
+}
+
+void SnapshotFiles::printLine(const std::string& line) {
+    const std::string text = line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace brevora
