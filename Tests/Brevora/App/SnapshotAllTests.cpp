@@ -11,6 +11,7 @@
 #include "Brevora/App/SnapshotAll.hpp"
 #include "Brevora/App/SnapshotIndexPage.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
+#include "Support/CatalogueTesting.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
 namespace brevora {
@@ -184,6 +185,17 @@ TEST(SnapshotIndexPage, AnchorsAndEscaping) {
     };
     for (const auto& [text, anchor] : anchors) EXPECT_EQ(SnapshotIndexPage::anchor(text), anchor) << text;
     EXPECT_EQ(SnapshotIndexPage::escaped("a\"b&c<d>'é&amp;"), "a&quot;b&amp;c&lt;d&gt;'é&amp;amp;");
+}
+
+TEST(SnapshotAllOverlay, WithoutItsCardsIsOneFailureAndNoPicture) {
+    TemporaryDirectory root;
+    const auto catalogue = testing::makeCatalogue({testing::makeMove("m")}, {testing::makeVersion("v", "m")});
+    const auto result = SnapshotAll::renderOverlaySection(catalogue, root.path(), {});
+    EXPECT_EQ(result.section.title, "Overlay");
+    EXPECT_EQ(result.section.width, 460);
+    EXPECT_TRUE(result.section.shots.empty());
+    EXPECT_EQ(result.failures, std::vector<std::string>{"The overlay snapshots' exercises aren't in the catalogue."});
+    EXPECT_TRUE(fs::is_empty(root.path()));
 }
 
 TEST(SnapshotAllBackground, KeepsThePixelSizeAndFillsTheTransparency) {

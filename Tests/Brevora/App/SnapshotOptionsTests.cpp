@@ -111,3 +111,19 @@ TEST(SnapshotOptions, OutputPathsNumberSeveralStates) {
 
 } // namespace
 } // namespace brevora
+
+namespace brevora {
+namespace {
+
+TEST(SnapshotOptions, GalleryScaleIsAWholeFinitePositiveNumberWithinTheLargestSide) {
+    const std::vector<std::pair<std::optional<std::string>, double>> cases = {
+        {std::nullopt, 1}, {"2", 2},        {"1.5", 1.5}, {"0", 1},     {"-2", 1},    {"nan", 1},
+        {"inf", 1},        {"2x", 1},       {" 2", 1},    {"", 1},      {"9.48", 9.48}, {"9.49", 1},
+    };
+    // 1728 points at 9.49 would pass 16384 pixels.
+    for (const auto& [value, scale] : cases)
+        EXPECT_DOUBLE_EQ(SnapshotOptions::scale(value, 1728), scale) << value.value_or("(unset)");
+}
+
+} // namespace
+} // namespace brevora
