@@ -101,8 +101,6 @@ TEST_F(SnapshotProcess, EndsWithAStatusForEveryRequest) {
         {{"BREVORA_SNAPSHOT=out.png", "BREVORA_EXERCISE=no-such-move"}, 1,
          "No exercise version no-such-move in the catalogue\n"},
         {{"BREVORA_SNAPSHOT=missing/out.png", "BREVORA_STATE=ready;done"}, 1, ""},
-        // The render-all run comes later; until then it draws nothing.
-        {{"BREVORA_SNAPSHOT_ALL=gallery", "BREVORA_SNAPSHOT=out.png"}, 1, ""},
     };
     for (const auto& c : cases) {
         const Finished result = run(c.variables);
