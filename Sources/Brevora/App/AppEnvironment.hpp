@@ -70,6 +70,11 @@ struct AppEnvironment {
     // How long the engine's writers wait after a change; tests time them by hand on `writerClock`.
     TimeInterval writerDelay = 2;
     std::shared_ptr<ManualWriterClock> writerClock;
+    // The desktop's bell; silent where the desktop has none.
+    std::function<void()> beep = [] {};
+    // Starts the runnable script in a terminal window; false when no terminal could be started.
+    std::function<bool(const std::filesystem::path& script)> openInTerminal =
+        [](const std::filesystem::path&) { return false; };
 
     // The eight launch values for the user whose home folder is given: the user's standard defaults, the layout
     // of the support folder, the shipped library, where this copy lies, its autostart entry, and analytics unless

@@ -7,11 +7,15 @@
 #include "Brevora/App/AppModel.hpp"
 #include "Brevora/App/HelperInstaller.hpp"
 #include "Brevora/App/Snapshot.hpp"
+#include "Brevora/App/TerminalLauncher.hpp"
 #include "BrevoraCore/HookChannel.hpp"
 #include "BrevoraCore/Store/AutostartEntry.hpp"
 #include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "BrevoraCore/Support/HomeDirectory.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
+
+// Last: the toolkit's `signals` keyword would rewrite the core headers' parameters of that name.
+#include <QApplication>
 
 namespace brevora {
 
@@ -41,6 +45,9 @@ AppEnvironment AppEnvironment::standard(const std::filesystem::path& home) {
     environment.home = home;
     environment.socket = HookChannel::socketPath(supportDirectory(home));
     environment.bundledTool = HelperInstaller::bundledPath();
+    // The X11 bell; Wayland has none.
+    environment.beep = [] { QApplication::beep(); };
+    environment.openInTerminal = openInDesktopTerminal;
     return environment;
 }
 

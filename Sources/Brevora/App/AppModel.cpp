@@ -79,7 +79,9 @@ AppModel::AppModel(Private, AppEnvironment environment)
       bundledTool_(std::move(environment.bundledTool)),
       watchDescriptor_(std::move(environment.watchDescriptor)),
       writerDelay_(environment.writerDelay),
-      writerClock_(std::move(environment.writerClock)) {
+      writerClock_(std::move(environment.writerClock)),
+      beep_(std::move(environment.beep)),
+      openInTerminal_(std::move(environment.openInTerminal)) {
     const Date start = now();
     settings_ = store_.load(calendar_, layout_.arePromptsOff());
     settings_.removeExpiredHides(start);

@@ -23,12 +23,15 @@
 #include "BrevoraCore/AgentRow.hpp"
 #include "BrevoraCore/ClaudeHooksBlock.hpp"
 #include "BrevoraCore/Catalogue/CarefulWithSummary.hpp"
+#include "BrevoraCore/Catalogue/HiddenMoveRow.hpp"
 #include "BrevoraCore/Day/LogicalDay.hpp"
 #include "BrevoraCore/Engine/EngineDriver.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
+#include "BrevoraCore/OnboardingFlow/OnboardingHost.hpp"
 #include "BrevoraCore/History/BetaExport.hpp"
 #include "BrevoraCore/Settings/SettingsStore.hpp"
 #include "BrevoraCore/Store/CoalescingWriter.hpp"
+#include "BrevoraCore/Window/PaneCaption.hpp"
 
 namespace brevora {
 
@@ -126,9 +129,61 @@ public:
     void adoptEngineSettings(const UserSettings& user);
     void setOnboardingListening(bool on);
 
+    // The panes' settings: each setter is one settings change. The two schedule setters refuse an end that
+    // does not come after the start (an end up to 03:00 lies after midnight; no start counts as 04:00).
+    Fitness fitness() const { return settings_.fitness; }
+    void setFitness(Fitness fitness);
+    bool band() const { return settings_.kit.band; }
+    void setBand(bool band);
+    Kit::Dumbbells dumbbells() const { return settings_.kit.dumbbells; }
+    void setDumbbells(Kit::Dumbbells dumbbells);
+    bool floor() const { return settings_.kit.floor; }
+    void setFloor(bool floor);
+    bool sound() const { return settings_.sound; }
+    void setSound(bool sound);
+    bool shareUsageData() const { return settings_.shareUsageData; }
+    void setShareUsageData(bool share);
+    std::optional<std::int64_t> scheduleFrom() const { return settings_.schedule.from; }
+    void setScheduleFrom(std::optional<std::int64_t> from);
+    std::int64_t scheduleUntil() const { return settings_.schedule.until; }
+    void setScheduleUntil(std::int64_t until);
+    Pace::Count paceCount() const { return settings_.pace.count(); }
+    void setPaceCount(Pace::Count count);
+    std::int64_t paceMinutes() const { return settings_.pace.minutesBetween(); }
+    void setPaceMinutes(std::int64_t minutes);
+    bool installUpdatesAutomatically() const { return automaticUpdates_; }
+    // Does nothing without `setAutomaticUpdates`.
+    void setInstallUpdatesAutomatically(bool on);
+    void setCarefulWith(Joint joint, bool careful);
+    void toggleWorkDay(Weekday day);
+    void unhide(const MoveID& move);
+    // A third area is refused aloud, with the pane's hint shown for 4 s from the latest refusal.
+    void tapFocus(FocusArea area);
+    PaneCopy::Caption paceCaption() const;
+    // Absent without a library; built for all joints at once and kept until the kit changes.
+    std::optional<CarefulWithSummary> carefulSummary(Joint joint);
+    std::vector<HiddenMoveRow> hiddenMoveRows() const;
+
     // Agents.
     void refreshAgents();
     std::vector<AgentRow> agentRows(Date now) const;
+    // A failure is kept in `agentErrors` until the agent's next success, and spoken when announcing; a copy
+    // on removable media refuses aloud whatever the caller asked. A place makes a new connection an event.
+    void connect(Agent agent, bool announcing, std::optional<AnalyticsEvent::ConnectPlace> from);
+    void disconnect(Agent agent);
+    // Writes Codex's launch script into the support folder and starts it in a terminal; beeps when it cannot.
+    void openCodex();
+    // A row button of the Agents pane.
+    void press(AgentRow::Button button, Agent agent);
+    bool usePrompts() const { return settings_.usePromptText; }
+    // The marker file in the support folder is the switch's storage; a refusal snaps the switch back.
+    void setUsePrompts(bool on);
+    // Forgets every exercise and prompt the engine kept and when each agent last sent one; connections stay.
+    // The engine's files stay deleted until its next save.
+    void eraseHistory();
+
+    // The model as the first-run flow sees it; lives as long as the model.
+    OnboardingHost& onboardingHost();
 
     // The login item.
     void refreshLoginItem();
@@ -189,6 +244,7 @@ private:
 
     // Agents.
     void setLedger(AgentLedger ledger);
+    void agentFailed(Agent agent, std::string text, bool announcing);
 
     // First: the rest is read in its calendar.
     std::function<Calendar()> currentCalendar_;
@@ -237,6 +293,8 @@ private:
     LogicalDay logicalDay_;
     std::optional<std::pair<CarefulKey, std::map<Joint, CarefulWithSummary>>> carefulCache_;
     std::shared_ptr<ScheduledWork> twoAtMostTimer_;
+    static constexpr TimeInterval twoAtMostHint = 4;
+    std::unique_ptr<OnboardingHost> onboardingHost_;
 
     // What the environment brought besides the fields above.
     std::shared_ptr<MainExecutor> main_;
@@ -250,6 +308,8 @@ private:
     WatchDescriptor watchDescriptor_;
     TimeInterval writerDelay_ = 2;
     std::shared_ptr<ManualWriterClock> writerClock_;
+    std::function<void()> beep_;
+    std::function<bool(const std::filesystem::path&)> openInTerminal_;
 
     std::vector<Observer> observers_;
     bool started_ = false;

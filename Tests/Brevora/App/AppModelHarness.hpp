@@ -86,6 +86,20 @@ private:
     std::vector<std::string>& transcript_;
 };
 
+// How many queued analytics events carry the event's name and all of its properties.
+inline std::size_t queuedEvents(const AppModel& model, const AnalyticsEvent& event) {
+    std::size_t count = 0;
+    for (const auto& envelope : model.analytics()->queue()) {
+        bool matches = envelope.event == event.nameWord();
+        for (const auto& [key, value] : event.properties()) {
+            const auto found = envelope.properties.find(key);
+            matches = matches && found != envelope.properties.end() && found->second == value;
+        }
+        count += matches ? 1 : 0;
+    }
+    return count;
+}
+
 // A model's world of substitutes in a temporary home: Berlin's calendar, a clock standing at Wednesday
 // 2026-05-06 09:00, main-thread work run by hand, the writers' timers moved by hand. Every substitute that
 // stands for a start-up step writes its line into `transcript`.
@@ -141,6 +155,11 @@ public:
             return watches.watcher()(descriptor, std::move(readable));
         };
         environment.writerClock = writerClock;
+        environment.beep = [this] { transcript.push_back("beep"); };
+        environment.openInTerminal = [this](const std::filesystem::path& script) {
+            transcript.push_back("terminal " + script.filename().string());
+            return terminalStarts;
+        };
         return environment;
     }
 
@@ -166,6 +185,8 @@ public:
     LoginItemStatus loginItem = LoginItemStatus::notRegistered;
     std::optional<std::string> loginItemFailure;
     std::optional<std::filesystem::path> bundledTool;
+    // Whether a terminal window opens for a script.
+    bool terminalStarts = true;
     std::shared_ptr<QueuedMainExecutor> main = std::make_shared<QueuedMainExecutor>();
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(at(9));
     std::shared_ptr<ManualExerciseOverlay> overlay = std::make_shared<ManualExerciseOverlay>();

@@ -29,17 +29,7 @@ struct AutostartHome {
 };
 
 std::size_t openAtLoginEvents(const AppModel& model, bool on) {
-    const auto event = AnalyticsEvent::settingChanged(AnalyticsSetting::openAtLogin(on));
-    std::size_t count = 0;
-    for (const auto& envelope : model.analytics()->queue()) {
-        bool matches = envelope.event == event.nameWord();
-        for (const auto& [key, value] : event.properties()) {
-            const auto found = envelope.properties.find(key);
-            matches = matches && found != envelope.properties.end() && found->second == value;
-        }
-        count += matches ? 1 : 0;
-    }
-    return count;
+    return queuedEvents(model, AnalyticsEvent::settingChanged(AnalyticsSetting::openAtLogin(on)));
 }
 
 } // namespace

@@ -1,0 +1,239 @@
+#include "AppModelHarness.hpp"
+#include "BrevoraCore/CodexCommand.hpp"
+#include "BrevoraCore/Localization/Generated/AgentsStrings.hpp"
+#include "BrevoraCore/Localization/Generated/AppStrings.hpp"
+#include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
+#include "Support/LogLines.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace brevora;
+using namespace brevora::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+void put(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    writeFile(file, text);
+}
+
+// A temporary home with Claude Code holding the user's own hooks and Cursor's file not a JSON object; the
+// model records analytics so that the events can be read back.
+struct AgentActions {
+    explicit AgentActions(InstallLocation location = InstallLocation::applications) {
+        put(file(Agent::claude),
+                  R"({"hooks":{"Stop":[{"hooks":[{"type":"command","command":"say"}]}]}})");
+        put(file(Agent::cursor), "[]");
+        h.installLocation = location;
+        auto environment = h.environment();
+        environment.recordsAnalytics = true;
+        h.model = AppModel::make(environment);
+        h.model->refreshAgents();
+        h.transcript.clear();
+    }
+
+    fs::path file(Agent agent) const { return HookInstaller(h.home.path(), "").configURL(agent); }
+    AppModel& model() { return *h.model; }
+
+    std::size_t count(const AnalyticsEvent& event) const { return queuedEvents(*h.model, event); }
+
+    AppModelHarness h;
+};
+
+const auto settingsPlace = AnalyticsEvent::ConnectPlace::settings;
+
+} // namespace
+
+TEST(AppModelAgentActions, AConnectionIsReportedOnlyWhenItIsNew) {
+    AgentActions a;
+    a.model().connect(Agent::claude, true, settingsPlace);
+    EXPECT_EQ(a.model().hookFiles().at(Agent::claude), HookFileState::ours);
+    EXPECT_TRUE(a.model().ledger().connected.contains(Agent::claude));
+    EXPECT_EQ(a.count(AnalyticsEvent::agentConnected(Agent::claude, settingsPlace)), 1u);
+    EXPECT_NE(readFile(a.file(Agent::claude)).find("\"say\""), std::string::npos);
+
+    // Our entries already in a file count as a connection on the next look, and connecting again is no news.
+    AgentActions c;
+    HookInstaller(c.h.home.path(), c.model().installer().helperPath()).install(Agent::claude);
+    c.model().refreshAgents();
+    EXPECT_TRUE(c.model().ledger().connected.contains(Agent::claude));
+    c.model().connect(Agent::claude, true, settingsPlace);
+    EXPECT_EQ(c.count(AnalyticsEvent::agentConnected(Agent::claude, settingsPlace)), 0u);
+}
+
+TEST(AppModelAgentActions, AFailureStaysUntilTheAgentsNextSuccess) {
+    AgentActions a;
+    const auto before = readFile(a.file(Agent::cursor));
+    const std::string unreadable = Strings::Agents::Failure::unreadable("~/.cursor/hooks.json");
+
+    a.model().connect(Agent::cursor, false, settingsPlace);
+    EXPECT_EQ(a.model().agentErrors(), (std::map<Agent, std::string>{{Agent::cursor, unreadable}}));
+    EXPECT_TRUE(a.h.announcer->announced.empty());
+    EXPECT_EQ(readFile(a.file(Agent::cursor)), before);
+    a.model().connect(Agent::cursor, true, settingsPlace);
+    EXPECT_EQ(a.h.announcer->announced,
+              std::vector<std::string>{Strings::App::Agents::failureSpoken("Cursor", unreadable)});
+    // A look at the files keeps it.
+    a.model().refreshAgents();
+    EXPECT_TRUE(a.model().agentErrors().contains(Agent::cursor));
+
+    // The user mends the file; a disconnect that succeeds clears the error.
+    put(a.file(Agent::cursor), "{}");
+    std::vector<std::string> told;
+    a.model().observe([&](std::string_view field) { told.emplace_back(field); });
+    a.model().disconnect(Agent::cursor);
+    EXPECT_TRUE(a.model().agentErrors().empty());
+    EXPECT_EQ(std::count(told.begin(), told.end(), "agentErrors"), 1);
+    EXPECT_EQ(a.count(AnalyticsEvent::agentDisconnected(Agent::cursor)), 1u);
+
+    // A connect that succeeds clears it too, and tells the views even when there was nothing to clear.
+    put(a.file(Agent::cursor), "[]");
+    a.model().connect(Agent::cursor, false, std::nullopt);
+    put(a.file(Agent::cursor), "{}");
+    told.clear();
+    a.model().connect(Agent::cursor, false, std::nullopt);
+    EXPECT_TRUE(a.model().agentErrors().empty());
+    EXPECT_EQ(a.model().hookFiles().at(Agent::cursor), HookFileState::ours);
+    a.model().connect(Agent::cursor, false, std::nullopt);
+    EXPECT_EQ(std::count(told.begin(), told.end(), "agentErrors"), 2);
+}
+
+TEST(AppModelAgentActions, ACopyOnRemovableMediaRefusesAloudAndOnlyBeepsForCodex) {
+    AgentActions a(InstallLocation::diskImage);
+    const auto claude = readFile(a.file(Agent::claude));
+    const std::string refusal = Strings::Window::Agents::moveToApplicationsFirst();
+
+    a.model().connect(Agent::claude, false, settingsPlace);
+    a.model().disconnect(Agent::codex);
+    EXPECT_EQ(a.model().agentErrors(),
+              (std::map<Agent, std::string>{{Agent::claude, refusal}, {Agent::codex, refusal}}));
+    EXPECT_EQ(a.h.announcer->announced, (std::vector<std::string>{
+                                            Strings::App::Agents::failureSpoken("Claude Code", refusal),
+                                            Strings::App::Agents::failureSpoken("Codex", refusal),
+                                        }));
+    EXPECT_EQ(readFile(a.file(Agent::claude)), claude);
+    EXPECT_FALSE(a.model().ledger().connected.contains(Agent::claude));
+
+    a.model().openCodex();
+    EXPECT_EQ(a.h.transcript, std::vector<std::string>{"beep"});
+    EXPECT_FALSE(fs::exists(a.h.support() / CodexCommand::scriptName));
+}
+
+TEST(AppModelAgentActions, OpeningCodexWritesAnOwnerOnlyScriptAndStartsATerminal) {
+    AgentActions a;
+    a.model().openCodex();
+    const auto script = a.h.support() / CodexCommand::scriptName;
+    EXPECT_EQ(a.h.transcript, std::vector<std::string>{"terminal Open Codex.command"});
+    EXPECT_EQ(fs::status(script).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(readFile(script), CodexCommand::script());
+
+    AgentActions none;
+    none.h.terminalStarts = false;
+    LogLines log;
+    none.model().openCodex();
+    EXPECT_EQ(none.h.transcript, (std::vector<std::string>{"terminal Open Codex.command", "beep"}));
+    EXPECT_EQ(log.captured, (std::vector<LogLines::Line>{
+                                {Log::Level::error, "Open Codex: no app opened Open Codex.command"}}));
+
+    // A support folder that cannot be made: logged, beeped, no terminal.
+    AgentActions blocked;
+    fs::remove_all(blocked.h.support());
+    put(blocked.h.support(), "");
+    LogLines failure;
+    blocked.model().openCodex();
+    EXPECT_EQ(blocked.h.transcript, std::vector<std::string>{"beep"});
+    ASSERT_EQ(failure.captured.size(), 1u);
+    EXPECT_TRUE(failure.captured[0].text.starts_with("Open Codex: "));
+}
+
+TEST(AppModelAgentActions, ReconnectingAnUnreadableFileFailsWithoutWritingIt) {
+    AgentActions a;
+    const auto before = readFile(a.file(Agent::cursor));
+    a.model().press(AgentRow::Button::reconnect, Agent::cursor);
+    const std::string unreadable = Strings::Agents::Failure::unreadable("~/.cursor/hooks.json");
+    EXPECT_EQ(a.model().agentErrors().at(Agent::cursor), unreadable);
+    EXPECT_EQ(a.h.announcer->announced,
+              std::vector<std::string>{Strings::App::Agents::failureSpoken("Cursor", unreadable)});
+    EXPECT_EQ(readFile(a.file(Agent::cursor)), before);
+
+    a.model().press(AgentRow::Button::connect, Agent::claude);
+    EXPECT_EQ(a.count(AnalyticsEvent::agentConnected(Agent::claude, settingsPlace)), 1u);
+    a.model().press(AgentRow::Button::disconnect, Agent::claude);
+    EXPECT_FALSE(a.model().ledger().connected.contains(Agent::claude));
+    EXPECT_EQ(a.model().hookFiles().at(Agent::claude), HookFileState::missing);
+}
+
+TEST(AppModelAgentActions, ThePromptSwitchLivesInItsMarkerFile) {
+    AgentActions a;
+    const auto marker = FileLayout(a.h.support()).promptsOff();
+    std::vector<std::string> told;
+    a.model().observe([&](std::string_view field) { told.emplace_back(field); });
+    a.model().setUsePrompts(false);
+    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_FALSE(a.model().usePrompts());
+    fs::remove(marker);
+    // Already off: nothing is written again.
+    a.model().setUsePrompts(false);
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(told, std::vector<std::string>{"settings"});
+    // Not a settings change: nothing saved to the defaults.
+    EXPECT_TRUE(a.h.transcript.empty());
+
+    a.model().setUsePrompts(true);
+    EXPECT_TRUE(a.model().usePrompts());
+
+    // A marker folder that cannot be made: the error shows and the switch snaps back.
+    AgentActions blocked;
+    fs::create_directories(blocked.h.support());
+    put(FileLayout(blocked.h.support()).timing(), "");
+    LogLines log;
+    blocked.model().setUsePrompts(false);
+    EXPECT_TRUE(blocked.model().usePrompts());
+    EXPECT_EQ(blocked.model().switchResets(), 1);
+    ASSERT_TRUE(blocked.model().promptsSwitchError());
+    ASSERT_EQ(log.captured.size(), 1u);
+    EXPECT_EQ(log.captured[0].text, "Prompts switch: " + *blocked.model().promptsSwitchError());
+
+    // From removable media it snaps back with the reason.
+    AgentActions removable(InstallLocation::diskImage);
+    removable.model().setUsePrompts(false);
+    EXPECT_TRUE(removable.model().usePrompts());
+    EXPECT_EQ(removable.model().switchResets(), 1);
+    EXPECT_EQ(removable.model().promptsSwitchError(), Strings::Window::Agents::moveToApplicationsFirst());
+    EXPECT_FALSE(fs::exists(FileLayout(removable.h.support()).promptsOff()));
+}
+
+TEST(AppModelAgentActions, ErasingKeepsConnectionsAndCodexButForgetsPromptTimes) {
+    AgentLedger ledger;
+    ledger.connected = {Agent::claude, Agent::codex};
+    ledger.heardFrom = {Agent::codex};
+    ledger.lastPromptAt = {{Agent::claude, Date::fromUnix(1'700'000'000)},
+                           {Agent::codex, Date::fromUnix(1'700'000'100)}};
+    for (const auto location : {InstallLocation::applications, InstallLocation::diskImage}) {
+        AppModelHarness h;
+        AgentLedger::Store(*h.defaults).save(ledger);
+        h.installLocation = location;
+        const auto model = h.make();
+        const FileLayout layout(h.support());
+        put(layout.state(), "{}");
+        put(layout.prompts(), "[]");
+        const auto epoch = model->engineEpoch();
+        model->eraseHistory();
+        if (location == InstallLocation::diskImage) {
+            EXPECT_EQ(model->ledger(), ledger);
+            EXPECT_TRUE(fs::exists(layout.state()));
+            EXPECT_EQ(model->engineEpoch(), epoch);
+            continue;
+        }
+        EXPECT_FALSE(fs::exists(layout.state()));
+        EXPECT_FALSE(fs::exists(layout.prompts()));
+        EXPECT_EQ(model->ledger().connected, ledger.connected);
+        EXPECT_TRUE(model->ledger().codexVerified());
+        EXPECT_TRUE(model->ledger().lastPromptAt.empty());
+        EXPECT_EQ(AgentLedger::Store(*h.defaults).load(), model->ledger());
+        EXPECT_EQ(model->engineEpoch(), epoch + 1);
+    }
+}

@@ -1,0 +1,167 @@
+#include "AppModelHarness.hpp"
+#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "BrevoraCore/Window/PaneCopy.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace brevora;
+using namespace brevora::testing;
+
+namespace {
+
+std::size_t saves(const AppModelHarness& h) {
+    return std::count(h.transcript.begin(), h.transcript.end(), "save settings");
+}
+
+} // namespace
+
+TEST(AppModelSettingsPanes, TheEndMustComeAfterTheStart) {
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> from;
+        std::int64_t until;
+        bool settingFrom;
+        std::optional<std::int64_t> value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"end before a 09:00 start", 540, 1080, false, 480, false},
+        {"end after midnight", 540, 1080, false, 120, true},
+        {"end at 03:00", 540, 1080, false, 180, true},
+        {"end at 04:00 without a start", std::nullopt, 1080, false, 240, false},
+        {"end at 04:01 without a start", std::nullopt, 1080, false, 241, true},
+        {"start equal to the end", 540, 1080, true, 1080, false},
+        {"start after the end", 540, 1080, true, 1100, false},
+        {"start before the end", 540, 1080, true, 600, true},
+        {"any time", 540, 1080, true, std::nullopt, true},
+        {"any time before an end at 04:00", 540, 240, true, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModelHarness h;
+        const auto model = h.make();
+        model->updateSettings([&](UserSettings& settings) {
+            settings.schedule.from = c.from;
+            settings.schedule.until = c.until;
+        });
+        const auto before = model->settings();
+        h.transcript.clear();
+        if (c.settingFrom)
+            model->setScheduleFrom(c.value);
+        else
+            model->setScheduleUntil(*c.value);
+        if (c.accepted) {
+            EXPECT_EQ(c.settingFrom ? model->scheduleFrom() : std::optional(model->scheduleUntil()), c.value);
+            EXPECT_EQ(saves(h), 1u);
+        } else {
+            EXPECT_EQ(model->settings(), before);
+            EXPECT_EQ(saves(h), 0u);
+        }
+    }
+}
+
+TEST(AppModelSettingsPanes, EachSetterIsOneChangeAndAnEqualValueSavesNothing) {
+    AppModelHarness h;
+    const auto model = h.make();
+    h.transcript.clear();
+    model->setFitness(model->fitness());
+    model->setPaceMinutes(model->paceMinutes());
+    model->setCarefulWith(Joint::knees, false);
+    model->unhide(MoveID("wall-sit"));
+    EXPECT_EQ(saves(h), 0u);
+
+    model->setFitness(Fitness::regularly);
+    model->setBand(true);
+    model->setDumbbells(Kit::Dumbbells::pair);
+    model->setFloor(true);
+    model->setSound(false);
+    model->setPaceCount(Pace::Count::fixed(5));
+    model->setPaceMinutes(90);
+    model->setCarefulWith(Joint::knees, true);
+    EXPECT_EQ(saves(h), 8u);
+    const auto& settings = model->settings();
+    EXPECT_EQ(settings.fitness, Fitness::regularly);
+    EXPECT_EQ(settings.kit, (Kit{true, Kit::Dumbbells::pair, true}));
+    EXPECT_FALSE(settings.sound);
+    EXPECT_FALSE(h.sound->chimeEnabled);
+    EXPECT_EQ(settings.pace, Pace(Pace::Count::fixed(5), 90));
+    EXPECT_EQ(settings.carefulWith, std::set<Joint>{Joint::knees});
+
+    // The last work day stays.
+    model->updateSettings([](UserSettings& s) { s.schedule.workDays = {Weekday::monday}; });
+    model->toggleWorkDay(Weekday::monday);
+    model->toggleWorkDay(Weekday::friday);
+    EXPECT_EQ(model->settings().schedule.workDays, (std::set<Weekday>{Weekday::monday, Weekday::friday}));
+}
+
+TEST(AppModelSettingsPanes, AThirdFocusAreaShowsTheHintForFourSecondsFromTheLatestRefusal) {
+    AppModelHarness h;
+    const auto model = h.make();
+    model->tapFocus(FocusArea::neck);
+    model->tapFocus(FocusArea::hips);
+    EXPECT_FALSE(model->exercisesPane().twoAtMost);
+    h.transcript.clear();
+
+    model->tapFocus(FocusArea::core);
+    EXPECT_EQ(model->settings().focus(), (std::set<FocusArea>{FocusArea::neck, FocusArea::hips}));
+    EXPECT_TRUE(model->exercisesPane().twoAtMost);
+    EXPECT_EQ(h.announcer->announced, std::vector<std::string>{PaneCopy::Caption::twoAtMost().text()});
+    EXPECT_EQ(saves(h), 0u);
+
+    h.moveTo(h.at(9, 0, 3));
+    model->tapFocus(FocusArea::legs);
+    h.moveTo(h.at(9, 0, 6));
+    EXPECT_TRUE(model->exercisesPane().twoAtMost);
+    h.moveTo(h.at(9, 0, 7));
+    EXPECT_FALSE(model->exercisesPane().twoAtMost);
+
+    // An accepted tap hides it at once, and no older timer turns it off later.
+    model->tapFocus(FocusArea::legs);
+    EXPECT_TRUE(model->exercisesPane().twoAtMost);
+    model->tapFocus(FocusArea::neck);
+    EXPECT_FALSE(model->exercisesPane().twoAtMost);
+    EXPECT_EQ(model->settings().focus(), std::set<FocusArea>{FocusArea::hips});
+}
+
+TEST(AppModelSettingsPanes, WithoutALibraryOrEngineThePanesFallBack) {
+    AppModelHarness h;
+    const auto model = h.make();
+    for (const Joint joint : allCases<Joint>())
+        EXPECT_FALSE(model->carefulSummary(joint)) << rawValue(joint);
+    model->updateSettings([](UserSettings& s) { s.hiddenMoves = {MoveID("wall-sit"), MoveID("neck-turn")}; });
+    EXPECT_EQ(model->hiddenMoveRows(),
+              (std::vector<HiddenMoveRow>{{MoveID("neck-turn"), "neck-turn", std::nullopt},
+                                          {MoveID("wall-sit"), "wall-sit", std::nullopt}}));
+    EXPECT_EQ(model->paceCaption(), PaneCopy::paceCaption(model->settings().pace, 3, 480));
+}
+
+TEST(AppModelSettingsPanes, CarefulSummariesFollowTheKit) {
+    AppModelHarness h;
+    h.catalogue = driverCatalogue();
+    const auto model = h.make();
+    for (const Joint joint : allCases<Joint>())
+        EXPECT_EQ(model->carefulSummary(joint), CarefulWithSummary(joint, *h.catalogue, Kit{}))
+            << rawValue(joint);
+    model->setSound(false);
+    model->setDumbbells(Kit::Dumbbells::one);
+    const Kit kit{false, Kit::Dumbbells::one, false};
+    for (const Joint joint : allCases<Joint>())
+        EXPECT_EQ(model->carefulSummary(joint), CarefulWithSummary(joint, *h.catalogue, kit))
+            << rawValue(joint);
+}
+
+TEST(AppModelSettingsPanes, TheUpdatesSwitchNeedsItsCallback) {
+    AppModelHarness h;
+    const auto model = h.make();
+    model->setInstallUpdatesAutomatically(true);
+    EXPECT_FALSE(model->installUpdatesAutomatically());
+
+    std::vector<bool> asked;
+    model->setAutomaticUpdates = [&](bool on) { asked.push_back(on); };
+    model->setInstallUpdatesAutomatically(false);
+    model->setInstallUpdatesAutomatically(true);
+    model->setInstallUpdatesAutomatically(true);
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    EXPECT_TRUE(model->installUpdatesAutomatically());
+}
