@@ -185,25 +185,17 @@ void AppModel::startEngine() {
     auto ring = ringStore.load(start).value_or(PromptRing());
     makeDriver(*catalogue_, std::move(state), std::move(ring));
 
-    // Each write reads the engine on the main thread; a model that is gone declines the write.
-    stateWriter_ = StateWriter::make(
-        stateStore, writerDelay_,
-        [weak = weak(), main = main_](std::function<void(EngineState)> deliver) {
-            main->post([weak, deliver = std::move(deliver)] {
+    // Each write reads its part of the engine on the main thread; a model that is gone declines the write.
+    const auto snapshotOf = [this](auto part) {
+        return [weak = weak(), main = main_, part](auto deliver) {
+            main->post([weak, part, deliver = std::move(deliver)] {
                 const auto self = weak.lock();
-                if (self && self->driver_) deliver(self->driver_->engine().state);
+                if (self && self->driver_) deliver(self->driver_->engine().*part);
             });
-        },
-        writerClock_);
-    ringWriter_ = RingWriter::make(
-        ringStore, writerDelay_,
-        [weak = weak(), main = main_](std::function<void(PromptRing)> deliver) {
-            main->post([weak, deliver = std::move(deliver)] {
-                const auto self = weak.lock();
-                if (self && self->driver_) deliver(self->driver_->engine().ring);
-            });
-        },
-        writerClock_);
+        };
+    };
+    stateWriter_ = StateWriter::make(stateStore, writerDelay_, snapshotOf(&Engine::state), writerClock_);
+    ringWriter_ = RingWriter::make(ringStore, writerDelay_, snapshotOf(&Engine::ring), writerClock_);
 
     if (saltIsNew) driver_->saltReplaced();
     if (!settings_.usePromptText) driver_->setPromptsOff(true);

@@ -238,6 +238,7 @@ private:
     void newLogicalDay();
     void didWake();
     void noteActive();
+    void releaseTheScreen();
 
     // Settings.
     void settingsDidChange(const UserSettings& old);
@@ -245,6 +246,7 @@ private:
     // Agents.
     void setLedger(AgentLedger ledger);
     void agentFailed(Agent agent, std::string text, bool announcing);
+    void agentSucceeded(Agent agent);
 
     // First: the rest is read in its calendar.
     std::function<Calendar()> currentCalendar_;

@@ -90,9 +90,7 @@ void AppModel::connect(Agent agent, bool announcing, std::optional<AnalyticsEven
         AgentLedger connected = ledger_;
         connected.connected.insert(agent);
         setLedger(std::move(connected));
-        agentErrors_.erase(agent);
-        // Told even when there was no error, so a view that showed one looks again.
-        notify("agentErrors");
+        agentSucceeded(agent);
         if (from) {
             if (const auto event = AnalyticsEvent::newConnection(agent, *from, before, fileBefore))
                 analytics_->capture(*event);
@@ -112,8 +110,7 @@ void AppModel::disconnect(Agent agent) {
         AgentLedger disconnected = ledger_;
         disconnected.disconnected(agent);
         setLedger(std::move(disconnected));
-        agentErrors_.erase(agent);
-        notify("agentErrors");
+        agentSucceeded(agent);
         analytics_->capture(AnalyticsEvent::agentDisconnected(agent));
     }
     refreshAgents();
@@ -123,6 +120,12 @@ void AppModel::agentFailed(Agent agent, std::string text, bool announcing) {
     agentErrors_[agent] = text;
     notify("agentErrors");
     if (announcing) announcer_->announce(Strings::App::Agents::failureSpoken(displayName(agent), text));
+}
+
+void AppModel::agentSucceeded(Agent agent) {
+    agentErrors_.erase(agent);
+    // Told even when there was no error, so a view that showed one looks again.
+    notify("agentErrors");
 }
 
 void AppModel::openCodex() {

@@ -41,18 +41,14 @@ void AppModel::observeSystem() {
     systemEvents_->onAway = [weak = weak()](SystemEvents::Away away) {
         const auto model = weak.lock();
         if (!model) return;
-        if (model->driver_) model->driver_->released();
-        model->noteFirstRun(std::nullopt, std::nullopt);
+        model->releaseTheScreen();
         if (model->onDeveloperLeft) model->onDeveloperLeft(away);
     };
     systemEvents_->onBack = [weak = weak()](SystemEvents::Back back) {
         const auto model = weak.lock();
         if (!model) return;
         // An unlock can follow a lock that found nothing to release yet: what arrived meanwhile goes too.
-        if (back == SystemEvents::Back::unlocked) {
-            if (model->driver_) model->driver_->released();
-            model->noteFirstRun(std::nullopt, std::nullopt);
-        }
+        if (back == SystemEvents::Back::unlocked) model->releaseTheScreen();
         model->refreshAgents();
         if (model->onDeveloperReturned) model->onDeveloperReturned(returnMoment(back));
     };
@@ -60,6 +56,12 @@ void AppModel::observeSystem() {
         if (const auto model = weak.lock()) model->didWake();
     };
     systemEvents_->start();
+}
+
+void AppModel::releaseTheScreen() {
+    // A waiting card is withdrawn and an exercise on screen let go; a first-run card that went is told.
+    if (driver_) driver_->released();
+    noteFirstRun(std::nullopt, std::nullopt);
 }
 
 void AppModel::armTransitionTimer() {

@@ -15,11 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void put(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    writeFile(file, text);
-}
-
 // A temporary home with Claude Code holding the user's own hooks and Cursor's file not a JSON object; the
 // model records analytics so that the events can be read back.
 struct AgentActions {

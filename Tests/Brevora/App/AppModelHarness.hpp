@@ -86,6 +86,12 @@ private:
     std::vector<std::string>& transcript_;
 };
 
+// Writes a file of the temporary home, making its folders first.
+inline void put(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    writeFile(file, text);
+}
+
 // How many queued analytics events carry the event's name and all of its properties.
 inline std::size_t queuedEvents(const AppModel& model, const AnalyticsEvent& event) {
     std::size_t count = 0;

@@ -12,11 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void put(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    writeFile(file, text);
-}
-
 constexpr const char* firstPrompt = "Set up the new service skeleton with health checks and a first endpoint";
 
 // A home with Claude Code holding the user's own hooks, Cursor's file not a JSON object, and Codex absent.

@@ -1,15 +1,11 @@
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "Support/IsolatedRun.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
 namespace brevora {
@@ -18,11 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TemporaryDirectory;
 
-struct Finished {
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
+using Finished = testing::IsolatedRun;
 
 // The program started as a desktop would not start it: no display, a fresh home and current folder, and nothing
 // of the test's environment but the sanitizers' options and the variables given.
@@ -40,29 +32,7 @@ protected:
 
     Finished run(std::vector<std::string> variables) const {
         variables.push_back("HOME=" + home.string());
-        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-            if (const char* value = std::getenv(name)) variables.push_back(std::string(name) + "=" + value);
-        }
-        const fs::path output = root / "stdout";
-        const fs::path errors = root / "stderr";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            std::vector<char*> environment;
-            for (auto& entry : variables) environment.push_back(entry.data());
-            environment.push_back(nullptr);
-            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0) _exit(126);
-            char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
-            execve(program.c_str(), arguments, environment.data());
-            _exit(127);
-        }
-        Finished result;
-        int status = 0;
-        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-        result.output = testing::readFile(output);
-        result.errors = testing::readFile(errors);
-        return result;
+        return testing::runIsolated(program, std::move(variables), work, root.path());
     }
 
     // The launch's own places: a snapshot run touches none of them.

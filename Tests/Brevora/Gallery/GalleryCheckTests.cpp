@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,13 +8,10 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "Support/IsolatedRun.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
 namespace brevora {
@@ -24,10 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TemporaryDirectory;
 
-struct Finished {
-    int status = -1;
-    std::string errors;
-};
+using Finished = testing::IsolatedRun;
 
 // The built program in a home of its own, with no display, in a time zone other than the gallery's own.
 Finished runProgram(const fs::path& root, std::vector<std::string> variables) {
@@ -37,28 +30,7 @@ Finished runProgram(const fs::path& root, std::vector<std::string> variables) {
     fs::create_directories(runtime);
     variables.insert(variables.end(), {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(),
                                        "LANG=C.UTF-8", "TZ=America/New_York", "QT_QPA_PLATFORM=offscreen"});
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* value = std::getenv(name)) variables.push_back(std::string(name) + "=" + value);
-    const fs::path program = testing::buildPath("bin/brevora");
-    const fs::path errors = root / "stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> environment;
-        for (auto& entry : variables) environment.push_back(entry.data());
-        environment.push_back(nullptr);
-        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (err < 0 || dup2(err, 2) < 0 || chdir(root.c_str()) != 0) _exit(126);
-        // A run that hangs ends here rather than holding the suite.
-        alarm(1800);
-        char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
-        execve(program.c_str(), arguments, environment.data());
-        _exit(127);
-    }
-    Finished result;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    result.errors = testing::readFile(errors);
-    return result;
+    return testing::runIsolated(testing::buildPath("bin/brevora"), std::move(variables), root, root);
 }
 
 struct Expected {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace brevora::testing {
+
+// How a program started by `runIsolated` ended: its exit status (-1 when it did not exit by itself) and what it
+// wrote.
+struct IsolatedRun {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+// Runs `program` to its end with nothing of the test's environment but the sanitizers' options and `environment`
+// ("NAME=value" entries), in `folder`, its standard output and error caught in files under `scratch`. A run that
+// hangs is ended by an alarm after half an hour rather than holding the suite.
+IsolatedRun runIsolated(const std::filesystem::path& program, std::vector<std::string> environment,
+                        const std::filesystem::path& folder, const std::filesystem::path& scratch);
+
+} // namespace brevora::testing
