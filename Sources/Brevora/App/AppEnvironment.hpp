@@ -75,6 +75,8 @@ struct AppEnvironment {
     // Starts the runnable script in a terminal window; false when no terminal could be started.
     std::function<bool(const std::filesystem::path& script)> openInTerminal =
         [](const std::filesystem::path&) { return false; };
+    // Asks the application to quit; the application may refuse, as it does while an exercise is on screen.
+    std::function<void()> requestTermination = [] {};
 
     // The eight launch values for the user whose home folder is given: the user's standard defaults, the layout
     // of the support folder, the shipped library, where this copy lies, its autostart entry, and analytics unless

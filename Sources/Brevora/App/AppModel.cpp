@@ -81,7 +81,8 @@ AppModel::AppModel(Private, AppEnvironment environment)
       writerDelay_(environment.writerDelay),
       writerClock_(std::move(environment.writerClock)),
       beep_(std::move(environment.beep)),
-      openInTerminal_(std::move(environment.openInTerminal)) {
+      openInTerminal_(std::move(environment.openInTerminal)),
+      requestTermination_(std::move(environment.requestTermination)) {
     const Date start = now();
     settings_ = store_.load(calendar_, layout_.arePromptsOff());
     settings_.removeExpiredHides(start);

@@ -27,6 +27,7 @@
 #include "BrevoraCore/Day/LogicalDay.hpp"
 #include "BrevoraCore/Engine/EngineDriver.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
+#include "BrevoraCore/Menu/MenuModel.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingHost.hpp"
 #include "BrevoraCore/History/BetaExport.hpp"
 #include "BrevoraCore/Settings/SettingsStore.hpp"
@@ -182,6 +183,14 @@ public:
     // The engine's files stay deleted until its next save.
     void eraseHistory();
 
+    // The status menu and the settings window's footer. Without an engine the menu shows the settings alone.
+    MenuModel menuModel(Date now);
+    // A chosen menu item. The window, first-run and update items need the shell; pause, resume and quit don't.
+    void perform(const MenuModel::Action& action);
+    // Connects again, refusing to overwrite a file that is not a JSON object; on failure the Agents pane can
+    // show what went wrong.
+    void reconnect(Agent agent, bool openingAgentsOnFailure);
+
     // The model as the first-run flow sees it; lives as long as the model.
     OnboardingHost& onboardingHost();
 
@@ -221,6 +230,8 @@ private:
     void startEngine();
     void openSocket();
     AnalyticsContext analyticsContext() const;
+    // Of the user's locale as it is now.
+    ClockStyle clockStyle() const;
 
     // Hook events and presentation.
     void handle(const HookEvent& event);
@@ -312,6 +323,7 @@ private:
     std::shared_ptr<ManualWriterClock> writerClock_;
     std::function<void()> beep_;
     std::function<bool(const std::filesystem::path&)> openInTerminal_;
+    std::function<void()> requestTermination_;
 
     std::vector<Observer> observers_;
     bool started_ = false;

@@ -154,13 +154,8 @@ void AppModel::press(AgentRow::Button button, Agent agent) {
         disconnect(agent);
         return;
     case AgentRow::Button::reconnect:
-        // An agent's settings file that is not a JSON object is never overwritten.
-        if (installer_.fileState(agent) == HookFileState::unreadable) {
-            agentFailed(agent, userText(HookInstaller::Failure::unreadable(installer_.displayPath(agent))),
-                        true);
-            return;
-        }
-        connect(agent, true, std::nullopt);
+        // The pane is open already and shows the failure itself.
+        reconnect(agent, false);
         return;
     case AgentRow::Button::connect:
         connect(agent, true, AnalyticsEvent::ConnectPlace::settings);

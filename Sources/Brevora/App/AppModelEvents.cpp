@@ -27,6 +27,8 @@ ClockStyle clockStyleOf(const std::string& locale) {
 
 } // namespace
 
+ClockStyle AppModel::clockStyle() const { return clockStyleOf(calendar_.locale()); }
+
 EngineSettings AppModel::engineSettings() const {
     return EngineSettings(settings_, calendar_, onboardingListening_, assistiveTech_(), false);
 }
@@ -40,7 +42,7 @@ void AppModel::handle(const HookEvent& event) {
     if (!driver_) return;
     driver_->update(engineSettings());
     // A change of the 12/24-hour preference is picked up with the next event.
-    driver_->clock = clockStyleOf(calendar_.locale());
+    driver_->clock = clockStyle();
     // Only a prompt is weighed against the desk; the other kinds must not be slowed by a sample.
     const MacSignals signals =
         event.kind == HookEvent::Kind::promptSubmitted ? signals_->sample() : MacSignals::atTheDesk;
@@ -66,7 +68,7 @@ std::shared_ptr<EngineDriver> AppModel::makeDriver(const Catalogue& catalogue, E
     driver->onPaused = [weakModel](Date until) {
         if (const auto self = weakModel.lock()) self->backoffStarted(until);
     };
-    driver->clock = clockStyleOf(calendar_.locale());
+    driver->clock = clockStyle();
     driver->onSave = [weakModel] {
         if (const auto self = weakModel.lock()) self->engineChanged();
     };

@@ -45,7 +45,10 @@ SnapshotAll::Defaults SnapshotAll::Defaults::standard() {
 SnapshotAll::Members SnapshotAll::Members::standard() {
     return {
         .catalogue = [] { return Snapshot::catalogue(); },
-        .overlay = renderOverlaySection,
+        .overlay = [](const Catalogue& catalogue, const std::filesystem::path& directory,
+                      const SnapshotEnvironment& environment) {
+            return renderOverlaySection(catalogue, directory, environment);
+        },
         .install = [](const std::filesystem::path&) { return nothing(); },
         .onboarding = [](const std::filesystem::path&, const SnapshotEnvironment&) { return nothing(); },
         .window = [](SnapshotAll&, const std::optional<Catalogue>&) {},

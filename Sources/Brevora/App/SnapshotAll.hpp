@@ -114,9 +114,10 @@ public:
                                                const Defaults& defaults = Defaults::standard());
     // A window's capture on the opaque window colour of the appearance, at the capture's pixel size.
     static QImage overBackground(const QImage& capture, const QSizeF& size, Appearance appearance);
-    // Every overlay state at both sizes over the desktop.
+    // Every overlay state at both sizes over the desktop, or only the states whose names `keep` accepts.
     static Rendered renderOverlaySection(const Catalogue& catalogue, const std::filesystem::path& directory,
-                                         const SnapshotEnvironment& environment);
+                                         const SnapshotEnvironment& environment,
+                                         const std::function<bool(const std::string& state)>& keep = {});
 
 private:
     double elapsed() const { return members_.now().timeIntervalSince(started_); }

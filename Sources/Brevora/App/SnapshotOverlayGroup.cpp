@@ -37,7 +37,8 @@ std::optional<QImage> OverlaySnapshots::desktop(const std::optional<QImage>& wal
 
 SnapshotAll::Rendered SnapshotAll::renderOverlaySection(const Catalogue& catalogue,
                                                         const std::filesystem::path& directory,
-                                                        const SnapshotEnvironment& environment) {
+                                                        const SnapshotEnvironment& environment,
+                                                        const std::function<bool(const std::string&)>& keep) {
     Rendered result{.section = {.title = "Overlay", .note = "", .shots = {}, .width = overlayWidth}, .failures = {}};
     const auto cards = OverlaySnapshots::Cards::from(catalogue);
     if (!cards) {
@@ -61,6 +62,7 @@ SnapshotAll::Rendered SnapshotAll::renderOverlaySection(const Catalogue& catalog
         const std::string points = std::to_string(long(width)) + "x" + std::to_string(long(height));
         const std::string caption = std::to_string(long(width)) + " \u00D7 " + std::to_string(long(height));
         for (const auto& state : OverlaySnapshots::states(*cards)) {
+            if (keep && !keep(state.name)) continue;
             const auto stage = SnapshotStage::make();
             const auto session = state.drive(*stage);
             const std::string file = "overlay-" + state.name + "-" + points + ".png";

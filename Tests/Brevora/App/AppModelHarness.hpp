@@ -166,6 +166,7 @@ public:
             transcript.push_back("terminal " + script.filename().string());
             return terminalStarts;
         };
+        environment.requestTermination = [this] { transcript.push_back("terminate"); };
         return environment;
     }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QSize>
 #include <QSizeF>
 #include <gtest/gtest.h>
 
@@ -196,6 +197,23 @@ TEST(SnapshotAllOverlay, WithoutItsCardsIsOneFailureAndNoPicture) {
     EXPECT_TRUE(result.section.shots.empty());
     EXPECT_EQ(result.failures, std::vector<std::string>{"The overlay snapshots' exercises aren't in the catalogue."});
     EXPECT_TRUE(fs::is_empty(root.path()));
+}
+
+TEST(SnapshotAllOverlay, AScaleDoublesThePixelsWhileNamesAndCaptionsKeepThePoints) {
+    const auto catalogue = Snapshot::catalogue();
+    ASSERT_TRUE(catalogue);
+    TemporaryDirectory root;
+    const auto result = SnapshotAll::renderOverlaySection(*catalogue, root.path(), {{"BREVORA_SNAPSHOT_SCALE", "2"}},
+                                                          [](const std::string& state) { return state == "ready"; });
+    ASSERT_TRUE(result.failures.empty()) << result.failures.front();
+    ASSERT_EQ(result.section.shots.size(), 2u);
+    EXPECT_EQ(result.section.shots[0],
+              (SnapshotAll::Shot{"overlay-ready-1280x800.png", "Ready: Done available \u00B7 1280 \u00D7 800"}));
+    EXPECT_EQ(result.section.shots[1].file, "overlay-ready-1728x1117.png");
+    EXPECT_EQ(QImage(QString::fromStdString((root.path() / "overlay-ready-1280x800.png").string())).size(),
+              QSize(2560, 1600));
+    EXPECT_EQ(QImage(QString::fromStdString((root.path() / "overlay-ready-1728x1117.png").string())).size(),
+              QSize(3456, 2234));
 }
 
 TEST(SnapshotAllBackground, KeepsThePixelSizeAndFillsTheTransparency) {
