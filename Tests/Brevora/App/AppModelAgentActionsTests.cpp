@@ -1,4 +1,5 @@
 #include "AppModelHarness.hpp"
+#include "BrevoraCore/Engine/DriverHarness.hpp"
 #include "BrevoraCore/CodexCommand.hpp"
 #include "BrevoraCore/Localization/Generated/AgentsStrings.hpp"
 #include "BrevoraCore/Localization/Generated/AppStrings.hpp"
@@ -6,6 +7,8 @@
 #include "Support/LogLines.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -231,4 +234,38 @@ TEST(AppModelAgentActions, ErasingKeepsConnectionsAndCodexButForgetsPromptTimes)
         EXPECT_EQ(AgentLedger::Store(*h.defaults).load(), model->ledger());
         EXPECT_EQ(model->engineEpoch(), epoch + 1);
     }
+}
+
+TEST(AppModelAgentActions, ErasedEngineFilesStayGoneUntilTheNextSave) {
+    AppModelHarness h;
+    h.catalogue = driverCatalogue();
+    const auto model = h.make();
+    // A first start stores a new salt, so both writers hold a change that has not been written yet.
+    model->start();
+    const auto state = AppModelProbe::stateWriter(*model);
+    const auto ring = AppModelProbe::ringWriter(*model);
+    ASSERT_TRUE(state->hasPending() && ring->hasPending());
+    // Runs the writers' timers, then waits until each has ended what it was doing, answering their snapshots on
+    // the main thread meanwhile.
+    const auto settle = [&](const auto& writer) {
+        h.writerClock->advance(60);
+        auto ended = std::make_shared<std::promise<void>>();
+        auto done = ended->get_future();
+        writer->flush([ended](std::optional<std::string>) { ended->set_value(); });
+        while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) h.main->runPending();
+    };
+    const FileLayout layout(h.support());
+
+    model->eraseHistory();
+    settle(state);
+    settle(ring);
+    EXPECT_FALSE(fs::exists(layout.state()));
+    EXPECT_FALSE(fs::exists(layout.prompts()));
+
+    // The engine's next save request writes them again.
+    model->driver()->onSave();
+    settle(state);
+    settle(ring);
+    EXPECT_TRUE(fs::exists(layout.state()));
+    EXPECT_TRUE(fs::exists(layout.prompts()));
 }
