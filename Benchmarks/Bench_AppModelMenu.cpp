@@ -90,6 +90,7 @@ void MenuOpening(benchmark::State& state) {
     World world;
     double modelTotal = 0;
     double readTotal = 0;
+    double refreshTotal = 0;
     for (auto _ : state) {
         const auto readStart = Clock::now();
         std::size_t bytes = 0;
@@ -103,6 +104,7 @@ void MenuOpening(benchmark::State& state) {
 
         const auto start = Clock::now();
         world.model->refreshAgents();
+        refreshTotal += seconds(Clock::now() - start);
         auto menu = world.model->menuModel(world.scheduler->now());
         benchmark::DoNotOptimize(menu);
         const double elapsed = seconds(Clock::now() - start);
@@ -111,6 +113,7 @@ void MenuOpening(benchmark::State& state) {
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["plain_read_us"] = readTotal / iterations * 1e6;
+    state.counters["refresh_us"] = refreshTotal / iterations * 1e6;
     state.counters["ratio"] = modelTotal / readTotal;
 }
 

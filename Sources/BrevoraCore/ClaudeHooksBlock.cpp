@@ -84,8 +84,13 @@ std::optional<ClaudeHooksBlock> claudeHooksBlock(const HookInstaller& installer,
     for (const auto& source : managed)
         if (isOn(member(source, "allowManagedHooksOnly"))) return ClaudeHooksBlock::organizationOnly;
 
-    const auto user = readObject(installer.configURL(Agent::claude));
-    if (user && isOn(member(*user, "disableAllHooks"))) return ClaudeHooksBlock::offInUserSettings;
+    json user;
+    try {
+        user = installer.read(installer.configURL(Agent::claude));
+    } catch (const std::exception&) {
+        // A file that is not a JSON object turns nothing off.
+    }
+    if (isOn(member(user, "disableAllHooks"))) return ClaudeHooksBlock::offInUserSettings;
     return std::nullopt;
 }
 

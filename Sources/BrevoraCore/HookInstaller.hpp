@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,9 +19,25 @@
 namespace brevora {
 
 // Writes, refreshes and removes our entries in each agent's hook settings file, leaving the user's content as
-// it is, and answers questions about those files. Holds no state: every call reads the file afresh.
+// it is, and answers questions about those files. Holds no state: every call reads the file afresh, except
+// within a `OneLook`.
 class HookInstaller {
 public:
+    // While one lives, the installer reads each file once and answers every question from that reading: a look
+    // at all the agents costs one read per file. Nothing may write the files meanwhile. A look taken within
+    // another is part of it.
+    class OneLook {
+    public:
+        explicit OneLook(const HookInstaller& installer);
+        ~OneLook();
+        OneLook(const OneLook&) = delete;
+        OneLook& operator=(const OneLook&) = delete;
+
+    private:
+        const HookInstaller& installer_;
+        bool owns_;
+    };
+
     static constexpr std::string_view marker = "brevora-hook";
     static constexpr std::string_view hookName = "Brevora";
     static constexpr std::string_view backupSuffix = ".brevora-backup";
@@ -84,8 +102,15 @@ public:
     static void removeIfEmpty(const std::filesystem::path& folder);
 
 private:
+    nlohmann::json readAfresh(const std::filesystem::path& file) const;
+    // The file's reading: the current look's, else read afresh into `fresh`.
+    const nlohmann::json& reading(const std::filesystem::path& file, nlohmann::json& fresh) const;
+
     std::filesystem::path home_;
     std::string helperPath_;
+    // Each file's reading, or what reading it threw, during a `OneLook`.
+    struct Reading;
+    mutable std::shared_ptr<std::map<std::filesystem::path, Reading>> look_;
 };
 
 } // namespace brevora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <system_error>
 
 #include "BrevoraCore/HookEventParser.hpp"
@@ -103,7 +104,41 @@ std::vector<HookInstaller::HookEventSpec> HookInstaller::events(Agent agent) {
     return {};
 }
 
+struct HookInstaller::Reading {
+    json value;
+    std::exception_ptr error;
+};
+
+HookInstaller::OneLook::OneLook(const HookInstaller& installer) : installer_(installer), owns_(!installer.look_) {
+    if (owns_) installer_.look_ = std::make_shared<std::map<fs::path, Reading>>();
+}
+
+HookInstaller::OneLook::~OneLook() {
+    if (owns_) installer_.look_.reset();
+}
+
 json HookInstaller::read(const fs::path& file) const {
+    json fresh;
+    return reading(file, fresh);
+}
+
+const json& HookInstaller::reading(const fs::path& file, json& fresh) const {
+    if (!look_) return fresh = readAfresh(file);
+    auto found = look_->find(file);
+    if (found == look_->end()) {
+        Reading reading;
+        try {
+            reading.value = readAfresh(file);
+        } catch (...) {
+            reading.error = std::current_exception();
+        }
+        found = look_->emplace(file, std::move(reading)).first;
+    }
+    if (found->second.error) std::rethrow_exception(found->second.error);
+    return found->second.value;
+}
+
+json HookInstaller::readAfresh(const fs::path& file) const {
     const auto reading = FileStore::readFile(file);
     using Status = FileStore::FileReading::Status;
     // Nothing there, or a folder in the file's place: no entries yet.
@@ -157,14 +192,16 @@ bool HookInstaller::holdsOnlyOurs(const json& object) {
 }
 
 HookFileState HookInstaller::fileState(Agent agent) const {
-    json object;
+    json fresh;
+    const json* read = nullptr;
     try {
-        object = read(configURL(agent));
+        read = &reading(configURL(agent), fresh);
     } catch (const Failure&) {
         return HookFileState::unreadable;
     } catch (const std::exception&) {
         return HookFileState::missing;
     }
+    const json& object = *read;
     const auto hooks = object.find("hooks");
     if (hooks == object.end() || !hooks->is_object() || hooks->empty()) return HookFileState::missing;
     for (const auto& spec : events(agent)) {
@@ -182,7 +219,8 @@ std::set<std::string> HookInstaller::ownEntries(Agent agent) const {
         names.insert(component);
     } else {
         try {
-            if (holdsOnlyOurs(read(configURL(agent)))) names.insert(component);
+            json fresh;
+            if (holdsOnlyOurs(reading(configURL(agent), fresh))) names.insert(component);
         } catch (const std::exception&) {
             // An unreadable shared file is the user's, and so makes the agent present.
         }
@@ -204,12 +242,14 @@ bool HookInstaller::isAgentPresent(Agent agent) const {
 }
 
 std::optional<std::string> HookInstaller::codexPlacement() const {
-    json object;
+    json fresh;
+    const json* read = nullptr;
     try {
-        object = read(configURL(Agent::codex));
+        read = &reading(configURL(Agent::codex), fresh);
     } catch (const std::exception&) {
         return std::nullopt;
     }
+    const json& object = *read;
     const auto hooks = object.find("hooks");
     if (hooks == object.end() || !hooks->is_object()) return std::string();
     std::string placement;

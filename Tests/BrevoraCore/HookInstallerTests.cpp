@@ -504,3 +504,25 @@ TEST(HookInstaller, DisplayPathsStartAtHome) {
     EXPECT_EQ(installer.displayPath(fs::path("/home/u/./x/../.grok/hooks/brevora.json")), "~/.grok/hooks/brevora.json");
     EXPECT_EQ(installer.displayPath(fs::path("/home/user2/a.json")), "/home/user2/a.json");
 }
+
+TEST(HookInstaller, OneLookReadsEachFileOnceAndAgreesWithItself) {
+    TemporaryDirectory home;
+    const HookInstaller installer(home.path(), helper);
+    const auto file = installer.configURL(Agent::cursor);
+    place(file, "[]");
+    {
+        const HookInstaller::OneLook look(installer);
+        EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::unreadable);
+        // A change made during the look is not seen by it: every answer comes from the one reading.
+        place(file, "{}");
+        EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::unreadable);
+        EXPECT_THROW(installer.read(file), HookInstaller::Failure);
+        {
+            const HookInstaller::OneLook inner(installer);
+            EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::unreadable);
+        }
+        EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::unreadable) << "the inner look ends nothing";
+    }
+    // After the look every call reads afresh again.
+    EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::missing);
+}

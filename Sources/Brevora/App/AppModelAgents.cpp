@@ -11,6 +11,8 @@
 namespace brevora {
 
 void AppModel::refreshAgents() {
+    // One read of each file for the whole look; nothing here writes them.
+    const HookInstaller::OneLook look(installer_);
     std::map<Agent, HookFileState> files;
     std::set<Agent> present;
     AgentLedger refreshed = ledger_;
