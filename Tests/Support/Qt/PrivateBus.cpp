@@ -77,6 +77,7 @@ std::unique_ptr<BusMock> BusMock::fromTemplate(const PrivateBus& bus, const QStr
     static constexpr Known known[] = {
         {"logind", "org.freedesktop.login1", "/org/freedesktop/login1"},
         {"gnome_screensaver", "org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"},
+        {"notification_daemon", "org.freedesktop.Notifications", "/org/freedesktop/Notifications"},
     };
     for (const auto& entry : known)
         if (templateName == QLatin1String(entry.templateName))

@@ -41,7 +41,8 @@ class BusMock {
 public:
     static constexpr const char* controlInterface = "org.freedesktop.DBus.Mock";
 
-    // A template of dbusmock's ("logind", "gnome_screensaver"), on `bus` whichever bus the template is for.
+    // A template of dbusmock's ("logind", "gnome_screensaver", "notification_daemon"), on `bus` whichever bus the
+    // template is for.
     static std::unique_ptr<BusMock> fromTemplate(const PrivateBus& bus, const QString& templateName);
     // A plain object at `path` with `interface` as its main interface.
     BusMock(const PrivateBus& bus, const QString& name, const QString& path, const QString& interface);

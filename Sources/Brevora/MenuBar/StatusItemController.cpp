@@ -1,0 +1,230 @@
+// Before any Qt header: the model has a field named `signals`, a word Qt defines away.
+#include "Brevora/App/AppModel.hpp"
+
+#include "Brevora/MenuBar/StatusItemController.hpp"
+
+#include <cmath>
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+#include "Brevora/App/Announce.hpp"
+#include "Brevora/App/FrameClock.hpp"
+#include "Brevora/App/QtMainExecutor.hpp"
+#include "Brevora/MenuBar/DesktopNotification.hpp"
+#include "Brevora/MenuBar/MenuBarIcon.hpp"
+#include "Brevora/MenuBar/StatusMenu.hpp"
+#include "Brevora/Onboarding/OnboardingWindowController.hpp"
+#include "BrevoraCore/Day/ClockStyle.hpp"
+#include "BrevoraCore/Day/TaskScheduler.hpp"
+#include "BrevoraCore/Menu/PauseCallout.hpp"
+#include "BrevoraCore/Support/ResourceDirectory.hpp"
+
+namespace brevora {
+
+namespace {
+
+StatusItemController::Surroundings completed(StatusItemController::Surroundings surroundings) {
+    if (!surroundings.clock)
+        surroundings.clock = std::make_shared<FrameClock>(
+            std::make_shared<TaskScheduler>(std::make_shared<QtMainExecutor>()), FrameClock::Mode::live);
+    if (!surroundings.desktop) surroundings.desktop = [] { return DesktopSettings{}; };
+    if (!surroundings.notification) surroundings.notification = std::make_shared<DesktopNotification>();
+    if (!surroundings.announcer) surroundings.announcer = Announce::announcer();
+    if (!surroundings.trayAvailable)
+        surroundings.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    if (!surroundings.glyphColour)
+        surroundings.glyphColour = [] {
+            return MenuBarIcon::glyphColour(MenuBarIcon::isGnome(qgetenv("XDG_CURRENT_DESKTOP").toStdString()),
+                                            QGuiApplication::palette());
+        };
+    return surroundings;
+}
+
+std::optional<std::filesystem::path> resources() {
+    const std::filesystem::path folder = resourceDirectory();
+    if (folder.empty()) return std::nullopt;
+    return folder;
+}
+
+} // namespace
+
+StatusItemController::StatusItemController(std::shared_ptr<AppModel> model, QObject* parent)
+    : StatusItemController(std::move(model), Surroundings{}, parent) {}
+
+StatusItemController::StatusItemController(std::shared_ptr<AppModel> model, Surroundings surroundings,
+                                           QObject* parent)
+    : QObject(parent), model_(std::move(model)), surroundings_(completed(std::move(surroundings))) {
+    menu_ = std::make_unique<StatusMenu>([](const MenuModel::Action&) {});
+    const auto folder = resources();
+    for (int i = 0; i < 2; ++i) {
+        key_[i] = MenuBarIcon::key(i + 1, folder);
+        dotted_[i] = MenuBarIcon::dotted(i + 1, folder);
+    }
+    tray_ = new QSystemTrayIcon(this);
+    tray_->setContextMenu(menu_->menu());
+    connect(menu_->menu(), &QMenu::aboutToShow, this, &StatusItemController::opening);
+    // A click on the icon opens the menu too, as a tray host that shows it only on the other button would not.
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason != QSystemTrayIcon::Trigger) return;
+        const QRect place = tray_->geometry();
+        menu_->menu()->popup(place.isEmpty() ? QCursor::pos() : place.bottomLeft());
+    });
+    qGuiApp->installEventFilter(this);
+
+    pulseTimer_.setInterval(int(std::ceil(pulseFrameInterval * 1000)));
+    pulseTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&pulseTimer_, &QTimer::timeout, this, &StatusItemController::pulseFrame);
+
+    QPointer<StatusItemController> self(this);
+    model_->observe([self](std::string_view) {
+        if (self) self->scheduleTrack();
+    });
+    track();
+    tray_->show();
+}
+
+StatusItemController::~StatusItemController() {
+    // The icon goes before the menu it shows.
+    delete tray_;
+    tray_ = nullptr;
+    stopPulse();
+    if (calloutEnd_) calloutEnd_->cancel();
+    surroundings_.notification->close();
+}
+
+bool StatusItemController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange) drawIcon();
+    return false;
+}
+
+QSystemTrayIcon* StatusItemController::trayIcon() { return tray_; }
+
+QMenu* StatusItemController::menu() { return menu_->menu(); }
+
+bool StatusItemController::isIconHidden() const {
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
+    return OnboardingWindowController::isHidden(surroundings_.trayAvailable(), tray_->isVisible(), tray_->geometry(),
+                                                screens);
+}
+
+void StatusItemController::scheduleTrack() {
+    // Coalesced and out of the change itself: a choice in the menu changes the model while its item is still
+    // being handled.
+    if (trackQueued_) return;
+    trackQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            trackQueued_ = false;
+            track();
+        },
+        Qt::QueuedConnection);
+}
+
+void StatusItemController::track() {
+    // Until the model builds its menu: the plain icon and an empty menu.
+    apply(MenuModel::Icon{});
+}
+
+void StatusItemController::opening() {
+    closePauseCallout();
+    // Only an opening refreshes the agents: a refresh that follows a change of the model would feed itself.
+    model_->refreshAgents();
+}
+
+void StatusItemController::cancelMenu() { menu_->menu()->close(); }
+
+void StatusItemController::apply(const MenuModel::Icon& icon) {
+    icon_ = icon;
+    QString tip = QString::fromUtf8(MenuModel::Icon::accessibilityLabel.data(),
+                                    qsizetype(MenuModel::Icon::accessibilityLabel.size()));
+    if (icon.accessibilityValue) tip += QLatin1Char('\n') + QString::fromStdString(*icon.accessibilityValue);
+    tray_->setToolTip(tip);
+    drawIcon();
+    modelPulses_ = icon.pulses;
+    updatePulse();
+    if (!icon.dimmed) closePauseCallout();
+}
+
+void StatusItemController::drawIcon() {
+    const QColor colour = surroundings_.glyphColour();
+    QIcon drawn;
+    for (int i = 0; i < 2; ++i) {
+        QImage image = MenuBarIcon::tinted(icon_.dot ? dotted_[i] : key_[i], colour, alpha_);
+        if (icon_.dimmed) image = MenuBarIcon::dimmed(image);
+        drawn.addPixmap(QPixmap::fromImage(image));
+    }
+    tray_->setIcon(drawn);
+}
+
+bool StatusItemController::reduceMotion() const { return surroundings_.desktop().reduceMotion; }
+
+void StatusItemController::updatePulse() {
+    if (modelPulses_ && !reduceMotion()) {
+        if (pulsing_) return;
+        pulsing_ = true;
+        pulseStartedAt_ = surroundings_.clock->now();
+        if (surroundings_.clock->mode() == FrameClock::Mode::live)
+            pulseTimer_.start();
+        else
+            schedulePulseFrame();
+        return;
+    }
+    if (!pulsing_) return;
+    stopPulse();
+    alpha_ = 1;
+    drawIcon();
+}
+
+void StatusItemController::stopPulse() {
+    pulsing_ = false;
+    pulseTimer_.stop();
+    if (stagedPulse_) stagedPulse_->cancel();
+    stagedPulse_.reset();
+}
+
+void StatusItemController::schedulePulseFrame() {
+    QPointer<StatusItemController> self(this);
+    stagedPulse_ = surroundings_.clock->after(pulseFrameInterval, [self] {
+        if (!self || !self->pulsing_) return;
+        self->schedulePulseFrame();
+        self->pulseFrame();
+    });
+}
+
+void StatusItemController::pulseFrame() {
+    alpha_ = MenuBarIcon::pulseAlpha(surroundings_.clock->now() - pulseStartedAt_);
+    drawIcon();
+}
+
+void StatusItemController::showPauseCallout(Date until) {
+    if (isIconHidden() || !(until > surroundings_.clock->now())) return;
+    const Calendar& calendar = model_->calendar();
+    const auto callout = PauseCallout::callout(until, calendar, clockStyle(calendar.locale()));
+    closePauseCallout();
+    const std::string spoken = callout.title + " " + callout.line;
+    QPointer<StatusItemController> self(this);
+    surroundings_.notification->show(QString::fromStdString(callout.title), QString::fromStdString(callout.line),
+                                     PauseCallout::seconds * 1000, [self, spoken] {
+                                         if (self) self->surroundings_.announcer->announce(spoken);
+                                     });
+    // Some notification services keep a notification up whatever expiry it asks for.
+    calloutEnd_ = surroundings_.clock->after(PauseCallout::seconds, [self] {
+        if (self) self->closePauseCallout();
+    });
+}
+
+void StatusItemController::closePauseCallout() {
+    if (calloutEnd_) calloutEnd_->cancel();
+    calloutEnd_.reset();
+    surroundings_.notification->close();
+}
+
+} // namespace brevora
