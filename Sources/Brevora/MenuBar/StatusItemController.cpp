@@ -60,7 +60,7 @@ StatusItemController::StatusItemController(std::shared_ptr<AppModel> model, QObj
 StatusItemController::StatusItemController(std::shared_ptr<AppModel> model, Surroundings surroundings,
                                            QObject* parent)
     : QObject(parent), model_(std::move(model)), surroundings_(completed(std::move(surroundings))) {
-    menu_ = std::make_unique<StatusMenu>([](const MenuModel::Action&) {});
+    menu_ = std::make_unique<StatusMenu>([this](const MenuModel::Action& action) { model_->perform(action); });
     const auto folder = resources();
     for (int i = 0; i < 2; ++i) {
         key_[i] = MenuBarIcon::key(i + 1, folder);
@@ -129,14 +129,16 @@ void StatusItemController::scheduleTrack() {
 }
 
 void StatusItemController::track() {
-    // Until the model builds its menu: the plain icon and an empty menu.
-    apply(MenuModel::Icon{});
+    const MenuModel model = model_->menuModel(surroundings_.clock->now());
+    apply(model.icon);
+    menu_->build(model);
 }
 
 void StatusItemController::opening() {
     closePauseCallout();
     // Only an opening refreshes the agents: a refresh that follows a change of the model would feed itself.
     model_->refreshAgents();
+    menu_->build(model_->menuModel(surroundings_.clock->now()));
 }
 
 void StatusItemController::cancelMenu() { menu_->menu()->close(); }
