@@ -1,7 +1,6 @@
 // Before any Qt header: the model has a field named `signals`, a word Qt defines away.
 #include "Brevora/App/AppModelHarness.hpp"
 
-#include <QDBusArgument>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -58,25 +57,8 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
-    // The arguments of each call the notification service took of a method.
-    static std::vector<QVariantList> calls(const QString& method) {
-        const QDBusMessage reply = daemon->control("GetMethodCalls", {method});
-        std::vector<QVariantList> result;
-        const auto argument = reply.arguments().value(0).value<QDBusArgument>();
-        argument.beginArray();
-        while (!argument.atEnd()) {
-            quint64 timestamp = 0;
-            QVariantList arguments;
-            argument.beginStructure();
-            argument >> timestamp >> arguments;
-            argument.endStructure();
-            for (QVariant& value : arguments)
-                if (value.metaType() == QMetaType::fromType<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
-            result.push_back(arguments);
-        }
-        argument.endArray();
-        return result;
-    }
+    // The arguments of each call the mock took of a method.
+    static std::vector<QVariantList> calls(const QString& method) { return daemon->methodCalls(method); }
     static bool waitForCalls(const QString& method, std::size_t count) {
         return QTest::qWaitFor([&] { return calls(method).size() >= count; }, 5000);
     }

@@ -40,25 +40,7 @@ protected:
     }
 
     // The arguments of each call the mock took of a method.
-    static std::vector<QVariantList> calls(const QString& method) {
-        const QDBusMessage reply = screenSaver->control("GetMethodCalls", {method});
-        std::vector<QVariantList> result;
-        const auto argument = reply.arguments().value(0).value<QDBusArgument>();
-        argument.beginArray();
-        while (!argument.atEnd()) {
-            quint64 timestamp = 0;
-            QVariantList arguments;
-            argument.beginStructure();
-            argument >> timestamp >> arguments;
-            argument.endStructure();
-            for (QVariant& value : arguments) {
-                if (value.metaType() == QMetaType::fromType<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
-            }
-            result.push_back(arguments);
-        }
-        argument.endArray();
-        return result;
-    }
+    static std::vector<QVariantList> calls(const QString& method) { return screenSaver->methodCalls(method); }
 
     static inline std::unique_ptr<PrivateBus> bus;
     static inline std::unique_ptr<BusMock> screenSaver;

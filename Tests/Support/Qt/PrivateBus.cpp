@@ -1,5 +1,6 @@
 #include "Support/Qt/PrivateBus.hpp"
 
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <atomic>
@@ -128,6 +129,25 @@ void BusMock::addMethod(const QString& interface, const QString& method, const Q
 
 void BusMock::updateProperties(const QString& interface, const QVariantMap& properties, const QString& objectPath) {
     control("UpdateProperties", {interface, properties}, objectPath);
+}
+
+std::vector<QVariantList> BusMock::methodCalls(const QString& method) {
+    const QDBusMessage reply = control("GetMethodCalls", {method});
+    std::vector<QVariantList> result;
+    const auto argument = reply.arguments().value(0).value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        quint64 timestamp = 0;
+        QVariantList arguments;
+        argument.beginStructure();
+        argument >> timestamp >> arguments;
+        argument.endStructure();
+        for (QVariant& value : arguments)
+            if (value.metaType() == QMetaType::fromType<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
+        result.push_back(arguments);
+    }
+    argument.endArray();
+    return result;
 }
 
 void BusMock::emitSignal(const QString& interface, const QString& signal, const QString& signature,

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 #include "Support/ChildProcess.hpp"
 #include "Support/TemporaryDirectory.hpp"
@@ -64,6 +65,8 @@ public:
                    const QString& outSignature, const QString& code, const QString& objectPath = {});
     // Sets properties on `interface` ("" for the object's main one) and emits PropertiesChanged for them.
     void updateProperties(const QString& interface, const QVariantMap& properties, const QString& objectPath = {});
+    // The arguments of each call the mock took of `method`, in order, variants unwrapped.
+    std::vector<QVariantList> methodCalls(const QString& method);
     void emitSignal(const QString& interface, const QString& signal, const QString& signature,
                     const QVariantList& arguments, const QString& objectPath = {});
 
