@@ -19,6 +19,10 @@ struct ViewContext {
     DesktopSettings desktop{};
     // The clock animated views draw by: live on the wall clock of what they show, or staged by hand.
     std::shared_ptr<FrameClock> frameClock{};
+    // Draw the resting state: no motion, no timers, no accessibility focus moves (snapshots).
+    bool still = false;
+    // Draw the onboarding page grid's anchor lines over the window (snapshots).
+    bool grid = false;
 
     friend bool operator==(const ViewContext&, const ViewContext&) = default;
 
