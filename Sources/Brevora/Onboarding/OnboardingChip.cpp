@@ -1,0 +1,55 @@
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
+#include "BrevoraCore/Session/ScreenTypography.hpp"
+
+#include "Brevora/Onboarding/OnboardingChip.hpp"
+
+#include <QPainter>
+
+#include "Brevora/Onboarding/OnboardingGlass.hpp"
+#include "Brevora/Onboarding/OnboardingStyle.hpp"
+#include "Brevora/Onboarding/OnboardingText.hpp"
+
+namespace brevora {
+
+namespace {
+
+OnboardingText label(const std::string& title) {
+    return {QString::fromStdString(ScreenTypography::set(title)), 13.5, QFont::Medium};
+}
+
+} // namespace
+
+OnboardingChip::OnboardingChip(std::string title, Options options, QWidget* parent)
+    : OnboardingButton(parent), title_(std::move(title)), options_(std::move(options)) {
+    if (options_.systemFocus) setFocusPolicy(Qt::StrongFocus);
+    setControlSize({label(title_).width() + 26, std::max(options_.height, 18.0)});
+}
+
+void OnboardingChip::setOn(bool on) {
+    if (on_ == on) return;
+    on_ = on;
+    update();
+}
+
+OnboardingAccessibleFacts OnboardingChip::accessibleFacts() const {
+    return {
+        .role = QAccessible::CheckBox,
+        .name = QString::fromStdString(options_.accessibilityLabel.value_or(title_)),
+        .value = QString::fromStdString(on_ ? Strings::Onboarding::Toggle::on() : Strings::Onboarding::Toggle::off()),
+        .toggle = true,
+        .on = on_,
+        .childrenIgnored = true,
+    };
+}
+
+bool OnboardingChip::drawsRing() const { return options_.systemFocus ? hasFocus() : focused(); }
+
+void OnboardingChip::paintControl(QPainter& painter) {
+    if (!isEnabled()) painter.setOpacity(painter.opacity() * 0.55);
+    OnboardingPressStyle::apply(painter, control(), isDown());
+    OnboardingGlass::paint(painter, shape(), on_, context().desktop);
+    painter.setPen(on_ ? OnboardingStyle::ink() : QColor(Qt::white));
+    label(title_).draw(painter, control());
+}
+
+} // namespace brevora
