@@ -1,0 +1,54 @@
+#include "Brevora/Onboarding/OnboardingKeyGlyph.hpp"
+
+#include <cmath>
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace brevora {
+
+namespace {
+
+// The tray's key image as a template, 18 × 18 points at the ratio. A stand-in drawing until the tray's own image
+// is shared: a key's bow and blade.
+QImage trayKeyImage(double ratio) {
+    const int side = static_cast<int>(std::lround(18 * ratio));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawEllipse(QPointF(6, 6), 3.6, 3.6);
+    QPainterPath blade;
+    blade.moveTo(8.6, 8.6);
+    blade.lineTo(15.5, 15.5);
+    blade.moveTo(12.5, 12.5);
+    blade.lineTo(14.5, 10.5);
+    blade.moveTo(14.2, 14.2);
+    blade.lineTo(16, 12.4);
+    painter.drawPath(blade);
+    return image;
+}
+
+} // namespace
+
+OnboardingKeyGlyph::OnboardingKeyGlyph(double size, bool pulsing, QWidget* parent)
+    : OnboardingPulsing(pulsing, parent), size_(size) {
+    const int side = static_cast<int>(std::ceil(size));
+    resize(side, side);
+}
+
+void OnboardingKeyGlyph::paintContent(QPainter& painter) {
+    const double ratio = painter.device()->devicePixelRatioF();
+    // A template: its shape alone, in white.
+    QImage glyph = trayKeyImage(ratio * size_ / 18);
+    QPainter tint(&glyph);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(QRectF(QPointF(0, 0), glyph.deviceIndependentSize()), Qt::white);
+    tint.end();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, size_, size_), glyph);
+}
+
+} // namespace brevora

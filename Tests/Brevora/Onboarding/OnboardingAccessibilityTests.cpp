@@ -1,0 +1,152 @@
+#include <QAccessible>
+#include <gtest/gtest.h>
+
+#include "Brevora/Onboarding/OnboardingChip.hpp"
+#include "Brevora/Onboarding/OnboardingFigure.hpp"
+#include "Brevora/Onboarding/OnboardingHairline.hpp"
+#include "Brevora/Onboarding/OnboardingKeyCap.hpp"
+#include "Brevora/Onboarding/OnboardingKitTile.hpp"
+#include "Brevora/Onboarding/OnboardingPageFrame.hpp"
+#include "Brevora/Onboarding/OnboardingPageTitle.hpp"
+#include "Brevora/Onboarding/OnboardingPrimaryPill.hpp"
+#include "Brevora/Onboarding/OnboardingProgressBars.hpp"
+#include "Brevora/Onboarding/OnboardingRoundCheck.hpp"
+#include "Brevora/Onboarding/OnboardingSegments.hpp"
+#include "Brevora/Onboarding/OnboardingStepDiagram.hpp"
+#include "Brevora/Onboarding/OnboardingSwitch.hpp"
+#include "Brevora/Onboarding/OnboardingTag.hpp"
+#include "OnboardingStage.hpp"
+
+namespace brevora {
+namespace {
+
+using namespace onboardingtest;
+
+QAccessibleInterface* accessible(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
+std::string name(QWidget* widget) { return accessible(widget)->text(QAccessible::Name).toStdString(); }
+std::string value(QWidget* widget) { return accessible(widget)->text(QAccessible::Value).toStdString(); }
+
+TEST(OnboardingAccessibility, NamesArePlainTitlesAndTogglesSayOnOrOff) {
+    OnboardingStage stage;
+    QWidget* w = stage.window.get();
+    auto* pill = new OnboardingPrimaryPill("Connect \"Claude\"", 240, w);
+    EXPECT_EQ(name(pill), "Connect \"Claude\"");
+    EXPECT_EQ(accessible(pill)->role(), QAccessible::Button);
+
+    auto* chip = new OnboardingChip("Lower back", {.accessibilityLabel = "Lower back and hips"}, w);
+    EXPECT_EQ(name(chip), "Lower back and hips");
+    EXPECT_EQ(value(chip), "off");
+    EXPECT_TRUE(accessible(chip)->state().checkable);
+    EXPECT_FALSE(accessible(chip)->state().checked);
+    EXPECT_EQ(accessible(chip)->childCount(), 0);
+    chip->setOn(true);
+    EXPECT_EQ(value(chip), "on");
+    EXPECT_TRUE(accessible(chip)->state().checked);
+
+    auto* tile = new OnboardingKitTile(KitTile::band, w);
+    EXPECT_EQ(name(tile), accessibilityLabel(KitTile::band));
+    EXPECT_EQ(value(tile), "off");
+    auto* toggle = new OnboardingSwitch("Open at login", w);
+    toggle->setOn(true);
+    EXPECT_EQ(name(toggle), "Open at login");
+    EXPECT_EQ(value(toggle), "on");
+
+    auto* segments = new OnboardingSegmentsOf<int>({{1, "Rarely"}, {2, "Often"}}, "How active", [](int) {}, w);
+    segments->setChoice(2, std::nullopt);
+    QAccessibleInterface* group = accessible(segments);
+    EXPECT_EQ(group->text(QAccessible::Name).toStdString(), "How active");
+    ASSERT_EQ(group->childCount(), 2);
+    EXPECT_EQ(group->child(0)->text(QAccessible::Name).toStdString(), "Rarely");
+    EXPECT_FALSE(group->child(0)->state().selected);
+    EXPECT_TRUE(group->child(1)->state().selected);
+    EXPECT_EQ(group->child(1)->role(), QAccessible::Button);
+}
+
+TEST(OnboardingAccessibility, BarsAndDiagramAreOneElementAndDecorationStaysOut) {
+    OnboardingStage stage;
+    QWidget* w = stage.window.get();
+    struct Case {
+        OnboardingPage page;
+        const char* spoken;
+    };
+    for (const auto& c : {Case{OnboardingPage::connect, "Step 1 of 5"}, Case{OnboardingPage::ready, "Step 5 of 5"},
+                          Case{OnboardingPage::hiddenIcon, "All 5 steps done"}}) {
+        auto* bars = new OnboardingProgressBars(c.page, w);
+        EXPECT_EQ(name(bars), c.spoken);
+        EXPECT_EQ(accessible(bars)->role(), QAccessible::ProgressBar);
+    }
+    auto* diagram = new OnboardingStepDiagram("Click", "Choose", "Click the icon, then choose Settings.",
+                                              new OnboardingKeyCap("⌘"), new OnboardingKeyCap("K"), w);
+    EXPECT_EQ(name(diagram), "Click the icon, then choose Settings.");
+    EXPECT_EQ(accessible(diagram)->childCount(), 0);
+
+    // In a page's content the decoration is left out; a tag is ordinary text.
+    auto* content = new QWidget;
+    new OnboardingRoundCheck(20, content);
+    new OnboardingHairline(100, content);
+    new OnboardingKeyCap("esc", content);
+    new OnboardingFigure("push-ups", 120, content);
+    auto* tag = new OnboardingTag("Beta", content);
+    auto* frame = new OnboardingPageFrame(OnboardingPage::you, "You", std::nullopt, false, content, w);
+    (void)frame;
+    for (QObject* child : content->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget == tag) continue;
+        EXPECT_EQ(accessible(widget)->role(), QAccessible::NoRole);
+        EXPECT_TRUE(accessible(widget)->state().invisible);
+    }
+    EXPECT_EQ(name(tag), "Beta");
+    EXPECT_EQ(accessible(tag)->role(), QAccessible::StaticText);
+}
+
+TEST(OnboardingAccessibility, TheFocusEventGoesOutWhenFocusedTurnsTrueNotAtFirstShowNeverWhenStill) {
+    FocusMoves events;
+    {
+        OnboardingStage stage;
+        auto* chip = new OnboardingChip("Neck", {}, stage.window.get());
+        chip->setFocused(true);
+        EXPECT_EQ(events.count(chip), 0);
+        chip->setFocused(true);
+        chip->setFocused(false);
+        EXPECT_EQ(events.count(chip), 0);
+        chip->setFocused(true);
+        EXPECT_EQ(events.count(chip), 1);
+
+        auto* later = new OnboardingPrimaryPill("Continue", 240, stage.window.get());
+        later->setFocused(false);
+        later->setFocused(true);
+        EXPECT_EQ(events.count(later), 1);
+    }
+    OnboardingStage still({.still = true});
+    auto* chip = new OnboardingChip("Neck", {}, still.window.get());
+    chip->setFocused(false);
+    chip->setFocused(true);
+    EXPECT_EQ(events.count(chip), 0);
+}
+
+TEST(OnboardingAccessibility, TheTitleTakesTheFocusAfterThePageAppearsUnlessStill) {
+    struct Case {
+        bool reduceMotion;
+        bool still;
+        double delay;
+    };
+    for (const auto& c : {Case{false, false, 0.619}, Case{true, false, 0.26}, Case{false, true, 0}}) {
+        FocusMoves events;
+        OnboardingStage stage({.desktop = {.reduceMotion = c.reduceMotion}, .still = c.still});
+        auto* title = new OnboardingPageTitle("Near your desk", "What is within reach?", stage.window.get());
+        EXPECT_EQ(accessible(title->titleLine())->role(), QAccessible::Heading);
+        EXPECT_EQ(name(title->ledeText()), "What is within reach?");
+        if (c.still) {
+            stage.advance(5);
+            EXPECT_EQ(events.total(), 0);
+            continue;
+        }
+        stage.advance(c.delay - 0.01);
+        EXPECT_EQ(events.count(title->titleLine()), 0);
+        stage.advance(0.02);
+        EXPECT_EQ(events.count(title->titleLine()), 1);
+    }
+}
+
+} // namespace
+} // namespace brevora
