@@ -1,3 +1,5 @@
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
+
 #include "Brevora/Onboarding/OnboardingAccessible.hpp"
 
 #include <QAccessibleWidget>
@@ -85,6 +87,17 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 }
 
 } // namespace
+
+OnboardingAccessibleFacts OnboardingAccessibleFacts::forToggle(QString name, bool on) {
+    return {
+        .role = QAccessible::CheckBox,
+        .name = std::move(name),
+        .value = QString::fromStdString(on ? Strings::Onboarding::Toggle::on() : Strings::Onboarding::Toggle::off()),
+        .toggle = true,
+        .on = on,
+        .childrenIgnored = true,
+    };
+}
 
 void OnboardingAccessible::install() {
     static const bool installed = [] {

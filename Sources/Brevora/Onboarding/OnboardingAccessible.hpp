@@ -24,6 +24,9 @@ struct OnboardingAccessibleFacts {
     bool header = false;
     // One element: what it holds is not announced apart.
     bool childrenIgnored = false;
+
+    // A toggle: one element that says "on" or "off".
+    static OnboardingAccessibleFacts forToggle(QString name, bool on);
 };
 
 // Implemented by every onboarding widget; its interface asks afresh each time.

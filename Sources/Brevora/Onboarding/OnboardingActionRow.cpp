@@ -58,7 +58,8 @@ public:
 protected:
     void paintPiece(QPainter& painter) override {
         painter.setPen(OnboardingStyle::tertiary(context().desktop));
-        drawn_.draw(painter, QRectF(0, 0, drawn_.width(), OnboardingLink::lineHeight), Qt::AlignLeft | Qt::AlignVCenter);
+        drawn_.draw(painter, QRectF(0, 0, drawn_.width(), OnboardingLink::lineHeight),
+                    Qt::AlignLeft | Qt::AlignVCenter);
     }
 
 private:
@@ -103,7 +104,9 @@ bool OnboardingActionRow::animates() const {
 
 std::string OnboardingActionRow::keyOf(Band band, const Spec& spec) const {
     switch (band) {
-    case Band::left: return spec.left == Spec::Left::back ? "back" : spec.left == Spec::Left::lookAgain ? "lookAgain" : "";
+    case Band::left:
+        if (spec.left == Spec::Left::back) return "back";
+        return spec.left == Spec::Left::lookAgain ? "lookAgain" : "";
     case Band::right: return spec.right == Spec::Right::notNow ? "notNow" : "";
     case Band::centre: return spec.centre.identity();
     case Band::fine:
@@ -140,7 +143,9 @@ std::vector<QWidget*> OnboardingActionRow::build(Band band, const Spec& spec) {
         }
         break;
     case Band::right:
-        if (spec.right == Spec::Right::notNow) chrome(Strings::Onboarding::Chrome::notNow(), [this] { model_.notNow(); }, true);
+        if (spec.right == Spec::Right::notNow) {
+            chrome(Strings::Onboarding::Chrome::notNow(), [this] { model_.notNow(); }, true);
+        }
         break;
     case Band::centre:
         if (spec.centre.kind == Spec::Centre::Kind::primary) {
@@ -222,7 +227,9 @@ void OnboardingActionRow::updateInPlace(Slot& slot) {
     };
     switch (slot.band) {
     case Band::left:
-        if (auto* pill = button(0)) pill->setFocused(focusedOn(spec_.left == Spec::Left::back ? Kind::back : Kind::lookAgain));
+        if (auto* pill = button(0)) {
+            pill->setFocused(focusedOn(spec_.left == Spec::Left::back ? Kind::back : Kind::lookAgain));
+        }
         break;
     case Band::right:
         if (auto* pill = button(0)) pill->setFocused(focusedOn(Kind::notNow));
@@ -304,7 +311,11 @@ void OnboardingActionRow::applyOpacities() {
     for (auto it = slots_.begin(); it != slots_.end();) {
         const double p = progress(it->since);
         if (it->leaving && p >= 1) {
-            for (QWidget* widget : it->widgets) delete widget;
+            // Later: the control that was clicked may be the one going.
+            for (QWidget* widget : it->widgets) {
+                widget->hide();
+                widget->deleteLater();
+            }
             it = slots_.erase(it);
             continue;
         }

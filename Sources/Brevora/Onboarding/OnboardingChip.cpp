@@ -1,4 +1,3 @@
-#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 
 #include "Brevora/Onboarding/OnboardingChip.hpp"
@@ -32,14 +31,8 @@ void OnboardingChip::setOn(bool on) {
 }
 
 OnboardingAccessibleFacts OnboardingChip::accessibleFacts() const {
-    return {
-        .role = QAccessible::CheckBox,
-        .name = QString::fromStdString(options_.accessibilityLabel.value_or(title_)),
-        .value = QString::fromStdString(on_ ? Strings::Onboarding::Toggle::on() : Strings::Onboarding::Toggle::off()),
-        .toggle = true,
-        .on = on_,
-        .childrenIgnored = true,
-    };
+    const std::string& spoken = options_.accessibilityLabel ? *options_.accessibilityLabel : title_;
+    return OnboardingAccessibleFacts::forToggle(QString::fromStdString(spoken), on_);
 }
 
 bool OnboardingChip::drawsRing() const { return options_.systemFocus ? hasFocus() : focused(); }

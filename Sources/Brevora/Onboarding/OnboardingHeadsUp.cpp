@@ -42,8 +42,9 @@ OnboardingHeadsUp::OnboardingHeadsUp(std::string before, std::string key, std::s
     }
     if (!line.isEmpty() || lines_.empty()) lines_.push_back(line);
     const double n = static_cast<double>(lines_.size());
+    const double gap = OnboardingStyle::fineLinePitch - lineHeight;
     resize(static_cast<int>(std::ceil(maxWidth)),
-           static_cast<int>(std::ceil(n * OnboardingStyle::fineLinePitch - (OnboardingStyle::fineLinePitch - lineHeight))));
+           static_cast<int>(std::ceil(n * OnboardingStyle::fineLinePitch - gap)));
 }
 
 double OnboardingHeadsUp::lineWidth(const QStringList& words) const {

@@ -1,4 +1,3 @@
-#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/KitTile.hpp"
 
 #include "Brevora/Onboarding/OnboardingKitTile.hpp"
@@ -37,14 +36,7 @@ void OnboardingKitTile::setOn(bool on) {
 }
 
 OnboardingAccessibleFacts OnboardingKitTile::accessibleFacts() const {
-    return {
-        .role = QAccessible::CheckBox,
-        .name = QString::fromStdString(accessibilityLabel(tile_)),
-        .value = QString::fromStdString(on_ ? Strings::Onboarding::Toggle::on() : Strings::Onboarding::Toggle::off()),
-        .toggle = true,
-        .on = on_,
-        .childrenIgnored = true,
-    };
+    return OnboardingAccessibleFacts::forToggle(QString::fromStdString(accessibilityLabel(tile_)), on_);
 }
 
 void OnboardingKitTile::paintControl(QPainter& painter) {

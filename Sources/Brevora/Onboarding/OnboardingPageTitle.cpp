@@ -43,7 +43,8 @@ public:
     Lede(std::optional<std::string> lede, QWidget* parent) : OnboardingPiece(parent), lede_(std::move(lede)) {
         setGeometry(static_cast<int>((OnboardingPageTitle::blockWidth - OnboardingPageTitle::ledeWidth) / 2),
                     static_cast<int>(OnboardingPageTitle::titleHeight + OnboardingPageTitle::gap),
-                    static_cast<int>(OnboardingPageTitle::ledeWidth), static_cast<int>(OnboardingPageTitle::ledeHeight));
+                    static_cast<int>(OnboardingPageTitle::ledeWidth),
+                    static_cast<int>(OnboardingPageTitle::ledeHeight));
         if (lede_) {
             const auto balanced = OnboardingLines::balanced(ScreenTypography::set(*lede_), 15.5,
                                                             OnboardingPageTitle::ledeWidth);

@@ -14,8 +14,9 @@ namespace {
 
 void centre(QWidget* content, const QRectF& column) {
     if (!content) return;
+    const double top = column.top() + (OnboardingStepDiagram::icon - content->height()) / 2.0;
     content->move(static_cast<int>(std::lround(column.center().x() - content->width() / 2.0)),
-                  static_cast<int>(std::lround(column.top() + (OnboardingStepDiagram::icon - content->height()) / 2.0)));
+                  static_cast<int>(std::lround(top)));
 }
 
 OnboardingText labelText(const std::string& label) { return {QString::fromStdString(label), 12.5}; }
@@ -27,7 +28,8 @@ OnboardingStepDiagram::OnboardingStepDiagram(std::string leftLabel, std::string 
     : OnboardingPiece(parent), leftLabel_(std::move(leftLabel)), rightLabel_(std::move(rightLabel)),
       spoken_(std::move(spoken)), leftWidth_(std::max(icon, left ? left->width() : 0.0)),
       rightWidth_(std::max(icon, right ? right->width() : 0.0)) {
-    resize(static_cast<int>(std::ceil(leftWidth_ + 2 * gap + arrowWidth + rightWidth_)), static_cast<int>(diagramHeight));
+    resize(static_cast<int>(std::ceil(leftWidth_ + 2 * gap + arrowWidth + rightWidth_)),
+           static_cast<int>(diagramHeight));
     for (QWidget* content : {left, right})
         if (content) content->setParent(this);
     centre(left, leftColumn());

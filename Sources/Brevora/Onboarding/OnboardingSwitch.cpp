@@ -1,4 +1,3 @@
-#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 
 #include "Brevora/Onboarding/OnboardingSwitch.hpp"
@@ -38,8 +37,8 @@ double OnboardingSwitch::knobOffset() const {
     const double target = on_ ? travel : 0;
     const auto clock = context().frameClock;
     if (!slideStart_ || !clock) return target;
-    const double eased =
-        Motion::progress(clock->now().secondsSinceReference, slideStart_->secondsSinceReference, slide, Motion::easeOut);
+    const double eased = Motion::progress(clock->now().secondsSinceReference,
+                                          slideStart_->secondsSinceReference, slide, Motion::easeOut);
     return slideFrom_ + (target - slideFrom_) * eased;
 }
 
@@ -53,14 +52,7 @@ void OnboardingSwitch::frame() {
 }
 
 OnboardingAccessibleFacts OnboardingSwitch::accessibleFacts() const {
-    return {
-        .role = QAccessible::CheckBox,
-        .name = QString::fromStdString(label_),
-        .value = QString::fromStdString(on_ ? Strings::Onboarding::Toggle::on() : Strings::Onboarding::Toggle::off()),
-        .toggle = true,
-        .on = on_,
-        .childrenIgnored = true,
-    };
+    return OnboardingAccessibleFacts::forToggle(QString::fromStdString(label_), on_);
 }
 
 void OnboardingSwitch::paintControl(QPainter& painter) {

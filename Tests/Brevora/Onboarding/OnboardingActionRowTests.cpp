@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include "Brevora/Onboarding/OnboardingActionRow.hpp"
@@ -151,6 +154,19 @@ TEST(OnboardingActionRow, AClickWhileThePageSettlesDoesNothingAndActsFromTheGuar
         s.stage.click(at);
         EXPECT_TRUE(c.acted(s)) << c.name;
     }
+}
+
+TEST(OnboardingActionRow, AControlThatGoesWithItsOwnClickIsLetGoOnlyAfterIt) {
+    RowStage s({.still = true});
+    s.on(OnboardingPage::nearYourDesk);
+    auto& row = s.row();
+    s.stage.show();
+    QPointer<QWidget> back = row.leftPill();
+    s.stage.click(row.leftPill()->controlGeometry().center());
+    EXPECT_EQ(s.model.page(), OnboardingPage::you);
+    EXPECT_EQ(row.leftPill(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(back.isNull());
 }
 
 TEST(OnboardingActionRow, HiddenPillsAreInvisibleUnclickableAndOutOfTheTreeWhileTheHeadsUpStays) {

@@ -132,7 +132,8 @@ TEST(OnboardingControls, TheComponentSheetShowsRingsDimmingAndGlowWhereTheyBelon
     const double diagonal = tile.left() - 5 + 23 - 23 / std::sqrt(2.0) + 1;
     EXPECT_GT(grey(colorAt(image, diagonal, tile.top() - 5 + 23 - 23 / std::sqrt(2.0) + 1)), 120);
     // No ring without the focus.
-    EXPECT_LT(grey(colorAt(image, sheet.chipOff->controlGeometry().left() - 4, sheet.chipOff->controlGeometry().center().y())), 40);
+    const QRectF off = sheet.chipOff->controlGeometry();
+    EXPECT_LT(grey(colorAt(image, off.left() - 4, off.center().y())), 40);
 
     // The disabled primary fades to 0.4 with no glow; the enabled one glows below.
     const QRectF enabled = sheet.primary->controlGeometry(), disabled = sheet.primaryDisabled->controlGeometry();
@@ -187,14 +188,15 @@ TEST(OnboardingControls, GeometryOfTheCheckKeyCapsArrowAndPillsFollowsTheirMeasu
         double expectedHeight;
         std::optional<double> expectedWidth;
     };
+    const std::optional<double> fits;
     for (const auto& c : {Case{Size::regular, std::nullopt, 44, 240}, Case{Size::regular, 180.0, 44, 180},
-                          Case{Size::small, std::nullopt, 32, std::nullopt}, Case{Size::mini, std::nullopt, 26, std::nullopt},
-                          Case{Size::detail, std::nullopt, 20, std::nullopt}, Case{Size::small, 90.0, 32, 90}}) {
+                          Case{Size::small, std::nullopt, 32, fits}, Case{Size::mini, std::nullopt, 26, fits},
+                          Case{Size::detail, std::nullopt, 20, fits}, Case{Size::small, 90.0, 32, 90}}) {
         OnboardingQuietPill pill("Open", c.size, c.width);
         const auto m = OnboardingQuietPill::metrics(c.size);
         EXPECT_EQ(pill.controlSize().height(), c.expectedHeight);
-        EXPECT_DOUBLE_EQ(pill.controlSize().width(),
-                         c.expectedWidth.value_or(OnboardingStyle::measure("Open", m.font, QFont::DemiBold) + 2 * m.padding));
+        const double textWidth = OnboardingStyle::measure("Open", m.font, QFont::DemiBold);
+        EXPECT_DOUBLE_EQ(pill.controlSize().width(), c.expectedWidth.value_or(textWidth + 2 * m.padding));
     }
 }
 
@@ -244,9 +246,9 @@ TEST(OnboardingControls, ClicksActOnceOnReleaseInsideAndNeverOnDisabledControls)
     disabledChip->placeControl({200, 200});
     disabledChip->setEnabled(false);
     disabledChip->setAction([&] { ++disabledChipRuns; });
-    auto* segments = new OnboardingSegmentsOf<std::string>({{"rarely", "Rarely"}, {"often", "Often"}}, "How active",
-                                                           [&](std::string value) { selected.push_back(value == "often"); },
-                                                           w);
+    auto* segments = new OnboardingSegmentsOf<std::string>(
+        {{"rarely", "Rarely"}, {"often", "Often"}}, "How active",
+        [&](std::string value) { selected.push_back(value == "often"); }, w);
     segments->placeControl({40, 280});
     segments->setChoice("often", std::nullopt);
     stage.show();
@@ -254,7 +256,8 @@ TEST(OnboardingControls, ClicksActOnceOnReleaseInsideAndNeverOnDisabledControls)
     stage.click(primary->controlGeometry().center());
     EXPECT_EQ(primaryRuns, 1);
     // Pressed inside and released outside: nothing.
-    QTest::mousePress(primary, Qt::LeftButton, {}, primary->mapFromParent(primary->controlGeometry().center().toPoint()));
+    const QPoint inside = primary->mapFromParent(primary->controlGeometry().center().toPoint());
+    QTest::mousePress(primary, Qt::LeftButton, {}, inside);
     EXPECT_TRUE(primary->isDown());
     QTest::mouseRelease(primary, Qt::LeftButton, {}, primary->mapFromParent(QPoint(10, 10)));
     EXPECT_EQ(primaryRuns, 1);
