@@ -10,7 +10,8 @@
 namespace brevora::testing {
 
 IsolatedRun runIsolated(const std::filesystem::path& program, std::vector<std::string> environment,
-                        const std::filesystem::path& folder, const std::filesystem::path& scratch) {
+                        const std::filesystem::path& folder, const std::filesystem::path& scratch,
+                        const std::function<void(pid_t)>& whileRunning) {
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
     const auto output = scratch / "stdout";
@@ -28,6 +29,7 @@ IsolatedRun runIsolated(const std::filesystem::path& program, std::vector<std::s
         execve(program.c_str(), arguments, entries.data());
         _exit(127);
     }
+    if (pid > 0 && whileRunning) whileRunning(pid);
     IsolatedRun result;
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace brevora::testing {
@@ -16,8 +18,10 @@ struct IsolatedRun {
 
 // Runs `program` to its end with nothing of the test's environment but the sanitizers' options and `environment`
 // ("NAME=value" entries), in `folder`, its standard output and error caught in files under `scratch`. A run that
-// hangs is ended by an alarm after half an hour rather than holding the suite.
+// hangs is ended by an alarm after half an hour rather than holding the suite. `whileRunning`, when given, runs
+// once the program has started, with its process id, before the run is waited for.
 IsolatedRun runIsolated(const std::filesystem::path& program, std::vector<std::string> environment,
-                        const std::filesystem::path& folder, const std::filesystem::path& scratch);
+                        const std::filesystem::path& folder, const std::filesystem::path& scratch,
+                        const std::function<void(pid_t)>& whileRunning = {});
 
 } // namespace brevora::testing

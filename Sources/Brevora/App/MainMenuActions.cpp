@@ -1,6 +1,7 @@
 #include "Brevora/App/MainMenuActions.hpp"
 
 #include <string>
+#include <type_traits>
 
 #include "Brevora/App/MainMenu.hpp"
 #include "BrevoraCore/Analytics/BuildInfo.hpp"
@@ -39,32 +40,25 @@ std::vector<AppWindow*> appWindows() {
 
 // The standard editing commands reach the window's focused text field; other widgets have none.
 void edit(QWidget* window, Command command) {
-    QWidget* focused = window->focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focused)) {
+    auto apply = [command]<class Field>(Field* field) {
         switch (command) {
-        case Command::undo: line->undo(); break;
-        case Command::redo: line->redo(); break;
-        case Command::cut: line->cut(); break;
-        case Command::copy: line->copy(); break;
-        case Command::paste: line->paste(); break;
-        case Command::delete_: line->del(); break;
-        case Command::selectAll: line->selectAll(); break;
-        default: break;
-        }
-        return;
-    }
-    auto apply = [command](auto* text) {
-        switch (command) {
-        case Command::undo: text->undo(); break;
-        case Command::redo: text->redo(); break;
-        case Command::cut: text->cut(); break;
-        case Command::copy: text->copy(); break;
-        case Command::paste: text->paste(); break;
-        case Command::delete_: text->textCursor().removeSelectedText(); break;
-        case Command::selectAll: text->selectAll(); break;
+        case Command::undo: field->undo(); break;
+        case Command::redo: field->redo(); break;
+        case Command::cut: field->cut(); break;
+        case Command::copy: field->copy(); break;
+        case Command::paste: field->paste(); break;
+        case Command::delete_:
+            if constexpr (std::is_same_v<Field, QLineEdit>)
+                field->del();
+            else
+                field->textCursor().removeSelectedText();
+            break;
+        case Command::selectAll: field->selectAll(); break;
         default: break;
         }
     };
+    QWidget* focused = window->focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focused)) apply(line);
     if (auto* text = qobject_cast<QTextEdit*>(focused)) apply(text);
     if (auto* text = qobject_cast<QPlainTextEdit*>(focused)) apply(text);
 }

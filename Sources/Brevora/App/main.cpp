@@ -1,11 +1,55 @@
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include <QApplication>
-
+#include "Brevora/App/AppDelegate.hpp"
 #include "Brevora/App/AppLanguage.hpp"
+#include "Brevora/App/MainMenuActions.hpp"
 #include "Brevora/App/QtMessageLog.hpp"
 #include "Brevora/App/Snapshot.hpp"
+#include "BrevoraCore/Support/HomeDirectory.hpp"
+#include "BrevoraCore/Support/Log.hpp"
+
+// After the core's headers: the toolkit's `signals` keyword would rewrite their names.
+#include "Brevora/App/DesktopEnvironment.hpp"
+#include "Brevora/App/SessionEndSignals.hpp"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+namespace {
+
+using namespace brevora;
+
+// Until the onboarding window exists its opening opens the settings window.
+std::string describe(const AppDelegate::Opening& opening) {
+    return opening.pane ? "the settings window at " + std::string(rawValue(*opening.pane)) : "the settings window";
+}
+
+AppDelegate::Services desktopServices(DesktopEnvironment& desktop, int argc, char** argv) {
+    AppDelegate::Services services;
+    services.arguments.assign(argv, argv + argc);
+    services.scheduler = desktop.scheduler();
+    services.environment = [&desktop] { return desktop.environment(); };
+    services.installMainMenu = [](const MainMenuActions::Handlers& handlers) { MainMenuActions::install(handlers); };
+    // The settings and onboarding windows are not built yet; until they are, a request is only noted.
+    services.showWindow = [](const AppDelegate::Opening& opening) {
+        Log::info("Asked to open " + describe(opening) + ", which this version does not have yet");
+    };
+    services.terminate = [] { QCoreApplication::quit(); };
+    services.chooseExportFile = [](const std::string& proposedName) -> std::optional<std::filesystem::path> {
+        const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
+                                                            QString::fromStdString(proposedName),
+                                                            QStringLiteral("JSON (*.json)"));
+        if (chosen.isEmpty()) return std::nullopt;
+        return std::filesystem::path(chosen.toStdString());
+    };
+    return services;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace brevora;
@@ -24,7 +68,30 @@ int main(int argc, char** argv) {
         }
         return status.value_or(0);
     }
-    std::puts("Brevora: the tray application is not built yet. Draw the exercise overlay with "
-              "BREVORA_SNAPSHOT=overlay.png (see BREVORA_STATE, BREVORA_SIZE, BREVORA_EXERCISE).");
-    return 0;
+
+    const auto home = homeDirectory();
+    if (!home) {
+        Log::error("No home folder: Brevora has nowhere to keep its settings");
+        std::fputs("Brevora: no home folder (set HOME)\n", stderr);
+        return 1;
+    }
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        // A tray application: closing its last window does not end it.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QGuiApplication::setDesktopFileName(QStringLiteral("app.brevora.mac"));
+
+        DesktopEnvironment desktop(*home, QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+        const auto delegate = AppDelegate::make(desktopServices(desktop, argc, argv));
+        // Watched from before the launch, so that a session ending during it is not missed.
+        SessionEndSignals sessionEnd(QDBusConnection::systemBus());
+        QObject::connect(&sessionEnd, &SessionEndSignals::sessionEnding, [&delegate] { delegate->sessionEnding(); });
+        QObject::connect(&sessionEnd, &SessionEndSignals::quitRequested,
+                         [&delegate] { delegate->requestTermination(); });
+        QTimer::singleShot(0, [&delegate] { delegate->didFinishLaunching(); });
+        status = QApplication::exec();
+        delegate->willTerminate();
+    }
+    return status;
 }

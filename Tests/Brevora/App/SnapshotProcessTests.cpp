@@ -104,12 +104,5 @@ TEST_F(SnapshotProcess, WithoutALibraryInReachThereIsNoCatalogue) {
     EXPECT_TRUE(fs::is_empty(work));
 }
 
-TEST_F(SnapshotProcess, WithoutASnapshotItSaysTheApplicationIsNotBuiltYet) {
-    const Finished result = run({});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.output.find("not built yet"), std::string::npos) << result.output;
-    EXPECT_EQ(result.errors, "");
-}
-
 } // namespace
 } // namespace brevora

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "BrevoraCore/Support/Date.hpp"
+
+namespace brevora {
+
+// What the application delegate asks of the tray icon: the tray's controller in the program, a recorder in tests.
+// Main thread only.
+class StatusItem {
+public:
+    virtual ~StatusItem() = default;
+    // After a pause began: until when, unless the icon cannot be seen.
+    virtual void showPauseCallout(Date until) = 0;
+    virtual void closePauseCallout() = 0;
+    // Closes an open status menu.
+    virtual void cancelMenu() = 0;
+};
+
+// A status item that keeps what it was asked.
+class RecordingStatusItem final : public StatusItem {
+public:
+    std::vector<std::string> calls;
+    void showPauseCallout(Date until) override { calls.push_back("pause callout until " + std::to_string(until.secondsSinceReference)); }
+    void closePauseCallout() override { calls.push_back("close callout"); }
+    void cancelMenu() override { calls.push_back("cancel menu"); }
+};
+
+} // namespace brevora

@@ -1,0 +1,325 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "AppModelHarness.hpp"
+#include "Brevora/App/AppDelegate.hpp"
+#include "Brevora/App/MainMenuActions.hpp"
+#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "Support/GoldenFile.hpp"
+#include "Support/LogLines.hpp"
+
+using namespace brevora;
+using namespace brevora::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Opening = AppDelegate::Opening;
+using Kind = Opening::Kind;
+
+std::string describe(const Opening& opening) {
+    if (opening.kind == Kind::onboarding) return "onboarding";
+    return opening.pane ? "settings at " + std::string(rawValue(*opening.pane)) : "settings";
+}
+
+// A delegate over the app model's substitutes: every service it asks for writes its line into the model's
+// transcript, windows are only noted, the flush is the model's own unless a test replaces it.
+class DelegateHarness {
+public:
+    AppModelHarness h;
+    std::vector<std::string> arguments{"brevora"};
+    std::vector<Opening> opened;
+    int terminations = 0;
+    std::optional<MainMenuActions::Handlers> menu;
+    std::function<void(AppModel&, std::function<void()>)> flush;
+    std::optional<fs::path> exportFile;
+    std::shared_ptr<RecordingStatusItem> statusItem = std::make_shared<RecordingStatusItem>();
+
+    void finishOnboarding() {
+        auto settings = driverSettings().user;
+        settings.onboarding = OnboardingStep::finished;
+        SettingsStore(h.defaults).save(settings);
+    }
+
+    std::shared_ptr<AppDelegate> make() {
+        AppDelegate::Services services;
+        services.arguments = arguments;
+        services.scheduler = h.scheduler;
+        services.environment = [this] {
+            h.transcript.push_back("environment");
+            return h.environment();
+        };
+        services.installMainMenu = [this](const MainMenuActions::Handlers& handlers) {
+            h.transcript.push_back(handlers.exportBetaData ? "main menu with export" : "main menu");
+            menu = handlers;
+        };
+        services.statusItem = [this](std::shared_ptr<AppModel>) {
+            h.transcript.push_back("status item");
+            return statusItem;
+        };
+        services.showWindow = [this](const Opening& opening) {
+            h.transcript.push_back("open " + describe(opening));
+            opened.push_back(opening);
+        };
+        services.terminate = [this] {
+            h.transcript.push_back("terminate");
+            ++terminations;
+        };
+        services.flush = flush;
+        services.chooseExportFile = [this](const std::string& name) {
+            h.transcript.push_back("export as " + name);
+            return exportFile;
+        };
+        delegate = AppDelegate::make(std::move(services));
+        return delegate;
+    }
+
+    std::shared_ptr<AppDelegate> launched() {
+        make()->didFinishLaunching();
+        return delegate;
+    }
+
+    void advance(TimeInterval seconds) { h.moveTo(h.scheduler->now() + seconds); }
+
+    std::shared_ptr<AppDelegate> delegate;
+};
+
+std::vector<std::string> launchTranscript(const char* title, bool finished, std::vector<std::string> arguments) {
+    DelegateHarness d;
+    d.h.transcript.push_back(std::string("== ") + title);
+    d.h.catalogue = driverCatalogue();
+    if (finished) d.finishOnboarding();
+    d.arguments = std::move(arguments);
+    d.launched();
+    EXPECT_EQ(d.delegate->model()->shell.lock(), d.delegate) << title;
+    return d.h.transcript;
+}
+
+} // namespace
+
+TEST(AppDelegate, LaunchStepByStep) {
+    const std::vector<std::string> justInstalled{"brevora", "-BrevoraJustInstalled", "YES"};
+    std::vector<std::string> lines;
+    for (const auto& part : {launchTranscript("onboarding finished", true, {"brevora"}),
+                             launchTranscript("onboarding unfinished", false, {"brevora"}),
+                             launchTranscript("just installed, onboarding unfinished", false, justInstalled),
+                             launchTranscript("just installed, onboarding finished", true, justInstalled)})
+        lines.insert(lines.end(), part.begin(), part.end());
+    expectMatchesGolden(lines, "App/delegate-launch.txt");
+}
+
+TEST(AppDelegate, TheDeveloperSwitchAddsTheExportToTheMainMenu) {
+    DelegateHarness d;
+    d.h.defaults->values.apply({{"BVBetaExport", DefaultsValue(true)}});
+    d.launched();
+    ASSERT_TRUE(d.menu);
+    EXPECT_TRUE(d.menu->exportBetaData);
+    EXPECT_FALSE(d.menu->checkForUpdates);
+}
+
+TEST(AppDelegate, OpeningsDuringAnExerciseWaitForItToLift) {
+    const struct {
+        const char* name;
+        std::vector<Opening> requests;
+        std::vector<Opening> opened;
+    } cases[] = {
+        {"settings opens once after", {{Kind::window, std::nullopt}}, {{Kind::window, std::nullopt}}},
+        {"a pane then plain settings keeps the pane",
+         {{Kind::window, WindowPane::agents}, {Kind::window, std::nullopt}},
+         {{Kind::window, WindowPane::agents}}},
+        {"settings then onboarding opens onboarding",
+         {{Kind::window, std::nullopt}, {Kind::onboarding, std::nullopt}},
+         {{Kind::onboarding, std::nullopt}}},
+        {"a pane replaces a pane", {{Kind::window, WindowPane::agents}, {Kind::window, WindowPane::schedule}},
+         {{Kind::window, WindowPane::schedule}}},
+        {"onboarding then plain settings keeps onboarding",
+         {{Kind::onboarding, std::nullopt}, {Kind::window, std::nullopt}},
+         {{Kind::onboarding, std::nullopt}}},
+    };
+    for (const auto& c : cases) {
+        DelegateHarness d;
+        const auto delegate = d.launched();
+        d.opened.clear();
+        const auto& model = delegate->model();
+        model->willPresent();
+        for (const auto& request : c.requests) {
+            if (request.kind == Kind::onboarding)
+                delegate->showOnboardingWindow();
+            else
+                delegate->showWindow(request.pane);
+        }
+        EXPECT_TRUE(d.opened.empty()) << c.name;
+        model->overlayClosed();
+        EXPECT_EQ(d.opened, c.opened) << c.name;
+        EXPECT_FALSE(delegate->pendingOpen()) << c.name;
+        // Lifting again opens nothing more.
+        model->overlayClosed();
+        EXPECT_EQ(d.opened, c.opened) << c.name;
+    }
+}
+
+TEST(AppDelegate, TheTrayClosesBeforeAnExerciseAndSaysUntilWhenAPauseLasts) {
+    DelegateHarness d;
+    d.h.catalogue = driverCatalogue();
+    const auto delegate = d.launched();
+    delegate->model()->willPresent();
+    EXPECT_EQ(d.statusItem->calls, (std::vector<std::string>{"cancel menu", "close callout"}));
+    // A back-off that begins while the exercise is on screen is told once it has lifted.
+    AppModelProbe::backoffStarted(*delegate->model(), d.h.at(10));
+    EXPECT_EQ(d.statusItem->calls.size(), 2u);
+    delegate->model()->overlayClosed();
+    ASSERT_EQ(d.statusItem->calls.size(), 3u);
+    EXPECT_TRUE(d.statusItem->calls[2].starts_with("pause callout until ")) << d.statusItem->calls[2];
+}
+
+TEST(AppDelegate, OnceOnboardingIsDoneItsOpeningOpensTheSettingsWindow) {
+    DelegateHarness d;
+    d.finishOnboarding();
+    const auto delegate = d.launched();
+    delegate->showOnboardingWindow();
+    EXPECT_EQ(d.opened, (std::vector<Opening>{{Kind::window, std::nullopt}}));
+}
+
+TEST(AppDelegate, WithoutAModelNothingOpensAndAQuitEndsAtOnce) {
+    DelegateHarness d;
+    const auto delegate = d.make();
+    delegate->showWindow(WindowPane::agents);
+    delegate->showOnboardingWindow();
+    delegate->reopen();
+    delegate->exportBetaData();
+    EXPECT_TRUE(d.opened.empty());
+    EXPECT_EQ(delegate->updateHolds(), (UpdateHolds{.exerciseOnScreen = true, .onboarding = false}));
+    EXPECT_FALSE(delegate->silentMoment());
+    EXPECT_EQ(delegate->shouldTerminate(), AppDelegate::QuitReply::now);
+    delegate->requestTermination();
+    EXPECT_EQ(d.terminations, 1);
+}
+
+TEST(AppDelegate, AQuitDuringAnExerciseIsRefusedUnlessTheSessionEnds) {
+    DelegateHarness d;
+    const auto delegate = d.launched();
+    delegate->model()->willPresent();
+    delegate->requestTermination();
+    EXPECT_EQ(delegate->shouldTerminate(), AppDelegate::QuitReply::cancel);
+    EXPECT_FALSE(delegate->quitting());
+    d.advance(10);
+    EXPECT_EQ(d.terminations, 0);
+
+    delegate->sessionEnding();
+    EXPECT_EQ(delegate->shouldTerminate(), AppDelegate::QuitReply::later);
+    d.advance(AppDelegate::quitLimit);
+    EXPECT_EQ(d.terminations, 1);
+}
+
+TEST(AppDelegate, AQuitEndsWhenTheFlushCompletesOrAtTheLimit) {
+    const struct {
+        const char* name;
+        std::optional<TimeInterval> flushTakes;
+        TimeInterval endsAt;
+    } cases[] = {
+        {"a flush of one second", 1.0, 1.0},
+        {"a flush that never completes", std::nullopt, AppDelegate::quitLimit},
+        {"a flush that completes at once", 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        DelegateHarness d;
+        d.flush = [&d, takes = c.flushTakes](AppModel&, std::function<void()> done) {
+            if (takes) d.h.scheduler->after(*takes, std::move(done));
+        };
+        const auto delegate = d.launched();
+        const Date start = d.h.scheduler->now();
+        delegate->requestTermination();
+        EXPECT_TRUE(delegate->quitting()) << c.name;
+        // A second request while the first is answered is cancelled.
+        EXPECT_EQ(delegate->shouldTerminate(), AppDelegate::QuitReply::cancel) << c.name;
+        if (c.endsAt > 0) {
+            d.h.moveTo(start + c.endsAt - 0.01);
+            EXPECT_EQ(d.terminations, 0) << c.name;
+        }
+        d.h.moveTo(start + c.endsAt);
+        EXPECT_EQ(d.terminations, 1) << c.name;
+        d.h.moveTo(start + 10);
+        EXPECT_EQ(d.terminations, 1) << c.name;
+        EXPECT_FALSE(delegate->silentMoment()) << c.name;
+    }
+}
+
+TEST(AppDelegate, TheModelsOwnFlushWritesTheEngineFilesBeforeTheEnd) {
+    DelegateHarness d;
+    d.h.catalogue = driverCatalogue();
+    d.finishOnboarding();
+    const auto delegate = d.launched();
+    delegate->requestTermination();
+    // The writers finish on their own threads and report back through the main thread's queue.
+    for (int round = 0; round < 500 && d.terminations == 0; ++round) {
+        d.h.main->runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(d.terminations, 1);
+    EXPECT_TRUE(fs::exists(d.h.support() / "state.json"));
+    EXPECT_TRUE(fs::exists(d.h.support() / "Timing/prompts.json"));
+}
+
+TEST(AppDelegate, BothMenusQuitThroughTheTerminationRequest) {
+    const std::function<void(DelegateHarness&)> quits[] = {
+        [](DelegateHarness& d) { d.menu->quit(); },
+        [](DelegateHarness& d) { d.delegate->model()->perform(MenuModel::Action::of(MenuModel::Action::Kind::quit)); },
+    };
+    for (const auto& quit : quits) {
+        DelegateHarness d;
+        const auto delegate = d.launched();
+        delegate->model()->willPresent();
+        quit(d);
+        EXPECT_FALSE(delegate->quitting());
+        delegate->model()->overlayClosed();
+        quit(d);
+        EXPECT_TRUE(delegate->quitting());
+        d.advance(AppDelegate::quitLimit);
+        EXPECT_EQ(d.terminations, 1);
+    }
+}
+
+TEST(AppDelegate, TheDeveloperExportIsWrittenWhereChosenAndAFailureIsLogged) {
+    DelegateHarness d;
+    d.finishOnboarding();
+    const auto delegate = d.launched();
+    // Past midnight the export still carries the logical day before.
+    d.h.moveTo(d.h.at(1, 30, 0, 7));
+    d.exportFile = d.h.home / "chosen.json";
+    delegate->exportBetaData();
+    EXPECT_EQ(d.h.transcript.back(), "export as brevora-beta-2026-05-06.json");
+    const auto written = BetaExport::decoded(readFile(*d.exportFile));
+    EXPECT_EQ(written, delegate->model()->betaExport(d.h.scheduler->now()));
+
+    d.exportFile = d.h.home / "missing-folder" / "chosen.json";
+    LogLines log;
+    delegate->exportBetaData();
+    ASSERT_EQ(log.captured.size(), 1u);
+    EXPECT_EQ(log.captured[0].level, Log::Level::error);
+    EXPECT_TRUE(log.captured[0].text.starts_with("Beta export: ")) << log.captured[0].text;
+
+    d.exportFile.reset();
+    delegate->exportBetaData();
+    EXPECT_FALSE(fs::exists(d.h.home / "missing-folder"));
+}
+
+TEST(AppDelegate, TheSilentMomentSamplesTheDeskWithoutTheMicrophone) {
+    DelegateHarness d;
+    d.h.signals->staged = MacSignals{.idleSeconds = 700, .screenLocked = true, .onConsole = true,
+                                     .modalWindow = false, .micCaptures = {MicCapture{}}};
+    const auto delegate = d.launched();
+    const auto reads = d.h.signals->reads;
+    const auto moment = delegate->silentMoment();
+    ASSERT_TRUE(moment);
+    EXPECT_EQ(moment->signals.idleSeconds, 700);
+    EXPECT_TRUE(moment->signals.screenLocked);
+    EXPECT_TRUE(moment->signals.micCaptures.empty());
+    EXPECT_EQ(d.h.signals->reads, reads + 1);
+    EXPECT_EQ(moment->holds, (UpdateHolds{.exerciseOnScreen = false, .onboarding = true}));
+    EXPECT_FALSE(moment->windowOpen);
+
+    delegate->model()->willPresent();
+    EXPECT_TRUE(delegate->silentMoment()->holds.exerciseOnScreen);
+    delegate->sessionEnding();
+    EXPECT_FALSE(delegate->silentMoment());
+}

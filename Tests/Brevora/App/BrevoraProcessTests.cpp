@@ -1,0 +1,129 @@
+// The built program as a desktop starts it, driven by the hook tool it installs: a fresh home, no display, buses
+// of the test's own.
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "BrevoraCore/Engine/Model/PromptRing.hpp"
+#include "BrevoraCore/Store/FileStore.hpp"
+#include "Support/IsolatedRun.hpp"
+#include "Support/Qt/PrivateBus.hpp"
+#include "Support/TemporaryDirectory.hpp"
+
+namespace brevora {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::TemporaryDirectory;
+
+const std::string prompt = "Why does the checkout test fail on CI but not locally?";
+
+// Waits for a condition the program brings about, at most a minute (the sanitized build starts slowly).
+template <class Condition>
+bool eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return condition();
+}
+
+// Not ended yet; an ended program is left for its runner to reap.
+bool isRunning(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+// Runs a program with the given environment, its standard input read from `input`; its exit status.
+int runWithInput(const fs::path& program, const std::vector<std::string>& arguments, std::vector<std::string> environment,
+                 const fs::path& input) {
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    std::vector<std::string> argvText{program.string()};
+    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& text : argvText) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& text : environment) envp.push_back(text.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(BrevoraProcess, ListensInstallsTheHookToolAndFlushesWhenTheSessionEnds) {
+    TemporaryDirectory root;
+    const fs::path home = root / "home";
+    const fs::path work = root / "work";
+    fs::create_directories(home);
+    fs::create_directories(work);
+    fs::create_directories(root / "runtime");
+    fs::permissions(root / "runtime", fs::perms::owner_all);
+    const fs::path support = home / ".local/share/Brevora";
+    const fs::path defaults = home / ".config/app.brevora.mac/app.brevora.mac.json";
+    testing::PrivateBus sessionBus;
+    testing::PrivateBus systemBus;
+    const std::vector<std::string> environment{
+        "HOME=" + home.string(),
+        "QT_QPA_PLATFORM=offscreen",
+        "XDG_RUNTIME_DIR=" + (root / "runtime").string(),
+        "DBUS_SESSION_BUS_ADDRESS=" + sessionBus.address().toStdString(),
+        "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus.address().toStdString(),
+    };
+    const fs::path payload = root / "payload.json";
+    testing::writeFile(payload, nlohmann::json{{"session_id", "process-test"},
+                                      {"cwd", work.string()},
+                                      {"hook_event_name", "UserPromptSubmit"},
+                                      {"prompt", prompt}}
+                           .dump());
+
+    bool heard = false;
+    const auto finished = testing::runIsolated(
+        testing::buildPath("bin/brevora"), environment, work, root.path(), [&](pid_t pid) {
+            ASSERT_TRUE(eventually([&] { return fs::exists(support / "hook.sock"); })) << "no hook socket";
+            ASSERT_TRUE(eventually([&] { return fs::exists(support / "bin/brevora-hook"); })) << "no hook tool";
+            EXPECT_EQ(fs::status(support / "bin/brevora-hook").permissions() & fs::perms::owner_exec,
+                      fs::perms::owner_exec);
+            EXPECT_EQ(runWithInput(support / "bin/brevora-hook", {"claude"}, {"HOME=" + home.string()}, payload), 0);
+            EXPECT_TRUE(isRunning(pid));
+            heard = eventually([&] {
+                try {
+                    const auto stored = nlohmann::json::parse(testing::readFile(defaults));
+                    return stored.dump().find("claude") != std::string::npos &&
+                           stored.contains("agents.heardFrom");
+                } catch (const std::exception&) {
+                    return false;
+                }
+            });
+            // At once: the engine's writers would write the prompt themselves 2 s after it came.
+            ::kill(pid, SIGTERM);
+        });
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(finished.status, 0) << finished.errors;
+    ASSERT_TRUE(fs::exists(support / "Timing/prompts.json"));
+    const auto ring = PromptRing::fromJSON(
+        nlohmann::json::parse(testing::readFile(support / "Timing/prompts.json")).at("value"));
+    EXPECT_EQ(ring.records().size(), 1u);
+}
+
+} // namespace
+} // namespace brevora
