@@ -1,17 +1,19 @@
 #include "BrevoraCore/Analytics/BuildInfo.hpp"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
+#include "BrevoraCore/Support/WholeFile.hpp"
 
 namespace brevora {
 
 BuildInfo BuildInfo::read(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return {};
-    const auto json = nlohmann::json::parse(stream, nullptr, false);
+    const auto text = readWholeFile(file);
+    return text ? parse(*text) : BuildInfo{};
+}
+
+BuildInfo BuildInfo::parse(std::string_view text) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) return {};
     BuildInfo info;
     for (const auto& [key, value] : json.items())

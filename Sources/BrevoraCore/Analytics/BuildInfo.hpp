@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace brevora {
 
@@ -16,6 +17,8 @@ struct BuildInfo {
     // Empty when the file is missing or is not a JSON object: the program then runs with unknown versions and
     // without uploads.
     static BuildInfo read(const std::filesystem::path& file);
+    // The same from the file's text, which may come from another copy of the program.
+    static BuildInfo parse(std::string_view text);
     // The file shipped beside the running program.
     static BuildInfo shipped();
 
