@@ -12,6 +12,7 @@
 #include "Brevora/App/Snapshot.hpp"
 #include "Brevora/App/SnapshotFiles.hpp"
 #include "Brevora/App/SnapshotIndexPage.hpp"
+#include "Brevora/Install/InstallGallery.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/HomeDirectory.hpp"
 
@@ -49,7 +50,7 @@ SnapshotAll::Members SnapshotAll::Members::standard() {
                       const SnapshotEnvironment& environment) {
             return renderOverlaySection(catalogue, directory, environment);
         },
-        .install = [](const std::filesystem::path&) { return nothing(); },
+        .install = [](const std::filesystem::path& directory) { return InstallGallery::render(directory); },
         .onboarding = [](const std::filesystem::path&, const SnapshotEnvironment&) { return nothing(); },
         .window = [](SnapshotAll&, const std::optional<Catalogue>&) {},
         .windowStates = [](const std::filesystem::path&, const std::optional<Catalogue>&,

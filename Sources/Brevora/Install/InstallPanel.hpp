@@ -1,0 +1,47 @@
+#pragma once
+
+// Core headers first: they use names that Qt's keywords would replace.
+#include <memory>
+#include <optional>
+
+#include "BrevoraCore/Window/InstallCopy.hpp"
+#include "Brevora/App/Appearance.hpp"
+
+#include <QIcon>
+#include <QWidget>
+
+class QMessageBox;
+class QProgressBar;
+
+namespace brevora {
+
+// The small window shown while the application installs itself: its icon, "Installing Brevora…" and a bar.
+// It has no window buttons: the user cannot close it, only move it by its background. Built unshown.
+class InstallPanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit InstallPanel(const QIcon& icon, Appearance appearance = Appearance::light, QWidget* parent = nullptr);
+
+    // The bar: indeterminate (a busy bar) at first, then switched by the run.
+    QProgressBar* bar() const { return bar_; }
+
+    // Raises the window, the bar busy while it has no fraction.
+    void present();
+    // A fraction clamped to 0…1, or nothing for a busy bar.
+    void showProgress(std::optional<double> fraction);
+
+    // The failure alert, unshown: the open-folder button is the default, Cancel answers Escape.
+    static std::unique_ptr<QMessageBox> makeAlert(InstallCopy::Failure failure, QWidget* parent = nullptr);
+
+    // The application's icon, drawn from its SVG.
+    static QIcon applicationIcon();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QProgressBar* bar_;
+};
+
+} // namespace brevora
