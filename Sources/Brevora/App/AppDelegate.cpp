@@ -13,6 +13,7 @@
 #include "BrevoraCore/Window/SelfInstall.hpp"
 
 // Last: the toolkit's `signals` keyword would rewrite the core headers' parameters of that name.
+#include "Brevora/Onboarding/OnboardingWindowController.hpp"
 #include "Brevora/Window/DockController.hpp"
 // The toolkit's keyword is not used below; the desk sample's field of that name is.
 #undef signals
@@ -85,7 +86,8 @@ void AppDelegate::launch() {
     wireModel();
     // A further copy's hand-over is observed here (single instance: not built yet).
     model_->start();
-    // A login item still pending from onboarding is registered here (onboarding window: not built yet).
+    // A login item the user asked for at the end of onboarding, not registered yet.
+    if (defaults_) OnboardingWindowController::registerLoginItemIfPending(*model_, *defaults_);
 
     if (SelfInstall::wasJustInstalled(services_.arguments))
         reopen();
@@ -118,7 +120,8 @@ void AppDelegate::wireModel() {
 }
 
 void AppDelegate::willTerminate() {
-    // A login item still pending from onboarding is registered on the way out (onboarding window: not built yet).
+    // Once more on the way out: onboarding may have finished during this run.
+    if (model_ && defaults_) OnboardingWindowController::registerLoginItemIfPending(*model_, *defaults_);
 }
 
 void AppDelegate::reopen() {

@@ -14,6 +14,7 @@
 // After the core's headers: the toolkit's `signals` keyword would rewrite their names.
 #include "Brevora/App/DesktopEnvironment.hpp"
 #include "Brevora/App/SessionEndSignals.hpp"
+#include "Brevora/MenuBar/StatusItemController.hpp"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -28,11 +29,26 @@ std::string describe(const AppDelegate::Opening& opening) {
     return opening.pane ? "the settings window at " + std::string(rawValue(*opening.pane)) : "the settings window";
 }
 
+// The tray icon with its status menu, as the delegate asks for it.
+class TrayStatusItem final : public StatusItem {
+public:
+    explicit TrayStatusItem(std::shared_ptr<AppModel> model) : controller_(std::move(model)) {}
+    void showPauseCallout(Date until) override { controller_.showPauseCallout(until); }
+    void closePauseCallout() override { controller_.closePauseCallout(); }
+    void cancelMenu() override { controller_.cancelMenu(); }
+
+private:
+    StatusItemController controller_;
+};
+
 AppDelegate::Services desktopServices(DesktopEnvironment& desktop, int argc, char** argv) {
     AppDelegate::Services services;
     services.arguments.assign(argv, argv + argc);
     services.scheduler = desktop.scheduler();
     services.environment = [&desktop] { return desktop.environment(); };
+    services.statusItem = [](std::shared_ptr<AppModel> model) -> std::shared_ptr<StatusItem> {
+        return std::make_shared<TrayStatusItem>(std::move(model));
+    };
     services.installMainMenu = [](const MainMenuActions::Handlers& handlers) { MainMenuActions::install(handlers); };
     // The settings and onboarding windows are not built yet; until they are, a request is only noted.
     services.showWindow = [](const AppDelegate::Opening& opening) {
