@@ -22,7 +22,7 @@ class OnboardingModel;
 // The bottom bar of every page, over the whole 620 × 560 window: a fine line bottom-aligned in a 524 × 34 box
 // ending at 476, and a row of pills centred on y 510 (chrome pills 22 from the sides, the centre slot between).
 // It draws only what the model's action spec says and calls one model operation per control, each dropped while
-// a page change settles. A new spec fades in after 0.08 s over 0.2 s (at once with Reduce Motion, no fade when
+// a page change settles. A new action spec fades in after 0.08 s over 0.2 s (at once with Reduce Motion, no fade when
 // still); the centre is keyed by its identity, so enabling a pill changes it in place. Only the row's own
 // controls take clicks; the rest of the window shows through.
 class OnboardingActionRow final : public QWidget, public OnboardingAccessibleItem {
@@ -37,7 +37,7 @@ public:
     void refresh();
     const OnboardingActionSpec& spec() const { return spec_; }
 
-    // The controls shown now, entering or resting (not those fading out); empty where the spec has none.
+    // The controls shown now, entering or resting (not those fading out); empty where the action spec has none.
     OnboardingButton* leftPill() const;
     OnboardingButton* rightPill() const;
     std::vector<OnboardingButton*> centrePills() const;
@@ -48,7 +48,7 @@ public:
 
 private:
     enum class Band { left, centre, right, fine };
-    // What one band shows, and the key that decides whether a new spec replaces it or updates it in place.
+    // What one band shows, and the key that decides whether a new action spec replaces it or updates it in place.
     struct Slot {
         Band band;
         std::string key;
