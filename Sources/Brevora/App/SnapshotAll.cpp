@@ -12,7 +12,7 @@
 #include "Brevora/App/Snapshot.hpp"
 #include "Brevora/App/SnapshotFiles.hpp"
 #include "Brevora/App/SnapshotIndexPage.hpp"
-#include "Brevora/Install/InstallGallery.hpp"
+#include "Brevora/App/SnapshotMenuGroup.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/HomeDirectory.hpp"
 
@@ -50,12 +50,12 @@ SnapshotAll::Members SnapshotAll::Members::standard() {
                       const SnapshotEnvironment& environment) {
             return renderOverlaySection(catalogue, directory, environment);
         },
-        .install = [](const std::filesystem::path& directory) { return InstallGallery::render(directory); },
+        .install = [](const std::filesystem::path& directory) { return renderInstall(directory); },
         .onboarding = [](const std::filesystem::path&, const SnapshotEnvironment&) { return nothing(); },
         .window = [](SnapshotAll&, const std::optional<Catalogue>&) {},
         .windowStates = [](const std::filesystem::path&, const std::optional<Catalogue>&,
                            const SnapshotEnvironment&) { return RenderedSections{}; },
-        .menu = [](SnapshotAll&) {},
+        .menu = [](SnapshotAll& run) { SnapshotMenuGroup::standard().render(run); },
         .now = [] { return Date::now(); },
         .printLine = SnapshotFiles::printLine,
         .defaults = Defaults::standard(),

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Brevora/App/SnapshotFiles.hpp"
 #include "Brevora/App/SnapshotOptions.hpp"
 #include "BrevoraCore/Catalogue/Catalogue.hpp"
 #include "BrevoraCore/Support/Date.hpp"
@@ -114,6 +115,11 @@ public:
                                                const Defaults& defaults = Defaults::standard());
     // A window's capture on the opaque window colour of the appearance, at the capture's pixel size.
     static QImage overBackground(const QImage& capture, const QSizeF& size, Appearance appearance);
+    // The install window in its two states and, in the light look only, its alert for each failure; a look the
+    // lookup does not know is left out.
+    static Rendered renderInstall(const std::filesystem::path& directory,
+                                  const std::vector<std::string>& looks = {"light", "dark"},
+                                  const SnapshotFiles::Writer& write = SnapshotFiles::write);
     // Every overlay state at both sizes over the desktop, or only the states whose names `keep` accepts.
     static Rendered renderOverlaySection(const Catalogue& catalogue, const std::filesystem::path& directory,
                                          const SnapshotEnvironment& environment,

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 
 namespace brevora {
 
@@ -15,6 +17,14 @@ std::optional<std::string> SnapshotFiles::write(const std::filesystem::path& pat
     if (!file.flush() || file.error() != QFileDevice::NoError) return file.errorString().toStdString();
     file.close();
     return std::nullopt;
+}
+
+std::optional<QByteArray> SnapshotFiles::png(const QImage& image) {
+    if (image.isNull()) return std::nullopt;
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") || data.isEmpty()) return std::nullopt;
+    return data;
 }
 
 void SnapshotFiles::printLine(const std::string& line) {

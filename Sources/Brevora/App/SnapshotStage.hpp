@@ -2,15 +2,17 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "BrevoraCore/Day/ManualScheduler.hpp"
+#include "BrevoraCore/Menu/MenuModel.hpp"
 #include "BrevoraCore/Picker/EndResult.hpp"
 #include "BrevoraCore/Picker/SwapResult.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
 
 namespace brevora {
 
-class Calendar;
 class Catalogue;
 // Declared only: its header names a field `slots`, which Qt's keywords turn into a macro.
 struct EngineState;
@@ -44,6 +46,22 @@ public:
     // each earlier logical day of the calendar's week. With fewer than two of the staged versions in the
     // catalogue, the fresh state.
     static EngineState stateWithTwoDone(const Catalogue& catalogue, const Calendar& calendar, Date now);
+
+    // One status menu of the gallery: what it shows and the menu the real model builds for it.
+    struct MenuState {
+        std::string title;
+        MenuModel model;
+    };
+    // The calendar every menu and onboarding state is placed in: Gregorian, British English, Madrid's time (the
+    // process's own zone when the system has no Madrid).
+    static Calendar calendar();
+    // A wall-clock minute in that calendar; `start` when the calendar cannot form it.
+    static Date moment(const Calendar& calendar, int year, int month, int day, int hour, int minute);
+    // The gallery's status menus, in the order they are shown, around Wednesday 21 October 2026, 14:30 in that
+    // calendar. The same on every machine and at every hour.
+    static std::vector<MenuState> menuStates();
+    // Two lines: how the tray icon looks, and what the settings window's footer shows.
+    static std::vector<std::string> iconAndFooter(const MenuModel& model);
 
 private:
     SnapshotStage() = default;

@@ -99,6 +99,7 @@ protected:
     void HoldsExactlyTheManifestsFilesEachDecodingAtItsSize();
     void IndexLinksEveryPictureOnceAsLinkAndImage();
     void LeavesTheHomeAsItFoundIt();
+    void WritesTheMenusAsCheckedIn();
     static void TearDownTestSuite() {
         delete root;
         root = nullptr;
@@ -173,6 +174,10 @@ void Gallery::LeavesTheHomeAsItFoundIt() {
     EXPECT_TRUE(fs::is_empty(*root / "runtime"));
 }
 
+void Gallery::WritesTheMenusAsCheckedIn() {
+    EXPECT_EQ(testing::readFile(output() / "menu.txt"), testing::readFile(testing::fixturePath("Gallery/menu.txt")));
+}
+
 // One test, so that the gallery is drawn once per run of the suite.
 TEST_F(Gallery, DrawsEveryFileOfTheManifestAndLeavesNothingBehind) {
     {
@@ -190,6 +195,10 @@ TEST_F(Gallery, DrawsEveryFileOfTheManifestAndLeavesNothingBehind) {
     {
         SCOPED_TRACE("LeavesTheHomeAsItFoundIt");
         LeavesTheHomeAsItFoundIt();
+    }
+    {
+        SCOPED_TRACE("WritesTheMenusAsCheckedIn");
+        WritesTheMenusAsCheckedIn();
     }
 }
 
