@@ -1,16 +1,9 @@
 #pragma once
 
 #include "BrevoraCore/Engine/MacSignals.hpp"
+#include "BrevoraCore/Window/UpdateHolds.hpp"
 
 namespace brevora {
-
-// What keeps a silent update from installing: an exercise on screen, or onboarding not yet done.
-struct UpdateHolds {
-    bool exerciseOnScreen = false;
-    bool onboarding = false;
-
-    friend bool operator==(const UpdateHolds&, const UpdateHolds&) = default;
-};
 
 // One look at the user's desk for the silent-update policy: the desk without its microphone, what holds updates
 // back and whether one of the application's windows is open.
