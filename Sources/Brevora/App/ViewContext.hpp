@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "Brevora/App/Appearance.hpp"
 #include "Brevora/App/DesktopSettings.hpp"
+#include "BrevoraCore/AgentRow.hpp"
 
 class QWidget;
 
@@ -23,6 +26,11 @@ struct ViewContext {
     bool still = false;
     // Draw the onboarding page grid's anchor lines over the window (snapshots).
     bool grid = false;
+    // How a snapshot draws the settings window's sidebar: by hand (the default) or as the real split view.
+    enum class SnapshotSidebar { standIn, real };
+    SnapshotSidebar snapshotSidebar = SnapshotSidebar::standIn;
+    // Fixed rows the Agents pane shows in place of the model's (snapshots); absent in the running application.
+    std::optional<std::vector<AgentRow>> agentRowsFixture{};
 
     friend bool operator==(const ViewContext&, const ViewContext&) = default;
 

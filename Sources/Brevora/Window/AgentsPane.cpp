@@ -1,0 +1,175 @@
+#include "Brevora/App/AppModel.hpp"
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
+#include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
+#include "BrevoraCore/Window/InstallLocation.hpp"
+#undef signals
+
+#include "Brevora/Window/AgentsPane.hpp"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Brevora/App/AppModelSignals.hpp"
+#include "Brevora/App/ViewContext.hpp"
+#include "Brevora/Onboarding/CodexPromptLine.hpp"
+#include "Brevora/Onboarding/CodexTrustSteps.hpp"
+#include "Brevora/Window/AgentRowView.hpp"
+#include "Brevora/Window/Caption.hpp"
+#include "Brevora/Window/FormRows.hpp"
+#include "Brevora/Window/FormSection.hpp"
+#include "Brevora/Window/GroupedForm.hpp"
+
+namespace brevora {
+
+namespace {
+
+using FormRows::fromStd;
+
+constexpr int codexWaitIndent = 16;
+
+} // namespace
+
+AgentsPane::AgentsPane(std::shared_ptr<AppModel> model, Timeline::Clock clock, QWidget* parent)
+    : QWidget(parent), model_(std::move(model)), timeline_(std::move(clock), [this](Date date) {
+          now_ = date;
+          refresh();
+      }) {
+    now_ = timeline_.now();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* form = new GroupedForm(this);
+    layout->addWidget(form);
+
+    agents_ = form->addSection();
+
+    auto* privacy = form->addSection(fromStd(Strings::Window::Agents::privacy()));
+    prompts_ = FormRows::switchFor(fromStd(Strings::Window::Agents::usePrompts()));
+    connect(prompts_, &QCheckBox::clicked, this, [this](bool on) {
+        model_->setUsePrompts(on);
+        refresh();
+    });
+    privacy->addRow(FormRows::labelled(FormRows::titleWithDetail(fromStd(Strings::Window::Agents::usePrompts()),
+                                                                 promptsDetail_,
+                                                                 fromStd(Strings::Window::Agents::usePromptsDetail())),
+                                       prompts_));
+    usage_ = FormRows::switchFor(fromStd(Strings::Window::Agents::shareUsageData()));
+    connect(usage_, &QCheckBox::clicked, this, [this](bool on) { model_->setShareUsageData(on); });
+    QLabel* usageDetail = nullptr;
+    privacy->addRow(FormRows::labelled(FormRows::titleWithDetail(fromStd(Strings::Window::Agents::shareUsageData()),
+                                                                 usageDetail,
+                                                                 fromStd(Strings::Window::Agents::shareUsageDataDetail())),
+                                       usage_));
+    erase_ = new QPushButton(fromStd(Strings::Window::Agents::eraseHistory()));
+    erase_->setAutoDefault(false);
+    connect(erase_, &QPushButton::clicked, this, &AgentsPane::confirmErase);
+    auto* eraseRow = new QWidget;
+    auto* eraseLayout = new QHBoxLayout(eraseRow);
+    eraseLayout->setContentsMargins(0, 0, 0, 0);
+    eraseLayout->addWidget(erase_, 0, Qt::AlignLeft);
+    eraseLayout->addStretch(1);
+    privacy->addRow(eraseRow);
+    privacy->setFooter(new Caption(Strings::Window::Agents::whatLeaves()));
+
+    auto* changes = new AppModelSignals(*model_, this);
+    connect(changes, &AppModelSignals::changed, this, [this](const QString&) { refresh(); });
+    refresh();
+}
+
+QMessageBox* AgentsPane::eraseConfirmation() const { return confirmation_; }
+
+bool AgentsPane::confirmingErase() const { return !confirmation_.isNull(); }
+
+void AgentsPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Also with a fixture: the agents' files may have changed behind the application's back.
+    model_->refreshAgents();
+    refresh();
+}
+
+void AgentsPane::refresh() {
+    rebuildRows();
+    {
+        const QSignalBlocker quiet(prompts_);
+        prompts_->setChecked(model_->usePrompts());
+    }
+    promptsDetail_->setText(fromStd(model_->promptsSwitchError().value_or(Strings::Window::Agents::usePromptsDetail())));
+    {
+        const QSignalBlocker quiet(usage_);
+        usage_->setChecked(model_->shareUsageData());
+    }
+    // A copy on removable media writes nothing to the support folder, so there is nothing of it to erase.
+    erase_->setEnabled(!isTemporary(model_->installLocation()));
+}
+
+void AgentsPane::rebuildRows() {
+    agents_->clearRows();
+    rows_.clear();
+    codexWait_ = nullptr;
+    const auto fixture = ViewContext::of(this).agentRowsFixture;
+    const std::vector<AgentRow> rows = fixture ? *fixture : model_->agentRows(now_);
+    const auto& errors = model_->agentErrors();
+    for (const auto& row : rows) {
+        std::optional<std::string> error;
+        if (const auto found = errors.find(row.agent); found != errors.end()) error = found->second;
+        std::function<void()> action;
+        if (row.button) {
+            action = [weak = std::weak_ptr<AppModel>(model_), button = *row.button, agent = row.agent] {
+                if (const auto model = weak.lock()) model->press(button, agent);
+            };
+        }
+        auto* view = new AgentRowView(row, error, std::move(action));
+        rows_.push_back(view);
+        agents_->addRow(view);
+        if (!row.codexWait) continue;
+        auto* wait = new QWidget;
+        auto* waitLayout = new QVBoxLayout(wait);
+        waitLayout->setContentsMargins(codexWaitIndent, 0, 0, 0);
+        const auto openButton = [this]() -> QWidget* {
+            auto* open = new QPushButton(fromStd(Strings::Onboarding::TryOne::openCodex()));
+            open->setAutoDefault(false);
+            connect(open, &QPushButton::clicked, this, [this] { model_->openCodex(); });
+            return open;
+        };
+        if (*row.codexWait == AgentLedger::CodexWait::trust)
+            waitLayout->addWidget(new CodexTrustSteps(CodexLineLook::pane, openButton));
+        else
+            waitLayout->addWidget(new CodexPromptLine(CodexLineLook::pane, openButton));
+        codexWait_ = wait;
+        agents_->addRow(wait);
+    }
+}
+
+void AgentsPane::confirmErase() {
+    if (confirmation_) return;
+    auto* box = new QMessageBox(this);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(fromStd(Strings::Window::Agents::eraseTitle()));
+    box->setText(fromStd(Strings::Window::Agents::eraseTitle()));
+    box->setInformativeText(fromStd(Strings::Window::Agents::eraseMessage()));
+    auto* erase = box->addButton(fromStd(Strings::Window::Agents::erase()), QMessageBox::DestructiveRole);
+    auto* cancel = box->addButton(fromStd(Strings::Window::Agents::cancel()), QMessageBox::RejectRole);
+    // Return chooses Cancel.
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        confirmation_ = nullptr;
+        box->deleteLater();
+    });
+    connect(box, &QMessageBox::buttonClicked, this, [this, erase](QAbstractButton* clicked) {
+        if (clicked != erase) return;
+        // The confirmation closes at once; the erase runs after it.
+        QTimer::singleShot(0, this, [weak = std::weak_ptr<AppModel>(model_)] {
+            if (const auto model = weak.lock()) model->eraseHistory();
+        });
+    });
+    confirmation_ = box;
+    box->open();
+}
+
+} // namespace brevora

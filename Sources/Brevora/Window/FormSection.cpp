@@ -1,0 +1,88 @@
+#include "Brevora/Window/FormSection.hpp"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "Brevora/Window/WindowLook.hpp"
+
+namespace brevora {
+
+// The rounded inset behind the rows, drawing the hairlines between visible rows.
+class FormSection::Box final : public QWidget {
+public:
+    explicit Box(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+        layout_->setContentsMargins(WindowLook::sectionPadding, 0, WindowLook::sectionPadding, 0);
+        layout_->setSpacing(0);
+    }
+    void add(QWidget* row) {
+        row->setMinimumHeight(WindowLook::rowHeight);
+        row->setContentsMargins(0, 6, 0, 6);
+        layout_->addWidget(row);
+        rows_.push_back(row);
+    }
+    void clear() {
+        for (const auto& row : rows_) {
+            if (!row) continue;
+            layout_->removeWidget(row);
+            row->hide();
+            row->setParent(nullptr);
+            row->deleteLater();
+        }
+        rows_.clear();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const WindowLook look = WindowLook::of(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(look.section);
+        painter.drawRoundedRect(QRectF(rect()), WindowLook::sectionRadius, WindowLook::sectionRadius);
+        painter.setPen(QPen(look.separator, 1));
+        QWidget* previous = nullptr;
+        for (const auto& row : rows_) {
+            if (!row || row->isHidden()) continue;
+            if (previous) {
+                const double y = row->geometry().top() - 0.5;
+                painter.drawLine(QPointF(WindowLook::sectionPadding, y), QPointF(width() - WindowLook::sectionPadding, y));
+            }
+            previous = row;
+        }
+    }
+
+private:
+    QVBoxLayout* layout_;
+    std::vector<QPointer<QWidget>> rows_;
+};
+
+FormSection::FormSection(const QString& header, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    if (!header.isEmpty()) {
+        header_ = new QLabel(header, this);
+        header_->setFont(WindowLook::body(QFont::DemiBold));
+        header_->setWordWrap(true);
+        header_->setContentsMargins(WindowLook::sectionPadding, 0, WindowLook::sectionPadding, 0);
+        layout->addWidget(header_);
+    }
+    box_ = new Box(this);
+    layout->addWidget(box_);
+    footerLayout_ = new QVBoxLayout();
+    footerLayout_->setContentsMargins(WindowLook::sectionPadding, 0, WindowLook::sectionPadding, 0);
+    layout->addLayout(footerLayout_);
+}
+
+void FormSection::addRow(QWidget* row) { box_->add(row); }
+
+void FormSection::clearRows() { box_->clear(); }
+
+void FormSection::setFooter(QWidget* footer) {
+    if (footer_) delete footer_.data();
+    footer_ = footer;
+    if (footer) footerLayout_->addWidget(footer);
+}
+
+} // namespace brevora

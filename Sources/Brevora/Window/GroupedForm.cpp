@@ -1,0 +1,32 @@
+#include "Brevora/Window/GroupedForm.hpp"
+
+#include <QVBoxLayout>
+
+#include "Brevora/Window/FormSection.hpp"
+#include "Brevora/Window/WindowLook.hpp"
+
+namespace brevora {
+
+GroupedForm::GroupedForm(QWidget* parent) : QScrollArea(parent), content_(new QWidget), column_(new QVBoxLayout) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column_->setContentsMargins(WindowLook::formMargin, WindowLook::formMargin, WindowLook::formMargin,
+                                WindowLook::formMargin);
+    column_->setSpacing(WindowLook::sectionSpacing);
+    column_->addStretch(1);
+    content_->setLayout(column_);
+    setWidget(content_);
+    // The sections stand on the window's own colour.
+    content_->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+}
+
+FormSection* GroupedForm::addSection(const QString& header) {
+    auto* section = new FormSection(header, content_);
+    // Before the closing stretch.
+    column_->insertWidget(column_->count() - 1, section);
+    return section;
+}
+
+} // namespace brevora

@@ -1,0 +1,95 @@
+#include "Brevora/App/AppModel.hpp"
+#include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
+#undef signals
+
+#include "Brevora/Window/HiddenMovesSheet.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Brevora/App/AppModelSignals.hpp"
+#include "Brevora/Window/FigureImage.hpp"
+#include "Brevora/Window/FormRows.hpp"
+#include "Brevora/Window/FormSection.hpp"
+#include "Brevora/Window/GroupedForm.hpp"
+#include "Brevora/Window/WindowLook.hpp"
+
+namespace brevora {
+
+HiddenMovesSheet::HiddenMovesSheet(std::shared_ptr<AppModel> model, QWidget* parent)
+    : QDialog(parent), model_(std::move(model)), wasEmpty_(model_->settings().hiddenMoves.empty()) {
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(width, height);
+    setWindowTitle(FormRows::fromStd(Strings::Window::Exercises::hiddenExercises()));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* form = new GroupedForm(this);
+    auto* section = form->addSection(FormRows::fromStd(Strings::Window::Exercises::hiddenExercises()));
+    rows_ = new QWidget;
+    rowsLayout_ = new QVBoxLayout(rows_);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    section->addRow(rows_);
+    layout->addWidget(form, 1);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 16, 16, 16);
+    bar->addStretch(1);
+    done_ = new QPushButton(FormRows::fromStd(Strings::Window::Exercises::done()), this);
+    done_->setDefault(true);
+    connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+    bar->addWidget(done_);
+    layout->addLayout(bar);
+    // Escape is the dialog's own reject, which closes it as the hidden close button would.
+
+    auto* changes = new AppModelSignals(*model_, this);
+    connect(changes, &AppModelSignals::changed, this, [this](const QString& field) {
+        if (field == QLatin1String("settings")) modelChanged();
+    });
+    rebuild();
+}
+
+QList<QPushButton*> HiddenMovesSheet::unhideButtons() const {
+    return rows_->findChildren<QPushButton*>(QStringLiteral("unhide"));
+}
+
+void HiddenMovesSheet::modelChanged() {
+    const bool empty = model_->settings().hiddenMoves.empty();
+    // Only a change to empty closes it; a sheet opened on nothing stays until dismissed.
+    if (empty && !wasEmpty_ && isVisible()) accept();
+    wasEmpty_ = empty;
+    rebuild();
+}
+
+void HiddenMovesSheet::rebuild() {
+    while (auto* item = rowsLayout_->takeAt(0)) {
+        // Later: the Unhide button that asked for this rebuild is still finishing its click.
+        if (auto* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (const auto& move : model_->hiddenMoveRows()) {
+        auto* row = new QWidget(rows_);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 2, 0, 2);
+        line->setSpacing(10);
+        line->addWidget(new FigureImage(move.figure, WindowLook::figureSide));
+        line->addWidget(FormRows::text(FormRows::fromStd(move.name)), 1);
+        auto* unhide = new QPushButton(FormRows::fromStd(Strings::Window::Exercises::unhide()), row);
+        unhide->setObjectName(QStringLiteral("unhide"));
+        unhide->setAutoDefault(false);
+        unhide->setAccessibleName(FormRows::fromStd(Strings::Window::Exercises::unhideSpoken(move.name)));
+        const MoveID id = move.id;
+        connect(unhide, &QPushButton::clicked, this, [this, id] { model_->unhide(id); });
+        line->addWidget(unhide);
+        rowsLayout_->addWidget(row);
+    }
+}
+
+} // namespace brevora

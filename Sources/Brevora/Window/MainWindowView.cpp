@@ -1,0 +1,181 @@
+#include "Brevora/App/AppModel.hpp"
+#undef signals
+
+#include "Brevora/Window/MainWindowView.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "Brevora/App/Snapshot.hpp"
+#include "Brevora/App/ViewContext.hpp"
+#include "Brevora/Window/AgentsPane.hpp"
+#include "Brevora/Window/ExercisesPane.hpp"
+#include "Brevora/Window/SchedulePane.hpp"
+#include "Brevora/Window/SidebarFooter.hpp"
+#include "Brevora/Window/SnapshotPlate.hpp"
+#include "Brevora/Window/SnapshotSidebar.hpp"
+#include "Brevora/Window/Symbol.hpp"
+#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Window/WindowNavigation.hpp"
+
+namespace brevora {
+
+namespace {
+
+constexpr int symbolSide = 16;
+
+// The pane's glyph in the accent, sharp at twice the pixels.
+QIcon symbolIcon(WindowPane pane, const QColor& accent) {
+    QPixmap pixmap(symbolSide * 2, symbolSide * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    Symbol::paint(painter, std::string(symbolName(pane)), QRectF(0, 0, symbolSide, symbolSide), accent);
+    return QIcon(pixmap);
+}
+
+int indexOf(WindowPane pane) {
+    for (std::size_t i = 0; i < sidebarTop.size(); ++i) {
+        if (sidebarTop[i] == pane) return int(i);
+    }
+    return 0;
+}
+
+// The sidebar's column; in a snapshot it stands on the plate a desktop's material would give.
+class SidebarColumn final : public QWidget {
+public:
+    explicit SidebarColumn(bool plated) : plated_(plated) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!plated_) return;
+        QPainter painter(this);
+        painter.fillRect(rect(), WindowLook::of(this).plate);
+    }
+
+private:
+    bool plated_;
+};
+
+} // namespace
+
+MainWindowView::MainWindowView(std::shared_ptr<AppModel> model, WindowNavigation& navigation, Timeline::Clock clock,
+                               QWidget* parent)
+    : QWidget(parent), model_(std::move(model)), navigation_(navigation), clock_(std::move(clock)) {
+    setMinimumSize(minimumContentWidth, minimumContentHeight);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    detail_ = new QStackedWidget;
+    detail_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    const bool standIn =
+        Snapshot::isRequested() && ViewContext::of(parent).snapshotSidebar == ViewContext::SnapshotSidebar::standIn;
+    if (standIn) {
+        auto* sidebar = new SnapshotSidebar(model_, navigation_, clock_);
+        footer_ = sidebar->footer();
+        layout->addWidget(sidebar);
+        auto* divider = new QFrame;
+        divider->setFrameShape(QFrame::VLine);
+        divider->setFrameShadow(QFrame::Plain);
+        layout->addWidget(divider);
+        layout->addWidget(detail_, 1);
+    } else {
+        splitter_ = new QSplitter(Qt::Horizontal);
+        splitter_->setChildrenCollapsible(false);
+        splitter_->addWidget(buildSidebar());
+        splitter_->addWidget(detail_);
+        splitter_->setCollapsible(0, false);
+        splitter_->setCollapsible(1, false);
+        splitter_->setStretchFactor(0, 0);
+        splitter_->setStretchFactor(1, 1);
+        splitter_->setSizes({WindowLook::sidebarIdeal, 720 - WindowLook::sidebarIdeal});
+        layout->addWidget(splitter_);
+    }
+    navigation_.onShow = [this](WindowPane pane) { showPane(pane); };
+    showPane(navigation_.pane());
+}
+
+MainWindowView::~MainWindowView() { navigation_.onShow = nullptr; }
+
+QWidget* MainWindowView::buildSidebar() {
+    auto* column = new SidebarColumn(Snapshot::isRequested());
+    column->setMinimumWidth(WindowLook::sidebarMinimum);
+    column->setMaximumWidth(WindowLook::sidebarMaximum);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    list_ = new QListWidget;
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setFont(WindowLook::body());
+    list_->setIconSize(QSize(symbolSide, symbolSide));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSpacing(1);
+    if (Snapshot::isRequested()) {
+        list_->setAutoFillBackground(false);
+        list_->viewport()->setAutoFillBackground(false);
+        list_->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    }
+    // The selected row on a quiet grey, so the pane's glyph keeps its accent.
+    const WindowLook look = WindowLook::of(this);
+    QPalette palette = list_->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, look.sidebarSelection);
+        palette.setColor(group, QPalette::HighlightedText, look.primary);
+    }
+    list_->setPalette(palette);
+    const QColor accent = look.accent;
+    for (const WindowPane pane : sidebarTop) {
+        auto* item = new QListWidgetItem(symbolIcon(pane, accent), QString::fromStdString(title(pane)));
+        item->setSizeHint(QSize(0, WindowLook::rowHeight));
+        list_->addItem(item);
+    }
+    // A cleared selection is put back: the sidebar always has a pane selected.
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row < 0 || row >= int(sidebarTop.size())) {
+            const QSignalBlocker quiet(list_);
+            list_->setCurrentRow(indexOf(navigation_.pane()));
+            return;
+        }
+        navigation_.select(sidebarTop[std::size_t(row)]);
+    });
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (list_->selectedItems().isEmpty()) {
+            const QSignalBlocker quiet(list_);
+            list_->setCurrentRow(indexOf(navigation_.pane()));
+        }
+    });
+    layout->addWidget(list_, 1);
+    footer_ = new SidebarFooter(model_, clock_);
+    layout->addWidget(footer_);
+    return column;
+}
+
+void MainWindowView::showPane(WindowPane pane) {
+    if (list_ && list_->currentRow() != indexOf(pane)) {
+        const QSignalBlocker quiet(list_);
+        list_->setCurrentRow(indexOf(pane));
+    }
+    // Each pane starts from its own initial state when it comes back.
+    if (pane_) {
+        detail_->removeWidget(pane_);
+        pane_->hide();
+        pane_->deleteLater();
+    }
+    switch (pane) {
+    case WindowPane::exercises: pane_ = new ExercisesPane(model_); break;
+    case WindowPane::schedule: pane_ = new SchedulePane(model_); break;
+    case WindowPane::agents: pane_ = new AgentsPane(model_, clock_); break;
+    }
+    detail_->addWidget(pane_);
+    detail_->setCurrentWidget(pane_);
+    update();
+}
+
+} // namespace brevora

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include <QWidget>
+
+class QButtonGroup;
+class QPushButton;
+
+namespace brevora {
+
+// A segmented picker: one button per choice side by side, exactly one of them selected. A click asks for a choice
+// through `chosen`; the owner sets the selection from its model. Holds its natural width.
+class Segments final : public QWidget {
+    Q_OBJECT
+public:
+    Segments(const std::vector<QString>& titles, const QString& spokenName, QWidget* parent = nullptr);
+
+    void setSelected(int index);
+    int selected() const;
+    QPushButton* segment(int index) const;
+
+Q_SIGNALS:
+    void chosen(int index);
+
+private:
+    QButtonGroup* group_;
+};
+
+} // namespace brevora

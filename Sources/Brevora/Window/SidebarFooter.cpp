@@ -1,0 +1,55 @@
+#include "Brevora/App/AppModel.hpp"
+#undef signals
+
+#include "Brevora/Window/SidebarFooter.hpp"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Brevora/App/AppModelSignals.hpp"
+#include "Brevora/Window/WindowLook.hpp"
+
+namespace brevora {
+
+SidebarFooter::SidebarFooter(std::shared_ptr<AppModel> model, Timeline::Clock clock, QWidget* parent)
+    : QWidget(parent), model_(std::move(model)),
+      timeline_(std::move(clock), [this](Date now) { refresh(now); }), line_(new QLabel), button_(new QPushButton) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 8, 16, 14);
+    layout->setSpacing(6);
+    line_->setFont(WindowLook::callout());
+    line_->setForegroundRole(QPalette::PlaceholderText);
+    line_->setWordWrap(true);
+    layout->addWidget(line_);
+    button_->setFont(WindowLook::callout());
+    button_->setAutoDefault(false);
+    connect(button_, &QPushButton::clicked, this, [this] {
+        // A copy: the model's change redraws the footer, which replaces `action_` while it runs.
+        const auto action = action_;
+        if (action) action();
+    });
+    layout->addWidget(button_, 0, Qt::AlignLeft);
+    auto* changes = new AppModelSignals(*model_, this);
+    connect(changes, &AppModelSignals::changed, this, [this](const QString&) { refresh(timeline_.now()); });
+    refresh(timeline_.now());
+}
+
+QLabel* SidebarFooter::line() const { return line_->isHidden() ? nullptr : line_; }
+QPushButton* SidebarFooter::button() const { return button_->isHidden() ? nullptr : button_; }
+
+void SidebarFooter::refresh(Date now) {
+    const MenuModel::Footer footer = model_->menuModel(now).footer;
+    line_->setVisible(footer.line.has_value());
+    line_->setText(QString::fromStdString(footer.line.value_or(std::string())));
+    button_->setVisible(footer.button.has_value());
+    action_ = nullptr;
+    if (footer.button) {
+        button_->setText(QString::fromStdString(footer.button->title));
+        action_ = [weak = std::weak_ptr<AppModel>(model_), action = footer.button->action] {
+            if (const auto model = weak.lock()) model->perform(action);
+        };
+    }
+}
+
+} // namespace brevora

@@ -1,0 +1,14 @@
+#include "Brevora/Window/SnapshotPlate.hpp"
+
+#include <QPainter>
+
+#include "Brevora/Window/WindowLook.hpp"
+
+namespace brevora {
+
+void SnapshotPlate::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), WindowLook::of(this).plate);
+}
+
+} // namespace brevora

@@ -1,0 +1,80 @@
+#include "Brevora/Window/SnapshotSidebar.hpp"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "Brevora/Window/SidebarFooter.hpp"
+#include "Brevora/Window/Symbol.hpp"
+#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Window/WindowNavigation.hpp"
+
+namespace brevora {
+
+namespace {
+
+constexpr int rowSpacing = 2;
+constexpr int padding = 10;
+constexpr int strip = 12;
+constexpr int minimumGap = 12;
+
+// One pane's row: its glyph in the accent, 20 wide, and its title; the selected row on a rounded highlight.
+class Row final : public QWidget {
+public:
+    Row(WindowPane pane, const WindowNavigation& navigation, QWidget* parent)
+        : QWidget(parent), pane_(pane), navigation_(navigation) {
+        setMinimumHeight(WindowLook::rowHeight);
+        setFont(WindowLook::body());
+        setAccessibleName(QString::fromStdString(title(pane)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const WindowLook look = WindowLook::of(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (navigation_.pane() == pane_) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(look.sidebarSelection);
+            painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        }
+        constexpr double inset = 8;
+        constexpr double symbolWidth = 20;
+        constexpr double symbolSide = 15;
+        constexpr double gap = 7;
+        Symbol::paint(painter, std::string(symbolName(pane_)),
+                      QRectF(inset + (symbolWidth - symbolSide) / 2, (height() - symbolSide) / 2, symbolSide, symbolSide),
+                      look.accent);
+        painter.setFont(font());
+        painter.setPen(look.primary);
+        painter.drawText(QRectF(inset + symbolWidth + gap, 0, width() - inset * 2 - symbolWidth - gap, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(title(pane_)));
+    }
+
+private:
+    WindowPane pane_;
+    const WindowNavigation& navigation_;
+};
+
+} // namespace
+
+SnapshotSidebar::SnapshotSidebar(std::shared_ptr<AppModel> model, WindowNavigation& navigation, Timeline::Clock clock,
+                                 QWidget* parent)
+    : SnapshotPlate(parent), footer_(new SidebarFooter(std::move(model), std::move(clock))) {
+    setFixedWidth(width);
+    auto* layout = new QVBoxLayout(this);
+    // The footer keeps its own padding: the sidebar's 10 is taken back from it.
+    layout->setContentsMargins(0, padding, 0, 0);
+    layout->setSpacing(rowSpacing);
+    for (const WindowPane pane : sidebarTop) {
+        auto* row = new Row(pane, navigation, this);
+        // Inset by the padding on both sides.
+        row->setFixedWidth(width - 2 * padding);
+        layout->addWidget(row, 0, Qt::AlignHCenter);
+    }
+    layout->addSpacing(strip);
+    layout->addSpacing(minimumGap);
+    layout->addStretch(1);
+    layout->addWidget(footer_);
+}
+
+} // namespace brevora

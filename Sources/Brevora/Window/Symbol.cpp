@@ -1,0 +1,60 @@
+#include "Brevora/Window/Symbol.hpp"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "Brevora/App/NamedIcon.hpp"
+
+namespace brevora {
+
+namespace {
+
+QString fileOf(const std::string& name) {
+    const auto folder = namedIconsDirectory();
+    return folder ? QString::fromStdString((*folder / (name + ".svg")).string()) : QString();
+}
+
+// The glyph's shape at a pixel side; null when it cannot be read.
+const QImage& mask(const std::string& name, int side) {
+    static std::map<std::pair<std::string, int>, QImage> masks;
+    const auto key = std::make_pair(name, side);
+    if (const auto found = masks.find(key); found != masks.end()) return found->second;
+    QImage image;
+    QSvgRenderer renderer(fileOf(name));
+    if (renderer.isValid() && side > 0) {
+        image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(0, 0, side, side));
+    }
+    return masks.emplace(key, std::move(image)).first->second;
+}
+
+} // namespace
+
+bool Symbol::exists(const std::string& name) { return QSvgRenderer(fileOf(name)).isValid(); }
+
+void Symbol::paint(QPainter& painter, const std::string& name, const QRectF& square, const QColor& colour) {
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int side = int(std::ceil(std::min(square.width(), square.height()) * ratio));
+    const QImage& shape = mask(name, side);
+    if (shape.isNull()) return;
+    QImage tinted(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(Qt::transparent);
+    {
+        QPainter tint(&tinted);
+        tint.drawImage(0, 0, shape);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(tinted.rect(), colour);
+    }
+    const double drawn = side / ratio;
+    painter.drawImage(QRectF(square.center().x() - drawn / 2, square.center().y() - drawn / 2, drawn, drawn), tinted);
+}
+
+} // namespace brevora

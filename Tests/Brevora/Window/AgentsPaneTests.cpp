@@ -1,0 +1,206 @@
+#include "WindowHarness.hpp"
+#include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
+#include "BrevoraCore/Session/ScreenTypography.hpp"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "Brevora/Onboarding/CodexLine.hpp"
+#include "Brevora/Onboarding/CodexPromptLine.hpp"
+#include "Brevora/Onboarding/CodexTrustSteps.hpp"
+#include "Brevora/Window/AgentRowView.hpp"
+#include "Brevora/Window/AgentsPane.hpp"
+#include "Brevora/Window/Caption.hpp"
+#include "Brevora/Window/TagView.hpp"
+
+using namespace brevora;
+using namespace brevora::testing;
+
+namespace {
+
+AgentRow fixtureRow(Agent agent, AgentRow::Style style, std::string status, std::optional<AgentRow::Button> button,
+                    std::optional<std::string> caption = std::nullopt,
+                    std::optional<AgentLedger::CodexWait> wait = std::nullopt) {
+    AgentRow::Input input;
+    input.agent = agent;
+    AgentRow row(input);
+    row.style = style;
+    row.statusLine = std::move(status);
+    row.button = button;
+    row.caption = std::move(caption);
+    row.codexWait = wait;
+    return row;
+}
+
+// Every style, a caption, a row without button and a Codex wait of the given kind.
+std::vector<AgentRow> fixture(std::optional<AgentLedger::CodexWait> wait) {
+    return {
+        fixtureRow(Agent::claude, AgentRow::Style::path, "~/.claude/settings.json", AgentRow::Button::disconnect),
+        fixtureRow(Agent::codex, AgentRow::Style::warning, "Needs your OK in Codex", AgentRow::Button::reconnect,
+                   "Codex asks before it runs hooks.", wait),
+        fixtureRow(Agent::cursor, AgentRow::Style::plain, "Last prompt 5 min ago", AgentRow::Button::connect),
+        fixtureRow(Agent::copilot, AgentRow::Style::unavailable, "Not on this computer", std::nullopt),
+        fixtureRow(Agent::grok, AgentRow::Style::plain, "Ready to connect", AgentRow::Button::connect),
+    };
+}
+
+AgentsPane* pane(WindowHarness& w, std::optional<std::vector<AgentRow>> rows = std::nullopt) {
+    if (rows) {
+        auto context = ViewContext::of(w.window.get());
+        context.agentRowsFixture = std::move(rows);
+        ViewContext::set(w.window.get(), context);
+    }
+    return w.host(new AgentsPane(w.model, [&w] { return w.models.scheduler->now(); }), QSize(560, 900));
+}
+
+AgentRowView* rowOf(AgentsPane& view, Agent agent) {
+    for (auto* row : view.rows()) {
+        if (row->agent() == agent) return row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(AgentsPane, FixtureRowsAreShownAndTheAgentsAreStillReadOnShow) {
+    WindowHarness w;
+    std::vector<std::string> fields;
+    w.model->observe([&](std::string_view field) { fields.emplace_back(field); });
+    auto* view = pane(w, fixture(AgentLedger::CodexWait::trust));
+    EXPECT_NE(std::find(fields.begin(), fields.end(), "hookFiles"), fields.end());
+    ASSERT_EQ(view->rows().size(), 5u);
+    EXPECT_EQ(rowOf(*view, Agent::cursor)->status()->text(), QStringLiteral("Last prompt 5 min ago"));
+    // Only the path can be selected.
+    for (auto* row : view->rows()) {
+        const bool selectable = row->status()->textInteractionFlags() & Qt::TextSelectableByMouse;
+        EXPECT_EQ(selectable, row->agent() == Agent::claude) << displayName(row->agent());
+    }
+    EXPECT_EQ(rowOf(*view, Agent::copilot)->button(), nullptr);
+    EXPECT_EQ(rowOf(*view, Agent::cursor)->caption(), nullptr);
+    EXPECT_EQ(rowOf(*view, Agent::codex)->caption()->text(), QStringLiteral("Codex asks before it runs hooks."));
+    // The beta tag stands only on Grok's row.
+    const auto tags = widgetsOf<TagView>(*view);
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_TRUE(rowOf(*view, Agent::grok)->isAncestorOf(tags.front()));
+}
+
+TEST(AgentsPane, UnderCodexTheTrustStepsThePromptLineOrNothing) {
+    {
+        WindowHarness w;
+        auto* view = pane(w, fixture(AgentLedger::CodexWait::trust));
+        ASSERT_NE(view->codexWait(), nullptr);
+        const auto steps = widgetsOf<CodexTrustSteps>(*view->codexWait());
+        ASSERT_EQ(steps.size(), 1u);
+        ASSERT_EQ(steps.front()->lines().size(), 2u);
+        // Only step 1 carries the button, which opens Codex.
+        ASSERT_NE(steps.front()->openButton(), nullptr);
+        EXPECT_EQ(steps.front()->findChildren<QPushButton*>().size(), 1);
+        EXPECT_EQ(view->codexWait()->contentsMargins().left() + view->codexWait()->layout()->contentsMargins().left(),
+                  16);
+        static_cast<QPushButton*>(steps.front()->openButton())->click();
+        EXPECT_NE(std::find(w.models.transcript.begin(), w.models.transcript.end(), "terminal Open Codex.command"),
+                  w.models.transcript.end());
+    }
+    {
+        WindowHarness w;
+        auto* view = pane(w, fixture(AgentLedger::CodexWait::prompt));
+        ASSERT_NE(view->codexWait(), nullptr);
+        EXPECT_EQ(widgetsOf<CodexPromptLine>(*view->codexWait()).size(), 1u);
+        EXPECT_TRUE(widgetsOf<CodexTrustSteps>(*view->codexWait()).empty());
+    }
+    {
+        WindowHarness w;
+        EXPECT_EQ(pane(w, fixture(std::nullopt))->codexWait(), nullptr);
+    }
+}
+
+TEST(AgentsPane, ARemovableMediaCopyShowsItsErrorsOnTheirRowAndOffersNoErase) {
+    WindowHarness w(Appearance::light, {}, [](AppModelHarness& h) { h.installLocation = InstallLocation::diskImage; });
+    auto* view = pane(w);
+    EXPECT_FALSE(view->eraseButton()->isEnabled());
+    const std::string error = Strings::Window::Agents::moveToApplicationsFirst();
+    w.model->connect(Agent::cursor, false, std::nullopt);
+    WindowHarness::settle();
+    ASSERT_NE(rowOf(*view, Agent::cursor)->caption(), nullptr);
+    EXPECT_EQ(rowOf(*view, Agent::cursor)->caption()->text().toStdString(), ScreenTypography::set(error));
+    for (auto* row : view->rows()) {
+        if (row->agent() != Agent::cursor && row->caption()) {
+            EXPECT_NE(row->caption()->text().toStdString(), ScreenTypography::set(error));
+        }
+    }
+
+    // The prompt switch is refused: it returns to the stored value and says why.
+    const bool stored = w.model->usePrompts();
+    EXPECT_EQ(view->promptsSwitch()->isChecked(), stored);
+    view->promptsSwitch()->click();
+    WindowHarness::settle();
+    EXPECT_EQ(view->promptsSwitch()->isChecked(), stored);
+    EXPECT_EQ(view->promptsDetail()->text().toStdString(), error);
+}
+
+TEST(AgentsPane, TheEraseConfirmationDefaultsToCancelAndEraseCompletesAfterItCloses) {
+    WindowHarness w;
+    auto* view = pane(w);
+    int erased = 0;
+    w.model->observe([&](std::string_view field) { erased += field == "engineEpoch"; });
+    view->eraseButton()->click();
+    ASSERT_TRUE(view->confirmingErase());
+    QMessageBox* box = view->eraseConfirmation();
+    EXPECT_EQ(box->text().toStdString(), Strings::Window::Agents::eraseTitle());
+    QTest::keyClick(box, Qt::Key_Return);
+    WindowHarness::settle();
+    EXPECT_FALSE(view->confirmingErase());
+    EXPECT_EQ(erased, 0);
+
+    view->eraseButton()->click();
+    box = view->eraseConfirmation();
+    QAbstractButton* erase = nullptr;
+    for (auto* button : box->buttons()) {
+        if (box->buttonRole(button) == QMessageBox::DestructiveRole) erase = button;
+    }
+    ASSERT_NE(erase, nullptr);
+    erase->click();
+    EXPECT_FALSE(view->confirmingErase());
+    EXPECT_EQ(erased, 0);
+    WindowHarness::settle();
+    EXPECT_EQ(erased, 1);
+}
+
+TEST(AgentsPane, TheRowsAreRedrawnEveryThirtySeconds) {
+    WindowHarness w;
+    auto* view = pane(w);
+    EXPECT_EQ(view->timeline().timer().interval(), 30'000);
+    EXPECT_TRUE(view->timeline().timer().isActive());
+    const AgentRowView* before = view->rows().front();
+    view->timeline().fire();
+    WindowHarness::settle();
+    EXPECT_NE(view->rows().front(), before);
+    EXPECT_EQ(view->rows().size(), 5u);
+}
+
+TEST(CodexLines, StepsKeepBeforeAsWrittenAndTypesetTheRest) {
+    const std::vector<OnboardingCopy::TryOne::CodexStep> steps{
+        {.number = 2, .before = "Type \"this\"", .command = "/hooks", .after = "then \"trust\""},
+    };
+    int made = 0;
+    CodexTrustSteps noFirst(CodexLineLook::pane, [&]() -> QWidget* {
+        ++made;
+        return new QPushButton;
+    }, steps);
+    // Without a step 1 there is no button.
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(noFirst.openButton(), nullptr);
+    EXPECT_EQ(noFirst.lines().front()->plainText(),
+              QString::fromUtf8("2. Type \"this\" /hooks then \u201Ctrust\u201D"));
+    // Read as one element in the pane; hidden in the onboarding.
+    EXPECT_EQ(noFirst.lines().front()->accessibleFacts().role, QAccessible::StaticText);
+    CodexTrustSteps onboarding(CodexLineLook::onboarding, nullptr, steps);
+    EXPECT_EQ(onboarding.lines().front()->accessibleFacts().role, QAccessible::NoRole);
+    EXPECT_EQ(onboarding.lines().front()->parentWidget()->height(), 20);
+}

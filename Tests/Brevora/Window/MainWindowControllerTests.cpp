@@ -1,0 +1,132 @@
+#include "WindowHarness.hpp"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QSplitter>
+#include <QTest>
+
+#include "Brevora/Window/AgentsPane.hpp"
+#include "Brevora/Window/DockController.hpp"
+#include "Brevora/Window/ExercisesPane.hpp"
+#include "Brevora/Window/MainWindowController.hpp"
+#include "Brevora/Window/MainWindowView.hpp"
+#include "Brevora/Window/SchedulePane.hpp"
+
+using namespace brevora;
+using namespace brevora::testing;
+
+namespace {
+
+// A controller over a model of substitutes; `writes` counts the settings saves after construction.
+struct ControllerTest : ::testing::Test {
+    AppModelHarness h;
+    std::shared_ptr<AppModel> model = h.make();
+    DockController dock;
+
+    std::size_t writes() const { return std::size_t(std::count(h.transcript.begin(), h.transcript.end(), "save settings")); }
+    std::size_t position(const std::string& line) const {
+        return std::size_t(std::find(h.transcript.begin(), h.transcript.end(), line) - h.transcript.begin());
+    }
+    void clickRow(MainWindowController& controller, int row) {
+        QListWidget* list = controller.view().sidebarList();
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        WindowHarness::settle();
+    }
+};
+
+} // namespace
+
+TEST_F(ControllerTest, AFreshInstallOpensOnExercisesAtItsSizeAndLimits) {
+    MainWindowController controller(model, dock);
+    EXPECT_FALSE(controller.window().isVisible());
+    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Exercises"));
+    EXPECT_NE(dynamic_cast<ExercisesPane*>(controller.view().pane()), nullptr);
+    EXPECT_EQ(controller.view().size(), QSize(720, 540));
+    EXPECT_GE(controller.view().minimumWidth(), 640);
+    EXPECT_GE(controller.view().minimumHeight(), 480);
+    EXPECT_FALSE(controller.window().windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(controller.window().windowFlags() & Qt::WindowCloseButtonHint);
+
+    controller.show(std::nullopt);
+    WindowHarness::settle();
+    EXPECT_TRUE(controller.window().isVisible());
+    EXPECT_EQ(dock.presence(), DockPresence::regular);
+    // Closing only hides it; the next show brings back the same window on its pane.
+    controller.window().close();
+    EXPECT_FALSE(dock.hasVisibleWindow());
+    controller.show(std::nullopt);
+    EXPECT_TRUE(controller.window().isVisible());
+}
+
+TEST_F(ControllerTest, ANewPaneRetitlesAndIsRememberedReselectingWritesNothing) {
+    MainWindowController controller(model, dock);
+    controller.show(std::nullopt);
+    WindowHarness::settle();
+    h.transcript.clear();
+
+    clickRow(controller, 0);
+    controller.show(WindowPane::exercises);
+    controller.show(std::nullopt);
+    EXPECT_EQ(writes(), 0u);
+    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Exercises"));
+
+    clickRow(controller, 1);
+    EXPECT_EQ(controller.navigation().pane(), WindowPane::schedule);
+    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Schedule"));
+    EXPECT_NE(dynamic_cast<SchedulePane*>(controller.view().pane()), nullptr);
+    EXPECT_EQ(model->settings().lastPane, WindowPane::schedule);
+    EXPECT_EQ(writes(), 1u);
+
+    controller.show(WindowPane::agents);
+    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Agents"));
+    EXPECT_EQ(model->settings().lastPane, WindowPane::agents);
+    EXPECT_EQ(controller.view().sidebarList()->currentRow(), 2);
+
+    // A cleared selection is put back at once.
+    controller.view().sidebarList()->clearSelection();
+    controller.view().sidebarList()->setCurrentRow(-1);
+    EXPECT_EQ(controller.view().sidebarList()->currentRow(), 2);
+    EXPECT_EQ(controller.navigation().pane(), WindowPane::agents);
+    EXPECT_EQ(writes(), 2u);
+}
+
+TEST_F(ControllerTest, TheNextWindowOpensOnTheLastPane) {
+    model->updateSettings([](UserSettings& settings) { settings.lastPane = WindowPane::agents; });
+    MainWindowController controller(model, dock);
+    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Agents"));
+    EXPECT_NE(dynamic_cast<AgentsPane*>(controller.view().pane()), nullptr);
+}
+
+TEST_F(ControllerTest, BecomingActiveReadsTheAgentsBeforeTheLoginItem) {
+    MainWindowController controller(model, dock);
+    model->observe([this](std::string_view field) {
+        if (field == "hookFiles") h.transcript.push_back("agents read");
+    });
+    h.transcript.clear();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&controller.window(), &activate);
+    ASSERT_LT(position("agents read"), h.transcript.size());
+    ASSERT_LT(position("login item status"), h.transcript.size());
+    EXPECT_LT(position("agents read"), position("login item status"));
+}
+
+TEST_F(ControllerTest, TheSidebarStaysWithinItsWidthsAndNeverCollapses) {
+    MainWindowController controller(model, dock);
+    controller.show(std::nullopt);
+    WindowHarness::settle();
+    QSplitter* splitter = controller.view().splitter();
+    ASSERT_NE(splitter, nullptr);
+    QWidget* sidebar = splitter->widget(0);
+    EXPECT_EQ(sidebar->width(), 200);
+    EXPECT_FALSE(splitter->isCollapsible(0));
+    splitter->setSizes({0, 720});
+    WindowHarness::settle();
+    EXPECT_EQ(sidebar->width(), 180);
+    splitter->setSizes({500, 220});
+    WindowHarness::settle();
+    EXPECT_EQ(sidebar->width(), 260);
+}

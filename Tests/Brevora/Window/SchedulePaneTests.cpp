@@ -1,0 +1,174 @@
+#include "WindowHarness.hpp"
+#include "BrevoraCore/Day/ClockStyle.hpp"
+#include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QStandardItemModel>
+
+#include "Brevora/Window/Chip.hpp"
+#include "Brevora/Window/SchedulePane.hpp"
+
+using namespace brevora;
+using namespace brevora::testing;
+
+namespace {
+
+// The titles a popup lists, separators left out; the disabled header is marked.
+std::vector<std::string> titles(const QComboBox& box) {
+    std::vector<std::string> result;
+    const auto* items = qobject_cast<const QStandardItemModel*>(box.model());
+    for (int i = 0; i < box.count(); ++i) {
+        const QString text = box.itemText(i);
+        if (text.isEmpty()) continue;
+        const bool header = items && !items->item(i)->isEnabled();
+        result.push_back((header ? "# " : "") + text.toStdString());
+    }
+    return result;
+}
+
+std::vector<std::string> times(ClockStyle clock, std::int64_t first, std::int64_t last) {
+    std::vector<std::string> result;
+    for (std::int64_t minutes = first; minutes <= last; minutes += 30) result.push_back(clockString(clock, minutes));
+    return result;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct PaneTest : ::testing::Test {
+    WindowHarness w;
+
+    SchedulePane* pane(std::optional<Calendar> calendar = std::nullopt) {
+        if (calendar) AppModelProbe::setCalendar(*w.model, *calendar);
+        return w.host(new SchedulePane(w.model), QSize(520, 620));
+    }
+    void schedule(std::optional<std::int64_t> from, std::int64_t until) {
+        w.model->updateSettings([&](UserSettings& settings) {
+            settings.schedule.from = from;
+            settings.schedule.until = until;
+        });
+    }
+};
+
+Calendar newYork() { return Calendar("America/New_York", "en_US"); }
+
+} // namespace
+
+TEST_F(PaneTest, ThePopupsOfferWhatTheHoursAllowInBothClockStyles) {
+    for (const auto& [calendar, clock] : {std::pair{AppModelHarness::berlin(), ClockStyle::twentyFourHour},
+                                          std::pair{newYork(), ClockStyle::twelveHour}}) {
+        SCOPED_TRACE(calendar.locale());
+        WindowHarness fresh;
+        AppModelProbe::setCalendar(*fresh.model, calendar);
+        auto* view = fresh.host(new SchedulePane(fresh.model), QSize(520, 620));
+        const auto set = [&](std::optional<std::int64_t> from, std::int64_t until) {
+            fresh.model->updateSettings([&](UserSettings& settings) {
+                settings.schedule.from = from;
+                settings.schedule.until = until;
+            });
+        };
+        const std::string header = "# " + Strings::Window::Schedule::afterMidnight();
+        const std::string anyTime = Strings::Window::Schedule::anyTime();
+
+        set(540, 1080);
+        EXPECT_EQ(titles(*view->untilPopup()),
+                  joined(joined(times(clock, 720, 1410), {header}), times(clock, 0, 180)));
+        set(720, 1080);
+        EXPECT_EQ(titles(*view->untilPopup()),
+                  joined(joined(times(clock, 750, 1410), {header}), times(clock, 0, 180)));
+        set(std::nullopt, 1080);
+        EXPECT_EQ(titles(*view->untilPopup()).front(), clockString(clock, 720));
+
+        set(540, 60);
+        EXPECT_EQ(titles(*view->fromPopup()), joined({anyTime}, times(clock, 300, 720)));
+        set(540, 600);
+        EXPECT_EQ(titles(*view->fromPopup()), joined({anyTime}, times(clock, 300, 570)));
+
+        // A start off the grid is listed in its place and selected.
+        set(495, 1080);
+        const auto from = titles(*view->fromPopup());
+        const auto at = std::find(from.begin(), from.end(), clockString(clock, 495));
+        ASSERT_NE(at, from.end());
+        EXPECT_EQ(*(at - 1), clockString(clock, 480));
+        EXPECT_EQ(*(at + 1), clockString(clock, 510));
+        EXPECT_EQ(view->fromPopup()->currentText().toStdString(), clockString(clock, 495));
+    }
+}
+
+TEST_F(PaneTest, CountAndSpacingPopupsAndChoosingAnItem) {
+    auto* view = pane();
+    const auto counts = titles(*view->countPopup());
+    ASSERT_EQ(counts.size(), 12u);
+    EXPECT_EQ(counts.front(), Strings::Window::Schedule::automatic());
+    EXPECT_EQ(counts[1], "1");
+    EXPECT_EQ(counts[10], "10");
+    EXPECT_EQ(counts.back(), Strings::Window::Schedule::noLimit());
+    const auto minutes = titles(*view->minutesPopup());
+    ASSERT_EQ(minutes.size(), 9u);
+    EXPECT_EQ(minutes[0], Strings::Window::Schedule::noMinimum());
+    EXPECT_EQ(minutes[6], Strings::Window::Schedule::atLeastHours(1));
+    EXPECT_EQ(minutes[7], Strings::Window::Schedule::atLeastMinutes(90));
+    EXPECT_EQ(minutes[8], Strings::Window::Schedule::atLeastHours(2));
+
+    QComboBox* count = view->countPopup();
+    count->activated(count->findText(QStringLiteral("5")));
+    EXPECT_EQ(w.model->paceCount(), Pace::Count::fixed(5));
+    EXPECT_EQ(count->currentText(), QStringLiteral("5"));
+    QComboBox* spacing = view->minutesPopup();
+    spacing->activated(7);
+    EXPECT_EQ(w.model->paceMinutes(), 90);
+}
+
+TEST_F(PaneTest, DayChipsFollowTheCalendarsWeekAndKeepTheLastWorkDay) {
+    EXPECT_EQ(pane()->week().front(), Weekday::monday);
+    {
+        WindowHarness us;
+        AppModelProbe::setCalendar(*us.model, newYork());
+        auto* view = us.host(new SchedulePane(us.model), QSize(520, 620));
+        EXPECT_EQ(view->week().front(), Weekday::sunday);
+        EXPECT_EQ(view->dayChip(Weekday::sunday)->text(), QStringLiteral("S"));
+        EXPECT_EQ(view->dayChip(Weekday::sunday)->accessibleName(), QStringLiteral("Sunday"));
+    }
+    auto* view = w.host(new SchedulePane(w.model), QSize(520, 620));
+    w.model->updateSettings([](UserSettings& settings) { settings.schedule.workDays = {Weekday::monday}; });
+    EXPECT_TRUE(view->dayChip(Weekday::monday)->isOn());
+    EXPECT_FALSE(view->dayChip(Weekday::monday)->isEnabled());
+    EXPECT_TRUE(view->dayChip(Weekday::friday)->isEnabled());
+    view->dayChip(Weekday::tuesday)->click();
+    EXPECT_EQ(w.model->settings().schedule.workDays, (std::set<Weekday>{Weekday::monday, Weekday::tuesday}));
+    EXPECT_TRUE(view->dayChip(Weekday::monday)->isEnabled());
+    view->dayChip(Weekday::monday)->click();
+    EXPECT_EQ(w.model->settings().schedule.workDays, (std::set<Weekday>{Weekday::tuesday}));
+}
+
+TEST_F(PaneTest, TheLoginSwitchSnapsBackAfterARefusalAndShowingReadsTheStatus) {
+    w.models.loginItemFailure = "refused";
+    auto* view = pane();
+    EXPECT_NE(std::find(w.models.transcript.begin(), w.models.transcript.end(), "login item status"),
+              w.models.transcript.end());
+    EXPECT_FALSE(view->loginSwitch()->isChecked());
+    view->loginSwitch()->click();
+    EXPECT_FALSE(view->loginSwitch()->isChecked());
+    EXPECT_EQ(view->approvalFooter(), nullptr);
+
+    // Approval pending: the switch stays on and the notice shows.
+    w.models.loginItemFailure.reset();
+    w.models.loginItem = LoginItemStatus::requiresApproval;
+    w.model->refreshLoginItem();
+    EXPECT_TRUE(view->loginSwitch()->isChecked());
+    ASSERT_NE(view->approvalFooter(), nullptr);
+    EXPECT_NE(textsIn(*view->approvalFooter()).find(Strings::Window::Schedule::loginNeedsApproval()), std::string::npos);
+}
+
+TEST_F(PaneTest, TheUpdateSwitchOnlyWhenUpdatesAreConfigured) {
+    auto* view = pane();
+    EXPECT_EQ(view->updateSwitch(), nullptr);
+    w.model->noteUpdates(true, true);
+    ASSERT_NE(view->updateSwitch(), nullptr);
+    EXPECT_TRUE(view->updateSwitch()->isChecked());
+}

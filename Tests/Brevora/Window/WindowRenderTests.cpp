@@ -1,0 +1,203 @@
+#include "WindowHarness.hpp"
+#include "BrevoraCore/Catalogue/Catalogue.hpp"
+#include "BrevoraCore/Localization/Generated/CommonStrings.hpp"
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
+#include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
+#include "BrevoraCore/Session/ScreenTypography.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QListWidget>
+#include <QSplitter>
+
+#include "Brevora/App/Snapshot.hpp"
+#include "Brevora/Window/AgentsPane.hpp"
+#include "Brevora/Window/Chip.hpp"
+#include "Brevora/Window/ExercisesPane.hpp"
+#include "Brevora/Window/MainWindowView.hpp"
+#include "Brevora/Window/SchedulePane.hpp"
+#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Window/WindowNavigation.hpp"
+
+using namespace brevora;
+using namespace brevora::testing;
+
+// Each pane and the sidebar drawn offscreen in the states that matter, at both pixel ratios and in both
+// appearances, checked by size, texts and a few pixels, and against goldens in Tests/Fixtures/SettingsWindow
+// (regenerate with BREVORA_REGENERATE_GOLDEN=1 and look at them before checking them in).
+
+namespace {
+
+constexpr int tolerance = 24;
+constexpr double share = 0.01;
+
+std::string golden(const std::string& name) { return "SettingsWindow/" + name + ".png"; }
+
+bool contains(const std::string& texts, const std::string& text) { return texts.find(text) != std::string::npos; }
+
+void withLibrary(AppModelHarness& h) { h.catalogue = Catalogue::load(sourcePath("data/exercise-library.json")); }
+
+// Sets an environment variable for the scope of one check.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) { qputenv(name, value); }
+    ~ScopedVariable() { qunsetenv(name_); }
+
+private:
+    const char* name_;
+};
+
+AgentRow row(Agent agent, AgentRow::Style style, std::string status, std::optional<AgentRow::Button> button,
+             std::optional<std::string> caption = std::nullopt,
+             std::optional<AgentLedger::CodexWait> wait = std::nullopt) {
+    AgentRow::Input input;
+    input.agent = agent;
+    AgentRow result(input);
+    result.style = style;
+    result.statusLine = std::move(status);
+    result.button = button;
+    result.caption = std::move(caption);
+    result.codexWait = wait;
+    return result;
+}
+
+std::vector<AgentRow> everyStyle() {
+    return {
+        row(Agent::claude, AgentRow::Style::path, "~/.claude/settings.json", AgentRow::Button::disconnect),
+        row(Agent::codex, AgentRow::Style::warning, "Needs your OK in Codex", AgentRow::Button::reconnect,
+            std::nullopt, AgentLedger::CodexWait::trust),
+        row(Agent::cursor, AgentRow::Style::plain, "Last prompt 5 min ago", AgentRow::Button::connect,
+            "Replaced by the error"),
+        row(Agent::copilot, AgentRow::Style::unavailable, "Not on this computer", std::nullopt),
+        row(Agent::grok, AgentRow::Style::plain, "Ready to connect", AgentRow::Button::connect),
+    };
+}
+
+} // namespace
+
+TEST(WindowRender, TheFreshWindowWithItsSidebar) {
+    for (const auto& [appearance, ratio, name] : {std::tuple{Appearance::light, 1.0, "window-fresh-light@1x"},
+                                                  std::tuple{Appearance::dark, 2.0, "window-fresh-dark@2x"}}) {
+        SCOPED_TRACE(name);
+        WindowHarness w(appearance);
+        WindowNavigation navigation(w.model->settings().lastPane);
+        auto* view = w.host(new MainWindowView(w.model, navigation, [&w] { return w.models.scheduler->now(); },
+                                               w.window.get()),
+                            QSize(720, 540));
+        const QImage image = w.render(ratio);
+        EXPECT_EQ(image.size(), QSize(720, 540) * ratio);
+        const std::string texts = textsIn(*view);
+        EXPECT_TRUE(contains(texts, Strings::Window::Exercises::focus()));
+        EXPECT_TRUE(contains(texts, Strings::Window::Caption::balancedMix().substr(0, 10)));
+        EXPECT_EQ(view->sidebarList()->count(), 3);
+        EXPECT_EQ(view->sidebarList()->item(2)->text(), QStringLiteral("Agents"));
+        // The detail stands on the window's own colour: its margin left of the sections.
+        EXPECT_EQ(colorAt(image, view->splitter()->widget(1)->x() + 10, 300).rgb(), windowColorOf(appearance).rgb());
+        expectMatchesGoldenImage(image, golden(name), tolerance, share);
+    }
+}
+
+TEST(WindowRender, TheSnapshotStandInSidebar) {
+    WindowHarness w;
+    WindowNavigation navigation(WindowPane::schedule);
+    {
+        // Outside a snapshot run the setting changes nothing.
+        MainWindowView normal(w.model, navigation, {}, w.window.get());
+        EXPECT_FALSE(normal.usesStandIn());
+    }
+    const ScopedVariable snapshot(Snapshot::singleVariable, "/tmp/unused.png");
+    {
+        auto context = ViewContext::of(w.window.get());
+        context.snapshotSidebar = ViewContext::SnapshotSidebar::real;
+        ViewContext::set(w.window.get(), context);
+        MainWindowView real(w.model, navigation, {}, w.window.get());
+        EXPECT_FALSE(real.usesStandIn());
+        context.snapshotSidebar = ViewContext::SnapshotSidebar::standIn;
+        ViewContext::set(w.window.get(), context);
+    }
+    auto* view = w.host(new MainWindowView(w.model, navigation, [&w] { return w.models.scheduler->now(); },
+                                           w.window.get()),
+                        QSize(720, 540));
+    ASSERT_TRUE(view->usesStandIn());
+    const QImage image = w.render(2);
+    EXPECT_EQ(image.size(), QSize(1440, 1080));
+    // The plate under the sidebar, 200 wide, and the selected row's highlight on it.
+    EXPECT_EQ(colorAt(image, 190, 300).rgb(), WindowLook::of(Appearance::light).plate.rgb());
+    EXPECT_NE(colorAt(image, 150, 10 + 28 + 2 + 14).rgb(), WindowLook::of(Appearance::light).plate.rgb());
+    EXPECT_EQ(colorAt(image, 150, 10 + 14).rgb(), WindowLook::of(Appearance::light).plate.rgb());
+    expectMatchesGoldenImage(image, golden("window-standin-light@2x"), tolerance, share);
+}
+
+TEST(WindowRender, ExercisesWithTheHintTheCarefulFooterAndHiddenExercises) {
+    for (const auto& [appearance, ratio] : {std::pair{Appearance::light, 2.0}, std::pair{Appearance::dark, 1.0}}) {
+        WindowHarness w(appearance, {}, withLibrary);
+        auto* view = w.host(new ExercisesPane(w.model), QSize(520, 1000));
+        w.model->updateSettings([](UserSettings& settings) {
+            settings.setFocus({FocusArea::neck, FocusArea::legs});
+            settings.hiddenMoves = {MoveID("wall-sit"), MoveID("desk-push-up"), MoveID("chin-tuck")};
+        });
+        view->focusChip(FocusArea::hips)->click();
+        view->carefulChip(Joint::wrists)->click();
+        const QImage image = w.render(ratio);
+        EXPECT_EQ(image.size(), QSize(520, 1000) * ratio);
+        const std::string texts = textsIn(*view);
+        EXPECT_TRUE(contains(texts, ScreenTypography::set(Strings::Onboarding::You::twoAtMost())));
+        EXPECT_TRUE(contains(texts, Strings::Window::Exercises::carefulWith()));
+        ASSERT_NE(view->carefulFooter(), nullptr);
+        // A chosen chip is drawn in the accent's fill.
+        const QPoint chip = view->focusChip(FocusArea::neck)->mapTo(w.window.get(), QPoint(4, 11));
+        EXPECT_EQ(colorAt(image, chip.x(), chip.y()).rgb(), WindowLook::of(appearance).chipOnFill.rgb());
+        if (appearance == Appearance::light)
+            expectMatchesGoldenImage(image, golden("exercises-states-light@2x"), tolerance, share);
+    }
+}
+
+TEST(WindowRender, ScheduleInBothClockStyles) {
+    {
+        WindowHarness w(Appearance::light);
+        auto* view = w.host(new SchedulePane(w.model), QSize(520, 560));
+        const QImage image = w.render(1);
+        EXPECT_EQ(image.size(), QSize(520, 560));
+        EXPECT_FALSE(view->fromPopup()->currentText().contains(QLatin1Char('M')));
+        expectMatchesGoldenImage(image, golden("schedule-24h-light@1x"), tolerance, share);
+    }
+    {
+        WindowHarness w(Appearance::dark);
+        AppModelProbe::setCalendar(*w.model, Calendar("America/New_York", "en_US"));
+        w.model->updateSettings([](UserSettings& settings) {
+            settings.schedule.from = 540;
+            settings.schedule.until = 1050;
+        });
+        w.model->noteUpdates(true, true);
+        auto* view = w.host(new SchedulePane(w.model), QSize(520, 620));
+        const QImage image = w.render(2);
+        EXPECT_EQ(image.size(), QSize(1040, 1240));
+        EXPECT_EQ(view->fromPopup()->currentText().toStdString(), Strings::Common::Clock::am("9:00"));
+        EXPECT_EQ(view->untilPopup()->currentText().toStdString(), Strings::Common::Clock::pm("5:30"));
+        EXPECT_TRUE(contains(textsIn(*view), Strings::Window::Schedule::installUpdates()));
+    }
+}
+
+TEST(WindowRender, AgentsWithEveryRowStyleAnErrorAndACodexWait) {
+    for (const auto& [appearance, ratio, name] : {std::tuple{Appearance::light, 1.0, "agents-light@1x"},
+                                                  std::tuple{Appearance::dark, 2.0, "agents-dark@2x"}}) {
+        SCOPED_TRACE(name);
+        // On removable media: every connection fails with its text, and nothing can be erased.
+        WindowHarness w(appearance, {}, [](AppModelHarness& h) { h.installLocation = InstallLocation::diskImage; });
+        w.model->connect(Agent::cursor, false, std::nullopt);
+        auto context = ViewContext::of(w.window.get());
+        context.agentRowsFixture = everyStyle();
+        ViewContext::set(w.window.get(), context);
+        auto* view = w.host(new AgentsPane(w.model, [&w] { return w.models.scheduler->now(); }), QSize(600, 820));
+        const QImage image = w.render(ratio);
+        EXPECT_EQ(image.size(), QSize(600, 820) * ratio);
+        const std::string texts = textsIn(*view);
+        EXPECT_TRUE(contains(texts, ScreenTypography::set(Strings::Window::Agents::moveToApplicationsFirst())));
+        EXPECT_FALSE(contains(texts, "Replaced by the error"));
+        EXPECT_TRUE(contains(texts, Strings::Window::Agents::privacy()));
+        EXPECT_FALSE(view->eraseButton()->isEnabled());
+        expectMatchesGoldenImage(image, golden(name), tolerance, share);
+    }
+}
