@@ -15,6 +15,7 @@
 // Last: the toolkit's `signals` keyword would rewrite the core headers' parameters of that name.
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
 #include "Brevora/Window/DockController.hpp"
+#include "Brevora/Window/MainWindowController.hpp"
 // The toolkit's keyword is not used below; the desk sample's field of that name is.
 #undef signals
 
@@ -153,13 +154,20 @@ void AppDelegate::open(const Opening& opening) {
 }
 
 void AppDelegate::show(const Opening& opening) {
-    if (!services_.showWindow) return;
+    Opening shown = opening;
     // Once onboarding is done its window has nothing more to show: the settings window takes its place.
-    if (opening.kind == Opening::Kind::onboarding && model_ && isFinished(model_->settings().onboarding)) {
-        services_.showWindow({Opening::Kind::window, std::nullopt});
+    if (opening.kind == Opening::Kind::onboarding && model_ && isFinished(model_->settings().onboarding))
+        shown = {Opening::Kind::window, std::nullopt};
+    if (services_.showWindow) {
+        services_.showWindow(shown);
         return;
     }
-    services_.showWindow(opening);
+    if (shown.kind != Opening::Kind::window || !model_) {
+        Log::info("Asked to open the onboarding window, which this version does not have yet");
+        return;
+    }
+    if (!mainWindow_) mainWindow_ = std::make_unique<MainWindowController>(model_, *dock_);
+    mainWindow_->show(shown.pane);
 }
 
 AppDelegate::QuitReply AppDelegate::shouldTerminate() {

@@ -18,6 +18,7 @@ namespace brevora {
 class AppModel;
 class DockController;
 class MacSignalsReader;
+class MainWindowController;
 namespace MainMenuActions {
 struct Handlers;
 }
@@ -50,7 +51,8 @@ public:
         std::function<void(const MainMenuActions::Handlers&)> installMainMenu;
         // The tray icon; absent, or answering none: the application runs without one.
         std::function<std::shared_ptr<StatusItem>(std::shared_ptr<AppModel>)> statusItem;
-        // Opens a window now. Until the settings window exists the program only logs the request.
+        // Opens a window now; absent: the delegate opens the settings window itself (the onboarding window is
+        // not built yet).
         std::function<void(const Opening&)> showWindow;
         // Ends the event loop; the process then ends.
         std::function<void()> terminate;
@@ -96,6 +98,8 @@ public:
     DockController& dock() { return *dock_; }
     const std::shared_ptr<StatusItem>& statusItem() const { return statusItem_; }
     const std::optional<Opening>& pendingOpen() const { return pendingOpen_; }
+    // Absent until the settings window was first asked for.
+    MainWindowController* mainWindow() const { return mainWindow_.get(); }
     bool quitting() const { return quitting_; }
     bool systemIsEndingSession() const { return systemIsEndingSession_; }
 
@@ -118,6 +122,8 @@ private:
     std::shared_ptr<AppModel> model_;
     std::shared_ptr<StatusItem> statusItem_;
     std::unique_ptr<DockController> dock_;
+    // Built on the first request and kept for the rest of the run.
+    std::unique_ptr<MainWindowController> mainWindow_;
     std::shared_ptr<MacSignalsReader> signals_;
     std::shared_ptr<UserDefaults> defaults_;
     bool systemIsEndingSession_ = false;

@@ -24,11 +24,6 @@ namespace {
 
 using namespace brevora;
 
-// Until the onboarding window exists its opening opens the settings window.
-std::string describe(const AppDelegate::Opening& opening) {
-    return opening.pane ? "the settings window at " + std::string(rawValue(*opening.pane)) : "the settings window";
-}
-
 // The tray icon with its status menu, as the delegate asks for it.
 class TrayStatusItem final : public StatusItem {
 public:
@@ -50,10 +45,7 @@ AppDelegate::Services desktopServices(DesktopEnvironment& desktop, int argc, cha
         return std::make_shared<TrayStatusItem>(std::move(model));
     };
     services.installMainMenu = [](const MainMenuActions::Handlers& handlers) { MainMenuActions::install(handlers); };
-    // The settings and onboarding windows are not built yet; until they are, a request is only noted.
-    services.showWindow = [](const AppDelegate::Opening& opening) {
-        Log::info("Asked to open " + describe(opening) + ", which this version does not have yet");
-    };
+    // No window service: the delegate opens the settings window itself.
     services.terminate = [] { QCoreApplication::quit(); };
     services.chooseExportFile = [](const std::string& proposedName) -> std::optional<std::filesystem::path> {
         const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
