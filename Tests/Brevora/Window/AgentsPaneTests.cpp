@@ -204,3 +204,35 @@ TEST(CodexLines, StepsKeepBeforeAsWrittenAndTypesetTheRest) {
     EXPECT_EQ(onboarding.lines().front()->accessibleFacts().role, QAccessible::NoRole);
     EXPECT_EQ(onboarding.lines().front()->parentWidget()->height(), 20);
 }
+
+TEST(CodexLines, TheOnboardingLookFollowsIncreasedContrastAndANarrowLineIsCutAtItsEnd) {
+    const std::vector<OnboardingCopy::TryOne::CodexStep> steps{
+        {.number = 1, .before = "Run", .command = "codex", .after = "in a terminal"},
+    };
+    // The brightest pixel of the line drawn over black: the command's grey, or white at 0.9.
+    const auto brightest = [&](const DesktopSettings& desktop) {
+        CodexTrustSteps view(CodexLineLook::onboarding, nullptr, steps);
+        ViewContext::set(&view, {.appearance = Appearance::dark, .desktop = desktop});
+        CodexLine* line = view.lines().front();
+        line->resize(line->sizeHint().width(), 20);
+        const QImage image = renderWidget(*line, 1, Qt::black);
+        int best = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) best = std::max(best, image.pixelColor(x, y).lightness());
+        }
+        return best;
+    };
+    const int standard = brightest({});
+    const int increased = brightest({.increaseContrast = true});
+    EXPECT_NEAR(standard, 163, 12);
+    EXPECT_GT(increased, standard + 40);
+
+    // The pane look keeps one line at its natural height and cuts the end.
+    CodexTrustSteps pane(CodexLineLook::pane, nullptr, steps);
+    CodexLine* line = pane.lines().front();
+    const int natural = line->sizeHint().height();
+    EXPECT_EQ(line->minimumSizeHint().width(), 0);
+    line->resize(40, natural);
+    const QImage narrow = renderWidget(*line, 1, Qt::white);
+    EXPECT_EQ(narrow.height(), natural);
+}
