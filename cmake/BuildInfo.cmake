@@ -1,10 +1,13 @@
 # Writes share/brevora/build-info.json, the facts a program reads about its own build, keyed as an application's
-# information dictionary. The analytics host and token stay out of the file unless the build is given them, so a
-# build uploads nothing unless its maker configures it; neither is ever committed.
+# information dictionary. The analytics host and token, and the update feed and its key, stay out of the file unless
+# the build is given them, so a build uploads nothing and never updates itself unless its maker configures it;
+# none of them is ever committed.
 set(BREVORA_VERSION "${PROJECT_VERSION}" CACHE STRING "The version the programs report")
 set(BREVORA_BUILD_NUMBER "1" CACHE STRING "The build number the programs report")
 set(BREVORA_ANALYTICS_HOST "" CACHE STRING "The analytics service's https URL (empty: no uploads)")
 set(BREVORA_ANALYTICS_TOKEN "" CACHE STRING "The analytics project token (empty: no uploads)")
+set(BREVORA_UPDATE_FEED_URL "" CACHE STRING "The update feed's https URL (empty: no updates)")
+set(BREVORA_UPDATE_PUBLIC_KEY "" CACHE STRING "Base64 of the Ed25519 key update archives are signed with (empty: no updates)")
 
 function(brevora_build_info_entry json key value)
   if(value STREQUAL "")
@@ -21,6 +24,8 @@ brevora_build_info_entry(BREVORA_BUILD_INFO CFBundleShortVersionString "${BREVOR
 brevora_build_info_entry(BREVORA_BUILD_INFO CFBundleVersion "${BREVORA_BUILD_NUMBER}")
 brevora_build_info_entry(BREVORA_BUILD_INFO BVPostHogHost "${BREVORA_ANALYTICS_HOST}")
 brevora_build_info_entry(BREVORA_BUILD_INFO BVPostHogToken "${BREVORA_ANALYTICS_TOKEN}")
+brevora_build_info_entry(BREVORA_BUILD_INFO BVUpdateFeedURL "${BREVORA_UPDATE_FEED_URL}")
+brevora_build_info_entry(BREVORA_BUILD_INFO BVUpdatePublicKey "${BREVORA_UPDATE_PUBLIC_KEY}")
 # Rewritten only when it changes, so that nothing that reads it rebuilds for nothing.
 set(BREVORA_BUILD_INFO_FILE ${BREVORA_SHARE_DIR}/build-info.json)
 set(BREVORA_BUILD_INFO_WRITTEN "")

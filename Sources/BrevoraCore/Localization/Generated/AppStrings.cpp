@@ -29,6 +29,19 @@ std::string zoom() { return Localization::current()->string("app.mainMenu.window
 std::string bringAllToFront() { return Localization::current()->string("app.mainMenu.windowMenu.bringAllToFront"); }
 } // namespace brevora::Strings::App::MainMenu::WindowMenu
 
+namespace brevora::Strings::App::Update {
+std::string title() { return Localization::current()->string("app.update.title"); }
+std::string available(std::string_view version) { return Localization::current()->string("app.update.available", {{"version", MessageArgument::string(std::string(version))}}); }
+std::string availableDetail() { return Localization::current()->string("app.update.availableDetail"); }
+std::string installAndRelaunch() { return Localization::current()->string("app.update.installAndRelaunch"); }
+std::string later() { return Localization::current()->string("app.update.later"); }
+std::string upToDate() { return Localization::current()->string("app.update.upToDate"); }
+std::string upToDateDetail() { return Localization::current()->string("app.update.upToDateDetail"); }
+std::string failed() { return Localization::current()->string("app.update.failed"); }
+std::string failedDetail(std::string_view reason) { return Localization::current()->string("app.update.failedDetail", {{"reason", MessageArgument::string(std::string(reason))}}); }
+std::string ok() { return Localization::current()->string("app.update.ok"); }
+} // namespace brevora::Strings::App::Update
+
 namespace brevora::Strings::App::Agents {
 std::string failureSpoken(std::string_view agent, std::string_view caption) { return Localization::current()->string("app.agents.failureSpoken", {{"agent", MessageArgument::string(std::string(agent))}, {"caption", MessageArgument::string(std::string(caption))}}); }
 } // namespace brevora::Strings::App::Agents
@@ -54,6 +67,16 @@ const Localization::Table& app() {
         {"app.mainMenu.windowMenu.close", "Close"},
         {"app.mainMenu.windowMenu.zoom", "Zoom"},
         {"app.mainMenu.windowMenu.bringAllToFront", "Bring All to Front"},
+        {"app.update.title", "Software Update"},
+        {"app.update.available", "Brevora {version} is available."},
+        {"app.update.availableDetail", "Brevora installs it and starts again; your settings and history stay."},
+        {"app.update.installAndRelaunch", "Install and Relaunch"},
+        {"app.update.later", "Later"},
+        {"app.update.upToDate", "You're up to date."},
+        {"app.update.upToDateDetail", "This is the newest version of Brevora."},
+        {"app.update.failed", "The update failed."},
+        {"app.update.failedDetail", "Nothing was changed. {reason}"},
+        {"app.update.ok", "OK"},
         {"app.agents.failureSpoken", "{agent}: {caption}"},
     };
     return table;

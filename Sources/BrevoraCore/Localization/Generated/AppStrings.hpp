@@ -34,6 +34,19 @@ std::string zoom();
 std::string bringAllToFront();
 } // namespace brevora::Strings::App::MainMenu::WindowMenu
 
+namespace brevora::Strings::App::Update {
+std::string title();
+std::string available(std::string_view version);
+std::string availableDetail();
+std::string installAndRelaunch();
+std::string later();
+std::string upToDate();
+std::string upToDateDetail();
+std::string failed();
+std::string failedDetail(std::string_view reason);
+std::string ok();
+} // namespace brevora::Strings::App::Update
+
 namespace brevora::Strings::App::Agents {
 std::string failureSpoken(std::string_view agent, std::string_view caption);
 } // namespace brevora::Strings::App::Agents
