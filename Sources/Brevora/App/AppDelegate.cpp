@@ -6,6 +6,8 @@
 #include "Brevora/App/ExerciseOverlay.hpp"
 #include "Brevora/App/MacSignalsReader.hpp"
 #include "Brevora/App/MainMenuActions.hpp"
+#include "Brevora/App/SilentRelaunch.hpp"
+#include "Brevora/App/UpdateController.hpp"
 #include "BrevoraCore/Day/LogicalDay.hpp"
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
@@ -50,7 +52,9 @@ void AppDelegate::didFinishLaunching() {
     // started. A copy running from removable media would show its install window here (not built yet), then wait
     // for a replaced copy to end before it launches.
     launch();
-    // A copy relaunched by a silent update hands the keyboard back here (updates: not built yet).
+    // A copy relaunched by a silent update takes the install's marks; the desktop does not say which application
+    // was in front, so there is nothing to hand the keyboard back to.
+    if (model_ && defaults_) SilentRelaunch::take(*defaults_, Date::now());
 }
 
 void AppDelegate::launch() {
@@ -62,10 +66,9 @@ void AppDelegate::launch() {
     defaults_ = environment.defaults;
     const auto betaValue = environment.defaults ? environment.defaults->value("BVBetaExport") : std::nullopt;
     const bool betaExport = betaValue && betaValue->get<bool>() && *betaValue->get<bool>();
+    if (services_.updates) updates_ = services_.updates(environment);
     model_ = AppModel::make(std::move(environment));
-
-    // The update controller starts here and tells the model what it can do (updates: not built yet).
-    model_->noteUpdates(false, false);
+    startUpdates();
 
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
     if (services_.installMainMenu) {
@@ -76,6 +79,10 @@ void AppDelegate::launch() {
         if (betaExport)
             handlers.exportBetaData = [weak] {
                 if (const auto self = weak.lock()) self->exportBetaData();
+            };
+        if (updates_ && updates_->hasUpdater())
+            handlers.checkForUpdates = [weak] {
+                if (const auto self = weak.lock()) self->checkForUpdates();
             };
         handlers.quit = [weak] {
             if (const auto self = weak.lock()) self->requestTermination();
@@ -96,6 +103,36 @@ void AppDelegate::launch() {
         open({Opening::Kind::onboarding, std::nullopt});
 }
 
+void AppDelegate::startUpdates() {
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    const std::weak_ptr<AppModel> weakModel = model_;
+    if (updates_) {
+        updates_->holds = [weak] {
+            const auto self = weak.lock();
+            return self ? self->updateHolds() : UpdateHolds{.exerciseOnScreen = true, .onboarding = false};
+        };
+        updates_->silentMoment = [weak]() -> std::optional<SilentMoment> {
+            const auto self = weak.lock();
+            return self ? self->silentMoment() : std::nullopt;
+        };
+        updates_->onAutomaticChanged = [weakModel](bool on) {
+            if (const auto model = weakModel.lock()) model->noteUpdates(true, on);
+        };
+        updates_->start();
+    }
+    const bool configured = updates_ && updates_->hasUpdater();
+    model_->noteUpdates(configured, configured && updates_->automaticallyDownloads());
+    const std::weak_ptr<UpdateController> weakUpdates = updates_;
+    model_->setAutomaticUpdates = [weakUpdates](bool on) {
+        if (const auto updates = weakUpdates.lock()) updates->setAutomaticallyDownloads(on);
+    };
+    model_->onDeveloperLeft = [weakUpdates](SystemEvents::Away away) {
+        // Sleep stops the clock the half-minute try would run on; the repeated tries cover it.
+        if (away == SystemEvents::Away::asleep) return;
+        if (const auto updates = weakUpdates.lock()) updates->developerLeft();
+    };
+}
+
 void AppDelegate::wireModel() {
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
     model_->shell = weak;
@@ -112,6 +149,13 @@ void AppDelegate::wireModel() {
         self->pendingOpen_.reset();
         self->show(opening);
     };
+    model_->updateAvailable = [weak] {
+        const auto self = weak.lock();
+        return self && self->updates_ && self->updates_->updateAvailable();
+    };
+    model_->onDeveloperReturned = [weak](ReturnMoment) {
+        if (const auto self = weak.lock(); self && self->updates_) self->updates_->developerReturned();
+    };
     model_->onPaused = [weak](Date until) {
         const auto self = weak.lock();
         if (self && self->statusItem_) self->statusItem_->showPauseCallout(until);
@@ -121,6 +165,8 @@ void AppDelegate::wireModel() {
 }
 
 void AppDelegate::willTerminate() {
+    // A downloaded update that waits goes in place now, without a relaunch.
+    if (updates_) updates_->applicationWillQuit();
     // Once more on the way out: onboarding may have finished during this run.
     if (model_ && defaults_) OnboardingWindowController::registerLoginItemIfPending(*model_, *defaults_);
 }
@@ -139,7 +185,7 @@ void AppDelegate::showWindow(std::optional<WindowPane> pane) { open({Opening::Ki
 void AppDelegate::showOnboardingWindow() { open({Opening::Kind::onboarding, std::nullopt}); }
 
 void AppDelegate::checkForUpdates() {
-    // Without an update controller there is nothing to check with.
+    if (updates_) updates_->checkForUpdates();
 }
 
 void AppDelegate::open(const Opening& opening) {

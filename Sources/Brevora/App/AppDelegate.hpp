@@ -17,6 +17,7 @@ namespace brevora {
 
 class AppModel;
 class DockController;
+class UpdateController;
 class MacSignalsReader;
 class MainWindowController;
 namespace MainMenuActions {
@@ -58,6 +59,8 @@ public:
         std::function<void()> terminate;
         // The quit flush; the model's own unless replaced.
         std::function<void(AppModel&, std::function<void()> done)> flush;
+        // The update controller of this copy, made from the model's world before the model; absent: no updates.
+        std::function<std::shared_ptr<UpdateController>(const AppEnvironment&)> updates;
         // Where to write the developer export, given the proposed file name; absent when cancelled.
         std::function<std::optional<std::filesystem::path>(const std::string& proposedName)> chooseExportFile;
     };
@@ -95,6 +98,7 @@ public:
     std::optional<SilentMoment> silentMoment() const;
 
     const std::shared_ptr<AppModel>& model() const { return model_; }
+    const std::shared_ptr<UpdateController>& updates() const { return updates_; }
     DockController& dock() { return *dock_; }
     const std::shared_ptr<StatusItem>& statusItem() const { return statusItem_; }
     const std::optional<Opening>& pendingOpen() const { return pendingOpen_; }
@@ -115,11 +119,13 @@ public:
 private:
     void launch();
     void wireModel();
+    void startUpdates();
     void open(const Opening& opening);
     void show(const Opening& opening);
 
     Services services_;
     std::shared_ptr<AppModel> model_;
+    std::shared_ptr<UpdateController> updates_;
     std::shared_ptr<StatusItem> statusItem_;
     std::unique_ptr<DockController> dock_;
     // Built on the first request and kept for the rest of the run.

@@ -7,12 +7,16 @@
 #include "Brevora/App/AppLanguage.hpp"
 #include "Brevora/App/MainMenuActions.hpp"
 #include "Brevora/App/QtMessageLog.hpp"
+#include "Brevora/App/UpdateController.hpp"
 #include "Brevora/App/Snapshot.hpp"
 #include "BrevoraCore/Support/HomeDirectory.hpp"
 #include "BrevoraCore/Support/Log.hpp"
 
 // After the core's headers: the toolkit's `signals` keyword would rewrite their names.
 #include "Brevora/App/DesktopEnvironment.hpp"
+#include "Brevora/App/FeedUpdater.hpp"
+#include "Brevora/App/FeedUpdaterDialog.hpp"
+#include "Brevora/Install/AppMover.hpp"
 #include "Brevora/App/SessionEndSignals.hpp"
 #include "Brevora/MenuBar/StatusItemController.hpp"
 
@@ -46,6 +50,24 @@ AppDelegate::Services desktopServices(DesktopEnvironment& desktop, int argc, cha
     };
     services.installMainMenu = [](const MainMenuActions::Handlers& handlers) { MainMenuActions::install(handlers); };
     // No window service: the delegate opens the settings window itself.
+    services.updates = [](const AppEnvironment& environment) {
+        UpdateController::Services updates;
+        updates.scheduler = environment.scheduler;
+        updates.defaults = environment.defaults;
+        FeedUpdater::Options options;
+        options.tree = AppMover::runningTree();
+        const auto build = BuildInfo::shipped().text("CFBundleVersion");
+        options.running = build ? BuildNumber::parse(*build) : std::nullopt;
+        options.scheduler = environment.scheduler;
+        options.mainExecutor = environment.mainExecutor;
+        options.defaults = environment.defaults;
+        options.dialog = std::make_shared<FeedUpdaterDialog>();
+        options.quit = environment.requestTermination;
+        updates.makeUpdater = [options](const UpdateFeed& feed, std::weak_ptr<UpdaterDelegate> delegate) {
+            return std::make_unique<FeedUpdater>(feed, std::move(delegate), options);
+        };
+        return UpdateController::make(BuildInfo::shipped(), environment.installLocation, std::move(updates));
+    };
     services.terminate = [] { QCoreApplication::quit(); };
     services.chooseExportFile = [](const std::string& proposedName) -> std::optional<std::filesystem::path> {
         const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),

@@ -4,6 +4,7 @@
 #include "AppModelHarness.hpp"
 #include "Brevora/App/AppDelegate.hpp"
 #include "Brevora/App/MainMenuActions.hpp"
+#include "Brevora/App/UpdateController.hpp"
 #include "BrevoraCore/Engine/DriverHarness.hpp"
 #include "Support/GoldenFile.hpp"
 #include "Support/LogLines.hpp"
@@ -34,6 +35,7 @@ public:
     std::function<void(AppModel&, std::function<void()>)> flush;
     std::optional<fs::path> exportFile;
     std::shared_ptr<RecordingStatusItem> statusItem = std::make_shared<RecordingStatusItem>();
+    std::function<std::shared_ptr<UpdateController>(const AppEnvironment&)> updates;
 
     void finishOnboarding() {
         auto settings = driverSettings().user;
@@ -66,6 +68,7 @@ public:
             ++terminations;
         };
         services.flush = flush;
+        services.updates = updates;
         services.chooseExportFile = [this](const std::string& name) {
             h.transcript.push_back("export as " + name);
             return exportFile;
@@ -322,4 +325,93 @@ TEST(AppDelegate, TheSilentMomentSamplesTheDeskWithoutTheMicrophone) {
     EXPECT_TRUE(delegate->silentMoment()->holds.exerciseOnScreen);
     delegate->sessionEnding();
     EXPECT_FALSE(delegate->silentMoment());
+}
+
+namespace {
+
+// An updater that starts, downloads automatically unless told otherwise, and keeps its owner.
+class WiredUpdater final : public Updater {
+public:
+    bool automatic = true;
+    bool session = false;
+    int checks = 0;
+    std::function<void(bool)> observer;
+    std::weak_ptr<UpdaterDelegate> delegate;
+
+    bool start(std::string&) override { return true; }
+    void checkForUpdates() override { ++checks; }
+    bool canCheckForUpdates() const override { return true; }
+    bool sessionInProgress() const override { return session; }
+    bool automaticallyDownloads() const override { return automatic; }
+    void setAutomaticallyDownloads(bool on) override {
+        automatic = on;
+        if (observer) observer(on);
+    }
+    void observeAutomaticallyDownloads(std::function<void(bool)> o) override { observer = std::move(o); }
+    void applicationWillQuit() override {}
+};
+
+} // namespace
+
+TEST(AppDelegate, TheUpdateControllerIsWiredToTheModelAndTheMenus) {
+    DelegateHarness d;
+    d.finishOnboarding();
+    WiredUpdater* updater = nullptr;
+    d.updates = [&d, &updater](const AppEnvironment& environment) {
+        UpdateController::Services services;
+        services.scheduler = d.h.scheduler;
+        services.defaults = environment.defaults;
+        services.makeUpdater = [&updater](const UpdateFeed&, std::weak_ptr<UpdaterDelegate> delegate) {
+            auto made = std::make_unique<WiredUpdater>();
+            made->delegate = std::move(delegate);
+            updater = made.get();
+            return made;
+        };
+        return UpdateController::make(UpdateFeed{"https://updates.example.org/feed", std::string(43, 'A') + "="},
+                                      std::move(services));
+    };
+    const auto delegate = d.launched();
+    ASSERT_TRUE(updater);
+    const auto model = delegate->model();
+    EXPECT_TRUE(model->updatesConfigured());
+    EXPECT_TRUE(model->automaticUpdates());
+    ASSERT_TRUE(d.menu && d.menu->checkForUpdates);
+    d.menu->checkForUpdates();
+    EXPECT_EQ(updater->checks, 1);
+
+    model->setInstallUpdatesAutomatically(false);
+    EXPECT_FALSE(updater->automatic);
+    EXPECT_FALSE(model->automaticUpdates());
+    model->setInstallUpdatesAutomatically(true);
+
+    updater->delegate.lock()->willShowUpdate(false);
+    EXPECT_FALSE(model->updateAvailable());
+    updater->session = true;
+    EXPECT_TRUE(model->updateAvailable());
+
+    // A downloaded update with the developer away: sleep starts no half-minute try, a lock does.
+    int installs = 0;
+    d.h.signals->staged.idleSeconds = 5;
+    updater->delegate.lock()->willInstallOnQuit(InstallNow{[&installs] { ++installs; }});
+    d.h.signals->staged.screenLocked = true;
+    d.h.systemEvents->away(SystemEvents::Away::asleep);
+    d.advance(31);
+    EXPECT_EQ(installs, 0);
+    d.h.systemEvents->away(SystemEvents::Away::locked);
+    d.advance(0);
+    d.advance(29);
+    EXPECT_EQ(installs, 0);
+    d.advance(1);
+    EXPECT_EQ(installs, 1);
+}
+
+TEST(AppDelegate, WithoutAnUpdaterUpdatesAreOffAndTheCheckDoesNothing) {
+    DelegateHarness d;
+    const auto delegate = d.launched();
+    EXPECT_FALSE(delegate->updates());
+    EXPECT_FALSE(delegate->model()->updatesConfigured());
+    EXPECT_FALSE(delegate->model()->updateAvailable());
+    delegate->checkForUpdates();
+    ASSERT_TRUE(d.menu);
+    EXPECT_FALSE(d.menu->checkForUpdates);
 }
