@@ -168,10 +168,12 @@ void MainWindowView::showPane(WindowPane pane) {
         pane_->hide();
         pane_->deleteLater();
     }
+    // Built inside the window, so that a pane reads its window's context (the gallery's fixed agent rows) from
+    // its first drawing.
     switch (pane) {
-    case WindowPane::exercises: pane_ = new ExercisesPane(model_); break;
-    case WindowPane::schedule: pane_ = new SchedulePane(model_); break;
-    case WindowPane::agents: pane_ = new AgentsPane(model_, clock_); break;
+    case WindowPane::exercises: pane_ = new ExercisesPane(model_, detail_); break;
+    case WindowPane::schedule: pane_ = new SchedulePane(model_, detail_); break;
+    case WindowPane::agents: pane_ = new AgentsPane(model_, clock_, detail_); break;
     }
     detail_->addWidget(pane_);
     detail_->setCurrentWidget(pane_);

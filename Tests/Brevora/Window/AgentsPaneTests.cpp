@@ -184,6 +184,31 @@ TEST(AgentsPane, TheRowsAreRedrawnEveryThirtySeconds) {
     EXPECT_EQ(view->rows().size(), 5u);
 }
 
+TEST(AgentsPane, AMinuteOpenMovesTheLastPromptLineOnWithoutAModelChange) {
+    WindowHarness w(Appearance::light, {}, [](AppModelHarness& h) {
+        // A file of its own makes Cursor present.
+        put(h.home.path() / ".cursor" / "mcp.json", "{}");
+        AgentLedger ledger;
+        ledger.connected = {Agent::cursor};
+        ledger.lastPromptAt = {{Agent::cursor, h.at(9) - 10}};
+        AgentLedger::Store(*h.defaults).save(ledger);
+    });
+    w.model->connect(Agent::cursor, false, std::nullopt);
+    Date now = w.at(9);
+    auto* view = w.host(new AgentsPane(w.model, [&now] { return now; }), QSize(560, 900));
+    const auto line = [&] { return rowOf(*view, Agent::cursor)->status()->text().toStdString(); };
+    EXPECT_EQ(line(), AgentRow::lastPromptLine(w.at(9) - 10, w.at(9)));
+    std::vector<std::string> fields;
+    w.model->observe([&](std::string_view field) { fields.emplace_back(field); });
+    for (int tick = 1; tick <= 2; ++tick) {
+        now = now + Timeline::interval;
+        view->timeline().fire();
+    }
+    EXPECT_TRUE(fields.empty());
+    EXPECT_EQ(line(), AgentRow::lastPromptLine(w.at(9) - 10, w.at(9) + 60));
+    EXPECT_NE(line(), AgentRow::lastPromptLine(w.at(9) - 10, w.at(9)));
+}
+
 TEST(CodexLines, StepsKeepBeforeAsWrittenAndTypesetTheRest) {
     const std::vector<OnboardingCopy::TryOne::CodexStep> steps{
         {.number = 2, .before = "Type \"this\"", .command = "/hooks", .after = "then \"trust\""},
