@@ -13,6 +13,7 @@
 #include <QSplitter>
 
 #include "Brevora/App/Snapshot.hpp"
+#include "Brevora/Window/AgentRowView.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/Chip.hpp"
 #include "Brevora/Window/ExercisesPane.hpp"
@@ -200,4 +201,23 @@ TEST(WindowRender, AgentsWithEveryRowStyleAnErrorAndACodexWait) {
         EXPECT_FALSE(view->eraseButton()->isEnabled());
         expectMatchesGoldenImage(image, golden(name), tolerance, share);
     }
+}
+
+TEST(WindowRender, TheViewAndTheAgentsPaneLayOutUnshownAtTheSizeGiven) {
+    WindowHarness w;
+    WindowNavigation navigation(WindowPane::agents);
+    MainWindowView view(w.model, navigation, [&w] { return w.models.scheduler->now(); });
+    view.resize(720, 540);
+    const QImage image = renderWidget(view, 1, Qt::white);
+    EXPECT_EQ(image.size(), QSize(720, 540));
+    EXPECT_EQ(view.splitter()->geometry(), QRect(0, 0, 720, 540));
+    EXPECT_EQ(view.splitter()->widget(0)->width(), 200);
+
+    AgentsPane pane(w.model, [&w] { return w.models.scheduler->now(); });
+    pane.resize(600, 820);
+    renderWidget(pane, 1, Qt::white);
+    ASSERT_FALSE(pane.rows().empty());
+    const QRect row = pane.rows().front()->geometry();
+    EXPECT_GT(row.width(), 400);
+    EXPECT_LE(row.right(), 600);
 }
