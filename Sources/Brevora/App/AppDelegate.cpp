@@ -4,10 +4,12 @@
 
 #include "Brevora/App/AppModel.hpp"
 #include "Brevora/App/ExerciseOverlay.hpp"
+#include "Brevora/App/HandOff.hpp"
 #include "Brevora/App/MacSignalsReader.hpp"
 #include "Brevora/App/MainMenuActions.hpp"
 #include "Brevora/App/SilentRelaunch.hpp"
 #include "Brevora/App/UpdateController.hpp"
+#include "Brevora/App/SecondCopyTakeOver.hpp"
 #include "BrevoraCore/Day/LogicalDay.hpp"
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
@@ -40,24 +42,96 @@ AppDelegate::AppDelegate(Private, Services services)
 }
 
 AppDelegate::~AppDelegate() {
+    takeOver_.reset();
+    handOff_.reset();
     // The windows made from now on must not reach a delegate that has gone.
     MainMenuActions::install(std::nullopt);
     // The tray reads the model until it goes; the model's callbacks hold this object weakly.
     statusItem_.reset();
 }
 
+void AppDelegate::willFinishLaunching() {
+    if (services_.otherCopy.settle) course_ = services_.otherCopy.settle();
+}
+
 void AppDelegate::didFinishLaunching() {
-    // A copy that gives way to a running one hands over here and stops (single instance: not built yet). The
-    // session's end is watched by the program before this call; snapshots were drawn before the application
-    // started. A copy running from removable media would show its install window here (not built yet), then wait
-    // for a replaced copy to end before it launches.
-    launch();
+    using Course = OtherCopy::Course;
+    if (course_ == Course::exitNow) {
+        Log::info("Another copy of Brevora is running");
+        if (services_.otherCopy.exit) services_.otherCopy.exit();
+        return;
+    }
+    if (course_ == Course::handOff) {
+        handOver();
+        return;
+    }
+    // The session's end is watched by the program before this call; snapshots were drawn before the application
+    // started.
+    if (services_.location && services_.installWindow && isTemporary(services_.location()))
+        installWindow_ = services_.installWindow();
+    if (course_ == Course::takeOver) {
+        const std::weak_ptr<AppDelegate> weak = weak_from_this();
+        SecondCopyTakeOver::Steps steps;
+        steps.oldCopyGone = [this] { return !services_.otherCopy.gone || services_.otherCopy.gone(); };
+        steps.launch = [weak] {
+            if (const auto self = weak.lock()) self->launchOnce();
+        };
+        steps.giveWay = [weak] {
+            const auto self = weak.lock();
+            if (!self) return;
+            Log::error("The other copy didn't quit: handing over to it");
+            self->handOver();
+        };
+        takeOver_ = std::make_unique<SecondCopyTakeOver>(*services_.scheduler, std::move(steps));
+        takeOver_->start();
+    } else {
+        launch();
+    }
     // A copy relaunched by a silent update takes the install's marks; the desktop does not say which application
     // was in front, so there is nothing to hand the keyboard back to.
     if (model_ && defaults_) SilentRelaunch::take(*defaults_, Date::now());
 }
 
+void AppDelegate::launchOnce() {
+    // The name is claimed only now that the old copy has gone; a third copy may have been quicker.
+    if (services_.otherCopy.claim && !services_.otherCopy.claim()) {
+        Log::info("Another copy of Brevora took over first: handing over to it");
+        handOver();
+        return;
+    }
+    launch();
+}
+
+void AppDelegate::handOver() {
+    if (installWindow_) {
+        installWindow_->dismiss();
+        installWindow_.reset();
+    }
+    auto tell = services_.otherCopy.tellToShow ? services_.otherCopy.tellToShow : [] {};
+    auto exit = services_.otherCopy.exit ? services_.otherCopy.exit : [] {};
+    handOff_ = std::make_unique<HandOff>(*services_.scheduler, std::move(tell), std::move(exit));
+    handOff_->schedule(0.3);
+}
+
+void AppDelegate::answerOtherCopies() {
+    if (!services_.otherCopy.answer) return;
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    services_.otherCopy.answer(
+        [weak] {
+            if (const auto self = weak.lock()) self->reopen();
+        },
+        [weak] {
+            if (const auto self = weak.lock()) self->requestTermination();
+        });
+}
+
 void AppDelegate::launch() {
+    if (installWindow_) {
+        // This copy installs itself instead: no model, menus or tray.
+        answerOtherCopies();
+        installWindow_->install();
+        return;
+    }
     AppEnvironment environment = services_.environment();
     environment.requestTermination = [weak = weak_from_this()] {
         if (const auto self = weak.lock()) self->requestTermination();
@@ -92,7 +166,7 @@ void AppDelegate::launch() {
     if (services_.statusItem) statusItem_ = services_.statusItem(model_);
 
     wireModel();
-    // A further copy's hand-over is observed here (single instance: not built yet).
+    answerOtherCopies();
     model_->start();
     // A login item the user asked for at the end of onboarding, not registered yet.
     if (defaults_) OnboardingWindowController::registerLoginItemIfPending(*model_, *defaults_);
@@ -172,7 +246,11 @@ void AppDelegate::willTerminate() {
 }
 
 void AppDelegate::reopen() {
-    // A visible install window would come forward here and stop; a hidden one is left alone.
+    if (installWindow_) {
+        // A hidden install window is on its way out (an alert, or the copy has gone): left alone.
+        if (installWindow_->isVisible()) installWindow_->bringForward();
+        return;
+    }
     if (!model_) return;
     if (!isFinished(model_->settings().onboarding))
         open({Opening::Kind::onboarding, std::nullopt});

@@ -9,15 +9,20 @@
 
 #include "Brevora/App/AppEnvironment.hpp"
 #include "Brevora/App/AppShell.hpp"
+#include "Brevora/App/InstallWindow.hpp"
+#include "Brevora/App/OtherCopy.hpp"
 #include "Brevora/App/SilentMoment.hpp"
 #include "Brevora/App/StatusItem.hpp"
 #include "BrevoraCore/Glossary/WindowPane.hpp"
+#include "BrevoraCore/Window/InstallLocation.hpp"
 
 namespace brevora {
 
 class AppModel;
 class DockController;
 class UpdateController;
+class HandOff;
+class SecondCopyTakeOver;
 class MacSignalsReader;
 class MainWindowController;
 namespace MainMenuActions {
@@ -63,6 +68,12 @@ public:
         std::function<std::shared_ptr<UpdateController>(const AppEnvironment&)> updates;
         // Where to write the developer export, given the proposed file name; absent when cancelled.
         std::function<std::optional<std::filesystem::path>(const std::string& proposedName)> chooseExportFile;
+        // One copy at a time; absent members: this copy is the only one.
+        OtherCopy otherCopy;
+        // Where this copy runs from; absent: installed.
+        std::function<InstallLocation()> location;
+        // Makes and shows the self-install window, for a copy running from removable media.
+        std::function<std::unique_ptr<InstallWindow>()> installWindow;
     };
 
     static std::shared_ptr<AppDelegate> make(Services services);
@@ -70,7 +81,10 @@ public:
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    // Once the event loop runs: the launch, then the first window.
+    // Before the event loop: settles which copy stays.
+    void willFinishLaunching();
+    // Once the event loop runs: the hand-off, the install, the take-over's wait or the launch, then the first
+    // window.
     void didFinishLaunching();
     // The process is about to end, after the event loop.
     void willTerminate();
@@ -105,6 +119,8 @@ public:
     // Absent until the settings window was first asked for.
     MainWindowController* mainWindow() const { return mainWindow_.get(); }
     bool quitting() const { return quitting_; }
+    bool installsItself() const { return installWindow_ != nullptr; }
+    bool handsOff() const { return handOff_ != nullptr; }
     bool systemIsEndingSession() const { return systemIsEndingSession_; }
 
     static constexpr TimeInterval quitLimit = 3;
@@ -118,6 +134,9 @@ public:
 
 private:
     void launch();
+    void launchOnce();
+    void handOver();
+    void answerOtherCopies();
     void wireModel();
     void startUpdates();
     void open(const Opening& opening);
@@ -136,6 +155,10 @@ private:
     std::optional<Opening> pendingOpen_;
     bool quitting_ = false;
     std::shared_ptr<ScheduledWork> quitLimit_;
+    OtherCopy::Course course_ = OtherCopy::Course::launch;
+    std::unique_ptr<HandOff> handOff_;
+    std::unique_ptr<SecondCopyTakeOver> takeOver_;
+    std::unique_ptr<InstallWindow> installWindow_;
 };
 
 } // namespace brevora

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Brevora/App/QtMessageLog.hpp"
 #include "Brevora/App/UpdateController.hpp"
 #include "Brevora/App/Snapshot.hpp"
+#include "Brevora/Install/AppMover.hpp"
 #include "BrevoraCore/Support/HomeDirectory.hpp"
 #include "BrevoraCore/Support/Log.hpp"
 
@@ -16,7 +18,9 @@
 #include "Brevora/App/DesktopEnvironment.hpp"
 #include "Brevora/App/FeedUpdater.hpp"
 #include "Brevora/App/FeedUpdaterDialog.hpp"
-#include "Brevora/Install/AppMover.hpp"
+#include "Brevora/App/SecondCopy.hpp"
+#include "Brevora/Install/InstallPanel.hpp"
+#include "Brevora/Window/AppWindow.hpp"
 #include "Brevora/App/SessionEndSignals.hpp"
 #include "Brevora/MenuBar/StatusItemController.hpp"
 
@@ -40,7 +44,59 @@ private:
     StatusItemController controller_;
 };
 
-AppDelegate::Services desktopServices(DesktopEnvironment& desktop, int argc, char** argv) {
+// The install panel, as the delegate drives it.
+class PanelInstallWindow final : public InstallWindow {
+public:
+    PanelInstallWindow() : panel_(InstallPanel::applicationIcon(), AppWindow::desktopAppearance()) { panel_.present(); }
+    void install() override {
+        // From the event loop: the run may end the application.
+        QTimer::singleShot(0, &panel_, [this] { AppMover::installItself(panel_); });
+    }
+    bool isVisible() const override { return panel_.isVisible(); }
+    void bringForward() override { panel_.present(); }
+    void dismiss() override {
+        panel_.showProgress(0.0);
+        panel_.hide();
+    }
+
+private:
+    InstallPanel panel_;
+};
+
+// One copy at a time through the session bus's name, or the lock file when there is no bus.
+OtherCopy otherCopyOnBus(QDBusConnection bus, const std::filesystem::path& home) {
+    // The copy asked to quit, shared by the steps.
+    const auto asked = std::make_shared<std::optional<SecondCopy::RunningCopy>>();
+    OtherCopy copy;
+    copy.settle = [bus, home, asked] {
+        const auto start = SecondCopy::settle(bus, AppMover::runningTree(), AppMover::home(),
+                                              SecondCopy::lockPath(std::getenv("XDG_RUNTIME_DIR"), home));
+        *asked = start.running;
+        switch (start.kind) {
+        case SecondCopy::Start::Kind::launch: return OtherCopy::Course::launch;
+        case SecondCopy::Start::Kind::handOff: return OtherCopy::Course::handOff;
+        case SecondCopy::Start::Kind::takeOver: return OtherCopy::Course::takeOver;
+        case SecondCopy::Start::Kind::exitNow: return OtherCopy::Course::exitNow;
+        }
+        return OtherCopy::Course::launch;
+    };
+    copy.gone = [bus, asked] {
+        const auto now = SecondCopy::runningCopy(bus);
+        return !now || !*asked || now->pid != (*asked)->pid;
+    };
+    copy.claim = [bus] { return SecondCopy::claim(bus) == SecondCopy::Claim::ours; };
+    copy.tellToShow = [bus] { SecondCopy::tellToShow(bus); };
+    copy.answer = [bus](std::function<void()> reopen, std::function<void()> quit) {
+        auto* answers = new SecondCopy::Answers(std::move(reopen), std::move(quit), QCoreApplication::instance());
+        // Without a bus the lock file keeps further copies out; they just cannot ask this one to show itself.
+        if (bus.isConnected() && !answers->serve(bus)) Log::error("Couldn't answer other copies on the session bus");
+    };
+    copy.exit = [] { QCoreApplication::exit(0); };
+    return copy;
+}
+
+AppDelegate::Services desktopServices(DesktopEnvironment& desktop, const std::filesystem::path& home, int argc,
+                                      char** argv) {
     AppDelegate::Services services;
     services.arguments.assign(argv, argv + argc);
     services.scheduler = desktop.scheduler();
@@ -69,6 +125,9 @@ AppDelegate::Services desktopServices(DesktopEnvironment& desktop, int argc, cha
         return UpdateController::make(BuildInfo::shipped(), environment.installLocation, std::move(updates));
     };
     services.terminate = [] { QCoreApplication::quit(); };
+    services.otherCopy = otherCopyOnBus(QDBusConnection::sessionBus(), home);
+    services.location = [] { return AppMover::location(); };
+    services.installWindow = [] { return std::make_unique<PanelInstallWindow>(); };
     services.chooseExportFile = [](const std::string& proposedName) -> std::optional<std::filesystem::path> {
         const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
                                                             QString::fromStdString(proposedName),
@@ -113,7 +172,9 @@ int main(int argc, char** argv) {
         QGuiApplication::setDesktopFileName(QStringLiteral("app.brevora.mac"));
 
         DesktopEnvironment desktop(*home, QDBusConnection::systemBus(), QDBusConnection::sessionBus());
-        const auto delegate = AppDelegate::make(desktopServices(desktop, argc, argv));
+        const auto delegate = AppDelegate::make(desktopServices(desktop, *home, argc, argv));
+        // Before any model, socket or window: a copy that gives way must not touch the running copy's files.
+        delegate->willFinishLaunching();
         // Watched from before the launch, so that a session ending during it is not missed.
         SessionEndSignals sessionEnd(QDBusConnection::systemBus());
         QObject::connect(&sessionEnd, &SessionEndSignals::sessionEnding, [&delegate] { delegate->sessionEnding(); });

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -23,6 +25,23 @@ std::string describe(const Opening& opening) {
     return opening.pane ? "settings at " + std::string(rawValue(*opening.pane)) : "settings";
 }
 
+// The install window as the delegate drives it, noting each request in the transcript.
+class RecordingInstallWindow final : public InstallWindow {
+public:
+    explicit RecordingInstallWindow(std::vector<std::string>& transcript) : transcript_(transcript) {}
+    void install() override { transcript_.push_back("install"); }
+    bool isVisible() const override { return visible; }
+    void bringForward() override { transcript_.push_back("install window forward"); }
+    void dismiss() override {
+        transcript_.push_back("install window gone");
+        visible = false;
+    }
+    bool visible = true;
+
+private:
+    std::vector<std::string>& transcript_;
+};
+
 // A delegate over the app model's substitutes: every service it asks for writes its line into the model's
 // transcript, windows are only noted, the flush is the model's own unless a test replaces it.
 class DelegateHarness {
@@ -36,6 +55,15 @@ public:
     std::optional<fs::path> exportFile;
     std::shared_ptr<RecordingStatusItem> statusItem = std::make_shared<RecordingStatusItem>();
     std::function<std::shared_ptr<UpdateController>(const AppEnvironment&)> updates;
+    // The other copy: how the start settles, when the copy asked to quit has gone, whether the name is then ours.
+    OtherCopy::Course course = OtherCopy::Course::launch;
+    std::optional<TimeInterval> oldCopyEndsAt;
+    bool claims = true;
+    std::function<void()> reopenAnswer;
+    std::function<void()> quitAnswer;
+    // Where this copy runs from; the install window it made.
+    InstallLocation location = InstallLocation::applications;
+    RecordingInstallWindow* installWindow = nullptr;
 
     void finishOnboarding() {
         auto settings = driverSettings().user;
@@ -73,7 +101,40 @@ public:
             h.transcript.push_back("export as " + name);
             return exportFile;
         };
+        services.otherCopy.settle = [this] { return course; };
+        services.otherCopy.gone = [this] { return oldCopyEndsAt && elapsed() >= *oldCopyEndsAt; };
+        services.otherCopy.claim = [this] {
+            h.transcript.push_back(claims ? "claim the name" : "the name is taken");
+            return claims;
+        };
+        services.otherCopy.tellToShow = [this] { h.transcript.push_back("tell the running copy at " + when()); };
+        services.otherCopy.answer = [this](std::function<void()> reopen, std::function<void()> quit) {
+            reopenAnswer = std::move(reopen);
+            quitAnswer = std::move(quit);
+        };
+        services.otherCopy.exit = [this] { h.transcript.push_back("exit 0 at " + when()); };
+        services.location = [this] { return location; };
+        services.installWindow = [this] {
+            h.transcript.push_back("install window");
+            auto window = std::make_unique<RecordingInstallWindow>(h.transcript);
+            installWindow = window.get();
+            return window;
+        };
+        start = h.scheduler->now();
         delegate = AppDelegate::make(std::move(services));
+        return delegate;
+    }
+
+    TimeInterval elapsed() const { return h.scheduler->now() - start; }
+    std::string when() const {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f s", elapsed());
+        return text;
+    }
+    // Both launch steps, as the program runs them.
+    std::shared_ptr<AppDelegate> started() {
+        make()->willFinishLaunching();
+        delegate->didFinishLaunching();
         return delegate;
     }
 
@@ -85,6 +146,7 @@ public:
     void advance(TimeInterval seconds) { h.moveTo(h.scheduler->now() + seconds); }
 
     std::shared_ptr<AppDelegate> delegate;
+    Date start;
 };
 
 std::vector<std::string> launchTranscript(const char* title, bool finished, std::vector<std::string> arguments) {
@@ -414,4 +476,101 @@ TEST(AppDelegate, WithoutAnUpdaterUpdatesAreOffAndTheCheckDoesNothing) {
     delegate->checkForUpdates();
     ASSERT_TRUE(d.menu);
     EXPECT_FALSE(d.menu->checkForUpdates);
+}
+
+TEST(AppDelegate, ACopyThatGivesWayTellsTheRunningCopyAndEndsWithoutLaunching) {
+    DelegateHarness d;
+    d.course = OtherCopy::Course::handOff;
+    const auto delegate = d.started();
+    d.advance(0.29);
+    EXPECT_EQ(d.h.transcript, std::vector<std::string>{});
+    d.advance(1);
+    EXPECT_EQ(d.h.transcript, (std::vector<std::string>{"tell the running copy at 0.3 s", "exit 0 at 0.5 s"}));
+    EXPECT_TRUE(delegate->handsOff());
+    EXPECT_FALSE(delegate->model());
+    // Nothing answers for it, and no window opens.
+    EXPECT_FALSE(d.reopenAnswer);
+    delegate->reopen();
+    EXPECT_TRUE(d.opened.empty());
+}
+
+TEST(AppDelegate, WithTheLockHeldElsewhereACopyEndsAtOnce) {
+    DelegateHarness d;
+    d.course = OtherCopy::Course::exitNow;
+    const auto delegate = d.started();
+    EXPECT_EQ(d.h.transcript, std::vector<std::string>{"exit 0 at 0.0 s"});
+    EXPECT_FALSE(delegate->model());
+}
+
+TEST(AppDelegate, ATakingOverCopyLaunchesOnceTheOldCopyHasGoneOrHandsOverAfterFiveSeconds) {
+    const std::string refused = "The other copy didn't quit: handing over to it";
+    const struct {
+        const char* name;
+        std::optional<TimeInterval> oldCopyEndsAt;
+        bool claims;
+        InstallLocation location;
+        std::vector<std::string> transcript;
+        bool logsRefusal;
+    } cases[] = {
+        {"the old copy quits within the wait", 2.0, true, InstallLocation::applications,
+         {"claim the name", "environment"}, false},
+        {"the old copy refuses", std::nullopt, true, InstallLocation::applications,
+         {"tell the running copy at 5.3 s", "exit 0 at 5.5 s"}, true},
+        {"a third copy took the name first", 0.95, false, InstallLocation::applications,
+         {"the name is taken", "tell the running copy at 1.3 s", "exit 0 at 1.5 s"}, false},
+        {"from removable media, the old copy quits", 0.5, true, InstallLocation::diskImage,
+         {"install window", "claim the name", "install"}, false},
+        {"from removable media, the old copy refuses", std::nullopt, true, InstallLocation::diskImage,
+         {"install window", "install window gone", "tell the running copy at 5.3 s", "exit 0 at 5.5 s"}, true},
+    };
+    for (const auto& c : cases) {
+        LogLines log;
+        DelegateHarness d;
+        d.course = OtherCopy::Course::takeOver;
+        d.oldCopyEndsAt = c.oldCopyEndsAt;
+        d.claims = c.claims;
+        d.location = c.location;
+        const auto delegate = d.started();
+        for (int step = 0; step < 100; ++step) d.advance(0.1);
+        std::vector<std::string> launchSteps;
+        for (const auto& line : d.h.transcript)
+            if (line.find("claim") == 0 || line.find("the name") == 0 || line.find("tell") == 0 ||
+                line.find("exit") == 0 || line.find("install") == 0 || line == "environment")
+                launchSteps.push_back(line);
+        EXPECT_EQ(launchSteps, c.transcript) << c.name;
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), c.logsRefusal ? 1 : 0) << c.name;
+        // The hook socket is bound only by the copy that launched.
+        const bool launched = std::count(c.transcript.begin(), c.transcript.end(), "environment") > 0;
+        EXPECT_EQ(std::count(d.h.transcript.begin(), d.h.transcript.end(), "watch socket") > 0, launched) << c.name;
+        EXPECT_EQ(bool(delegate->model()), launched) << c.name;
+    }
+}
+
+TEST(AppDelegate, ACopyFromRemovableMediaInstallsItselfAndOnlyItsVisibleWindowComesForward) {
+    DelegateHarness d;
+    d.location = InstallLocation::diskImage;
+    const auto delegate = d.started();
+    EXPECT_EQ(d.h.transcript, (std::vector<std::string>{"install window", "install"}));
+    EXPECT_TRUE(delegate->installsItself());
+    EXPECT_FALSE(delegate->model());
+    ASSERT_TRUE(d.reopenAnswer);
+    d.reopenAnswer();
+    d.installWindow->visible = false;
+    d.reopenAnswer();
+    delegate->showWindow(std::nullopt);
+    EXPECT_EQ(std::count(d.h.transcript.begin(), d.h.transcript.end(), "install window forward"), 1);
+    EXPECT_TRUE(d.opened.empty());
+}
+
+TEST(AppDelegate, TheRunningCopyAnswersAHandOffByReopeningAndAPoliteQuitByItsQuitRules) {
+    DelegateHarness d;
+    d.finishOnboarding();
+    d.flush = [](AppModel&, std::function<void()> done) { done(); };
+    d.started();
+    ASSERT_TRUE(d.reopenAnswer && d.quitAnswer);
+    d.reopenAnswer();
+    EXPECT_EQ(d.opened, (std::vector<Opening>{{Kind::window, std::nullopt}}));
+    d.quitAnswer();
+    EXPECT_EQ(d.terminations, 1);
 }

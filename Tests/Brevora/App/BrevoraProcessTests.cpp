@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <QImage>
 
 #include "BrevoraCore/Engine/Model/PromptRing.hpp"
 #include "BrevoraCore/Store/FileStore.hpp"
@@ -123,6 +126,54 @@ TEST(BrevoraProcess, ListensInstallsTheHookToolAndFlushesWhenTheSessionEnds) {
     const auto ring = PromptRing::fromJSON(
         nlohmann::json::parse(testing::readFile(support / "Timing/prompts.json")).at("value"));
     EXPECT_EQ(ring.records().size(), 1u);
+}
+
+TEST(BrevoraProcess, ASecondStartGivesWayAndASnapshotRunSettlesNothing) {
+    TemporaryDirectory root;
+    const fs::path home = root / "home";
+    const fs::path work = root / "work";
+    fs::create_directories(home);
+    fs::create_directories(work);
+    fs::create_directories(root / "runtime");
+    fs::permissions(root / "runtime", fs::perms::owner_all);
+    for (const char* scratch : {"first", "second", "snapshot"}) fs::create_directories(root / scratch);
+    const fs::path socket = home / ".local/share/Brevora/hook.sock";
+    testing::PrivateBus sessionBus;
+    testing::PrivateBus systemBus;
+    const std::vector<std::string> environment{
+        "HOME=" + home.string(),
+        "QT_QPA_PLATFORM=offscreen",
+        "XDG_RUNTIME_DIR=" + (root / "runtime").string(),
+        "DBUS_SESSION_BUS_ADDRESS=" + sessionBus.address().toStdString(),
+        "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus.address().toStdString(),
+    };
+    const auto inode = [&] {
+        struct stat status {};
+        return ::lstat(socket.c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const fs::path program = testing::buildPath("bin/brevora");
+
+    const auto first = testing::runIsolated(program, environment, work, root / "first", [&](pid_t pid) {
+        ASSERT_TRUE(eventually([&] { return inode() != 0; })) << "no hook socket";
+        const auto listening = inode();
+
+        const auto second = testing::runIsolated(program, environment, work, root / "second");
+        EXPECT_EQ(second.status, 0) << second.errors;
+        // The copy that gave way left the running copy's socket alone.
+        EXPECT_EQ(inode(), listening);
+        EXPECT_TRUE(isRunning(pid));
+
+        auto snapshotEnvironment = environment;
+        for (const char* variable : {"BREVORA_SNAPSHOT=shot.png", "BREVORA_STATE=ready;done", "BREVORA_SIZE=320x200"})
+            snapshotEnvironment.emplace_back(variable);
+        const auto snapshot = testing::runIsolated(program, snapshotEnvironment, work, root / "snapshot");
+        EXPECT_EQ(snapshot.status, 0) << snapshot.errors;
+        EXPECT_EQ(QImage(QString::fromStdString((work / "shot.1.png").string()), "PNG").size(), QSize(320, 200));
+        EXPECT_EQ(inode(), listening);
+        EXPECT_TRUE(isRunning(pid));
+        ::kill(pid, SIGTERM);
+    });
+    EXPECT_EQ(first.status, 0) << first.errors;
 }
 
 } // namespace
