@@ -1,5 +1,7 @@
 #include "Brevora/MenuBar/DesktopNotification.hpp"
 
+#include <utility>
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -16,8 +18,10 @@ DesktopNotification::DesktopNotification(QDBusConnection bus, QObject* parent) :
 
 DesktopNotification::~DesktopNotification() { close(); }
 
-void DesktopNotification::show(const QString& title, const QString& body, int expiryMs, std::function<void()> shown) {
+void DesktopNotification::show(const QString& title, const QString& body, int expiryMs, std::function<void()> shown,
+                               std::function<void()> closed) {
     close();
+    closed_ = std::move(closed);
     auto message = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     message << QString::fromLatin1(applicationName) << uint(0) << QString() << title << body << QStringList()
             << QVariantMap() << qint32(expiryMs);
@@ -48,6 +52,7 @@ void DesktopNotification::show(const QString& title, const QString& body, int ex
 }
 
 void DesktopNotification::close() {
+    closed_ = nullptr;
     const State was = state_;
     state_ = State::none;
     if (was != State::shown || !id_) return;
@@ -62,6 +67,9 @@ void DesktopNotification::notificationClosed(uint id, uint) {
     if (!id_ || *id_ != id) return;
     id_.reset();
     state_ = State::none;
+    // Taken first: the action may show the next one.
+    auto closed = std::exchange(closed_, nullptr);
+    if (closed) closed();
 }
 
 } // namespace brevora

@@ -25,7 +25,10 @@ public:
     ~DesktopNotification() override;
 
     // `shown` runs once the service has put it on screen; not when it is closed before that, or refused.
-    void show(const QString& title, const QString& body, int expiryMs, std::function<void()> shown = {});
+    // `closed` runs once when the service says it went (expired, clicked or dismissed), not after `close()` or a
+    // replacement.
+    void show(const QString& title, const QString& body, int expiryMs, std::function<void()> shown = {},
+              std::function<void()> closed = {});
     // Closes the one showing, or the one on its way; nothing when none.
     void close();
     // Shown or on its way, and not closed since.
@@ -42,6 +45,7 @@ private:
     // Tells a reply apart from the replies to earlier requests.
     std::uint64_t request_ = 0;
     std::optional<uint> id_;
+    std::function<void()> closed_;
 };
 
 } // namespace brevora

@@ -19,6 +19,7 @@
 #include "Brevora/MenuBar/DesktopNotification.hpp"
 #include "Brevora/MenuBar/MenuBarIcon.hpp"
 #include "Brevora/MenuBar/StatusMenu.hpp"
+#include "Brevora/Onboarding/HandOffCallout.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
 #include "BrevoraCore/Day/ClockStyle.hpp"
 #include "BrevoraCore/Day/TaskScheduler.hpp"
@@ -66,14 +67,14 @@ StatusItemController::StatusItemController(std::shared_ptr<AppModel> model, Surr
         key_[i] = MenuBarIcon::key(i + 1, folder);
         dotted_[i] = MenuBarIcon::dotted(i + 1, folder);
     }
+    callout_ = std::make_unique<HandOffCallout>(surroundings_.clock, surroundings_.notification,
+                                                surroundings_.announcer, surroundings_.desktop);
     tray_ = new QSystemTrayIcon(this);
     tray_->setContextMenu(menu_->menu());
     connect(menu_->menu(), &QMenu::aboutToShow, this, &StatusItemController::opening);
     // A click on the icon opens the menu too, as a tray host that shows it only on the other button would not.
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason != QSystemTrayIcon::Trigger) return;
-        const QRect place = tray_->geometry();
-        menu_->menu()->popup(place.isEmpty() ? QCursor::pos() : place.bottomLeft());
+        if (reason == QSystemTrayIcon::Trigger) click();
     });
     qGuiApp->installEventFilter(this);
 
@@ -94,8 +95,7 @@ StatusItemController::~StatusItemController() {
     delete tray_;
     tray_ = nullptr;
     stopPulse();
-    if (calloutEnd_) calloutEnd_->cancel();
-    surroundings_.notification->close();
+    callout_.reset();
 }
 
 bool StatusItemController::eventFilter(QObject* watched, QEvent* event) {
@@ -106,6 +106,23 @@ bool StatusItemController::eventFilter(QObject* watched, QEvent* event) {
 QSystemTrayIcon* StatusItemController::trayIcon() { return tray_; }
 
 QMenu* StatusItemController::menu() { return menu_->menu(); }
+
+std::optional<QRect> StatusItemController::place() const {
+    const QRect place = tray_->geometry();
+    if (place.isEmpty()) return std::nullopt;
+    return place;
+}
+
+void StatusItemController::setIconAlpha(double alpha) {
+    if (landingAlpha_ == alpha) return;
+    landingAlpha_ = alpha;
+    drawIcon();
+}
+
+void StatusItemController::click() {
+    const auto at = place();
+    menu_->menu()->popup(at ? at->bottomLeft() : QCursor::pos());
+}
 
 bool StatusItemController::isIconHidden() const {
     std::vector<QRect> screens;
@@ -159,7 +176,7 @@ void StatusItemController::drawIcon() {
     const QColor colour = surroundings_.glyphColour();
     QIcon drawn;
     for (int i = 0; i < 2; ++i) {
-        QImage image = MenuBarIcon::tinted(icon_.dot ? dotted_[i] : key_[i], colour, alpha_);
+        QImage image = MenuBarIcon::tinted(icon_.dot ? dotted_[i] : key_[i], colour, alpha_ * landingAlpha_);
         if (icon_.dimmed) image = MenuBarIcon::dimmed(image);
         drawn.addPixmap(QPixmap::fromImage(image));
     }
@@ -209,24 +226,18 @@ void StatusItemController::pulseFrame() {
 void StatusItemController::showPauseCallout(Date until) {
     if (isIconHidden() || !(until > surroundings_.clock->now())) return;
     const Calendar& calendar = model_->calendar();
-    const auto callout = PauseCallout::callout(until, calendar, clockStyle(calendar.locale()));
-    closePauseCallout();
-    const std::string spoken = callout.title + " " + callout.line;
     QPointer<StatusItemController> self(this);
-    surroundings_.notification->show(QString::fromStdString(callout.title), QString::fromStdString(callout.line),
-                                     PauseCallout::seconds * 1000, [self, spoken] {
-                                         if (self) self->surroundings_.announcer->announce(spoken);
-                                     });
-    // Some notification services keep a notification up whatever expiry it asks for.
-    calloutEnd_ = surroundings_.clock->after(PauseCallout::seconds, [self] {
-        if (self) self->closePauseCallout();
-    });
+    callout_->show(PauseCallout::callout(until, calendar, clockStyle(calendar.locale())), place(),
+                   {.animates = !reduceMotion(),
+                    .seconds = PauseCallout::seconds,
+                    .behaviour = HandOffCallout::Behaviour::applicationDefined,
+                    .onClick =
+                        [self] {
+                            if (self) self->click();
+                        },
+                    .onClose = {}});
 }
 
-void StatusItemController::closePauseCallout() {
-    if (calloutEnd_) calloutEnd_->cancel();
-    calloutEnd_.reset();
-    surroundings_.notification->close();
-}
+void StatusItemController::closePauseCallout() { callout_->close(); }
 
 } // namespace brevora

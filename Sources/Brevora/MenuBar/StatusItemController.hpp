@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "Brevora/App/DesktopSettings.hpp"
+#include "Brevora/MenuBar/StatusButton.hpp"
 #include "BrevoraCore/Menu/MenuModel.hpp"
 #include "BrevoraCore/Support/Date.hpp"
 
@@ -21,15 +22,17 @@ class AppModel;
 class Announcer;
 class DesktopNotification;
 class FrameClock;
+class HandOffCallout;
 class ScheduledWork;
 class StatusMenu;
 
 // The tray icon and its status menu, the application's permanent presence on the desktop. The menu is rebuilt
 // from the model's `MenuModel` when it is about to open (after refreshing the agents) and after every change of
 // the model, since some tray hosts never say when they open it; the icon follows every change of the model:
-// plain or dotted, dimmed, pulsing, its state in the tooltip. After a pause from the menu a desktop notification
-// says until when. Main thread only; lives as long as the application.
-class StatusItemController final : public QObject {
+// plain or dotted, dimmed, pulsing, its state in the tooltip. After a pause from the menu a callout says until
+// when: under the icon where the tray gives it a place, else as a desktop notification. It is also the button
+// the onboarding's hand-off points at. Main thread only; lives as long as the application.
+class StatusItemController final : public QObject, public StatusButton {
     Q_OBJECT
 public:
     // A pulse frame every 1/30 s; one period of 1.2 s.
@@ -57,7 +60,8 @@ public:
     StatusItemController(std::shared_ptr<AppModel> model, Surroundings surroundings, QObject* parent = nullptr);
     ~StatusItemController() override;
 
-    // From the model's `onPaused`: a notification until when, unless the icon is hidden or the date has passed.
+    // From the model's `onPaused`: the callout until when, unless the icon is hidden or the date has passed. A
+    // click on it opens the menu.
     void showPauseCallout(Date until);
     // Before an exercise comes on screen; also when the menu opens and when the state stops being dimmed.
     void closePauseCallout();
@@ -65,6 +69,13 @@ public:
     void cancelMenu();
     // Whether the icon cannot be seen: no tray, or not shown there.
     bool isIconHidden() const;
+    HandOffCallout& pauseCallout() { return *callout_; }
+
+    // StatusButton.
+    bool isHidden() const override { return isIconHidden(); }
+    std::optional<QRect> place() const override;
+    void setIconAlpha(double alpha) override;
+    void click() override;
     // For the onboarding window, which points at the icon.
     QSystemTrayIcon* trayIcon();
 
@@ -102,8 +113,10 @@ private:
     Date pulseStartedAt_{};
     QTimer pulseTimer_;
     std::shared_ptr<ScheduledWork> stagedPulse_;
-    std::shared_ptr<ScheduledWork> calloutEnd_;
+    std::unique_ptr<HandOffCallout> callout_;
     double alpha_ = 1;
+    // The hand-off's landing dips the icon on top of the pulse.
+    double landingAlpha_ = 1;
     bool trackQueued_ = false;
     // The template glyphs, drawn once at one and two pixels a point.
     QImage key_[2];
