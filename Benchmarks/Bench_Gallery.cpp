@@ -30,8 +30,9 @@ extern char** environ;
 
 namespace {
 
-// Seconds the gallery waits on purpose for windows to settle; none while it draws only the overlay.
-constexpr double declaredSettleSeconds = 0;
+// Seconds the gallery waits on purpose for windows to settle: six install captures of 0.2 s and thirty settings
+// windows of 0.4 s.
+constexpr double declaredSettleSeconds = 6 * 0.2 + 30 * 0.4;
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 

@@ -1,4 +1,5 @@
 #include "Brevora/App/SnapshotAll.hpp"
+#include "Brevora/App/WindowSnapshots.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +53,11 @@ SnapshotAll::Members SnapshotAll::Members::standard() {
         },
         .install = [](const std::filesystem::path& directory) { return renderInstall(directory); },
         .onboarding = [](const std::filesystem::path&, const SnapshotEnvironment&) { return nothing(); },
-        .window = [](SnapshotAll&, const std::optional<Catalogue>&) {},
-        .windowStates = [](const std::filesystem::path&, const std::optional<Catalogue>&,
-                           const SnapshotEnvironment&) { return RenderedSections{}; },
+        .window = [](SnapshotAll& run, const std::optional<Catalogue>& catalogue) { run.renderWindow(catalogue); },
+        .windowStates = [](const std::filesystem::path& directory, const std::optional<Catalogue>& catalogue,
+                           const SnapshotEnvironment& environment) {
+            return WindowSnapshots::render(directory, catalogue, environment);
+        },
         .menu = [](SnapshotAll& run) { SnapshotMenuGroup::standard().render(run); },
         .now = [] { return Date::now(); },
         .printLine = SnapshotFiles::printLine,

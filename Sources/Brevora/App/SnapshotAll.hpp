@@ -20,6 +20,7 @@ namespace brevora {
 class AppModel;
 class UserDefaults;
 enum class Appearance;
+struct SnapshotWindowSeams;
 
 // The render-all run behind "BREVORA_SNAPSHOT_ALL": creates the output folder, asks its groups in a fixed order
 // for their shots, files them into titled groups, keeps "index.html" current after every group, logs each
@@ -120,6 +121,10 @@ public:
     static Rendered renderInstall(const std::filesystem::path& directory,
                                   const std::vector<std::string>& looks = {"light", "dark"},
                                   const SnapshotFiles::Writer& write = SnapshotFiles::write);
+    // Every settings pane in light and dark at the window's default size over one fixture model, filed under
+    // "Window"; nothing is filed when the fixture's suite cannot be opened.
+    void renderWindow(const std::optional<Catalogue>& catalogue);
+    void renderWindow(const std::optional<Catalogue>& catalogue, const SnapshotWindowSeams& seams);
     // Every overlay state at both sizes over the desktop, or only the states whose names `keep` accepts.
     static Rendered renderOverlaySection(const Catalogue& catalogue, const std::filesystem::path& directory,
                                          const SnapshotEnvironment& environment,

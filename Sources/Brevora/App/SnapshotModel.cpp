@@ -4,13 +4,19 @@
 #include "Brevora/App/AppModel.hpp"
 #include "Brevora/App/SnapshotAll.hpp"
 #include "Brevora/App/SnapshotStage.hpp"
+#include "Brevora/App/WindowSnapshots.hpp"
 #include "BrevoraCore/Engine/EngineState.hpp"
 #include "BrevoraCore/Support/UUID.hpp"
 
 namespace brevora {
 
-std::shared_ptr<AppModel> SnapshotAll::makeModel(const std::string& name, const std::optional<Catalogue>& catalogue,
-                                                 const Defaults& defaults) {
+namespace {
+
+// A fixture model that is never started: its suite emptied first, a folder of its own that is not created; with a
+// catalogue, a driver over the staged state with two done.
+std::shared_ptr<AppModel> fixtureModel(const std::string& suite, const std::string& folderPrefix,
+                                       const std::string& name, const std::optional<Catalogue>& catalogue,
+                                       const SnapshotAll::Defaults& defaults) {
     // Every fixture starts from no stored settings.
     defaults.remove(suite);
     auto store = defaults.open(suite);
@@ -18,7 +24,7 @@ std::shared_ptr<AppModel> SnapshotAll::makeModel(const std::string& name, const 
     std::error_code error;
     auto temporary = std::filesystem::temp_directory_path(error);
     if (error) temporary = "/tmp";
-    const auto folder = temporary / ("brevora-snapshots-" + UUID::random().uuidString()) / name;
+    const auto folder = temporary / (folderPrefix + UUID::random().uuidString()) / name;
 
     AppEnvironment environment;
     environment.defaults = std::move(store);
@@ -48,6 +54,28 @@ std::shared_ptr<AppModel> SnapshotAll::makeModel(const std::string& name, const 
         model->makeDriver(*catalogue, SnapshotStage::stateWithTwoDone(*catalogue, model->calendar(), Date::now()),
                           PromptRing());
     return model;
+}
+
+} // namespace
+
+std::shared_ptr<AppModel> SnapshotAll::makeModel(const std::string& name, const std::optional<Catalogue>& catalogue,
+                                                 const Defaults& defaults) {
+    return fixtureModel(suite, "brevora-snapshots-", name, catalogue, defaults);
+}
+
+std::shared_ptr<AppModel> WindowSnapshots::makeModel(const std::string& name,
+                                                     const std::optional<Catalogue>& catalogue,
+                                                     const SnapshotAll::Defaults& defaults) {
+    return fixtureModel(suite, "brevora-window-snapshots-", name, catalogue, defaults);
+}
+
+void WindowSnapshots::rampAt(int level, AppModel& model) {
+    const auto& catalogue = model.catalogue();
+    if (!catalogue) return;
+    EngineState state = SnapshotStage::stateWithTwoDone(*catalogue, model.calendar(), Date::now());
+    state.pace.n = level;
+    // Replaces the model's driver.
+    model.makeDriver(*catalogue, std::move(state), PromptRing());
 }
 
 } // namespace brevora
