@@ -59,7 +59,8 @@ struct WindowSnapshots {
 
     // The window's fixture model on this group's suite; none when the suite cannot be opened.
     static std::shared_ptr<AppModel> makeModel(const std::string& name, const std::optional<Catalogue>& catalogue,
-                                               const SnapshotAll::Defaults& defaults = SnapshotAll::Defaults::standard());
+                                               const SnapshotAll::Defaults& defaults =
+                                                   SnapshotAll::Defaults::standard());
     // Gives the model a driver whose automatic pace stands at the count; nothing without the model's catalogue.
     static void rampAt(int level, AppModel& model);
     // One row per agent, in the agents' order, covering what the Agents pane can show: a last prompt 12 minutes

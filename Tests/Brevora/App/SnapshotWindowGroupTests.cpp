@@ -141,8 +141,11 @@ TEST(WindowSnapshotGroup, DrawsThePassesInOrderEachStateOnItsOwnWindowAndLeavesN
               "Exercises: Dumbbells A pair, a third focus tap, a hidden move \u00B7 dark");
     EXPECT_EQ(result.sections[1].shots[2].caption, "Agents at 640 \u00D7 480 \u00B7 light");
     EXPECT_EQ(result.sections[2].shots[3].caption, "The real split view at 640 \u00D7 480 \u00B7 dark");
-    for (const auto& section : result.sections)
-        for (const auto& file : filesOf(section)) EXPECT_FALSE(QImage(QString::fromStdString((gallery.output / file).string())).isNull()) << file;
+    for (const auto& section : result.sections) {
+        for (const auto& file : filesOf(section)) {
+            EXPECT_FALSE(QImage(QString::fromStdString((gallery.output / file).string())).isNull()) << file;
+        }
+    }
 
     // One model per state, pass and shot name: 11 + 3 + 2.
     EXPECT_EQ(gallery.opens, 16);
