@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-// The words of the page shown when the desktop has no room for the tray icon. The diagram draws three key
-// caps, `commandKey`, `spaceKey` and `appLabel`, and `diagramSpoken` reads it aloud.
+// The words of the page shown when the desktop shows no tray icon. The diagram draws the `commandKey` cap,
+// which alone opens the application search, and the icon named `appLabel`; `diagramSpoken` reads it aloud.
+// `spaceKey` stays in the tables for translations, unused.
 namespace brevora::OnboardingCopy::HiddenIcon {
 
 std::string title();

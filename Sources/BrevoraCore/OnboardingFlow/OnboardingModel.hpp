@@ -80,6 +80,8 @@ public:
     void stopObserving(std::size_t token);
 
     bool still() const { return still_; }
+    // The pages read the settings, calendar and clock style through it on every drawing.
+    OnboardingHost& host() const { return host_; }
     bool offersMenuBarSettings() const { return offersMenuBarSettings_; }
     const OnboardingLog& log() const { return log_; }
 

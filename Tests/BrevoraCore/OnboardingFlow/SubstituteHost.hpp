@@ -24,11 +24,12 @@ public:
     bool trusted = false;
     std::optional<ClaudeHooksBlock> block;
     std::function<void(const std::string&)> say = [](const std::string&) {};
+    ClockStyle clock = ClockStyle::twentyFourHour;
 
     UserSettings settings() const override { return current; }
     void updateSettings(const std::function<void(UserSettings&)>& edit) override;
     Calendar calendar() const override { return Calendar("UTC", "en_US"); }
-    ClockStyle clockStyle() const override { return ClockStyle::twentyFourHour; }
+    ClockStyle clockStyle() const override { return clock; }
     std::vector<Agent> agentsOnThisMac() override;
     std::optional<std::string> connectForOnboarding(Agent agent) override;
     std::vector<Agent> onboardingConnectedAgents() const override { return connected; }

@@ -294,7 +294,7 @@ const Localization::Table& onboarding() {
         {"onboarding.callout.firstAfterCodexTrust", "Your first exercise comes after you trust Brevora in Codex."},
         {"onboarding.callout.stillHere", "Brevora is still here."},
         {"onboarding.callout.finishSettingUp", "Finish setting up from this menu."},
-        {"onboarding.hiddenIcon.title", "Your menu bar is full."},
+        {"onboarding.hiddenIcon.title", "Your desktop has no tray."},
         {"onboarding.hiddenIcon.lede", "Your desktop is hiding Brevora's icon, but the app still works. Open it from your applications menu to change settings."},
         {"onboarding.hiddenIcon.openMenuBarSettings", "Open Menu Bar settings"},
         {"onboarding.hiddenIcon.spotlight", "Search"},

@@ -1,0 +1,141 @@
+#include "Brevora/Onboarding/OnboardingDeskPage.hpp"
+
+#include "Brevora/App/FrameClock.hpp"
+#include "Brevora/App/ViewContext.hpp"
+#include "Brevora/Onboarding/OnboardingKitTile.hpp"
+#include "Brevora/Onboarding/OnboardingPageFrame.hpp"
+#include "BrevoraCore/Onboarding/NearYourDeskCopy.hpp"
+#include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
+#include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
+#include "BrevoraCore/Overlay/Motion.hpp"
+#include "BrevoraCore/Support/NamedEnum.hpp"
+
+#include <QGraphicsOpacityEffect>
+
+namespace brevora {
+
+namespace {
+
+using Kind = OnboardingStop::Kind;
+// The desktop's plain ease-out.
+constexpr Motion::Curve plainEaseOut{0, 0, 0.58, 1};
+
+} // namespace
+
+OnboardingDeskPage::OnboardingDeskPage(OnboardingModel& model, QWidget* parent)
+    : QWidget(parent), model_(model),
+      observer_(model.observe([this](OnboardingModel::Field) { refresh(); })) {
+    OnboardingAccessible::install();
+    resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
+    const auto guarded = [this](std::function<void()> action) {
+        return [this, action = std::move(action)] {
+            if (model_.acceptsInput()) action();
+            refresh();
+        };
+    };
+
+    auto* content = new QWidget;
+    content->resize(static_cast<int>(OnboardingLayout::windowWidth),
+                    static_cast<int>(OnboardingLayout::nearContentHeight));
+    double x = OnboardingLayout::margin;
+    for (const KitTile kind : allCases<KitTile>()) {
+        auto* tile = new OnboardingKitTile(kind, content);
+        tile->placeControl({x, 0});
+        tile->setAction(guarded([this, kind] { model_.toggleTile(kind); }));
+        tiles_[static_cast<std::size_t>(kind)] = tile;
+        x += OnboardingLayout::kitTileWidth + OnboardingLayout::kitTileGap;
+    }
+
+    dumbbells_ = new OnboardingSegmentsOf<Kit::Dumbbells>(
+        {{Kit::Dumbbells::one, OnboardingCopy::NearYourDesk::one()},
+         {Kit::Dumbbells::pair, OnboardingCopy::NearYourDesk::pair()}},
+        name(KitTile::dumbbells),
+        [guarded, this](Kit::Dumbbells count) {
+            guarded([this, count] {
+                if (count != Kit::Dumbbells::none) model_.setDumbbells(count);
+            })();
+        },
+        content);
+    const QRectF middle = tile(KitTile::dumbbells)->controlGeometry();
+    dumbbells_->placeControl({middle.center().x() - dumbbells_->controlSize().width() / 2,
+                              middle.bottom() + OnboardingLayout::kitSegmentGap});
+    fade_ = new QGraphicsOpacityEffect(dumbbells_);
+    dumbbells_->setGraphicsEffect(fade_);
+
+    frame_ = new OnboardingPageFrame(OnboardingPage::nearYourDesk, OnboardingCopy::NearYourDesk::title(),
+                                     OnboardingCopy::NearYourDesk::lede(), false, content, this);
+    // The segments start where the settings are, without a fade.
+    segmentsShown_ = model_.host().settings().kit.dumbbells != Kit::Dumbbells::none;
+    refresh();
+}
+
+OnboardingDeskPage::~OnboardingDeskPage() {
+    model_.stopObserving(observer_);
+}
+
+OnboardingKitTile* OnboardingDeskPage::tile(KitTile tile) const {
+    return tiles_[static_cast<std::size_t>(tile)];
+}
+
+Date OnboardingDeskPage::now() const {
+    if (const auto clock = ViewContext::of(this).frameClock) return clock->now();
+    return model_.now ? model_.now() : Date{};
+}
+
+void OnboardingDeskPage::refresh() {
+    const Kit kit = model_.host().settings().kit;
+    const auto& stop = model_.focus().stop;
+    for (const KitTile kind : allCases<KitTile>()) {
+        tile(kind)->setOn(isOn(kind, kit));
+        tile(kind)->setFocused(stop && stop->kind == Kind::tile && stop->tile == kind);
+    }
+    const bool shown = kit.dumbbells != Kit::Dumbbells::none;
+    // Fading out, the segments keep the count they showed.
+    if (shown) {
+        const bool focused = stop && stop->kind == Kind::dumbbells;
+        dumbbells_->setChoice(kit.dumbbells, focused ? std::optional(stop->dumbbells) : std::nullopt);
+    } else {
+        dumbbells_->setFocusedIndex(std::nullopt);
+    }
+    if (shown != segmentsShown_) {
+        const ViewContext ctx = ViewContext::of(this);
+        if (ctx.still || !ctx.frameClock) {
+            segmentsSince_.reset();
+        } else {
+            segmentsFrom_ = segmentsLevel();
+            segmentsSince_ = now();
+            frames_.want(ctx.frameClock);
+            connect(ctx.frameClock.get(), &FrameClock::frame, this, &OnboardingDeskPage::frameTick,
+                    Qt::UniqueConnection);
+        }
+        segmentsShown_ = shown;
+    }
+    OnboardingAccessible::conceal(dumbbells_, !shown);
+    applySegments();
+}
+
+double OnboardingDeskPage::segmentsLevel() const {
+    const double target = segmentsShown_ ? 1 : 0;
+    if (!segmentsSince_) return target;
+    const double eased = Motion::progress(now().secondsSinceReference, segmentsSince_->secondsSinceReference,
+                                          segmentsFade, plainEaseOut);
+    return segmentsFrom_ + (target - segmentsFrom_) * eased;
+}
+
+void OnboardingDeskPage::frameTick() {
+    if (segmentsSince_ && now() - *segmentsSince_ >= segmentsFade) {
+        segmentsSince_.reset();
+        frames_.release();
+    }
+    applySegments();
+}
+
+void OnboardingDeskPage::applySegments() {
+    const double level = segmentsLevel();
+    dumbbells_->setVisible(level > 0);
+    fade_->setOpacity(level);
+    // Drawn without the effect's buffer while at rest.
+    fade_->setEnabled(level < 1);
+}
+
+} // namespace brevora

@@ -1,0 +1,291 @@
+#include "Brevora/Onboarding/OnboardingChip.hpp"
+#include "Brevora/Onboarding/OnboardingHoursPopover.hpp"
+#include "Brevora/Onboarding/OnboardingPopUpMenu.hpp"
+#include "Brevora/Onboarding/OnboardingQuietPill.hpp"
+#include "Brevora/Onboarding/OnboardingReadyPage.hpp"
+#include "Brevora/Onboarding/OnboardingReadyRow.hpp"
+#include "Brevora/Onboarding/OnboardingSwitch.hpp"
+#include "Brevora/Onboarding/OnboardingTimeMenu.hpp"
+#include "OnboardingPageStage.hpp"
+#include "Support/TemporaryDirectory.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brevora {
+namespace {
+
+using namespace onboardingtest;
+using testing::colorAt;
+using Entry = OnboardingPopUpMenu::Entry;
+
+// A menu's entries as text: "* " marks the chosen item, "# " a header, "-" a separator.
+std::vector<std::string> listed(const std::vector<Entry>& entries) {
+    std::vector<std::string> lines;
+    for (const Entry& e : entries) {
+        switch (e.kind) {
+        case Entry::Kind::item:
+            lines.push_back((e.chosen ? "* " : "") + e.title);
+            break;
+        case Entry::Kind::header:
+            lines.push_back("# " + e.title);
+            break;
+        case Entry::Kind::separator:
+            lines.push_back("-");
+            break;
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> times(int from, int to, int chosen = -1) {
+    std::vector<std::string> lines;
+    for (int t = from; t <= to; t += 30) {
+        const std::string text = clockString(ClockStyle::twelveHour, t);
+        lines.push_back(t == chosen ? "* " + text : text);
+    }
+    return lines;
+}
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::string spoken(const QWidget* widget) {
+    return dynamic_cast<const OnboardingAccessibleItem&>(*widget).accessibleFacts().name.toStdString();
+}
+
+struct ReadyStage : PageStage {
+    explicit ReadyStage(OnboardingStage::Options options = {}) : PageStage(options) {
+        host.clock = ClockStyle::twelveHour;
+    }
+    OnboardingReadyPage& page() {
+        if (!page_) page_ = &build<OnboardingReadyPage>(OnboardingPage::ready);
+        return *page_;
+    }
+
+private:
+    OnboardingReadyPage* page_ = nullptr;
+};
+
+TEST(OnboardingReadyPage, TheDefaultHoursReadEveningsAndWeekendsOffUntilSevenInTwelveHourTime) {
+    ReadyStage s;
+    auto& page = s.page();
+    EXPECT_EQ(spoken(page.row(1)->textColumn()), "Evenings and weekends off, Weekdays until 7:00 PM.");
+    EXPECT_EQ(spoken(page.row(0)->textColumn()),
+              "Starts gently, 3 exercises a day, at least 45 minutes apart.");
+    EXPECT_EQ(spoken(page.row(2)->textColumn()), "Open at login");
+    // Rows 55 pt tall between hairlines from the content line.
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(page.row(i)->mapTo(s.stage.window.get(), QPoint(0, 0)).y(), 177 + 56 * static_cast<int>(i));
+    const QImage image = s.stage.render();
+    image.save(QString::fromStdString(testing::buildPath("onboarding-ready.png").string()));
+    // The hairlines across the column, the Change pill at the row's trailing end.
+    EXPECT_GT(grey(colorAt(image, 300, 176.5)), grey(colorAt(image, 300, 180)));
+    const QRectF pill = page.changePill()->controlGeometry().translated(
+        page.changePill()->parentWidget()->mapTo(s.stage.window.get(), QPoint(0, 0)));
+    EXPECT_NEAR(pill.right(), 568, 0.5);
+    EXPECT_NEAR(pill.center().y(), 233 + 27.5, 0.5);
+}
+
+TEST(OnboardingReadyPage, TheTimeMenusOfferExactlyTheTimesThatLeaveAWindow) {
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> from;
+        std::int64_t until;
+        std::vector<std::string> fromMenu;
+        std::vector<std::string> untilMenu;
+    };
+    const std::vector<Case> cases{
+        {"default hours", std::nullopt, 1140, joined({{"* Any time", "-"}, times(300, 720)}),
+         joined({times(720, 1410, 1140), {"# After midnight"}, times(0, 180)})},
+        {"a start of noon", 720, 1140, joined({{"Any time", "-"}, times(300, 720, 720)}),
+         joined({times(750, 1410, 1140), {"# After midnight"}, times(0, 180)})},
+        {"an end after midnight", std::nullopt, 60, joined({{"* Any time", "-"}, times(300, 720)}),
+         joined({times(720, 1410), {"# After midnight"}, times(0, 180, 60)})},
+        {"a start off the grid", 545, 1140,
+         joined({{"Any time", "-"}, times(300, 540), {"* 9:05 AM"}, times(570, 720)}),
+         joined({times(720, 1410, 1140), {"# After midnight"}, times(0, 180)})},
+    };
+    for (const auto& c : cases) {
+        ReadyStage s;
+        s.host.current.schedule.from = c.from;
+        s.host.current.schedule.until = c.until;
+        OnboardingHoursPopover popover(s.model);
+        EXPECT_EQ(listed(popover.fromMenu()->entries()), c.fromMenu) << c.name;
+        EXPECT_EQ(listed(popover.untilMenu()->entries()), c.untilMenu) << c.name;
+        EXPECT_EQ(popover.untilMenu()->accessibleFacts().value,
+                  QString::fromStdString(clockString(ClockStyle::twelveHour, c.until)));
+    }
+    // The counts the edge cases name: 15 starts, 24 ends the same day, seven after midnight.
+    EXPECT_EQ(times(300, 720).size(), 15u);
+    EXPECT_EQ(times(720, 1410).size(), 24u);
+    EXPECT_EQ(times(0, 180).size(), 7u);
+
+    // Choosing runs the model's operation at once and the menus follow.
+    ReadyStage s;
+    auto& page = s.page();
+    s.model.setShowsHours(true);
+    OnboardingHoursPopover popover(s.model);
+    popover.changed = [&] { page.refresh(); };
+    popover.untilMenu()->entries()[2].action();
+    EXPECT_EQ(s.host.current.schedule.until, 780);
+    EXPECT_EQ(popover.untilMenu()->title(), "1:00 PM");
+    EXPECT_EQ(spoken(page.row(1)->textColumn()), "Evenings and weekends off, Weekdays until 1:00 PM.");
+}
+
+TEST(OnboardingPopUpMenu, TheChosenItemOpensOverTheAnchorAndOnlyItsOwnPlacesAct) {
+    QWidget window;
+    window.setGeometry(200, 150, 300, 200);
+    auto* anchor = new QWidget(&window);
+    anchor->setGeometry(40, 60, 100, 28);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    std::vector<int> ran;
+    const auto item = [&](std::string title, bool chosen, int n) {
+        return Entry::item(std::move(title), chosen, [&ran, n] { ran.push_back(n); });
+    };
+    OnboardingPopUpMenu menu;
+    menu.setAnchor(anchor);
+    menu.show({item("Any time", false, 0), Entry::separator(), item("9:00 AM", false, 1),
+               item("9:30 AM", true, 2), Entry::header("After midnight"), item("1:00 AM", false, 3)});
+    QMenu* shown = menu.menu();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(menu.actionCount(), 4u);
+    const auto actions = shown->actions();
+    ASSERT_EQ(actions.size(), 6);
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_TRUE(actions[3]->isChecked());
+    EXPECT_FALSE(actions[2]->isChecked());
+    EXPECT_FALSE(actions[4]->isEnabled());
+    EXPECT_EQ(actions[4]->text(), "After midnight");
+    const QPoint corner = anchor->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(shown->geometry().topLeft().y() + shown->actionGeometry(actions[3]).top(), corner.y());
+    EXPECT_EQ(shown->geometry().left(), corner.x());
+
+    // Items run their own action through their place; a place the menu does not have does nothing.
+    actions[5]->trigger();
+    EXPECT_EQ(ran, std::vector{3});
+    QAction stranger;
+    for (const int tag : {-1, 4, 99}) {
+        stranger.setData(tag);
+        menu.choose(&stranger);
+    }
+    menu.choose(nullptr);
+    EXPECT_EQ(ran, std::vector{3});
+
+    // Without a chosen item the first item opens at the corner; without the anchor, at the pointer.
+    menu.show({item("Any time", false, 0), item("5:00 AM", false, 1)});
+    EXPECT_EQ(menu.menu()->geometry().top() + menu.menu()->actionGeometry(menu.menu()->actions()[0]).top(),
+              corner.y());
+    delete anchor;
+    EXPECT_EQ(menu.anchor(), nullptr);
+    QCursor::setPos(QPoint(300, 200));
+    menu.show({item("Any time", true, 0)});
+    EXPECT_EQ(menu.menu()->geometry().left(), QCursor::pos().x());
+    menu.menu()->close();
+}
+
+TEST(OnboardingReadyPage, TheLiveEditorOpensBelowChangeAndClosesOnEscapeOrAClickOutside) {
+    ReadyStage s;
+    auto& page = s.page();
+    s.stage.window->move(100, 20);
+    s.stage.show();
+    s.justEntered();
+    s.click(page.changePill());
+    EXPECT_FALSE(s.model.showsHours());
+    s.stage.advance(0.06);
+    s.click(page.changePill());
+    ASSERT_TRUE(s.model.showsHours());
+    QWidget* popup = page.popupWindow();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(popup->isWindow());
+    const QRect pill(page.changePill()->mapToGlobal(QPoint(6, 6)), page.changePill()->controlSize().toSize());
+    EXPECT_NEAR(popup->geometry().center().x(), pill.center().x(), 1);
+    EXPECT_EQ(popup->geometry().top(), pill.bottom() + 1 + 6);
+
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_FALSE(s.model.showsHours());
+    EXPECT_EQ(page.popupWindow(), nullptr);
+
+    s.model.setShowsHours(true);
+    popup = page.popupWindow();
+    ASSERT_NE(popup, nullptr);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_FALSE(s.model.showsHours());
+    EXPECT_EQ(page.popupWindow(), nullptr);
+
+    // The model closes it too, as leaving the page does.
+    s.model.setShowsHours(true);
+    ASSERT_NE(page.popupWindow(), nullptr);
+    s.model.go(OnboardingPage::nearYourDesk);
+    EXPECT_EQ(page.popupWindow(), nullptr);
+    QCoreApplication::processEvents();
+}
+
+TEST(OnboardingReadyPage, TheLoneWorkDayCannotBeTurnedOffAndTwoCanEachBe) {
+    ReadyStage s;
+    s.host.current.schedule.workDays = {Weekday::monday};
+    OnboardingHoursPopover popover(s.model);
+    // The calendar's week: Sunday first in en_US.
+    ASSERT_EQ(popover.chips().size(), 7u);
+    EXPECT_EQ(popover.chips()[0], popover.chip(Weekday::sunday));
+    EXPECT_EQ(popover.chip(Weekday::monday)->accessibleFacts().name, "Monday");
+    EXPECT_FALSE(popover.chip(Weekday::monday)->isEnabled());
+    EXPECT_TRUE(popover.chip(Weekday::tuesday)->isEnabled());
+    popover.chip(Weekday::monday)->click();
+    EXPECT_EQ(s.host.current.schedule.workDays, std::set{Weekday::monday});
+
+    // The editor's controls take no settle rule: just entered, a click acts.
+    s.justEntered();
+    popover.chip(Weekday::tuesday)->click();
+    EXPECT_EQ(s.host.current.schedule.workDays, (std::set{Weekday::monday, Weekday::tuesday}));
+    EXPECT_TRUE(popover.chip(Weekday::monday)->isEnabled());
+    popover.chip(Weekday::monday)->click();
+    EXPECT_EQ(s.host.current.schedule.workDays, std::set{Weekday::tuesday});
+    EXPECT_FALSE(popover.chip(Weekday::tuesday)->isEnabled());
+}
+
+TEST(OnboardingReadyPage, DrawnStillTheEditorSitsInThePageOverItsShadow) {
+    for (const bool contrast : {false, true}) {
+        ReadyStage s({.desktop = {.increaseContrast = contrast}, .still = true});
+        s.grid = !contrast;
+        s.host.current.openAtLogin = true;
+        s.model.setShowsHours(true);
+        s.model.setFocus({.stop = OnboardingStop::changeHours()});
+        auto& page = s.page();
+        OnboardingHoursPopover* popover = page.popover();
+        ASSERT_NE(popover, nullptr);
+        EXPECT_EQ(page.popupWindow(), nullptr);
+        EXPECT_EQ(popover->geometry().top(), 293);
+        EXPECT_EQ(popover->geometry().right() + 1, 590);
+        EXPECT_TRUE(page.loginSwitch()->isOn());
+        EXPECT_EQ(page.loginSwitch()->knobOffset(), OnboardingSwitch::travel);
+        const QImage image = s.stage.render();
+        image.save(QString::fromStdString(testing::buildPath(contrast ? "onboarding-ready-hours-contrast.png"
+                                                                      : "onboarding-ready-hours-still.png")
+                                              .string()));
+        const QRect card = popover->geometry();
+        // The plate inside, the shadow below, the clipped corner.
+        EXPECT_EQ(colorAt(image, card.left() + 9, card.top() + 60).rgb(), OnboardingStyle::plate().rgb());
+        EXPECT_LT(grey(colorAt(image, card.center().x(), card.bottom() + 8)),
+                  grey(colorAt(image, card.center().x(), card.bottom() + 40)));
+        EXPECT_NE(colorAt(image, card.left() + 0.5, card.top() + 0.5).rgb(), OnboardingStyle::plate().rgb());
+        if (!contrast) testing::expectMatchesGoldenImage(image, "Onboarding/ready-hours-still.png");
+        s.model.setShowsHours(false);
+        EXPECT_EQ(page.popover(), nullptr);
+    }
+}
+
+} // namespace
+} // namespace brevora
