@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -66,13 +68,13 @@ public:
     const std::filesystem::path& home() const { return home_; }
     const std::string& helperPath() const { return helperPath_; }
 
-    std::filesystem::path configURL(Agent agent) const;
+    const std::filesystem::path& configURL(Agent agent) const { return place(agent).file; }
     // ".claude", ".codex", ... under the home folder.
-    std::filesystem::path agentFolder(Agent agent) const;
+    const std::filesystem::path& agentFolder(Agent agent) const { return place(agent).folder; }
     static bool ownsFile(Agent agent);
     std::string displayPath(const std::filesystem::path& file) const;
-    std::string displayPath(Agent agent) const { return displayPath(configURL(agent)); }
-    static std::vector<HookEventSpec> events(Agent agent);
+    const std::string& displayPath(Agent agent) const { return place(agent).display; }
+    static const std::vector<HookEventSpec>& events(Agent agent);
     std::string command(Agent agent, const std::optional<std::string>& event = std::nullopt) const;
     nlohmann::json entry(Agent agent, const HookEventSpec& event) const;
     static nlohmann::json refreshing(const nlohmann::json& array, const nlohmann::json& entry, bool grouped);
@@ -102,12 +104,21 @@ public:
     static void removeIfEmpty(const std::filesystem::path& folder);
 
 private:
+    // Where an agent's files lie, worked out once: the menu asks for them every time it opens.
+    struct Place {
+        std::filesystem::path folder;
+        std::filesystem::path file;
+        std::string display;
+    };
+    const Place& place(Agent agent) const { return places_[caseIndex(agent)]; }
+
     nlohmann::json readAfresh(const std::filesystem::path& file) const;
     // The file's reading: the current look's, else read afresh into `fresh`.
     const nlohmann::json& reading(const std::filesystem::path& file, nlohmann::json& fresh) const;
 
     std::filesystem::path home_;
     std::string helperPath_;
+    std::array<Place, EnumCases<Agent>::cases.size()> places_;
     // Each file's reading, or what reading it threw, during a `OneLook`.
     struct Reading;
     mutable std::shared_ptr<std::map<std::filesystem::path, Reading>> look_;

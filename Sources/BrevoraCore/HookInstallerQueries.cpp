@@ -4,7 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <string_view>
 #include <system_error>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include "BrevoraCore/HookEventParser.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
@@ -58,12 +63,15 @@ std::string placementText(const json& hook) {
 
 } // namespace
 
-fs::path HookInstaller::agentFolder(Agent agent) const { return home_ / ("." + std::string(rawValue(agent))); }
-
 HookInstaller::HookInstaller(fs::path home, std::string helperPath)
-    : home_(std::move(home)), helperPath_(std::move(helperPath)) {}
-
-fs::path HookInstaller::configURL(Agent agent) const { return agentFolder(agent) / relativeFile(agent); }
+    : home_(std::move(home)), helperPath_(std::move(helperPath)) {
+    for (const Agent agent : allCases<Agent>()) {
+        auto& place = places_[caseIndex(agent)];
+        place.folder = home_ / ("." + std::string(rawValue(agent)));
+        place.file = place.folder / relativeFile(agent);
+        place.display = displayPath(place.file);
+    }
+}
 
 bool HookInstaller::ownsFile(Agent agent) { return agent == Agent::copilot || agent == Agent::grok; }
 
@@ -75,7 +83,10 @@ std::string HookInstaller::displayPath(const fs::path& file) const {
     return path;
 }
 
-std::vector<HookInstaller::HookEventSpec> HookInstaller::events(Agent agent) {
+namespace {
+
+std::vector<HookInstaller::HookEventSpec> eventsOf(Agent agent) {
+    using HookEventSpec = HookInstaller::HookEventSpec;
     const auto plain = [](std::initializer_list<const char*> names) {
         std::vector<HookEventSpec> specs;
         for (const char* name : names) specs.push_back({name, std::nullopt});
@@ -102,6 +113,17 @@ std::vector<HookInstaller::HookEventSpec> HookInstaller::events(Agent agent) {
         return plain({"UserPromptSubmit", "Stop", "StopFailure", "StopCancelled", "Notification", "SessionEnd"});
     }
     return {};
+}
+
+} // namespace
+
+const std::vector<HookInstaller::HookEventSpec>& HookInstaller::events(Agent agent) {
+    static const auto all = [] {
+        std::array<std::vector<HookEventSpec>, EnumCases<Agent>::cases.size()> lists;
+        for (const Agent each : allCases<Agent>()) lists[caseIndex(each)] = eventsOf(each);
+        return lists;
+    }();
+    return all[caseIndex(agent)];
 }
 
 struct HookInstaller::Reading {
@@ -229,14 +251,17 @@ std::set<std::string> HookInstaller::ownEntries(Agent agent) const {
 }
 
 bool HookInstaller::isAgentPresent(Agent agent) const {
-    std::error_code ignored;
-    if (agent == Agent::claude && fs::exists(home_ / ".claude.json", ignored)) return true;
-    try {
-        const auto own = ownEntries(agent);
-        for (const auto& item : fs::directory_iterator(agentFolder(agent)))
-            if (!own.contains(item.path().filename().string())) return true;
-    } catch (const std::exception&) {
-        return false;
+    struct stat status {};
+    if (agent == Agent::claude && ::stat((home_ / ".claude.json").c_str(), &status) == 0) return true;
+    // The first item that is not ours answers: the listing stops there.
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(agentFolder(agent).c_str()), ::closedir);
+    if (!folder) return false;
+    std::optional<std::set<std::string>> own;
+    while (const dirent* item = ::readdir(folder.get())) {
+        const std::string_view name = item->d_name;
+        if (name == "." || name == "..") continue;
+        if (!own) own = ownEntries(agent);
+        if (!own->contains(std::string(name))) return true;
     }
     return false;
 }
