@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Brevora/App/OnboardingStageHost.hpp"
+#include "Brevora/App/SnapshotAll.hpp"
+#include "BrevoraCore/Onboarding/Callout.hpp"
+#include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
+
+#include <QImage>
+
+namespace brevora {
+
+// The gallery's onboarding pictures: the page states the real onboarding model is put in, each over a fixed host
+// of its own. Main thread only.
+struct OnboardingStage {
+    // A model with the host it reads; the host goes after the model.
+    struct Staged {
+        std::unique_ptr<OnboardingStageHost> host;
+        std::unique_ptr<OnboardingModel> model;
+    };
+
+    // One picture of the onboarding window: "onboarding-" + name, the caption under it, and whether a copy with
+    // the layout anchor lines follows. `build` makes a new host and model each time, so no two pictures share one.
+    struct PageState {
+        std::string name;
+        std::string caption;
+        bool grid = false;
+        std::function<Staged()> build;
+    };
+
+    // One hand-off callout of the gallery: "onboarding-callout-" + name.
+    struct CalloutState {
+        std::string name;
+        std::string caption;
+        OnboardingCopy::Callout callout;
+    };
+
+    // One picture of the settings window's Agents pane: "onboarding-" + name; null when it could not be taken.
+    struct PaneShot {
+        std::string name;
+        std::string caption;
+        QImage image;
+    };
+
+    static constexpr const char* agentsSuite = "app.brevora.mac.snapshots.onboarding-agents";
+
+    // The calendar every state is placed in: the gallery's calendar, made once.
+    static const Calendar& calendar();
+    // The 41 page states, in the gallery's order; making the list builds no model.
+    static std::vector<PageState> states();
+    // The eight callouts, in the gallery's order.
+    static std::vector<CalloutState> callouts();
+    // The Agents pane over three fixed sets of rows, light then dark, each in an invisible window over a model of
+    // its own on an emptied suite; the suite is removed after the last.
+    static std::vector<PaneShot> agentsPaneShots(const SnapshotAll::Defaults& defaults = SnapshotAll::Defaults::standard());
+};
+
+} // namespace brevora
