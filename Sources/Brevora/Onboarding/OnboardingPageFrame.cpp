@@ -62,6 +62,21 @@ OnboardingPageFrame::OnboardingPageFrame(OnboardingPage page, std::string title,
     title_->move(static_cast<int>((OnboardingLayout::windowWidth - OnboardingPageTitle::blockWidth) / 2),
                  static_cast<int>(OnboardingLayout::titleTop));
 
+    content_ = content;
+    buildZone(scrolls);
+}
+
+void OnboardingPageFrame::relayout(bool scrolls) {
+    if (content_) content_->setParent(nullptr);
+    delete zone_;
+    zone_ = nullptr;
+    buildZone(scrolls);
+    zone_->show();
+    if (content_) content_->show();
+}
+
+void OnboardingPageFrame::buildZone(bool scrolls) {
+    QWidget* content = content_;
     const QRect zoneRect = zone().toAlignedRect();
     const int contentHeight = content ? naturalHeight(content) : 0;
     if (scrolls && !ViewContext::of(this).still) {
@@ -88,6 +103,10 @@ OnboardingPageFrame::OnboardingPageFrame(OnboardingPage page, std::string title,
     }
     zone_->setGeometry(zoneRect);
     if (scrolls) zone_->setGraphicsEffect(new OverflowFade(zone_));
+}
+
+void OnboardingPageFrame::setTitle(std::string title, std::optional<std::string> lede) {
+    title_->setText(std::move(title), std::move(lede));
 }
 
 QRectF OnboardingPageFrame::zone() const {

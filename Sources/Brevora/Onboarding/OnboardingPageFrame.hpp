@@ -26,13 +26,19 @@ public:
     QRectF zone() const;
     QWidget* zoneWidget() const { return zone_; }
     OnboardingPageTitle* titleBlock() const { return title_; }
+    void setTitle(std::string title, std::optional<std::string> lede);
+    // Lays the content out again at its height now, scrolling or not.
+    void relayout(bool scrolls);
 
     OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
+    void buildZone(bool scrolls);
+
     OnboardingPage page_;
     OnboardingPageTitle* title_;
-    QWidget* zone_;
+    QWidget* content_ = nullptr;
+    QWidget* zone_ = nullptr;
 };
 
 // A block of known height centred between two grid lines, lifted 8 pt above the optical centre and never closer

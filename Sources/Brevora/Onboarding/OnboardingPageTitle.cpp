@@ -22,6 +22,11 @@ public:
         setGeometry(0, 0, static_cast<int>(OnboardingPageTitle::blockWidth),
                     static_cast<int>(OnboardingPageTitle::titleHeight));
     }
+    void setTitle(std::string title) {
+        if (title == title_) return;
+        title_ = std::move(title);
+        update();
+    }
     OnboardingAccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::Heading, .name = QString::fromStdString(title_), .header = true};
     }
@@ -45,11 +50,13 @@ public:
                     static_cast<int>(OnboardingPageTitle::titleHeight + OnboardingPageTitle::gap),
                     static_cast<int>(OnboardingPageTitle::ledeWidth),
                     static_cast<int>(OnboardingPageTitle::ledeHeight));
-        if (lede_) {
-            const auto balanced = OnboardingLines::balanced(ScreenTypography::set(*lede_), 15.5,
-                                                            OnboardingPageTitle::ledeWidth);
-            lines_ = QString::fromStdString(balanced).split(QLatin1Char('\n'));
-        }
+        balance();
+    }
+    void setLede(std::optional<std::string> lede) {
+        if (lede == lede_) return;
+        lede_ = std::move(lede);
+        balance();
+        update();
     }
     OnboardingAccessibleFacts accessibleFacts() const override {
         if (!lede_) return {};
@@ -63,6 +70,14 @@ protected:
     }
 
 private:
+    void balance() {
+        lines_.clear();
+        if (!lede_) return;
+        const auto balanced =
+            OnboardingLines::balanced(ScreenTypography::set(*lede_), 15.5, OnboardingPageTitle::ledeWidth);
+        lines_ = QString::fromStdString(balanced).split(QLatin1Char('\n'));
+    }
+
     std::optional<std::string> lede_;
     QStringList lines_;
 };
@@ -75,6 +90,11 @@ OnboardingPageTitle::OnboardingPageTitle(std::string title, std::optional<std::s
     setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(static_cast<int>(blockWidth), static_cast<int>(blockHeight));
     armFocus();
+}
+
+void OnboardingPageTitle::setText(std::string title, std::optional<std::string> lede) {
+    static_cast<TitleLine*>(title_)->setTitle(std::move(title));
+    static_cast<Lede*>(lede_)->setLede(std::move(lede));
 }
 
 OnboardingPageTitle::~OnboardingPageTitle() {

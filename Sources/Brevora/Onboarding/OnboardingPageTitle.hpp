@@ -29,6 +29,9 @@ public:
     OnboardingPageTitle(std::string title, std::optional<std::string> lede, QWidget* parent = nullptr);
     ~OnboardingPageTitle() override;
 
+    // New words in place: the block stays the one the screen reader was moved to.
+    void setText(std::string title, std::optional<std::string> lede);
+
     QWidget* titleLine() const { return title_; }
     QWidget* ledeText() const { return lede_; }
 

@@ -167,6 +167,7 @@ void OnboardingWalk::input(const std::string& label, const std::function<void()>
     begin(label);
     action();
     end();
+    if (onStep) onStep(label);
 }
 
 bool OnboardingWalk::key(OnboardingFocus::Key key) {
@@ -175,6 +176,7 @@ bool OnboardingWalk::key(OnboardingFocus::Key key) {
     taken = model->handle(key);
     if (!taken) note("not taken");
     end();
+    if (onStep) onStep("key " + keyName(key));
     return taken;
 }
 
@@ -182,6 +184,7 @@ void OnboardingWalk::advance(TimeInterval duration) {
     end();
     scheduler->advance(duration);
     end();
+    if (onStep) onStep("advance " + seconds(duration));
 }
 
 std::string keyName(OnboardingFocus::Key key) {

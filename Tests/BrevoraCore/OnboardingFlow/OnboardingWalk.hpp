@@ -50,6 +50,8 @@ public:
     int saves = 0;
     int events = 0;
     std::unique_ptr<OnboardingModel> model;
+    // Told after each input, key and advance, with its label.
+    std::function<void(const std::string&)> onStep;
 
     // Runs an input on a line of its own.
     void input(const std::string& label, const std::function<void()>& action);

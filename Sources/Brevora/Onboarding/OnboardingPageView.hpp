@@ -1,0 +1,29 @@
+#pragma once
+
+#include "BrevoraCore/Onboarding/OnboardingPage.hpp"
+
+#include <QWidget>
+
+#include "Brevora/Onboarding/OnboardingAccessible.hpp"
+
+namespace brevora {
+
+class OnboardingModel;
+
+// One page of the onboarding window over the whole 620 × 560, built afresh for each entry of the page: the page's
+// own widget over the model, as the window's context (still or not) says when it is made.
+class OnboardingPageView final : public QWidget, public OnboardingAccessibleItem {
+public:
+    OnboardingPageView(OnboardingPage page, OnboardingModel& model, QWidget* parent = nullptr);
+
+    OnboardingPage page() const { return page_; }
+    QWidget* content() const { return content_; }
+
+    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+
+private:
+    OnboardingPage page_;
+    QWidget* content_;
+};
+
+} // namespace brevora

@@ -1,0 +1,158 @@
+#include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include "Brevora/Onboarding/OnboardingButton.hpp"
+#include "Brevora/Onboarding/OnboardingChangePreview.hpp"
+#include "Brevora/Onboarding/OnboardingChangeSheet.hpp"
+#include "Brevora/Onboarding/OnboardingGridLines.hpp"
+#include "Brevora/Onboarding/OnboardingView.hpp"
+#include "ViewModelStage.hpp"
+
+namespace brevora {
+namespace {
+
+using namespace onboardingtest;
+using Key = OnboardingFocus::Key;
+using Phase = ConnectState::Phase;
+
+HookChangePreview preview(Agent agent, std::string entry, std::string path = "~/.x/settings.json") {
+    return {.agent = agent, .path = std::move(path), .entry = std::move(entry), .backupName = std::nullopt};
+}
+
+TEST(OnboardingChangeSheet, LinesAreNumberedAcrossTheEntriesFromOne) {
+    const std::vector<HookChangePreview> previews{preview(Agent::claude, "a\nb\nc\nd\ne"),
+                                                  preview(Agent::codex, "f\ng\nh")};
+    EXPECT_EQ(OnboardingChangePreview::firstLines(previews), (std::vector<int>{1, 6}));
+    OnboardingChangePreview second(previews[1], 6, 524);
+    EXPECT_EQ(second.lastLine(), 8);
+    // Every line feed splits, empty pieces kept.
+    EXPECT_EQ(OnboardingChangePreview::lines(""), std::vector<std::string>{""});
+    EXPECT_EQ(OnboardingChangePreview::lines("a\n"), (std::vector<std::string>{"a", ""}));
+    EXPECT_EQ(OnboardingChangePreview::lines("\n\n"), (std::vector<std::string>{"", "", ""}));
+    // An empty last line keeps its height.
+    OnboardingChangePreview trailing(preview(Agent::cursor, "a\n"), 1, 524);
+    EXPECT_GT(trailing.lineTop(2), trailing.lineTop(1) + 10);
+}
+
+TEST(OnboardingChangeSheet, ALongPathIsCutInItsMiddle) {
+    const std::string path = "~/" + std::string(120, 'd') + "/.claude/settings.json";
+    OnboardingChangePreview long_(preview(Agent::claude, "{}", path), 1, 524);
+    const QString shown = long_.shownPath();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_TRUE(shown.startsWith("~/ddd"));
+    EXPECT_TRUE(shown.endsWith("settings.json"));
+}
+
+// The connect page with four agents found (10, 3, 10 and 10 lines), the sheet open in the view: taller than the
+// card's list.
+struct SheetStage : ViewModelStage {
+    explicit SheetStage(OnboardingStage::Options options = {}) : ViewModelStage(options) {
+        const std::vector<Agent> agents{Agent::claude, Agent::codex, Agent::cursor, Agent::copilot};
+        host.onThisMachine = agents;
+        model->setConnect(ConnectState(Phase::found, agents));
+        view = new OnboardingView(*model, stage.window.get());
+        stage.show();
+        // The rows have entered.
+        stage.advance(1);
+        model->toggleChange();
+    }
+    OnboardingChangeSheet& sheet() { return *view->changeSheet(); }
+    OnboardingView* view;
+};
+
+TEST(OnboardingChangeSheet, KeysBringTheirLineToTheTopAlongTheCurveAndStopAtTheEnd) {
+    SheetStage s;
+    auto& sheet = s.sheet();
+    ASSERT_EQ(sheet.previews().size(), 4u);
+    EXPECT_EQ(sheet.previews()[1]->firstLine(), 11);
+    EXPECT_EQ(s.model->changeLineCount(), 33);
+    EXPECT_EQ(sheet.scrollOffset(), 0);
+    s.model->handle(Key::down);
+    ASSERT_EQ(s.model->changeScroll(), 3);
+    const double target = sheet.elementTop(3);
+    EXPECT_GT(target, 0);
+    s.stage.advance(0.1);
+    EXPECT_GT(sheet.scrollOffset(), 0);
+    EXPECT_LT(sheet.scrollOffset(), target);
+    s.stage.advance(0.11);
+    EXPECT_EQ(sheet.scrollOffset(), target);
+    // The last line cannot reach the top: the list stops at its end.
+    s.model->handle(Key::pageDown);
+    s.model->handle(Key::pageDown);
+    s.stage.advance(0.21);
+    ASSERT_EQ(s.model->changeScroll(), 33);
+    const double end = sheet.scrollOffset();
+    EXPECT_LT(end, sheet.elementTop(33));
+    EXPECT_GT(end, sheet.elementTop(11));
+    s.model->handle(Key::up);
+    s.stage.advance(0.21);
+    EXPECT_EQ(sheet.scrollOffset(), std::min(end, sheet.elementTop(30)));
+    // Back to the top marker.
+    s.model->handle(Key::pageUp);
+    s.model->handle(Key::pageUp);
+    s.stage.advance(0.21);
+    EXPECT_EQ(s.model->changeScroll(), 0);
+    EXPECT_EQ(sheet.scrollOffset(), 0);
+}
+
+TEST(OnboardingChangeSheet, WithReduceMotionKeysJump) {
+    SheetStage s({.desktop = {.reduceMotion = true}});
+    s.model->handle(Key::down);
+    EXPECT_EQ(s.sheet().scrollOffset(), s.sheet().elementTop(3));
+    EXPECT_EQ(s.view->sheetOpacity(), 1);
+}
+
+TEST(OnboardingChangeSheet, TheBackdropClosesTheCardDoesNot) {
+    SheetStage s;
+    s.stage.advance(0.3);
+    const QRect card = s.sheet().card();
+    EXPECT_EQ(card, QRect(28, 46, 564, 486));
+    s.stage.click(card.center());
+    EXPECT_TRUE(s.model->showsChange());
+    s.stage.click(QPointF(14, 300));
+    EXPECT_FALSE(s.model->showsChange());
+    // It fades out over 0.24 s, taking no clicks meanwhile, and goes.
+    EXPECT_EQ(s.view->changeSheet(), nullptr);
+    s.stage.advance(0.12);
+    EXPECT_GT(s.view->sheetOpacity(), 0);
+    s.stage.advance(0.13);
+    EXPECT_EQ(s.view->sheetOpacity(), 0);
+
+    s.model->toggleChange();
+    ASSERT_NE(s.view->changeSheet(), nullptr);
+    s.stage.advance(0.3);
+    auto* close = s.sheet().closeButton();
+    s.stage.click(close->mapTo(s.stage.window.get(), close->rect().center()));
+    EXPECT_FALSE(s.model->showsChange());
+}
+
+TEST(OnboardingChangeSheet, ItFadesInAndTheGridStaysAbove) {
+    SheetStage s({.grid = true});
+    EXPECT_EQ(s.view->sheetOpacity(), 0);
+    s.stage.advance(0.12);
+    EXPECT_GT(s.view->sheetOpacity(), 0.5);
+    EXPECT_LT(s.view->sheetOpacity(), 1);
+    s.stage.advance(0.13);
+    EXPECT_EQ(s.view->sheetOpacity(), 1);
+    EXPECT_FALSE(s.stage.clock->isRunning());
+    const auto children = s.view->children();
+    EXPECT_GT(children.indexOf(s.view->gridLines()), children.indexOf(s.view->changeSheet()));
+}
+
+TEST(OnboardingChangeSheet, DrawnStillMatchesItsPicture) {
+    ViewModelStage s({.still = true});
+    s.host.onThisMachine = {Agent::claude, Agent::codex};
+    s.model->setConnect(ConnectState(Phase::found, {Agent::claude, Agent::codex}));
+    auto* view = new OnboardingView(*s.model, s.stage.window.get());
+    s.model->toggleChange();
+    ASSERT_NE(view->changeSheet(), nullptr);
+    EXPECT_EQ(view->changeSheet()->scrollArea(), nullptr);
+    testing::expectMatchesGoldenImage(view->snapshot(2), "Onboarding/change-sheet.png");
+}
+
+} // namespace
+} // namespace brevora

@@ -1,0 +1,160 @@
+#include "BrevoraCore/Onboarding/OnboardingMotion.hpp"
+#include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
+
+#include <QAccessible>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include "Brevora/Onboarding/OnboardingActionRow.hpp"
+#include "Brevora/Onboarding/OnboardingGridLines.hpp"
+#include "Brevora/Onboarding/OnboardingPageView.hpp"
+#include "Brevora/Onboarding/OnboardingProgressBars.hpp"
+#include "Brevora/Onboarding/OnboardingView.hpp"
+#include "ViewModelStage.hpp"
+
+namespace brevora {
+namespace {
+
+using namespace onboardingtest;
+
+struct ViewStage : ViewModelStage {
+    explicit ViewStage(OnboardingStage::Options options = {}, OnboardingStep saved = OnboardingStep::you)
+        : ViewModelStage(options, saved), view(new OnboardingView(*model, stage.window.get())) {}
+    OnboardingView* view;
+};
+
+bool inTree(QAccessibleInterface* node, const QWidget* widget) {
+    if (!node) return false;
+    if (node->object() == widget) return true;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (inTree(node->child(i), widget)) return true;
+    return false;
+}
+
+TEST(OnboardingView, AForwardChangeSlidesTheOldPageOutAndTheNewOneInAlongTheCurve) {
+    ViewStage s;
+    ASSERT_EQ(s.model->page(), OnboardingPage::you);
+    s.model->go(OnboardingPage::nearYourDesk);
+    ASSERT_NE(s.view->leavingPage(), nullptr);
+    EXPECT_EQ(s.view->currentPage()->page(), OnboardingPage::nearYourDesk);
+    // At the change the old page is at rest and the new one not yet in.
+    EXPECT_EQ(*s.view->leavingSlide(), (OnboardingMotion::Slide{0, 1}));
+    EXPECT_EQ(s.view->arrivingSlide().opacity, 0);
+
+    s.stage.advance(0.19);
+    EXPECT_NEAR(s.view->leavingSlide()->x, -23.07, 0.005);
+    EXPECT_NEAR(s.view->leavingSlide()->opacity, OnboardingMotion::leaving(0.19, PageDirection::forward, false).opacity,
+                1e-6);
+    s.stage.advance(0.13);
+    EXPECT_NEAR(s.view->arrivingSlide().x, 0.927, 0.0005);
+    EXPECT_NEAR(s.view->arrivingSlide().opacity, 0.992, 0.0005);
+
+    // The model lets the old page go after 0.61 s, and nothing of the view asks for frames any more.
+    EXPECT_TRUE(s.stage.clock->isRunning());
+    s.stage.advance(0.29);
+    EXPECT_EQ(s.view->leavingPage(), nullptr);
+    EXPECT_EQ(s.view->arrivingSlide(), (OnboardingMotion::Slide{0, 1}));
+    EXPECT_FALSE(s.stage.clock->isRunning());
+}
+
+TEST(OnboardingView, GoingBackMirrorsTheSlide) {
+    ViewStage s;
+    s.model->go(OnboardingPage::connect);
+    s.stage.advance(0.19);
+    EXPECT_NEAR(s.view->leavingSlide()->x, 23.07, 0.005);
+    s.stage.advance(0.13);
+    EXPECT_NEAR(s.view->arrivingSlide().x, -0.927, 0.0005);
+}
+
+TEST(OnboardingView, ASecondChangeMidWayLetsTheArrivingPageLeaveFromRestAndDropsTheOldOne) {
+    ViewStage s;
+    s.model->go(OnboardingPage::nearYourDesk);
+    QPointer<QWidget> first = s.view->leavingPage();
+    s.stage.advance(0.2);
+    s.model->go(OnboardingPage::ready);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(s.view->leavingPage(), nullptr);
+    EXPECT_EQ(*s.view->leavingSlide(), (OnboardingMotion::Slide{0, 1}));
+    EXPECT_EQ(s.view->currentPage()->page(), OnboardingPage::ready);
+    s.stage.advance(0.19);
+    EXPECT_NEAR(s.view->leavingSlide()->x, -23.07, 0.005);
+}
+
+TEST(OnboardingView, TheLeavingPageTakesNoClickAndIsNoElement) {
+    ViewStage s;
+    s.stage.show();
+    s.model->go(OnboardingPage::nearYourDesk);
+    s.stage.advance(0.1);
+    QWidget* leaving = s.view->leavingPage();
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_TRUE(leaving->isVisible());
+    for (const QPoint at : {QPoint(310, 80), QPoint(310, 300), QPoint(100, 400)}) {
+        QWidget* hit = s.stage.window->childAt(at);
+        EXPECT_TRUE(hit != leaving && (!hit || !leaving->isAncestorOf(hit))) << at.x() << "," << at.y();
+    }
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(s.view);
+    EXPECT_FALSE(inTree(tree, leaving));
+    EXPECT_TRUE(inTree(tree, s.view->currentPage()));
+}
+
+TEST(OnboardingView, ReduceMotionCrossFadesWithoutSlideOrOpening) {
+    ViewStage s({.desktop = {.reduceMotion = true}});
+    s.model->opened();
+    EXPECT_EQ(s.view->opening(), (OnboardingMotion::Rise{0, 1}));
+    s.model->go(OnboardingPage::nearYourDesk);
+    s.stage.advance(0.1);
+    EXPECT_EQ(s.view->leavingSlide()->x, 0);
+    EXPECT_NEAR(s.view->leavingSlide()->opacity, 0.5, 1e-6);
+    EXPECT_EQ(s.view->arrivingSlide().x, 0);
+    EXPECT_NEAR(s.view->arrivingSlide().opacity, 0.5, 1e-6);
+    s.stage.advance(0.15);
+    EXPECT_EQ(s.view->leavingPage(), nullptr);
+    EXPECT_FALSE(s.stage.clock->isRunning());
+}
+
+TEST(OnboardingView, TheOpeningLiftsAndGrowsThePageLayerAndStopsItsFrames) {
+    ViewStage s;
+    EXPECT_EQ(s.view->opening(), (OnboardingMotion::Rise{0, 1}));
+    s.model->opened();
+    EXPECT_TRUE(s.stage.clock->isRunning());
+    s.stage.advance(0.26);
+    EXPECT_NEAR(s.view->opening().y, 0.386, 0.0005);
+    EXPECT_NEAR(s.view->opening().scale, 0.99865, 0.000005);
+    s.stage.advance(0.34);
+    EXPECT_EQ(s.view->opening(), (OnboardingMotion::Rise{0, 1}));
+    EXPECT_FALSE(s.stage.clock->isRunning());
+    EXPECT_EQ(s.view->pageLayer()->graphicsEffect(), nullptr);
+}
+
+TEST(OnboardingView, DrawnStillAPageChangeSwapsAtOnceAndTheOpeningIsAtRest) {
+    ViewStage s({.still = true});
+    s.model->opened();
+    s.model->go(OnboardingPage::nearYourDesk);
+    EXPECT_EQ(s.view->leavingPage(), nullptr);
+    EXPECT_EQ(s.view->currentPage()->page(), OnboardingPage::nearYourDesk);
+    EXPECT_EQ(s.view->arrivingSlide(), (OnboardingMotion::Slide{0, 1}));
+    EXPECT_EQ(s.view->opening(), (OnboardingMotion::Rise{0, 1}));
+    EXPECT_FALSE(s.stage.clock->isRunning());
+}
+
+TEST(OnboardingView, TheLayersFollowThePageAndTheGridComesFromTheContext) {
+    ViewStage plain({.still = true});
+    EXPECT_EQ(plain.view->gridLines(), nullptr);
+    ViewStage s({.still = true, .grid = true});
+    ASSERT_NE(s.view->gridLines(), nullptr);
+    s.model->go(OnboardingPage::ready);
+    // The bars sit 18 down, centred; the row and the grid are above the page.
+    EXPECT_EQ(s.view->progressBars()->geometry().top(), 18);
+    EXPECT_EQ(s.view->progressBars()->geometry().center().x(), 309);
+    EXPECT_EQ(s.view->progressBars()->accessibleFacts().name.toStdString(), spokenProgress(OnboardingPage::ready));
+    EXPECT_EQ(s.view->actionRow()->spec().centre.title, s.model->actionSpec().centre.title);
+    const QImage image = s.view->snapshot(2);
+    EXPECT_EQ(image.size(), QSize(1240, 1120));
+    // A grid line in pink at the title's top.
+    const QColor line = testing::colorAt(image, 10, 64.25);
+    EXPECT_GT(line.red(), line.green() + 40);
+}
+
+} // namespace
+} // namespace brevora
