@@ -90,6 +90,14 @@ void ReadArchiveOnce(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(f.archive)));
 }
 
+// The signature alone: it hashes every byte of the archive, which sets the floor under the whole check.
+void VerifyOnly(benchmark::State& state) {
+    const auto& f = fixture();
+    for (auto _ : state)
+        if (!brevora::UpdateStaging::verify(f.archive, f.signature, f.publicKey)) state.SkipWithError("refused");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(f.archive)));
+}
+
 void VerifyAndUnpack(benchmark::State& state) {
     const auto& f = fixture();
     const auto staging = f.root / "staging";
@@ -107,4 +115,5 @@ void VerifyAndUnpack(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(ReadArchiveOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(VerifyOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(VerifyAndUnpack)->Unit(benchmark::kMillisecond);
