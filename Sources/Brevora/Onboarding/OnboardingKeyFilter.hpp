@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+#include <QPointer>
+
+#include "BrevoraCore/Onboarding/OnboardingFocus.hpp"
+
+class QWidget;
+
+namespace brevora {
+
+// The onboarding window's keyboard: an application event filter that hands the keys pressed in that window, while
+// it is the active window and listening, to the model, and takes only those the model takes. Main thread only;
+// installed while it lives.
+class OnboardingKeyFilter final : public QObject {
+    Q_OBJECT
+public:
+    // `listening`: false while the window is leaving. `handle`: the model's answer, true when it took the key.
+    OnboardingKeyFilter(QWidget* window, std::function<bool()> listening,
+                        std::function<bool(OnboardingFocus::Key)> handle, QObject* parent = nullptr);
+    ~OnboardingKeyFilter() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> window_;
+    std::function<bool()> listening_;
+    std::function<bool(OnboardingFocus::Key)> handle_;
+};
+
+} // namespace brevora

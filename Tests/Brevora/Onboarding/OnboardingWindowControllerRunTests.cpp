@@ -1,0 +1,378 @@
+// Before any Qt header: the model has a field named `signals`, a word Qt defines away.
+#include "Brevora/App/AppModelHarness.hpp"
+#include "BrevoraCore/Onboarding/Callout.hpp"
+#include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
+#include "BrevoraCore/Store/AutostartEntry.hpp"
+#include "BrevoraCore/Engine/DriverHarness.hpp"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "Brevora/App/FrameClock.hpp"
+#include "Brevora/MenuBar/DesktopNotification.hpp"
+#include "Brevora/MenuBar/StatusButton.hpp"
+#include "Brevora/Onboarding/HandOffCallout.hpp"
+#include "Brevora/Onboarding/IconLanding.hpp"
+#include "Brevora/Onboarding/OnboardingCloseButton.hpp"
+#include "Brevora/Onboarding/OnboardingWindowController.hpp"
+#include "Brevora/Window/AppWindow.hpp"
+#include "Brevora/Window/DockController.hpp"
+#include "Support/Qt/PrivateBus.hpp"
+// The toolkit's keywords are not used below; the day's state has a field of one of those names.
+#undef signals
+#undef slots
+
+using namespace brevora;
+using namespace brevora::testing;
+
+namespace {
+
+// The tray icon at a place the test chooses, at none, or not there at all.
+class SubstituteTray final : public StatusButton {
+public:
+    std::optional<QRect> at = QRect(1500, 4, 22, 22);
+    bool hidden = false;
+    std::vector<double> alphas;
+    bool isHidden() const override { return hidden; }
+    std::optional<QRect> place() const override { return at; }
+    void setIconAlpha(double alpha) override { alphas.push_back(alpha); }
+    void click() override {}
+};
+
+// The window's content: it keeps the keys that reach it.
+class KeyRecorder final : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        // The modifier keys' own presses pass like any other key the model has no use for.
+        if (event->key() != Qt::Key_Shift && event->key() != Qt::Key_Control && event->key() != Qt::Key_Alt &&
+            event->key() != Qt::Key_Meta)
+            keys.push_back(event->key());
+    }
+};
+
+// The controller over an app model of substitutes in a temporary home, on the model's staged clock, with a tray
+// icon the test places and a notification service of dbusmock's on a private session bus.
+class OnboardingRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        bus = std::make_unique<PrivateBus>();
+        daemon = BusMock::fromTemplate(*bus, "notification_daemon");
+    }
+    static void TearDownTestSuite() {
+        daemon.reset();
+        bus.reset();
+    }
+
+    void SetUp() override {
+        daemon->reset();
+        daemon->control("ClearCalls", {});
+    }
+
+    std::filesystem::path autostartFile() const {
+        return h.home.path() / ".config" / "autostart" / std::string(AutostartEntry::fileName);
+    }
+
+    // A model on the given page, wanting to open at login, with an engine that still owes today's first exercise.
+    void make(OnboardingStep step) {
+        auto environment = h.environment();
+        environment.recordsAnalytics = true;
+        environment.useAutostartEntry(AutostartEntry(autostartFile()), h.home.path() / "brevora");
+        model = AppModel::make(environment);
+        h.model = model;
+        model->updateSettings([&](UserSettings& settings) {
+            settings.onboarding = step;
+            settings.openAtLogin = true;
+        });
+        EngineState state = EngineState::fresh();
+        state.today.day = LogicalDay(h.scheduler->now(), model->calendar());
+        TodayState::Slot slot;
+        slot.id = 1;
+        slot.kind = TodayState::Slot::Kind::firstRun;
+        slot.status = TodayState::Slot::Status::pending;
+        state.today.slots.push_back(slot);
+        model->makeDriver(driverCatalogue(), state, PromptRing());
+
+        OnboardingWindowController::Surroundings surroundings;
+        surroundings.clock = clock;
+        surroundings.desktop = [this] { return desktop; };
+        surroundings.announcer = announcer;
+        surroundings.notification = std::make_shared<DesktopNotification>(bus->connection());
+        surroundings.defaults = h.defaults;
+        surroundings.placedOverlays = [] { return true; };
+        surroundings.translucentWindows = [] { return false; };
+        surroundings.applicationActive = [this] { return active; };
+        surroundings.content = [this](OnboardingModel&, QWidget* parent) {
+            content = new KeyRecorder(parent);
+            content->setFocusPolicy(Qt::StrongFocus);
+            return content;
+        };
+        controller = std::make_unique<OnboardingWindowController>(
+            model, dock, [this] { return trayThere ? &tray : nullptr; }, surroundings);
+        controller->onFinished = [this] { ++finished; };
+    }
+
+    // Moves the staged clock, letting queued work run on the way.
+    void advance(TimeInterval seconds) {
+        QCoreApplication::processEvents();
+        h.scheduler->advance(seconds);
+        QCoreApplication::processEvents();
+    }
+
+    void showAndSettle() {
+        controller->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller->window()));
+        advance(1);
+    }
+
+    // Done on the ready page, and the hand-off on the next turn.
+    void pressDone() {
+        controller->model().finish();
+        EXPECT_FALSE(controller->isLeaving()) << "not before the model's own finish has returned";
+        QCoreApplication::processEvents();
+    }
+
+    std::optional<DefaultsValue> pending() const {
+        return h.defaults->value(OnboardingWindowController::loginItemPendingKey);
+    }
+
+    bool extraShown() const { return dock.shownExtras.contains(DockController::Kind::handOffCallout); }
+
+    static inline std::unique_ptr<PrivateBus> bus;
+    static inline std::unique_ptr<BusMock> daemon;
+
+    AppModelHarness h;
+    std::shared_ptr<AppModel> model;
+    DockController dock;
+    std::shared_ptr<FrameClock> clock = std::make_shared<FrameClock>(h.scheduler, FrameClock::Mode::staged);
+    DesktopSettings desktop;
+    std::shared_ptr<RecordingAnnouncer> announcer = std::make_shared<RecordingAnnouncer>();
+    SubstituteTray tray;
+    bool trayThere = true;
+    bool active = true;
+    KeyRecorder* content = nullptr;
+    std::unique_ptr<OnboardingWindowController> controller;
+    int finished = 0;
+};
+
+const std::string firstWithNextPrompt = "Your first exercise comes with your next prompt.";
+
+} // namespace
+
+TEST_F(OnboardingRunTest, DoneFliesIntoTheIconRingsAndPointsAtItThenRegistersTheLoginItem) {
+    make(OnboardingStep::ready);
+    showAndSettle();
+    pressDone();
+    EXPECT_EQ(pending(), DefaultsValue(true));
+    EXPECT_TRUE(controller->isLeaving());
+    EXPECT_FALSE(controller->window().isVisible()) << "the window's picture flies";
+    EXPECT_TRUE(extraShown());
+
+    advance(0.57);
+    EXPECT_TRUE(controller->landing().isPlaying());
+    ASSERT_TRUE(controller->callout().isOpen());
+    ASSERT_NE(controller->callout().view(), nullptr) << "under the icon";
+    EXPECT_EQ(controller->callout().view()->spokenText().toStdString(), "Brevora lives here. " + firstWithNextPrompt);
+    EXPECT_EQ(announcer->announced.back(), "Brevora lives here. " + firstWithNextPrompt);
+
+    advance(1.7);
+    EXPECT_FALSE(controller->landing().isPlaying());
+    EXPECT_EQ(tray.alphas.back(), 1.0);
+    EXPECT_LT(*std::min_element(tray.alphas.begin(), tray.alphas.end()), 0.45) << "the icon dipped";
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(std::filesystem::exists(autostartFile()));
+
+    advance(5);
+    EXPECT_FALSE(controller->callout().isOpen());
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(std::filesystem::exists(autostartFile())) << "the login item the user asked for";
+    EXPECT_EQ(pending(), std::nullopt);
+    EXPECT_TRUE(controller->isLeaving()) << "stays set: the delegate lets the controller go";
+    EXPECT_FALSE(extraShown());
+    advance(10);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(OnboardingRunTest, ATrayWithoutAPlaceFadesAndTheCalloutIsTheDesktopNotification) {
+    tray.at.reset();
+    make(OnboardingStep::ready);
+    showAndSettle();
+    pressDone();
+    EXPECT_TRUE(controller->isLeaving());
+    advance(0.26);
+    EXPECT_FALSE(controller->window().isVisible());
+    EXPECT_FALSE(controller->landing().isPlaying()) << "no ring without a place";
+    ASSERT_TRUE(controller->callout().isOpen());
+    EXPECT_EQ(controller->callout().view(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !daemon->methodCalls("Notify").empty(); }, 5000));
+    const QVariantList notify = daemon->methodCalls("Notify").front();
+    EXPECT_EQ(notify.at(3).toString(), QStringLiteral("Brevora lives here."));
+    EXPECT_EQ(notify.at(4).toString().toStdString(), firstWithNextPrompt);
+    advance(5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(std::filesystem::exists(autostartFile()));
+}
+
+TEST_F(OnboardingRunTest, WithoutATrayDoneShowsTheHiddenIconPageWhoseDoneFadesAndFinishes) {
+    trayThere = false;
+    make(OnboardingStep::ready);
+    showAndSettle();
+    pressDone();
+    EXPECT_EQ(controller->model().page(), OnboardingPage::hiddenIcon);
+    EXPECT_FALSE(controller->isLeaving());
+    EXPECT_TRUE(controller->window().isVisible());
+
+    controller->model().onHiddenIconDone();
+    EXPECT_TRUE(controller->isLeaving());
+    advance(0.2);
+    EXPECT_TRUE(controller->window().isVisible()) << "still fading";
+    advance(0.06);
+    EXPECT_FALSE(controller->window().isVisible());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(controller->callout().generation(), 0u) << "no callout";
+    EXPECT_TRUE(std::filesystem::exists(autostartFile()));
+}
+
+TEST_F(OnboardingRunTest, TheCloseControlBeforeTheEndFliesAwayWithTheStillHereCallout) {
+    make(OnboardingStep::you);
+    showAndSettle();
+    QTest::mouseClick(&controller->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(controller->isLeaving());
+    EXPECT_EQ(queuedEvents(*model, AnalyticsEvent::onboardingClosedEarly(OnboardingPage::you)), 1u);
+    advance(0.57);
+    ASSERT_NE(controller->callout().view(), nullptr);
+    EXPECT_EQ(controller->callout().view()->spokenText(),
+              QStringLiteral("Brevora is still here. Finish setting up from this menu."));
+    advance(5.3);
+    EXPECT_FALSE(controller->callout().isOpen());
+    EXPECT_FALSE(controller->isLeaving()) << "cleared: the window can come back";
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(controller->window().isVisible());
+    EXPECT_EQ(pending(), std::nullopt);
+}
+
+TEST_F(OnboardingRunTest, ShowingDuringTheFlightReopensTheWindowRightAfterItWithoutACallout) {
+    make(OnboardingStep::connect);
+    showAndSettle();
+    controller->closeRequested();
+    EXPECT_TRUE(controller->isLeaving());
+    EXPECT_TRUE(controller->window().isHidden()) << "the flight took the window";
+    advance(0.2);
+    controller->show();
+    EXPECT_TRUE(controller->isReopenPending());
+    EXPECT_FALSE(controller->window().isVisible());
+
+    controller->window().move(0, 0);
+    advance(0.37);
+    EXPECT_FALSE(controller->isLeaving());
+    EXPECT_TRUE(controller->window().isVisible());
+    EXPECT_EQ(controller->callout().generation(), 0u) << "no callout";
+    EXPECT_LT(controller->window().windowOpacity(), 0.1) << "fading in from nothing";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(controller->window().geometry().center(), QRect(screen.center() - QPoint(310, 280), QSize(620, 560)).center())
+        << "centred again";
+    advance(0.6);
+    EXPECT_NEAR(controller->window().windowOpacity(), 1, 0.01);
+    EXPECT_FALSE(extraShown());
+}
+
+TEST_F(OnboardingRunTest, AnExerciseDuringTheCalloutClosesItAndHoldsTheEndUntilItLifts) {
+    make(OnboardingStep::ready);
+    showAndSettle();
+    pressDone();
+    advance(0.57);
+    ASSERT_TRUE(controller->callout().isOpen());
+
+    active = false;
+    model->willPresent();
+    controller->exerciseWillPresent();
+    EXPECT_FALSE(controller->wasFrontAtExercise());
+    advance(0.25);
+    EXPECT_FALSE(controller->callout().isOpen());
+    EXPECT_TRUE(controller->isHoldingForExercise());
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(extraShown()) << "the presence is recomputed after the exercise";
+    advance(30);
+    EXPECT_EQ(finished, 0);
+
+    model->overlayClosed();
+    controller->exerciseLifted();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(extraShown());
+    EXPECT_TRUE(std::filesystem::exists(autostartFile()));
+}
+
+TEST_F(OnboardingRunTest, AFirstPromptIsAnnouncedOnlyWhileTheWindowShows) {
+    make(OnboardingStep::tryOne);
+    const std::string said = "Got it. Here it comes. From Cursor, just now.";
+    controller->handle(TryOneSignal::arrived(Agent::cursor, false, false));
+    EXPECT_EQ(std::count(announcer->announced.begin(), announcer->announced.end(), said), 0);
+    showAndSettle();
+    controller->handle(TryOneSignal::arrived(Agent::cursor, false, false));
+    EXPECT_EQ(std::count(announcer->announced.begin(), announcer->announced.end(), said), 1);
+    EXPECT_TRUE(controller->keepsKeyboard()) << "the try-one page keeps the keyboard for after the exercise";
+}
+
+TEST_F(OnboardingRunTest, KeysReachTheModelWhichTakesOnlyThoseItUses) {
+    make(OnboardingStep::you);
+    showAndSettle();
+    QWidget& window = controller->window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    content->setFocus();
+    const auto stop = [&] { return controller->model().focus().stop; };
+
+    QTest::keyClick(content, Qt::Key_Tab);
+    ASSERT_TRUE(stop());
+    const auto first = *stop();
+    EXPECT_TRUE(content->keys.empty()) << "taken";
+    QTest::keyClick(content, Qt::Key_Right);
+    QTest::keyClick(content, Qt::Key_Down);
+    QTest::keyClick(content, Qt::Key_Backtab);
+    QTest::keyClick(content, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(stop(), first) << "two on, two back";
+    QTest::keyClick(content, Qt::Key_Left);
+    EXPECT_EQ(stop(), OnboardingStop::primary()) << "round to the last";
+    QTest::keyClick(content, Qt::Key_Up);
+    QTest::keyClick(content, Qt::Key_Tab);
+    QTest::keyClick(content, Qt::Key_Tab);
+    EXPECT_EQ(stop(), first);
+    EXPECT_TRUE(content->keys.empty());
+
+    QTest::keyClick(content, Qt::Key_Escape);
+    QTest::keyClick(content, Qt::Key_PageDown);
+    EXPECT_EQ(content->keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_PageDown})) << "ignored by the model: passed";
+
+    content->keys.clear();
+    for (const auto modifier : {Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier})
+        QTest::keyClick(content, Qt::Key_Tab, modifier);
+    EXPECT_EQ(content->keys.size(), 3u);
+    EXPECT_EQ(stop(), first);
+
+    // Space on a focus area taps it; held, its repeats do nothing and go nowhere.
+    const auto areas = model->settings().focus();
+    QTest::keyClick(content, Qt::Key_Space);
+    EXPECT_NE(model->settings().focus(), areas);
+    const auto tapped = model->settings().focus();
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(content, &repeat);
+    QKeyEvent repeatReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    QApplication::sendEvent(content, &repeatReturn);
+    EXPECT_EQ(model->settings().focus(), tapped);
+    EXPECT_EQ(content->keys.size(), 3u) << "swallowed";
+
+    // Another window active: the onboarding does not see the keys.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(content, Qt::Key_Tab);
+    EXPECT_EQ(stop(), first);
+    EXPECT_EQ(content->keys.back(), int(Qt::Key_Tab));
+}
