@@ -17,6 +17,10 @@
 #include "BrevoraCore/Window/SelfInstall.hpp"
 
 // Last: the toolkit's `signals` keyword would rewrite the core headers' parameters of that name.
+#include <QCoreApplication>
+
+#include "Brevora/App/FrameClock.hpp"
+#include "Brevora/MenuBar/StatusButton.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Brevora/Window/MainWindowController.hpp"
@@ -42,6 +46,8 @@ AppDelegate::AppDelegate(Private, Services services)
 }
 
 AppDelegate::~AppDelegate() {
+    // Its window is registered with the Dock controller and points at the tray icon.
+    onboarding_.reset();
     takeOver_.reset();
     handOff_.reset();
     // The windows made from now on must not reach a delegate that has gone.
@@ -138,6 +144,7 @@ void AppDelegate::launch() {
     };
     signals_ = environment.signals;
     defaults_ = environment.defaults;
+    modelScheduler_ = environment.scheduler;
     const auto betaValue = environment.defaults ? environment.defaults->value("BVBetaExport") : std::nullopt;
     const bool betaExport = betaValue && betaValue->get<bool>() && *betaValue->get<bool>();
     if (services_.updates) updates_ = services_.updates(environment);
@@ -212,13 +219,17 @@ void AppDelegate::wireModel() {
     model_->shell = weak;
     model_->onWillPresent = [weak] {
         const auto self = weak.lock();
-        if (!self || !self->statusItem_) return;
+        if (!self) return;
+        if (self->onboarding_) self->onboarding_->exerciseWillPresent();
+        if (!self->statusItem_) return;
         self->statusItem_->cancelMenu();
         self->statusItem_->closePauseCallout();
     };
     model_->onExerciseLifted = [weak] {
-        const auto self = weak.lock();
-        if (!self || !self->pendingOpen_) return;
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->onboarding_) self->onboarding_->exerciseLifted();
+        if (!self->pendingOpen_) return;
         const Opening opening = *self->pendingOpen_;
         self->pendingOpen_.reset();
         self->show(opening);
@@ -234,8 +245,16 @@ void AppDelegate::wireModel() {
         const auto self = weak.lock();
         if (self && self->statusItem_) self->statusItem_->showPauseCallout(until);
     };
-    // Until the onboarding window exists nothing keeps the keyboard when an exercise leaves.
-    if (model_->overlay()) model_->overlay()->setKeepsFocusInApp([] { return false; });
+    model_->onTryOne = [weak](const TryOneSignal& signal) {
+        const auto self = weak.lock();
+        if (self && self->onboarding_) self->onboarding_->handle(signal);
+    };
+    // While its try-one page shows, the onboarding window takes the keyboard back after an exercise.
+    if (model_->overlay())
+        model_->overlay()->setKeepsFocusInApp([weak] {
+            const auto self = weak.lock();
+            return self && self->onboarding_ && self->onboarding_->keepsKeyboard();
+        });
 }
 
 void AppDelegate::willTerminate() {
@@ -286,12 +305,40 @@ void AppDelegate::show(const Opening& opening) {
         services_.showWindow(shown);
         return;
     }
-    if (shown.kind != Opening::Kind::window || !model_) {
-        Log::info("Asked to open the onboarding window, which this version does not have yet");
+    if (!model_) return;
+    if (shown.kind == Opening::Kind::onboarding) {
+        showOnboarding();
         return;
     }
     if (!mainWindow_) mainWindow_ = std::make_unique<MainWindowController>(model_, *dock_);
     mainWindow_->show(shown.pane);
+}
+
+void AppDelegate::showOnboarding() {
+    if (!onboarding_) {
+        OnboardingWindowController::Surroundings surroundings;
+        if (modelScheduler_)
+            surroundings.clock = std::make_shared<FrameClock>(modelScheduler_, FrameClock::Mode::live);
+        surroundings.defaults = defaults_;
+        const std::weak_ptr<AppDelegate> weak = weak_from_this();
+        onboarding_ = std::make_unique<OnboardingWindowController>(
+            model_, *dock_,
+            [weak]() -> StatusButton* {
+                const auto self = weak.lock();
+                return self && self->statusItem_ ? self->statusItem_->button() : nullptr;
+            },
+            std::move(surroundings));
+        onboarding_->onFinished = [weak] {
+            // On a later turn: the controller is still running the step that ended it.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [weak] {
+                    if (const auto self = weak.lock()) self->onboarding_.reset();
+                },
+                Qt::QueuedConnection);
+        };
+    }
+    onboarding_->show();
 }
 
 AppDelegate::QuitReply AppDelegate::shouldTerminate() {

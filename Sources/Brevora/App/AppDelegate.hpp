@@ -25,6 +25,7 @@ class HandOff;
 class SecondCopyTakeOver;
 class MacSignalsReader;
 class MainWindowController;
+class OnboardingWindowController;
 namespace MainMenuActions {
 struct Handlers;
 }
@@ -57,8 +58,7 @@ public:
         std::function<void(const MainMenuActions::Handlers&)> installMainMenu;
         // The tray icon; absent, or answering none: the application runs without one.
         std::function<std::shared_ptr<StatusItem>(std::shared_ptr<AppModel>)> statusItem;
-        // Opens a window now; absent: the delegate opens the settings window itself (the onboarding window is
-        // not built yet).
+        // Opens a window now; absent: the delegate opens the settings and onboarding windows itself.
         std::function<void(const Opening&)> showWindow;
         // Ends the event loop; the process then ends.
         std::function<void()> terminate;
@@ -118,6 +118,8 @@ public:
     const std::optional<Opening>& pendingOpen() const { return pendingOpen_; }
     // Absent until the settings window was first asked for.
     MainWindowController* mainWindow() const { return mainWindow_.get(); }
+    // Absent until the onboarding window was first asked for, and again once onboarding has ended.
+    OnboardingWindowController* onboardingWindow() const { return onboarding_.get(); }
     bool quitting() const { return quitting_; }
     bool installsItself() const { return installWindow_ != nullptr; }
     bool handsOff() const { return handOff_ != nullptr; }
@@ -141,6 +143,7 @@ private:
     void startUpdates();
     void open(const Opening& opening);
     void show(const Opening& opening);
+    void showOnboarding();
 
     Services services_;
     std::shared_ptr<AppModel> model_;
@@ -149,6 +152,10 @@ private:
     std::unique_ptr<DockController> dock_;
     // Built on the first request and kept for the rest of the run.
     std::unique_ptr<MainWindowController> mainWindow_;
+    // Made while onboarding is unfinished and let go when it has ended.
+    std::unique_ptr<OnboardingWindowController> onboarding_;
+    // The model's clock, which the onboarding window's motion and delayed work run on.
+    std::shared_ptr<Scheduler> modelScheduler_;
     std::shared_ptr<MacSignalsReader> signals_;
     std::shared_ptr<UserDefaults> defaults_;
     bool systemIsEndingSession_ = false;

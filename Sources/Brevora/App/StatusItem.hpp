@@ -7,6 +7,8 @@
 
 namespace brevora {
 
+class StatusButton;
+
 // What the application delegate asks of the tray icon: the tray's controller in the program, a recorder in tests.
 // Main thread only.
 class StatusItem {
@@ -17,6 +19,8 @@ public:
     virtual void closePauseCallout() = 0;
     // Closes an open status menu.
     virtual void cancelMenu() = 0;
+    // The icon the onboarding's hand-off points at; none without one.
+    virtual StatusButton* button() { return nullptr; }
 };
 
 // A status item that keeps what it was asked.

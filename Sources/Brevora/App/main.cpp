@@ -39,6 +39,7 @@ public:
     void showPauseCallout(Date until) override { controller_.showPauseCallout(until); }
     void closePauseCallout() override { controller_.closePauseCallout(); }
     void cancelMenu() override { controller_.cancelMenu(); }
+    StatusButton* button() override { return &controller_; }
 
 private:
     StatusItemController controller_;
@@ -105,7 +106,7 @@ AppDelegate::Services desktopServices(DesktopEnvironment& desktop, const std::fi
         return std::make_shared<TrayStatusItem>(std::move(model));
     };
     services.installMainMenu = [](const MainMenuActions::Handlers& handlers) { MainMenuActions::install(handlers); };
-    // No window service: the delegate opens the settings window itself.
+    // No window service: the delegate opens the settings and onboarding windows itself.
     services.updates = [](const AppEnvironment& environment) {
         UpdateController::Services updates;
         updates.scheduler = environment.scheduler;

@@ -8,6 +8,7 @@
 #include "BrevoraCore/Store/UserDefaults.hpp"
 
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
+#include "Brevora/Onboarding/OnboardingView.hpp"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -63,7 +64,8 @@ OnboardingWindowController::Surroundings completed(OnboardingWindowController::S
         surroundings.applicationActive = [] {
             return QGuiApplication::applicationState() == Qt::ApplicationActive;
         };
-    if (!surroundings.content) surroundings.content = [](OnboardingModel&, QWidget* parent) { return new QWidget(parent); };
+    if (!surroundings.content)
+        surroundings.content = [](OnboardingModel& model, QWidget* parent) { return new OnboardingView(model, parent); };
     return surroundings;
 }
 

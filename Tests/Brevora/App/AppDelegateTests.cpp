@@ -7,9 +7,19 @@
 #include "Brevora/App/AppDelegate.hpp"
 #include "Brevora/App/MainMenuActions.hpp"
 #include "Brevora/App/UpdateController.hpp"
+#include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/Engine/DriverHarness.hpp"
 #include "Support/GoldenFile.hpp"
 #include "Support/LogLines.hpp"
+
+// After the core's headers: the toolkit's keywords would rewrite their names.
+#include <QCoreApplication>
+
+#include "Brevora/Onboarding/OnboardingWindowController.hpp"
+#include "Brevora/Window/AppWindow.hpp"
+#include "Brevora/Window/MainWindowController.hpp"
+#undef signals
+#undef slots
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -64,6 +74,8 @@ public:
     // Where this copy runs from; the install window it made.
     InstallLocation location = InstallLocation::applications;
     RecordingInstallWindow* installWindow = nullptr;
+    // Off: the delegate opens its windows itself.
+    bool notesWindows = true;
 
     void finishOnboarding() {
         auto settings = driverSettings().user;
@@ -87,10 +99,11 @@ public:
             h.transcript.push_back("status item");
             return statusItem;
         };
-        services.showWindow = [this](const Opening& opening) {
-            h.transcript.push_back("open " + describe(opening));
-            opened.push_back(opening);
-        };
+        if (notesWindows)
+            services.showWindow = [this](const Opening& opening) {
+                h.transcript.push_back("open " + describe(opening));
+                opened.push_back(opening);
+            };
         services.terminate = [this] {
             h.transcript.push_back("terminate");
             ++terminations;
@@ -243,6 +256,34 @@ TEST(AppDelegate, OnceOnboardingIsDoneItsOpeningOpensTheSettingsWindow) {
     const auto delegate = d.launched();
     delegate->showOnboardingWindow();
     EXPECT_EQ(d.opened, (std::vector<Opening>{{Kind::window, std::nullopt}}));
+}
+
+TEST(AppDelegate, AnUnfinishedOnboardingOpensItsWindowWhichHearsTheModelUntilItEnds) {
+    DelegateHarness d;
+    d.notesWindows = false;
+    const auto delegate = d.launched();
+    OnboardingWindowController* onboarding = delegate->onboardingWindow();
+    ASSERT_NE(onboarding, nullptr);
+    EXPECT_TRUE(onboarding->window().isVisible());
+    EXPECT_EQ(delegate->mainWindow(), nullptr);
+
+    onboarding->model().go(OnboardingPage::tryOne);
+    d.advance(1);
+    delegate->model()->onTryOne(TryOneSignal::arrived(Agent::cursor, false, false));
+    EXPECT_EQ(onboarding->model().arrived(), Agent::cursor);
+    ASSERT_TRUE(d.h.overlay->keepsFocusInApp);
+    EXPECT_TRUE(d.h.overlay->keepsFocusInApp()) << "the try-one page takes the keyboard back";
+
+    // The close control once onboarding is finished fades the window and ends it: the delegate lets it go.
+    delegate->model()->updateSettings([](UserSettings& settings) { settings.onboarding = OnboardingStep::finished; });
+    onboarding->closeRequested();
+    d.advance(0.3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delegate->onboardingWindow(), nullptr);
+    EXPECT_FALSE(d.h.overlay->keepsFocusInApp());
+    delegate->showOnboardingWindow();
+    EXPECT_EQ(delegate->onboardingWindow(), nullptr) << "a finished onboarding opens the settings window";
+    ASSERT_NE(delegate->mainWindow(), nullptr);
 }
 
 TEST(AppDelegate, WithoutAModelNothingOpensAndAQuitEndsAtOnce) {

@@ -17,6 +17,9 @@ using namespace brevora::testing;
 // menu's Settings item alike, and keeps the one window it built.
 TEST(SettingsWindowOpening, TheDelegateOpensItsOneSettingsWindow) {
     AppModelHarness h;
+    auto finished = UserSettings::defaults(AppModelHarness::berlin());
+    finished.onboarding = OnboardingStep::finished;
+    SettingsStore(h.defaults).save(finished);
     std::optional<MainMenuActions::Handlers> menu;
     AppDelegate::Services services;
     services.arguments = {"brevora"};
@@ -27,7 +30,7 @@ TEST(SettingsWindowOpening, TheDelegateOpensItsOneSettingsWindow) {
     const auto delegate = AppDelegate::make(std::move(services));
     delegate->didFinishLaunching();
     MainMenuActions::install(std::nullopt);
-    // Onboarding is not finished, but its window is not built: nothing opens.
+    // Onboarding is finished: nothing opens at launch.
     EXPECT_EQ(delegate->mainWindow(), nullptr);
     EXPECT_FALSE(delegate->dock().hasVisibleWindow());
 
