@@ -1,4 +1,5 @@
 #include "Brevora/Onboarding/OnboardingDeskPage.hpp"
+#include "Brevora/Onboarding/OnboardingGuardedAction.hpp"
 
 #include "Brevora/App/FrameClock.hpp"
 #include "Brevora/App/ViewContext.hpp"
@@ -27,13 +28,6 @@ OnboardingDeskPage::OnboardingDeskPage(OnboardingModel& model, QWidget* parent)
       observer_(model.observe([this](OnboardingModel::Field) { refresh(); })) {
     OnboardingAccessible::install();
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
-    const auto guarded = [this](std::function<void()> action) {
-        return [this, action = std::move(action)] {
-            if (model_.acceptsInput()) action();
-            refresh();
-        };
-    };
-
     auto* content = new QWidget;
     content->resize(static_cast<int>(OnboardingLayout::windowWidth),
                     static_cast<int>(OnboardingLayout::nearContentHeight));
@@ -41,7 +35,7 @@ OnboardingDeskPage::OnboardingDeskPage(OnboardingModel& model, QWidget* parent)
     for (const KitTile kind : allCases<KitTile>()) {
         auto* tile = new OnboardingKitTile(kind, content);
         tile->placeControl({x, 0});
-        tile->setAction(guarded([this, kind] { model_.toggleTile(kind); }));
+        tile->setAction(guardedAction(*this, model_, [this, kind] { model_.toggleTile(kind); }));
         tiles_[static_cast<std::size_t>(kind)] = tile;
         x += OnboardingLayout::kitTileWidth + OnboardingLayout::kitTileGap;
     }
@@ -50,8 +44,8 @@ OnboardingDeskPage::OnboardingDeskPage(OnboardingModel& model, QWidget* parent)
         {{Kit::Dumbbells::one, OnboardingCopy::NearYourDesk::one()},
          {Kit::Dumbbells::pair, OnboardingCopy::NearYourDesk::pair()}},
         name(KitTile::dumbbells),
-        [guarded, this](Kit::Dumbbells count) {
-            guarded([this, count] {
+        [this](Kit::Dumbbells count) {
+            guardedAction(*this, model_, [this, count] {
                 if (count != Kit::Dumbbells::none) model_.setDumbbells(count);
             })();
         },

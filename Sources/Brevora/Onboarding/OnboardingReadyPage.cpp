@@ -1,4 +1,5 @@
 #include "Brevora/Onboarding/OnboardingReadyPage.hpp"
+#include "Brevora/Onboarding/OnboardingGuardedAction.hpp"
 
 #include "Brevora/App/SoftShadow.hpp"
 #include "Brevora/App/ViewContext.hpp"
@@ -92,18 +93,12 @@ OnboardingReadyPage::OnboardingReadyPage(OnboardingModel& model, QWidget* parent
         (new OnboardingHairline(OnboardingLayout::columnWidth, content))
             ->move(static_cast<int>(OnboardingLayout::margin), pitch * i);
 
-    const auto guarded = [this](std::function<void()> action) {
-        return [this, action = std::move(action)] {
-            if (model_.acceptsInput()) action();
-            refresh();
-        };
-    };
     change_ = new OnboardingQuietPill(OnboardingCopy::Ready::change(), OnboardingQuietPill::Size::mini);
-    change_->setAction(guarded([this] { model_.setShowsHours(!model_.showsHours()); }));
+    change_->setAction(guardedAction(*this, model_, [this] { model_.setShowsHours(!model_.showsHours()); }));
     // Set before the switch joins the page, so that it shows the stored value without sliding to it.
     login_ = new OnboardingSwitch(OnboardingCopy::Ready::openAtLogin());
     login_->setOn(model_.host().settings().openAtLogin);
-    login_->setAction(guarded([this] { model_.toggleOpenAtLogin(); }));
+    login_->setAction(guardedAction(*this, model_, [this] { model_.toggleOpenAtLogin(); }));
 
     rows_[0] = new OnboardingReadyRow(OnboardingCopy::Ready::startsGently(),
                                       OnboardingCopy::Ready::startsGentlyDetail(), nullptr, content);

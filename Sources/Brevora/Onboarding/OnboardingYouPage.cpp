@@ -1,4 +1,5 @@
 #include "Brevora/Onboarding/OnboardingYouPage.hpp"
+#include "Brevora/Onboarding/OnboardingGuardedAction.hpp"
 
 #include "Brevora/App/FrameClock.hpp"
 #include "Brevora/App/ViewContext.hpp"
@@ -102,13 +103,6 @@ OnboardingYouPage::OnboardingYouPage(OnboardingModel& model, QWidget* parent)
       observer_(model.observe([this](OnboardingModel::Field) { refresh(); })) {
     OnboardingAccessible::install();
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
-    const auto guarded = [this](std::function<void()> action) {
-        return [this, action = std::move(action)] {
-            if (model_.acceptsInput()) action();
-            refresh();
-        };
-    };
-
     auto* content = new QWidget;
     content->resize(static_cast<int>(OnboardingLayout::windowWidth),
                     static_cast<int>(OnboardingLayout::youContentHeight));
@@ -123,7 +117,7 @@ OnboardingYouPage::OnboardingYouPage(OnboardingModel& model, QWidget* parent)
         for (const FocusArea area : areas) {
             if (isEase(area) != ease) continue;
             auto* chip = new OnboardingChip(label(area), {.height = chipHeight}, group);
-            chip->setAction(guarded([this, area] { model_.tapFocus(area); }));
+            chip->setAction(guardedAction(*this, model_, [this, area] { model_.tapFocus(area); }));
             chips_[static_cast<std::size_t>(area)] = chip;
             row.push_back(chip);
         }
@@ -162,7 +156,7 @@ OnboardingYouPage::OnboardingYouPage(OnboardingModel& model, QWidget* parent)
         options.emplace_back(f, label(f));
     fitness_ = new OnboardingSegmentsOf<Fitness>(
         std::move(options), OnboardingCopy::You::howActive(),
-        [guarded, this](Fitness f) { guarded([this, f] { model_.setFitness(f); })(); }, content);
+        [this](Fitness f) { guardedAction(*this, model_, [this, f] { model_.setFitness(f); })(); }, content);
     fitness_->placeControl({centreX - fitness_->controlSize().width() / 2, y});
 
     frame_ = new OnboardingPageFrame(OnboardingPage::you, OnboardingCopy::You::title(),
