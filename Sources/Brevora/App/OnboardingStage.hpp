@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 #include "BrevoraCore/Onboarding/Callout.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 
+// Qt last: its keyword macros clash with names in the core headers.
+#include "Brevora/App/Snapshot.hpp"
+
+#include <QByteArray>
 #include <QImage>
 
 namespace brevora {
@@ -57,6 +62,12 @@ struct OnboardingStage {
     // The Agents pane over three fixed sets of rows, light then dark, each in an invisible window over a model of
     // its own on an emptied suite; the suite is removed after the last.
     static std::vector<PaneShot> agentsPaneShots(const SnapshotAll::Defaults& defaults = SnapshotAll::Defaults::standard());
+
+    // The onboarding window showing the model, still and dark, over the desktop: a 780 x 720 PNG at scale 1,
+    // with the layout anchor lines when `grid` is set; none when nothing could be drawn or encoded.
+    static std::optional<QByteArray> render(const OnboardingModel& model, const Snapshot::Desktop& desktop, bool grid);
+    // The callout under a drawn menu bar over the desktop, dark: a 560 x 160 PNG at scale 1; none as above.
+    static std::optional<QByteArray> render(const OnboardingCopy::Callout& callout, const Snapshot::Desktop& desktop);
 };
 
 } // namespace brevora
