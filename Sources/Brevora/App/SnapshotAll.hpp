@@ -20,6 +20,7 @@ namespace brevora {
 class AppModel;
 class UserDefaults;
 enum class Appearance;
+struct SnapshotOnboardingSeams;
 struct SnapshotWindowSeams;
 
 // The render-all run behind "BREVORA_SNAPSHOT_ALL": creates the output folder, asks its groups in a fixed order
@@ -121,6 +122,12 @@ public:
     static Rendered renderInstall(const std::filesystem::path& directory,
                                   const std::vector<std::string>& looks = {"light", "dark"},
                                   const SnapshotFiles::Writer& write = SnapshotFiles::write);
+    // Every onboarding page state over the desktop, the states that ask for it followed by a copy with the layout
+    // anchor lines (or every page with them when "BREVORA_SNAPSHOT_GRID" is "1"), then the hand-off callouts,
+    // then the Agents pane in both looks. A shot that is not drawn or not written is a failure line instead.
+    static Rendered renderOnboarding(const std::filesystem::path& directory, const SnapshotEnvironment& environment);
+    static Rendered renderOnboarding(const std::filesystem::path& directory, const SnapshotEnvironment& environment,
+                                     const SnapshotOnboardingSeams& seams);
     // Every settings pane in light and dark at the window's default size over one fixture model, filed under
     // "Window"; nothing is filed when the fixture's suite cannot be opened.
     void renderWindow(const std::optional<Catalogue>& catalogue);
