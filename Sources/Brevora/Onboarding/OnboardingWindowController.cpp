@@ -47,8 +47,6 @@ StatusIconVisibility::Rect rectOf(const QRect& rect) {
 // The page title's line: 524 points at 30 points semibold.
 constexpr double titleWidth = 524;
 constexpr double titleSize = 30;
-// Between the close control and the window's trailing and top edges.
-constexpr int closeInset = 6;
 
 OnboardingWindowController::Surroundings completed(OnboardingWindowController::Surroundings surroundings) {
     if (!surroundings.clock)
@@ -132,12 +130,16 @@ void OnboardingWindowController::makeWindow() {
     QWidget* content = surroundings_.content(*model_, window_.get());
     content->setGeometry(0, 0, width, height);
     closeButton_ = new OnboardingCloseButton(window_.get());
-    closeButton_->move(width - closeInset - OnboardingCloseButton::side, (titleBand - OnboardingCloseButton::side) / 2);
+    closeButton_->move(closePlace());
     closeButton_->raise();
     QPointer<OnboardingWindowController> self(this);
     closeButton_->onClick = [self] {
         if (self) self->closeRequested();
     };
+}
+
+QPoint OnboardingWindowController::closePlace() {
+    return {width - closeInset - OnboardingCloseButton::side, (titleBand - OnboardingCloseButton::side) / 2};
 }
 
 bool OnboardingWindowController::reduceMotion() const { return surroundings_.desktop().reduceMotion; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 
 #include "Brevora/App/DesktopSettings.hpp"
@@ -50,6 +51,8 @@ public:
     static constexpr int width = 620;
     static constexpr int height = 560;
     static constexpr int titleBand = 38;
+    // Between the close control and the window's trailing edge; the control is centred in the title band.
+    static constexpr int closeInset = 6;
     static constexpr double openDuration = 0.52;
     static constexpr double reducedOpenDuration = 0.2;
     static constexpr double calloutSeconds = 5;
@@ -103,6 +106,8 @@ public:
     HandOffCallout& callout() const { return *callout_; }
     IconLanding& landing() const { return *landing_; }
     OnboardingCloseButton& closeButton() const { return *closeButton_; }
+    // Where the close control sits in the window, for whatever draws the window without the controller.
+    static QPoint closePlace();
     bool isLeaving() const { return leaving_; }
     bool isReopenPending() const { return reopenPending_; }
     bool isHoldingForExercise() const { return static_cast<bool>(afterExercise_); }
