@@ -19,13 +19,6 @@
 
 namespace brevora {
 
-namespace {
-
-// The groups still to come draw nothing yet: an empty section is left out of the gallery.
-SnapshotAll::Rendered nothing() { return {}; }
-
-} // namespace
-
 SnapshotAll::Defaults SnapshotAll::Defaults::standard() {
     const auto home = homeDirectory();
     return {
@@ -52,7 +45,8 @@ SnapshotAll::Members SnapshotAll::Members::standard() {
             return renderOverlaySection(catalogue, directory, environment);
         },
         .install = [](const std::filesystem::path& directory) { return renderInstall(directory); },
-        .onboarding = [](const std::filesystem::path&, const SnapshotEnvironment&) { return nothing(); },
+        .onboarding = [](const std::filesystem::path& directory,
+                         const SnapshotEnvironment& environment) { return renderOnboarding(directory, environment); },
         .window = [](SnapshotAll& run, const std::optional<Catalogue>& catalogue) { run.renderWindow(catalogue); },
         .windowStates = [](const std::filesystem::path& directory, const std::optional<Catalogue>& catalogue,
                            const SnapshotEnvironment& environment) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +32,8 @@ struct OnboardingGallery {
     std::vector<std::optional<QSize>> backdrops;
     std::vector<std::pair<std::string, QByteArray>> written;
     SnapshotOnboardingSeams seams{
-        .page = [this](const OnboardingModel&, const Snapshot::Desktop& desktop, bool grid) -> std::optional<QByteArray> {
+        .page = [this](const OnboardingModel&, const Snapshot::Desktop& desktop,
+                       bool grid) -> std::optional<QByteArray> {
             pages.push_back(grid);
             backdrops.push_back(desktop.wallpaper ? std::optional(desktop.wallpaper->size()) : std::nullopt);
             return QByteArray(grid ? "grid" : "plain");
@@ -80,7 +82,8 @@ TEST(SnapshotOnboardingGroup, PagesWithTheirGridCopiesThenCalloutsThenPanesAllOv
     EXPECT_TRUE(rendered.failures.empty());
     EXPECT_EQ(rendered.section.title, "Onboarding");
     EXPECT_EQ(rendered.section.width, 420);
-    EXPECT_TRUE(rendered.section.note.starts_with("Every page and state in the window's fixed 620 \u00D7 560 pt frame"));
+    EXPECT_TRUE(
+        rendered.section.note.starts_with("Every page and state in the window's fixed 620 \u00D7 560 pt frame"));
     EXPECT_TRUE(rendered.section.note.ends_with("the Agents pane's Codex and Claude Code statuses."));
 
     // Each state's shot, and right after it the copy with the anchor lines for the states that ask for one.
@@ -212,19 +215,22 @@ TEST(SnapshotOnboardingGroup, AFolderThatCannotBeWrittenFailsEveryShotInOrderAnd
     EXPECT_TRUE(rendered.failures.back().starts_with("Couldn't write onboarding-agents-a-dark.png: "));
 }
 
+// The real Agents-pane captures, over a defaults folder of the test's own.
+std::vector<OnboardingStage::PaneShot> panesOver(const fs::path& defaults) {
+    return OnboardingStage::agentsPaneShots({
+        .remove = [defaults](const std::string& suite) { FileUserDefaults::removePersistentDomain(defaults, suite); },
+        .open = [defaults](const std::string& suite) -> std::shared_ptr<UserDefaults> {
+            return std::make_shared<FileUserDefaults>(defaults, suite);
+        },
+    });
+}
+
 TEST(SnapshotOnboardingGroup, WritesTheAgentsPaneAsCapturedAndLeavesNoSuiteBehind) {
     OnboardingGallery gallery;
     const fs::path defaults = gallery.root / "defaults";
     fs::create_directories(defaults);
     fs::create_directories(gallery.output);
-    gallery.seams.panes = [defaults] {
-        return OnboardingStage::agentsPaneShots({
-            .remove = [defaults](const std::string& suite) { FileUserDefaults::removePersistentDomain(defaults, suite); },
-            .open = [defaults](const std::string& suite) -> std::shared_ptr<UserDefaults> {
-                return std::make_shared<FileUserDefaults>(defaults, suite);
-            },
-        });
-    };
+    gallery.seams.panes = [defaults] { return panesOver(defaults); };
     gallery.seams.write = SnapshotFiles::write;
 
     const auto rendered = gallery.render();
@@ -243,6 +249,50 @@ TEST(SnapshotOnboardingGroup, WritesTheAgentsPaneAsCapturedAndLeavesNoSuiteBehin
         const QImage image(QString::fromStdString((gallery.output / shot.file).string()));
         EXPECT_EQ(image.size(), QSize(520, 400)) << shot.file;
     }
+    EXPECT_TRUE(fs::is_empty(defaults));
+}
+
+// The switched run over the real pictures: the page shots carry the anchor lines and no copy is made.
+TEST(SnapshotOnboardingGroup, WithTheSwitchOnEveryPageShotIsTheGridPictureAndNoCopyIsWritten) {
+    TemporaryDirectory root;
+    const fs::path output = root / "gallery";
+    const fs::path defaults = root / "defaults";
+    fs::create_directories(output);
+    fs::create_directories(defaults);
+    auto seams = SnapshotOnboardingSeams::standard();
+    seams.panes = [defaults] { return panesOver(defaults); };
+    const SnapshotEnvironment environment{{"BREVORA_SNAPSHOT_GRID", "1"}};
+
+    const auto rendered = SnapshotAll::renderOnboarding(output, environment, seams);
+
+    EXPECT_TRUE(rendered.failures.empty());
+    std::set<std::string> inFolder;
+    for (const auto& entry : fs::directory_iterator(output)) inFolder.insert(entry.path().filename().string());
+    const auto filed = files(rendered.section.shots);
+    EXPECT_EQ(inFolder, std::set<std::string>(filed.begin(), filed.end()));
+    EXPECT_EQ(inFolder.size(), 55u);
+    for (const auto& file : inFolder) {
+        EXPECT_FALSE(file.ends_with("-grid.png")) << file;
+        const QImage image(QString::fromStdString((output / file).string()));
+        const QSize expected = file.starts_with("onboarding-callout-") ? QSize(560, 160)
+                               : file.starts_with("onboarding-agents-") ? QSize(520, 400)
+                                                                        : QSize(780, 720);
+        EXPECT_EQ(image.size(), expected) << file;
+    }
+
+    // The first state drawn afresh, with and without the lines, over the same desktop.
+    const Snapshot::Desktop desktop(Snapshot::wallpaper(environment));
+    const auto state = OnboardingStage::states().front();
+    const auto drawn = [&](bool grid) {
+        const auto staged = state.build();
+        const auto data = OnboardingStage::render(*staged.model, desktop, grid);
+        return data ? QImage::fromData(*data, "PNG").convertToFormat(QImage::Format_ARGB32) : QImage();
+    };
+    const QImage shot =
+        QImage(QString::fromStdString((output / ("onboarding-" + state.name + ".png")).string()))
+            .convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shot, drawn(true));
+    EXPECT_NE(shot, drawn(false));
     EXPECT_TRUE(fs::is_empty(defaults));
 }
 
