@@ -84,13 +84,13 @@ std::optional<ClaudeHooksBlock> claudeHooksBlock(const HookInstaller& installer,
     for (const auto& source : managed)
         if (isOn(member(source, "allowManagedHooksOnly"))) return ClaudeHooksBlock::organizationOnly;
 
-    json user;
     try {
-        user = installer.read(installer.configURL(Agent::claude));
+        json fresh;
+        if (isOn(member(installer.reading(installer.configURL(Agent::claude), fresh), "disableAllHooks")))
+            return ClaudeHooksBlock::offInUserSettings;
     } catch (const std::exception&) {
         // A file that is not a JSON object turns nothing off.
     }
-    if (isOn(member(user, "disableAllHooks"))) return ClaudeHooksBlock::offInUserSettings;
     return std::nullopt;
 }
 

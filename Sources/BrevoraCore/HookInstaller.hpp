@@ -94,6 +94,8 @@ public:
 
     // The building blocks the questions above share.
     nlohmann::json read(const std::filesystem::path& file) const;
+    // The file's reading without a copy: the current look's, else read afresh into `fresh`. Throws as `read`.
+    const nlohmann::json& reading(const std::filesystem::path& file, nlohmann::json& fresh) const;
     static bool containsMarker(const nlohmann::json& value);
     static nlohmann::json removingOurs(const nlohmann::json& array);
     static bool holdsOnlyOurs(const nlohmann::json& object);
@@ -112,16 +114,17 @@ private:
     };
     const Place& place(Agent agent) const { return places_[caseIndex(agent)]; }
 
-    nlohmann::json readAfresh(const std::filesystem::path& file) const;
-    // The file's reading: the current look's, else read afresh into `fresh`.
-    const nlohmann::json& reading(const std::filesystem::path& file, nlohmann::json& fresh) const;
+    // Each file's reading, or what reading it threw.
+    struct Reading;
+    Reading readAfresh(const std::filesystem::path& file) const;
+    // The current look's reading of the file, else one read afresh into `fresh`.
+    const Reading& readingOf(const std::filesystem::path& file, Reading& fresh) const;
 
     std::filesystem::path home_;
     std::string helperPath_;
     std::array<Place, EnumCases<Agent>::cases.size()> places_;
-    // Each file's reading, or what reading it threw, during a `OneLook`.
-    struct Reading;
-    mutable std::shared_ptr<std::map<std::filesystem::path, Reading>> look_;
+    // The readings of a `OneLook`, by the file's path name.
+    mutable std::shared_ptr<std::map<std::string, Reading>> look_;
 };
 
 } // namespace brevora

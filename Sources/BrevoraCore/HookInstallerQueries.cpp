@@ -9,7 +9,9 @@
 #include <system_error>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "BrevoraCore/HookEventParser.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
@@ -34,31 +36,29 @@ std::string relativeFile(Agent agent) {
     return {};
 }
 
-std::uint64_t fnv1a(const std::string& bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
+constexpr std::uint64_t fnvBasis = 0xcbf29ce484222325ull;
+
+std::uint64_t fnv1a(std::uint64_t hash, char c) {
+    hash ^= static_cast<unsigned char>(c);
+    return hash * 0x100000001b3ull;
 }
 
-// Compact, sorted keys, "/" written as "\/": the text the placement has always hashed.
-std::string placementText(const json& hook) {
+// FNV-1a of the hook's compact text with sorted keys and "/" written as "\/", the text the placement has always
+// hashed, taken as the text goes by; a hook that cannot be written hashes as the empty text.
+std::uint64_t placementHash(const json& hook) {
     std::string text;
     try {
         text = hook.dump();
     } catch (const std::exception&) {
-        return {};
+        return fnvBasis;
     }
-    std::string escaped;
-    escaped.reserve(text.size());
+    std::uint64_t hash = fnvBasis;
     for (const char c : text) {
         // "/" only occurs inside strings in JSON text, so escaping every one is exact.
-        if (c == '/') escaped += '\\';
-        escaped += c;
+        if (c == '/') hash = fnv1a(hash, '\\');
+        hash = fnv1a(hash, c);
     }
-    return escaped;
+    return hash;
 }
 
 } // namespace
@@ -129,10 +129,12 @@ const std::vector<HookInstaller::HookEventSpec>& HookInstaller::events(Agent age
 struct HookInstaller::Reading {
     json value;
     std::exception_ptr error;
+    // A file was there and its bytes were read, whether or not they hold a JSON object.
+    bool found = false;
 };
 
 HookInstaller::OneLook::OneLook(const HookInstaller& installer) : installer_(installer), owns_(!installer.look_) {
-    if (owns_) installer_.look_ = std::make_shared<std::map<fs::path, Reading>>();
+    if (owns_) installer_.look_ = std::make_shared<std::map<std::string, Reading>>();
 }
 
 HookInstaller::OneLook::~OneLook() {
@@ -145,31 +147,43 @@ json HookInstaller::read(const fs::path& file) const {
 }
 
 const json& HookInstaller::reading(const fs::path& file, json& fresh) const {
-    if (!look_) return fresh = readAfresh(file);
-    auto found = look_->find(file);
-    if (found == look_->end()) {
-        Reading reading;
-        try {
-            reading.value = readAfresh(file);
-        } catch (...) {
-            reading.error = std::current_exception();
-        }
-        found = look_->emplace(file, std::move(reading)).first;
-    }
-    if (found->second.error) std::rethrow_exception(found->second.error);
-    return found->second.value;
+    Reading afresh;
+    const Reading& found = readingOf(file, afresh);
+    if (found.error) std::rethrow_exception(found.error);
+    if (&found == &afresh) return fresh = std::move(afresh.value);
+    return found.value;
 }
 
-json HookInstaller::readAfresh(const fs::path& file) const {
-    const auto reading = FileStore::readFile(file);
-    using Status = FileStore::FileReading::Status;
-    // Nothing there, or a folder in the file's place: no entries yet.
-    if (reading.status == Status::absent || reading.status == Status::notAFile) return json::object();
-    if (reading.status == Status::unavailable) throw FileError("Couldn't read", file.string(), reading.error);
-    if (reading.bytes.find_first_not_of(" \t\n\r") == std::string::npos) return json::object();
-    auto value = json::parse(reading.bytes, nullptr, false);
-    if (!value.is_object()) throw Failure::unreadable(displayPath(file));
-    return value;
+const HookInstaller::Reading& HookInstaller::readingOf(const fs::path& file, Reading& fresh) const {
+    if (!look_) return fresh = readAfresh(file);
+    auto found = look_->find(file.native());
+    if (found == look_->end()) found = look_->emplace(file.native(), readAfresh(file)).first;
+    return found->second;
+}
+
+HookInstaller::Reading HookInstaller::readAfresh(const fs::path& file) const {
+    Reading result;
+    try {
+        const auto reading = FileStore::readFile(file);
+        using Status = FileStore::FileReading::Status;
+        // Nothing there, or a folder in the file's place: no entries yet.
+        if (reading.status == Status::absent || reading.status == Status::notAFile) {
+            result.value = json::object();
+            return result;
+        }
+        if (reading.status == Status::unavailable) throw FileError("Couldn't read", file.string(), reading.error);
+        result.found = true;
+        if (reading.bytes.find_first_not_of(" \t\n\r") == std::string::npos) {
+            result.value = json::object();
+            return result;
+        }
+        result.value = json::parse(reading.bytes, nullptr, false);
+        if (!result.value.is_object()) throw Failure::unreadable(displayPath(file));
+    } catch (...) {
+        result.value = json();
+        result.error = std::current_exception();
+    }
+    return result;
 }
 
 bool HookInstaller::isGroup(const json& value) {
@@ -253,17 +267,39 @@ std::set<std::string> HookInstaller::ownEntries(Agent agent) const {
 bool HookInstaller::isAgentPresent(Agent agent) const {
     struct stat status {};
     if (agent == Agent::claude && ::stat((home_ / ".claude.json").c_str(), &status) == 0) return true;
-    // The first item that is not ours answers: the listing stops there.
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(agentFolder(agent).c_str()), ::closedir);
-    if (!folder) return false;
-    std::optional<std::set<std::string>> own;
-    while (const dirent* item = ::readdir(folder.get())) {
-        const std::string_view name = item->d_name;
-        if (name == "." || name == "..") continue;
-        if (!own) own = ownEntries(agent);
-        if (!own->contains(std::string(name))) return true;
+    // The agent's file is read once, for the answer below and for any question about it in the same look.
+    const OneLook look(*this);
+    if (!ownsFile(agent)) {
+        // A shared file holding more than our entries, or not readable as JSON, is an item of the folder that
+        // is not ours: the listing would stop at it.
+        Reading fresh;
+        const Reading& file = readingOf(configURL(agent), fresh);
+        if (file.found && (file.error || !holdsOnlyOurs(file.value))) return true;
     }
-    return false;
+    // The first item that is not ours answers: the listing stops there. The folder is listed straight from its
+    // descriptor; `opendir` would ask for its status first, once more for every agent each time the menu opens.
+    struct Folder {
+        int fd;
+        ~Folder() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+    const Folder folder{::open(agentFolder(agent).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0) return false;
+    std::optional<std::set<std::string>> own;
+    alignas(dirent64) char items[8192];
+    for (;;) {
+        const ssize_t count = ::getdents64(folder.fd, items, sizeof items);
+        if (count <= 0) return false;
+        for (ssize_t offset = 0; offset < count;) {
+            const auto* item = reinterpret_cast<const dirent64*>(items + offset);
+            offset += item->d_reclen;
+            const std::string_view name = item->d_name;
+            if (name == "." || name == "..") continue;
+            if (!own) own = ownEntries(agent);
+            if (!own->contains(std::string(name))) return true;
+        }
+    }
 }
 
 std::optional<std::string> HookInstaller::codexPlacement() const {
@@ -289,10 +325,10 @@ std::optional<std::string> HookInstaller::codexPlacement() const {
                 const json& hook = (*inner)[index];
                 if (!containsMarker(hook)) continue;
                 char hash[17];
-                std::snprintf(hash, sizeof hash, "%llx",
-                              static_cast<unsigned long long>(fnv1a(placementText(hook))));
+                std::snprintf(hash, sizeof hash, "%llx", static_cast<unsigned long long>(placementHash(hook)));
                 if (!placement.empty()) placement += '|';
-                placement += event + ":" + std::to_string(group) + ":" + std::to_string(index) + ":" + hash;
+                placement.append(event).append(":").append(std::to_string(group)).append(":");
+                placement.append(std::to_string(index)).append(":").append(hash);
             }
         }
     }
