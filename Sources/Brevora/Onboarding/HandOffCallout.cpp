@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QApplicationStateChangeEvent>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -160,7 +161,9 @@ void HandOffCallout::stopFade() {
 }
 
 bool HandOffCallout::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ApplicationStateChange && QGuiApplication::applicationState() != Qt::ApplicationActive)
+    // The event says which state it announces: no need to rely on when the application's own is updated.
+    if (event->type() == QEvent::ApplicationStateChange &&
+        static_cast<const QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
         close();
     if (event->type() == QEvent::MouseButtonPress && view_) {
         const auto* widget = qobject_cast<const QWidget*>(watched);

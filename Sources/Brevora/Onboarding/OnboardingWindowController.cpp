@@ -12,7 +12,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -25,6 +24,7 @@
 #include "Brevora/App/ViewContext.hpp"
 #include "Brevora/MenuBar/DesktopNotification.hpp"
 #include "Brevora/MenuBar/StatusButton.hpp"
+#include "Brevora/Onboarding/BackgroundDrag.hpp"
 #include "Brevora/Onboarding/HandOffCallout.hpp"
 #include "Brevora/Onboarding/IconLanding.hpp"
 #include "Brevora/Onboarding/OnboardingCloseButton.hpp"
@@ -129,6 +129,7 @@ void OnboardingWindowController::makeWindow() {
                                      .frameClock = surroundings_.clock});
     QWidget* content = surroundings_.content(*model_, window_.get());
     content->setGeometry(0, 0, width, height);
+    new BackgroundDrag(*window_);
     closeButton_ = new OnboardingCloseButton(window_.get());
     closeButton_->move(closePlace());
     closeButton_->raise();
@@ -147,23 +148,14 @@ bool OnboardingWindowController::reduceMotion() const { return surroundings_.des
 bool OnboardingWindowController::canFly() const { return surroundings_.placedOverlays(); }
 
 bool OnboardingWindowController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_.get()) return false;
-    switch (event->type()) {
-    case QEvent::Close:
-        // The desktop's close (Alt+F4 and the like): the window is only ever hidden by the controller. A close the
-        // application itself sends, as quitting does, goes through.
-        if (!event->spontaneous()) return false;
-        event->ignore();
-        closeRequested();
-        return true;
-    case QEvent::MouseButtonPress: {
-        // A press that no control took moves the window, as its background would.
-        const auto* press = static_cast<const QMouseEvent*>(event);
-        if (press->button() == Qt::LeftButton && window_->windowHandle()) window_->windowHandle()->startSystemMove();
-        return false;
-    }
-    default: return false;
-    }
+    if (watched != window_.get() || event->type() != QEvent::Close) return false;
+    // The desktop's close (Alt+F4 and the like) is the close control's: the window is only ever hidden by the
+    // controller. A close the application itself sends goes through: quitting closes every window, and a window
+    // that refused would cancel the quit.
+    if (!event->spontaneous()) return false;
+    event->ignore();
+    closeRequested();
+    return true;
 }
 
 void OnboardingWindowController::show() {

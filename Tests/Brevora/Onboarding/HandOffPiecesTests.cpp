@@ -2,11 +2,13 @@
 #include "BrevoraCore/Onboarding/Callout.hpp"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QApplicationStateChangeEvent>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -210,6 +212,41 @@ TEST(HandOffCallout, AtAKnownIconItShowsUnderItAndClosesOnceWhetherTimedOutClick
     f.callout.close();
     f.staged.advance(HandOffCallout::fadeDuration + 0.05);
     EXPECT_EQ(f.events, (std::vector<std::string>{"c closed", "d closed"}));
+}
+
+TEST(HandOffCallout, OnlyATransientCalloutClosesOnAClickElsewhereOrWhenTheApplicationGoesInactive) {
+    QWidget elsewhere;
+    elsewhere.show();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } triggers[] = {
+        {"a click in another window", [&] { QTest::mouseClick(&elsewhere, Qt::LeftButton); }},
+        {"the application inactive", [] {
+             // What the desktop sends; the offscreen platform has no other application to switch to.
+             QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+             QCoreApplication::sendEvent(qApp, &inactive);
+         }},
+    };
+    for (const auto behaviour : {HandOffCallout::Behaviour::transient, HandOffCallout::Behaviour::applicationDefined}) {
+        const bool transient = behaviour == HandOffCallout::Behaviour::transient;
+        for (const auto& trigger : triggers) {
+            CalloutFixture f;
+            auto showing = f.showing("a");
+            showing.behaviour = behaviour;
+            f.callout.show(calloutText, QRect(1500, 4, 22, 22), std::move(showing));
+            // A press on the callout is its own tap, not a click elsewhere.
+            QTest::mousePress(f.callout.view(), Qt::LeftButton);
+            EXPECT_TRUE(f.callout.isOpen()) << trigger.name;
+            trigger.act();
+            EXPECT_EQ(f.callout.isOpen(), !transient) << trigger.name << (transient ? ", transient" : "");
+            trigger.act();
+            f.staged.advance(6);
+            EXPECT_EQ(f.events, std::vector<std::string>{"a closed"}) << trigger.name << ": once, and no click";
+            QApplicationStateChangeEvent active(Qt::ApplicationActive);
+            QCoreApplication::sendEvent(qApp, &active);
+        }
+    }
 }
 
 TEST(HandOffCallout, KeptOnTheScreenAndAboveAnIconAtTheBottom) {

@@ -4,9 +4,15 @@
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/Store/AutostartEntry.hpp"
 #include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "BrevoraCore/Session/ExerciseSession.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QApplicationStateChangeEvent>
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -64,10 +70,18 @@ protected:
     static void SetUpTestSuite() {
         bus = std::make_unique<PrivateBus>();
         daemon = BusMock::fromTemplate(*bus, "notification_daemon");
+        earlierMessages = qInstallMessageHandler(&quietPlatform);
     }
     static void TearDownTestSuite() {
+        qInstallMessageHandler(earlierMessages);
         daemon.reset();
         bus.reset();
+    }
+
+    // The offscreen platform warns at every frame of a fade and at every raise, which it cannot do.
+    static void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
+        if (earlierMessages) earlierMessages(type, context, message);
     }
 
     void SetUp() override {
@@ -108,11 +122,12 @@ protected:
         surroundings.placedOverlays = [] { return true; };
         surroundings.translucentWindows = [] { return false; };
         surroundings.applicationActive = [this] { return active; };
-        surroundings.content = [this](OnboardingModel&, QWidget* parent) {
-            content = new KeyRecorder(parent);
-            content->setFocusPolicy(Qt::StrongFocus);
-            return content;
-        };
+        if (!realView)
+            surroundings.content = [this](OnboardingModel&, QWidget* parent) {
+                content = new KeyRecorder(parent);
+                content->setFocusPolicy(Qt::StrongFocus);
+                return content;
+            };
         controller = std::make_unique<OnboardingWindowController>(
             model, dock, [this] { return trayThere ? &tray : nullptr; }, surroundings);
         controller->onFinished = [this] { ++finished; };
@@ -144,6 +159,7 @@ protected:
 
     bool extraShown() const { return dock.shownExtras.contains(DockController::Kind::handOffCallout); }
 
+    static inline QtMessageHandler earlierMessages = nullptr;
     static inline std::unique_ptr<PrivateBus> bus;
     static inline std::unique_ptr<BusMock> daemon;
 
@@ -156,6 +172,8 @@ protected:
     SubstituteTray tray;
     bool trayThere = true;
     bool active = true;
+    // The onboarding view itself in place of the key recorder.
+    bool realView = false;
     KeyRecorder* content = nullptr;
     std::unique_ptr<OnboardingWindowController> controller;
     int finished = 0;
@@ -375,4 +393,221 @@ TEST_F(OnboardingRunTest, KeysReachTheModelWhichTakesOnlyThoseItUses) {
     QTest::keyClick(content, Qt::Key_Tab);
     EXPECT_EQ(stop(), first);
     EXPECT_EQ(content->keys.back(), int(Qt::Key_Tab));
+}
+
+
+TEST_F(OnboardingRunTest, TheFirstExerciseLiftingOnTryOneBringsTheWindowBackAndMovesOnWithItsOutcome) {
+    make(OnboardingStep::tryOne);
+    showAndSettle();
+    // Stands for the exercise's panel, which takes the keyboard while it shows.
+    QWidget panel;
+    const auto exercise = [&](bool snoozed) {
+        panel.show();
+        panel.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&panel));
+        ExerciseCard card;
+        card.move = MoveID("neck-roll");
+        card.seconds = 30;
+        auto session = ExerciseSession::make({.card = card}, h.scheduler);
+        session->onOutcome = [](const SessionEnding&) { return EndResult{}; };
+        session->onEnd = [](Outcome) {};
+        model->willPresent();
+        controller->exerciseWillPresent();
+        controller->handle(TryOneSignal::presented(session));
+        if (snoozed) session->snoozeNow();
+        session->lift();
+        model->overlayClosed();
+        controller->exerciseLifted();
+        QCoreApplication::processEvents();
+    };
+
+    exercise(true);
+    EXPECT_TRUE(controller->window().isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&controller->window())) << "back in front, with the keyboard";
+    EXPECT_EQ(controller->model().page(), OnboardingPage::you) << "the exercise's end moves the page on";
+    EXPECT_EQ(controller->model().ending(), FirstExerciseEnding::snoozed) << "from the session's outcome";
+
+    // A later one, on another page: it settles the snoozed exercise but leaves the window where it is.
+    exercise(false);
+    EXPECT_TRUE(panel.isActiveWindow());
+    EXPECT_FALSE(controller->window().isActiveWindow());
+    EXPECT_EQ(controller->model().page(), OnboardingPage::you);
+    EXPECT_EQ(controller->model().ending(), FirstExerciseEnding::released) << "timed out";
+}
+
+TEST_F(OnboardingRunTest, TheDesktopsCloseBeforeTheEndClosesEarlyLikeTheCloseControl) {
+    make(OnboardingStep::connect);
+    showAndSettle();
+    // Alt+F4 or the window manager's close: the close event the platform delivers to the window.
+    QCloseEvent desktopClose;
+    QCoreApplication::sendEvent(controller->window().windowHandle(), &desktopClose);
+    EXPECT_FALSE(desktopClose.isAccepted()) << "refused: only the controller hides the window";
+    EXPECT_TRUE(controller->isLeaving());
+    EXPECT_EQ(queuedEvents(*model, AnalyticsEvent::onboardingClosedEarly(OnboardingPage::connect)), 1u);
+    advance(0.57);
+    ASSERT_NE(controller->callout().view(), nullptr);
+    EXPECT_EQ(controller->callout().view()->spokenText(),
+              QStringLiteral("Brevora is still here. Finish setting up from this menu."));
+    EXPECT_TRUE(controller->isLeaving());
+    advance(5.3);
+    EXPECT_FALSE(controller->callout().isOpen());
+    EXPECT_FALSE(controller->isLeaving()) << "cleared at the end: the window can come back";
+    EXPECT_EQ(finished, 0);
+
+    // The application's own close, as quitting sends it to every window, goes through: refusing it would cancel
+    // the quit.
+    controller->show();
+    advance(1);
+    EXPECT_TRUE(controller->window().isVisible());
+    EXPECT_TRUE(controller->window().close());
+    EXPECT_FALSE(controller->isLeaving());
+    EXPECT_EQ(queuedEvents(*model, AnalyticsEvent::onboardingClosedEarly(OnboardingPage::connect)), 1u);
+}
+
+TEST_F(OnboardingRunTest, TheDesktopsCloseAfterTheEndFadesTheWindowAndFinishes) {
+    trayThere = false;
+    make(OnboardingStep::ready);
+    showAndSettle();
+    pressDone();
+    ASSERT_EQ(controller->model().page(), OnboardingPage::hiddenIcon);
+    QCloseEvent desktopClose;
+    QCoreApplication::sendEvent(controller->window().windowHandle(), &desktopClose);
+    EXPECT_FALSE(desktopClose.isAccepted());
+    EXPECT_TRUE(controller->isLeaving());
+    EXPECT_TRUE(controller->window().isVisible()) << "fading";
+    advance(0.26);
+    EXPECT_FALSE(controller->window().isVisible());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(queuedEvents(*model, AnalyticsEvent::onboardingClosedEarly(OnboardingPage::hiddenIcon)), 0u);
+    EXPECT_EQ(controller->callout().generation(), 0u);
+}
+
+TEST_F(OnboardingRunTest, DraggingTheBackgroundMovesTheWindowWhileControlsKeepTheirClicks) {
+    realView = true;
+    make(OnboardingStep::you);
+    showAndSettle();
+    QWidget& window = controller->window();
+    const QPoint start = window.pos();
+    // Between the title and the page's content: the view's background.
+    QWidget* background = window.childAt(310, 150);
+    ASSERT_NE(background, nullptr);
+    const QPoint grip = background->mapFrom(&window, QPoint(310, 150));
+    QTest::mousePress(background, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(background, grip + QPoint(60, 40));
+    QTest::mouseRelease(background, Qt::LeftButton, {}, grip + QPoint(60, 40));
+    EXPECT_EQ(window.pos(), start + QPoint(60, 40));
+
+    // Moves after the release are the pointer's own.
+    const QPoint dropped = window.pos();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(grip), background->mapToGlobal(QPointF(grip)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(background, &hover);
+    EXPECT_EQ(window.pos(), dropped);
+
+    // A button takes its press and its drag: the window stays and the button acts.
+    const auto buttons = window.findChildren<QAbstractButton*>();
+    const auto shown = std::find_if(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isVisible(); });
+    ASSERT_NE(shown, buttons.end());
+    int clicks = 0;
+    QObject::connect(*shown, &QAbstractButton::clicked, [&] { ++clicks; });
+    QTest::mousePress(*shown, Qt::LeftButton);
+    QTest::mouseMove(*shown, (*shown)->rect().center() + QPoint(1, 1));
+    EXPECT_EQ(window.pos(), dropped);
+    QTest::mouseRelease(*shown, Qt::LeftButton, {}, (*shown)->rect().center() + QPoint(1, 1));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(window.pos(), dropped);
+
+    // So does the close control.
+    OnboardingCloseButton& close = controller->closeButton();
+    QTest::mousePress(&close, Qt::LeftButton);
+    QTest::mouseMove(&close, close.rect().center() + QPoint(30, 30));
+    EXPECT_EQ(window.pos(), dropped);
+    QTest::mouseRelease(&close, Qt::LeftButton, {}, close.rect().center());
+    EXPECT_TRUE(controller->isLeaving());
+}
+
+TEST_F(OnboardingRunTest, TheHandOffCalloutClosesOnAClickElsewhereAndTheEndComesOnce) {
+    make(OnboardingStep::ready);
+    showAndSettle();
+    pressDone();
+    advance(0.57);
+    HandOffCalloutView* view = controller->callout().view();
+    ASSERT_NE(view, nullptr);
+
+    QWidget elsewhere;
+    elsewhere.show();
+    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    EXPECT_EQ(finished, 0) << "after the callout's closing fade";
+    advance(HandOffCallout::fadeDuration + 0.05);
+    EXPECT_FALSE(controller->callout().isOpen());
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(extraShown());
+    EXPECT_TRUE(std::filesystem::exists(autostartFile()));
+
+    // Whatever else would have closed it comes too late.
+    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+    QCoreApplication::sendEvent(qApp, &inactive);
+    advance(6);
+    EXPECT_EQ(finished, 1) << "once";
+    QApplicationStateChangeEvent active(Qt::ApplicationActive);
+    QCoreApplication::sendEvent(qApp, &active);
+}
+
+TEST_F(OnboardingRunTest, TheEarlyCloseCalloutClosesOnAClickElsewhereOrWhenTheApplicationGoesInactive) {
+    make(OnboardingStep::you);
+    showAndSettle();
+    QWidget elsewhere;
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"a click in another window of the application", [&] {
+             elsewhere.show();
+             QTest::mouseClick(&elsewhere, Qt::LeftButton);
+             elsewhere.hide();
+         }},
+        {"the application no longer active", [] {
+             // What the desktop sends when another application takes the keyboard; the offscreen platform has
+             // no other application to switch to.
+             QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+             QCoreApplication::sendEvent(qApp, &inactive);
+         }},
+    };
+    for (const auto& c : cases) {
+        controller->closeRequested();
+        advance(0.57);
+        ASSERT_TRUE(controller->callout().isOpen()) << c.name;
+        c.act();
+        advance(HandOffCallout::fadeDuration + 0.05);
+        EXPECT_FALSE(controller->callout().isOpen()) << c.name;
+        EXPECT_FALSE(controller->isLeaving()) << c.name << ": the early close is over, well before its 5 s";
+        EXPECT_FALSE(extraShown()) << c.name;
+        controller->show();
+        advance(1);
+        QApplicationStateChangeEvent active(Qt::ApplicationActive);
+        QCoreApplication::sendEvent(qApp, &active);
+    }
+}
+
+TEST_F(OnboardingRunTest, UnderReduceMotionTheWindowFadesAwayAndComesBackInAFifthOfASecond) {
+    desktop.reduceMotion = true;
+    make(OnboardingStep::connect);
+    showAndSettle();
+    controller->closeRequested();
+    EXPECT_TRUE(controller->window().isVisible()) << "it fades where it is instead of flying";
+    controller->show();
+    EXPECT_TRUE(controller->isReopenPending());
+
+    advance(0.25);
+    EXPECT_FALSE(controller->isLeaving());
+    EXPECT_TRUE(controller->window().isVisible());
+    EXPECT_EQ(controller->callout().generation(), 0u) << "no callout";
+    EXPECT_FALSE(controller->landing().isPlaying());
+    EXPECT_LT(controller->window().windowOpacity(), 0.1) << "fading in from nothing";
+    advance(0.15);
+    EXPECT_GT(controller->window().windowOpacity(), 0.5);
+    EXPECT_LT(controller->window().windowOpacity(), 1);
+    advance(0.06);
+    EXPECT_DOUBLE_EQ(controller->window().windowOpacity(), 1) << "0.2 s, where it takes 0.52 s with motion";
 }
