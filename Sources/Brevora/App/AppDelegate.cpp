@@ -320,6 +320,7 @@ void AppDelegate::showOnboarding() {
         if (modelScheduler_)
             surroundings.clock = std::make_shared<FrameClock>(modelScheduler_, FrameClock::Mode::live);
         surroundings.defaults = defaults_;
+        surroundings.desktop = services_.desktop;
         const std::weak_ptr<AppDelegate> weak = weak_from_this();
         onboarding_ = std::make_unique<OnboardingWindowController>(
             model_, *dock_,

@@ -9,6 +9,7 @@
 
 #include "Brevora/App/AppEnvironment.hpp"
 #include "Brevora/App/AppShell.hpp"
+#include "Brevora/App/DesktopSettings.hpp"
 #include "Brevora/App/InstallWindow.hpp"
 #include "Brevora/App/OtherCopy.hpp"
 #include "Brevora/App/SilentMoment.hpp"
@@ -74,6 +75,8 @@ public:
         std::function<InstallLocation()> location;
         // Makes and shows the self-install window, for a copy running from removable media.
         std::function<std::unique_ptr<InstallWindow>()> installWindow;
+        // The desktop's accessibility settings, read whenever a motion starts; absent: all off.
+        std::function<DesktopSettings()> desktop;
     };
 
     static std::shared_ptr<AppDelegate> make(Services services);

@@ -44,6 +44,8 @@ DesktopEnvironment::DesktopEnvironment(std::filesystem::path home, QDBusConnecti
 
 DesktopEnvironment::~DesktopEnvironment() = default;
 
+DesktopSettings DesktopEnvironment::desktopSettings() const { return desktop_->current(); }
+
 AppEnvironment DesktopEnvironment::environment() const {
     AppEnvironment environment = AppEnvironment::standard(home_);
     environment.mainExecutor = main_;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Brevora/App/AppEnvironment.hpp"
+#include "Brevora/App/DesktopSettings.hpp"
 
 // After the core's headers: the toolkit's `signals` keyword would rewrite their names.
 #include <QDBusConnection>
@@ -27,6 +28,8 @@ public:
     // The standard launch values for the home folder, with every service of the shell filled in.
     AppEnvironment environment() const;
     const std::shared_ptr<Scheduler>& scheduler() const { return scheduler_; }
+    // The desktop's accessibility settings as they are now.
+    DesktopSettings desktopSettings() const;
 
 private:
     std::filesystem::path home_;

@@ -35,13 +35,20 @@ using namespace brevora;
 // The tray icon with its status menu, as the delegate asks for it.
 class TrayStatusItem final : public StatusItem {
 public:
-    explicit TrayStatusItem(std::shared_ptr<AppModel> model) : controller_(std::move(model)) {}
+    TrayStatusItem(std::shared_ptr<AppModel> model, std::function<DesktopSettings()> desktop)
+        : controller_(std::move(model), surroundings(std::move(desktop))) {}
     void showPauseCallout(Date until) override { controller_.showPauseCallout(until); }
     void closePauseCallout() override { controller_.closePauseCallout(); }
     void cancelMenu() override { controller_.cancelMenu(); }
     StatusButton* button() override { return &controller_; }
 
 private:
+    static StatusItemController::Surroundings surroundings(std::function<DesktopSettings()> desktop) {
+        StatusItemController::Surroundings surroundings;
+        surroundings.desktop = std::move(desktop);
+        return surroundings;
+    }
+
     StatusItemController controller_;
 };
 
@@ -102,8 +109,8 @@ AppDelegate::Services desktopServices(DesktopEnvironment& desktop, const std::fi
     services.arguments.assign(argv, argv + argc);
     services.scheduler = desktop.scheduler();
     services.environment = [&desktop] { return desktop.environment(); };
-    services.statusItem = [](std::shared_ptr<AppModel> model) -> std::shared_ptr<StatusItem> {
-        return std::make_shared<TrayStatusItem>(std::move(model));
+    services.statusItem = [&desktop](std::shared_ptr<AppModel> model) -> std::shared_ptr<StatusItem> {
+        return std::make_shared<TrayStatusItem>(std::move(model), [&desktop] { return desktop.desktopSettings(); });
     };
     services.installMainMenu = [](const MainMenuActions::Handlers& handlers) { MainMenuActions::install(handlers); };
     // No window service: the delegate opens the settings and onboarding windows itself.
@@ -128,6 +135,7 @@ AppDelegate::Services desktopServices(DesktopEnvironment& desktop, const std::fi
     services.terminate = [] { QCoreApplication::quit(); };
     services.otherCopy = otherCopyOnBus(QDBusConnection::sessionBus(), home);
     services.location = [] { return AppMover::location(); };
+    services.desktop = [&desktop] { return desktop.desktopSettings(); };
     services.installWindow = [] { return std::make_unique<PanelInstallWindow>(); };
     services.chooseExportFile = [](const std::string& proposedName) -> std::optional<std::filesystem::path> {
         const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),

@@ -15,6 +15,7 @@
 // After the core's headers: the toolkit's keywords would rewrite their names.
 #include <QCoreApplication>
 
+#include "Brevora/App/ViewContext.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
 #include "Brevora/Window/AppWindow.hpp"
 #include "Brevora/Window/MainWindowController.hpp"
@@ -76,6 +77,7 @@ public:
     RecordingInstallWindow* installWindow = nullptr;
     // Off: the delegate opens its windows itself.
     bool notesWindows = true;
+    DesktopSettings desktop;
 
     void finishOnboarding() {
         auto settings = driverSettings().user;
@@ -127,6 +129,7 @@ public:
         };
         services.otherCopy.exit = [this] { h.transcript.push_back("exit 0 at " + when()); };
         services.location = [this] { return location; };
+        services.desktop = [this] { return desktop; };
         services.installWindow = [this] {
             h.transcript.push_back("install window");
             auto window = std::make_unique<RecordingInstallWindow>(h.transcript);
@@ -261,10 +264,12 @@ TEST(AppDelegate, OnceOnboardingIsDoneItsOpeningOpensTheSettingsWindow) {
 TEST(AppDelegate, AnUnfinishedOnboardingOpensItsWindowWhichHearsTheModelUntilItEnds) {
     DelegateHarness d;
     d.notesWindows = false;
+    d.desktop.reduceMotion = true;
     const auto delegate = d.launched();
     OnboardingWindowController* onboarding = delegate->onboardingWindow();
     ASSERT_NE(onboarding, nullptr);
     EXPECT_TRUE(onboarding->window().isVisible());
+    EXPECT_TRUE(ViewContext::of(&onboarding->window()).desktop.reduceMotion) << "the desktop's settings reach it";
     EXPECT_EQ(delegate->mainWindow(), nullptr);
 
     onboarding->model().go(OnboardingPage::tryOne);
