@@ -265,8 +265,6 @@ std::set<std::string> HookInstaller::ownEntries(Agent agent) const {
 }
 
 bool HookInstaller::isAgentPresent(Agent agent) const {
-    struct stat status {};
-    if (agent == Agent::claude && ::stat((home_ / ".claude.json").c_str(), &status) == 0) return true;
     // The agent's file is read once, for the answer below and for any question about it in the same look.
     const OneLook look(*this);
     if (!ownsFile(agent)) {
@@ -276,6 +274,8 @@ bool HookInstaller::isAgentPresent(Agent agent) const {
         const Reading& file = readingOf(configURL(agent), fresh);
         if (file.found && (file.error || !holdsOnlyOurs(file.value))) return true;
     }
+    struct stat status {};
+    if (agent == Agent::claude && ::stat((home_ / ".claude.json").c_str(), &status) == 0) return true;
     // The first item that is not ours answers: the listing stops there. The folder is listed straight from its
     // descriptor; `opendir` would ask for its status first, once more for every agent each time the menu opens.
     struct Folder {
