@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include "Brevora/App/GaussianBlur.hpp"
@@ -57,7 +58,10 @@ QImage blurred(const RoundedShape& shape, const QColor& color, double radius, do
 void paint(QPainter& painter, const RoundedShape& shape, const QColor& color, double radius) {
     if (color.alpha() == 0 || shape.rect.isEmpty()) return;
     static std::map<Key, QImage> images;
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    // The ratio of the pixels drawn into, which is not the widget's own when a widget is rendered into an image:
+    // an image made at the target's ratio is sharp there and is copied pixel for pixel, not scaled on every draw.
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    const double ratio = target ? target->devicePixelRatioF() : 1;
     const double padding = std::ceil(radius * 1.5);
     const auto milli = [](double v) { return qint64(std::llround(v * 1000)); };
     // The image is made opaque and drawn at the colour's opacity, so a fading glow reuses one image.

@@ -8,6 +8,7 @@
 
 #include "Brevora/App/ViewContext.hpp"
 #include "Brevora/Onboarding/OnboardingStyle.hpp"
+#include "Brevora/Onboarding/OnboardingTextCache.hpp"
 #include "Brevora/Window/WindowLook.hpp"
 
 namespace brevora {
@@ -25,7 +26,7 @@ struct Setting {
     QFont font;
     double scale = 1;
 
-    double width(const QString& text) const { return QFontMetricsF(font).horizontalAdvance(text) / scale; }
+    double width(const QString& text) const { return OnboardingTextCache::advance(font, text) / scale; }
     double ascent() const { return QFontMetricsF(font).ascent() / scale; }
     double height() const { return QFontMetricsF(font).height() / scale; }
 };
@@ -106,7 +107,7 @@ void CodexLine::paintEvent(QPaintEvent*) {
         if (last) {
             // The end runs out of room: this span is elided and nothing follows.
             const double room = std::max(0.0, limit - x - extra);
-            shown = QFontMetricsF(setting.font).elidedText(span.text, Qt::ElideRight, room * setting.scale);
+            shown = OnboardingTextCache::elided(setting.font, span.text, Qt::ElideRight, room * setting.scale);
             spanWidth = setting.width(shown) + extra;
         }
         if (extra > 0) {
@@ -121,7 +122,7 @@ void CodexLine::paintEvent(QPaintEvent*) {
         painter.scale(1 / setting.scale, 1 / setting.scale);
         painter.setFont(setting.font);
         painter.setPen(span.command ? commandColour : lineColour);
-        painter.drawText(QPointF(0, 0), shown);
+        OnboardingTextCache::draw(painter, QPointF(0, 0), shown);
         painter.restore();
         x += spanWidth;
         if (last) break;

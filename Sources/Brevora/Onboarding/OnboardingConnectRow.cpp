@@ -19,6 +19,7 @@
 #include "Brevora/Onboarding/OnboardingStyle.hpp"
 #include "Brevora/Onboarding/OnboardingTag.hpp"
 #include "Brevora/Onboarding/OnboardingText.hpp"
+#include "Brevora/Onboarding/OnboardingTextCache.hpp"
 
 namespace brevora {
 
@@ -75,14 +76,13 @@ Line lineFor(const ConnectRow& row, const ConnectRow::Status& shown, const std::
 // One line in a font made `fontScale` times larger, cut in its middle to the width.
 void drawLine(QPainter& painter, const Line& line, const QRectF& box) {
     const double scale = OnboardingStyle::fontScale;
-    const QString text =
-        QFontMetricsF(line.font).elidedText(line.text, Qt::ElideMiddle, box.width() * scale);
+    const QString text = OnboardingTextCache::elided(line.font, line.text, Qt::ElideMiddle, box.width() * scale);
     painter.save();
     painter.setFont(line.font);
     painter.translate(box.topLeft());
     painter.scale(1 / scale, 1 / scale);
-    painter.drawText(QRectF(0, 0, box.width() * scale, box.height() * scale), Qt::AlignLeft | Qt::AlignVCenter,
-                     text);
+    OnboardingTextCache::draw(painter, QRectF(0, 0, box.width() * scale, box.height() * scale),
+                              Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.restore();
 }
 

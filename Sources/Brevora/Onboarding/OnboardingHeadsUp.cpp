@@ -9,6 +9,7 @@
 
 #include "Brevora/Onboarding/OnboardingKeyCap.hpp"
 #include "Brevora/Onboarding/OnboardingStyle.hpp"
+#include "Brevora/Onboarding/OnboardingTextCache.hpp"
 
 namespace brevora {
 
@@ -19,7 +20,7 @@ const QChar keyMark(0x0001);
 double textWidth(const QString& text) { return OnboardingStyle::measure(text, OnboardingHeadsUp::size); }
 
 double keyWidth(const QString& key) {
-    return QFontMetricsF(OnboardingKeyCap::inlineFont()).horizontalAdvance(key) / OnboardingStyle::fontScale;
+    return OnboardingTextCache::advance(OnboardingKeyCap::inlineFont(), key) / OnboardingStyle::fontScale;
 }
 
 } // namespace
@@ -84,12 +85,12 @@ void OnboardingHeadsUp::paintPiece(QPainter& painter) {
                 if (p > 0) {
                     painter.setFont(keyFont);
                     painter.setPen(Qt::white);
-                    painter.drawText(QPointF(x * k, baseline * k), key_);
+                    OnboardingTextCache::draw(painter, QPointF(x * k, baseline * k), key_);
                     x += keyWidth(key_);
                 }
                 painter.setFont(textFont);
                 painter.setPen(grey);
-                painter.drawText(QPointF(x * k, baseline * k), parts[p]);
+                OnboardingTextCache::draw(painter, QPointF(x * k, baseline * k), parts[p]);
                 x += textWidth(parts[p]);
             }
             x += space;

@@ -1,6 +1,7 @@
 #include "Brevora/Onboarding/OnboardingKeyGlyph.hpp"
 
 #include <cmath>
+#include <map>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -41,12 +42,19 @@ OnboardingKeyGlyph::OnboardingKeyGlyph(double size, bool pulsing, QWidget* paren
 
 void OnboardingKeyGlyph::paintContent(QPainter& painter) {
     const double ratio = painter.device()->devicePixelRatioF();
-    // A template: its shape alone, in white.
-    QImage glyph = trayKeyImage(ratio * size_ / 18);
-    QPainter tint(&glyph);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(QRectF(QPointF(0, 0), glyph.deviceIndependentSize()), Qt::white);
-    tint.end();
+    // A template: its shape alone, in white. Made once per scale, as it is drawn at every frame of a pulse.
+    static std::map<qint64, QImage> glyphs;
+    const double scale = ratio * size_ / 18;
+    auto found = glyphs.find(std::llround(scale * 1000));
+    if (found == glyphs.end()) {
+        QImage made = trayKeyImage(scale);
+        QPainter tint(&made);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(QRectF(QPointF(0, 0), made.deviceIndependentSize()), Qt::white);
+        tint.end();
+        found = glyphs.emplace(std::llround(scale * 1000), std::move(made)).first;
+    }
+    const QImage& glyph = found->second;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(0, 0, size_, size_), glyph);
 }

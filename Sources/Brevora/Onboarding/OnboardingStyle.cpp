@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFontMetricsF>
 
 #include "Brevora/App/SystemFont.hpp"
+#include "Brevora/Onboarding/OnboardingTextCache.hpp"
 #include "Brevora/Overlay/OverlayFocusRing.hpp"
 
 namespace brevora {
@@ -38,7 +38,7 @@ QFont OnboardingStyle::font(double size, QFont::Weight weight) {
 }
 
 double OnboardingStyle::measure(const QString& text, double size, QFont::Weight weight) {
-    return QFontMetricsF(font(size, weight)).horizontalAdvance(text) / fontScale;
+    return OnboardingTextCache::advance(font(size, weight), text) / fontScale;
 }
 
 double OnboardingStyle::width(std::string_view text, double size, QFont::Weight weight) {

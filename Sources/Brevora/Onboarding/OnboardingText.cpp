@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include "Brevora/Onboarding/OnboardingStyle.hpp"
+#include "Brevora/Onboarding/OnboardingTextCache.hpp"
 
 namespace brevora {
 
@@ -26,8 +26,8 @@ OnboardingText OnboardingText::fitted(double maxWidth, double minScale) const {
     OnboardingText result = *this;
     result.size = size * std::max(minScale, maxWidth / natural);
     if (result.width() > maxWidth) {
-        const QFontMetricsF metrics(OnboardingStyle::font(result.size, weight));
-        result.text = metrics.elidedText(text, Qt::ElideRight, maxWidth * OnboardingStyle::fontScale);
+        result.text = OnboardingTextCache::elided(OnboardingStyle::font(result.size, weight), text, Qt::ElideRight,
+                                                  maxWidth * OnboardingStyle::fontScale);
     }
     return result;
 }
@@ -37,7 +37,8 @@ void OnboardingText::draw(QPainter& painter, const QRectF& box, Qt::Alignment al
     painter.setFont(OnboardingStyle::font(size, weight));
     const double k = 1.0 / OnboardingStyle::fontScale;
     painter.scale(k, k);
-    painter.drawText(scaled(box), static_cast<int>(alignment) | Qt::TextSingleLine | Qt::TextDontClip, text);
+    OnboardingTextCache::draw(painter, scaled(box), static_cast<int>(alignment) | Qt::TextSingleLine | Qt::TextDontClip,
+                              text);
     painter.restore();
 }
 
