@@ -14,16 +14,27 @@ namespace brevora {
 
 namespace {
 
-QWidget* makePage(OnboardingPage page, OnboardingModel& model, QWidget* parent) {
+struct Made {
+    QWidget* page = nullptr;
+    std::function<void()> refresh;
+};
+
+template <class Page>
+Made made(Page* page) {
+    return {page, [page] { page->refresh(); }};
+}
+
+Made makePage(OnboardingPage page, OnboardingModel& model, QWidget* parent) {
     switch (page) {
-    case OnboardingPage::connect: return new OnboardingConnectPage(model, parent);
-    case OnboardingPage::tryOne: return new OnboardingTryOnePage(model, parent);
-    case OnboardingPage::you: return new OnboardingYouPage(model, parent);
-    case OnboardingPage::nearYourDesk: return new OnboardingDeskPage(model, parent);
-    case OnboardingPage::ready: return new OnboardingReadyPage(model, parent);
-    case OnboardingPage::hiddenIcon: return new OnboardingHiddenIconPage(model, parent);
+    // These three draw the settings; the others draw the model alone, which tells them of every change.
+    case OnboardingPage::you: return made(new OnboardingYouPage(model, parent));
+    case OnboardingPage::nearYourDesk: return made(new OnboardingDeskPage(model, parent));
+    case OnboardingPage::ready: return made(new OnboardingReadyPage(model, parent));
+    case OnboardingPage::connect: return {new OnboardingConnectPage(model, parent), {}};
+    case OnboardingPage::tryOne: return {new OnboardingTryOnePage(model, parent), {}};
+    case OnboardingPage::hiddenIcon: return {new OnboardingHiddenIconPage(model, parent), {}};
     }
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -32,8 +43,14 @@ OnboardingPageView::OnboardingPageView(OnboardingPage page, OnboardingModel& mod
     : QWidget(parent), page_(page) {
     OnboardingAccessible::install();
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
-    content_ = makePage(page, model, this);
+    Made made = makePage(page, model, this);
+    content_ = made.page;
+    refresh_ = std::move(made.refresh);
     content_->setGeometry(rect());
+}
+
+void OnboardingPageView::refresh() {
+    if (refresh_) refresh_();
 }
 
 } // namespace brevora

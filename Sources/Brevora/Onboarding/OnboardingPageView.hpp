@@ -2,6 +2,8 @@
 
 #include "BrevoraCore/Onboarding/OnboardingPage.hpp"
 
+#include <functional>
+
 #include <QWidget>
 
 #include "Brevora/Onboarding/OnboardingAccessible.hpp"
@@ -18,12 +20,15 @@ public:
 
     OnboardingPage page() const { return page_; }
     QWidget* content() const { return content_; }
+    // Reads the settings and the model again, as the page does on every change the model tells of.
+    void refresh();
 
     OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     OnboardingPage page_;
-    QWidget* content_;
+    QWidget* content_ = nullptr;
+    std::function<void()> refresh_;
 };
 
 } // namespace brevora

@@ -139,6 +139,10 @@ Date OnboardingView::now() const {
 
 QWidget* OnboardingView::leavingPage() const { return leaving_; }
 
+void OnboardingView::refreshPage() {
+    if (arriving_) arriving_->refresh();
+}
+
 void OnboardingView::syncPages() {
     const ViewContext ctx = ViewContext::of(this);
     if (!arriving_ || arriving_->page() != model_.page()) {

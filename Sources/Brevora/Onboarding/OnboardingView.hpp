@@ -43,6 +43,9 @@ public:
     QImage snapshot(double devicePixelRatio);
 
     OnboardingPageView* currentPage() const { return arriving_; }
+    // Has the page shown read the settings again. The model tells of its own fields only, not of the settings that
+    // a control it activates from the keyboard changes.
+    void refreshPage();
     // The still picture of the page going out; absent at rest.
     QWidget* leavingPage() const;
     OnboardingActionRow* actionRow() const { return row_; }

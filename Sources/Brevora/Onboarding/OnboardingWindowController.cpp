@@ -129,6 +129,7 @@ void OnboardingWindowController::makeWindow() {
                                      .frameClock = surroundings_.clock});
     QWidget* content = surroundings_.content(*model_, window_.get());
     content->setGeometry(0, 0, width, height);
+    content_ = content;
     new BackgroundDrag(*window_);
     closeButton_ = new OnboardingCloseButton(window_.get());
     closeButton_->move(closePlace());
@@ -189,7 +190,14 @@ bool OnboardingWindowController::keepsKeyboard() const {
 void OnboardingWindowController::installKeyFilter() {
     if (keyFilter_) return;
     keyFilter_ = std::make_unique<OnboardingKeyFilter>(
-        window_.get(), [this] { return !leaving_; }, [this](OnboardingFocus::Key key) { return model_->handle(key); });
+        window_.get(), [this] { return !leaving_; },
+        [this](OnboardingFocus::Key key) {
+            const bool taken = model_->handle(key);
+            // A key the model takes may activate a control that changes the settings, which the model tells no
+            // one of: the page shown reads them again, as a click's guarded action has it do.
+            if (auto* view = dynamic_cast<OnboardingView*>(content_.data()); taken && view) view->refreshPage();
+            return taken;
+        });
 }
 
 void OnboardingWindowController::removeKeyFilter() { keyFilter_.reset(); }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 
 #include "Brevora/App/DesktopSettings.hpp"
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<AppWindow> window_;
     OnboardingCloseButton* closeButton_ = nullptr;
     std::unique_ptr<OnboardingKeyFilter> keyFilter_;
+    QPointer<QWidget> content_;
     std::shared_ptr<ExerciseSession> firstRun_;
     std::unique_ptr<HandOffCallout> callout_;
     std::unique_ptr<IconLanding> landing_;

@@ -22,7 +22,11 @@
 #include "Brevora/MenuBar/StatusButton.hpp"
 #include "Brevora/Onboarding/HandOffCallout.hpp"
 #include "Brevora/Onboarding/IconLanding.hpp"
+#include "Brevora/Onboarding/OnboardingChip.hpp"
 #include "Brevora/Onboarding/OnboardingCloseButton.hpp"
+#include "Brevora/Onboarding/OnboardingPageView.hpp"
+#include "Brevora/Onboarding/OnboardingView.hpp"
+#include "Brevora/Onboarding/OnboardingYouPage.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
 #include "Brevora/Window/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
@@ -610,4 +614,28 @@ TEST_F(OnboardingRunTest, UnderReduceMotionTheWindowFadesAwayAndComesBackInAFift
     EXPECT_LT(controller->window().windowOpacity(), 1);
     advance(0.06);
     EXPECT_DOUBLE_EQ(controller->window().windowOpacity(), 1) << "0.2 s, where it takes 0.52 s with motion";
+}
+
+TEST_F(OnboardingRunTest, AChipActivatedFromTheKeyboardIsRedrawnAtOnce) {
+    realView = true;
+    make(OnboardingStep::you);
+    showAndSettle();
+    QWidget& window = controller->window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    OnboardingView* view = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<OnboardingView*>(child)) view = found;
+    ASSERT_NE(view, nullptr);
+    auto* page = dynamic_cast<OnboardingYouPage*>(view->currentPage()->content());
+    ASSERT_NE(page, nullptr);
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    const auto stop = controller->model().focus().stop;
+    ASSERT_TRUE(stop && stop->kind == OnboardingStop::Kind::focus);
+    const OnboardingChip* chip = page->chip(stop->focus);
+    const bool before = chip->isOn();
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_NE(model->settings().focus().contains(stop->focus), before) << "the key taps the area";
+    EXPECT_EQ(chip->isOn(), model->settings().focus().contains(stop->focus)) << "and the chip shows it";
 }
