@@ -8,12 +8,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "Brevora/Window/AppWindow.hpp"
 
@@ -89,7 +91,16 @@ void perform(QWidget* window, Command command, const Handlers& handlers) {
     case Command::quit:
         if (handlers.quit) handlers.quit();
         break;
-    case Command::close: window->close(); break;
+    case Command::close:
+        // As the desktop closes it, so that a window which turns its close into an ending of its own (the
+        // onboarding window) sees Ctrl+W as it sees Alt+F4, apart from the close of a quitting application.
+        if (QWindow* handle = window->windowHandle()) {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(handle, &close);
+        } else {
+            window->close();
+        }
+        break;
     case Command::zoom:
         window->setWindowState(window->windowState() ^ Qt::WindowMaximized);
         break;

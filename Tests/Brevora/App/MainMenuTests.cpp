@@ -100,8 +100,20 @@ TEST(MainMenuActions, ShortcutsWorkInTheWindowAndQuitGoesThroughTheRequest) {
     EXPECT_EQ(quits, 1);
     QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ(settings, 1);
+    // Close arrives as the desktop's close would, which a window can tell from the application's own.
+    std::vector<bool> spontaneous;
+    struct CloseWatch : QObject {
+        std::vector<bool>* seen;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Close) seen->push_back(event->spontaneous());
+            return false;
+        }
+    } watch;
+    watch.seen = &spontaneous;
+    window.installEventFilter(&watch);
     QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(spontaneous, std::vector<bool>{true});
 }
 
 TEST(MainMenuActions, HideHidesEveryWindowAndZoomTogglesMaximised) {
