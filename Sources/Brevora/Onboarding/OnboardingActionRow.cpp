@@ -2,9 +2,11 @@
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/Onboarding/TryOneCopy.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
+#include "BrevoraCore/Onboarding/OnboardingMotion.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 
+#include "Brevora/Onboarding/OnboardingClock.hpp"
 #include "Brevora/Onboarding/OnboardingActionRow.hpp"
 
 #include <algorithm>
@@ -39,8 +41,6 @@ constexpr double sideInset = OnboardingLayout::slotInset;
 constexpr double pillWidth = OnboardingLayout::pillWidth;
 constexpr double windowWidth = OnboardingLayout::windowWidth;
 constexpr double changeSpacing = 5;
-// SwiftUI's ease-out.
-constexpr Motion::Curve easeOut{0, 0, 0.58, 1};
 
 // The change line's words before its link.
 class ChangeText final : public OnboardingPiece {
@@ -93,8 +93,7 @@ OnboardingActionRow::OnboardingActionRow(OnboardingModel& model, QWidget* parent
 OnboardingActionRow::~OnboardingActionRow() { model_.stopObserving(observer_); }
 
 Date OnboardingActionRow::now() const {
-    if (const auto clock = ViewContext::of(this).frameClock) return clock->now();
-    return model_.now ? model_.now() : Date{};
+    return onboardingNow(this, model_);
 }
 
 bool OnboardingActionRow::animates() const {
@@ -303,7 +302,7 @@ void OnboardingActionRow::applyOpacities() {
     const Date at = now();
     const auto progress = [&](Date since) {
         if (!moving) return 1.0;
-        return Motion::progress(at.secondsSinceReference, since.secondsSinceReference + delay, fade, easeOut);
+        return Motion::progress(at.secondsSinceReference, since.secondsSinceReference + delay, fade, OnboardingMotion::plainEaseOut);
     };
     const double shown = progress(hiddenSince_);
     const double pillLevel = spec_.hidden ? 1 - shown : shown;

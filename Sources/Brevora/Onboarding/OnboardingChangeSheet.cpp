@@ -3,6 +3,7 @@
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 
+#include "Brevora/Onboarding/OnboardingClock.hpp"
 #include "Brevora/Onboarding/OnboardingChangeSheet.hpp"
 
 #include <algorithm>
@@ -221,8 +222,7 @@ QRect OnboardingChangeSheet::card() const { return card_->geometry(); }
 QWidget* OnboardingChangeSheet::backdrop() const { return backdrop_; }
 
 Date OnboardingChangeSheet::now() const {
-    if (const auto clock = ViewContext::of(this).frameClock) return clock->now();
-    return model_.now ? model_.now() : Date{};
+    return onboardingNow(this, model_);
 }
 
 double OnboardingChangeSheet::elementTop(int identifier) const {

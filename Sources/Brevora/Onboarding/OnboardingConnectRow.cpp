@@ -4,6 +4,7 @@
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 
+#include "Brevora/Onboarding/OnboardingClock.hpp"
 #include "Brevora/Onboarding/OnboardingConnectRow.hpp"
 
 #include <cmath>
@@ -38,8 +39,6 @@ constexpr double connectedGap = 9;
 constexpr double nameSize = 15.5;
 constexpr double pathSize = 11.5;
 constexpr double noteSize = 12;
-// SwiftUI's ease-out, for the reveal and the entrance under Reduce Motion.
-constexpr Motion::Curve plainEaseOut{0, 0, 0.58, 1};
 
 QFont monospaced(double size) {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
@@ -102,8 +101,7 @@ OnboardingConnectRow::OnboardingConnectRow(OnboardingModel& model, int index, QW
 }
 
 Date OnboardingConnectRow::now() const {
-    if (const auto clock = context().frameClock) return clock->now();
-    return model_.now ? model_.now() : Date{};
+    return onboardingNow(this, model_);
 }
 
 std::optional<Date> OnboardingConnectRow::resolvesAt() const {
@@ -123,7 +121,7 @@ double OnboardingConnectRow::entrance() const {
     if (!appearedAt_ || context().still) return 1;
     const double start = appearedAt_->secondsSinceReference + index_ * OnboardingMotion::rowStagger;
     if (context().desktop.reduceMotion)
-        return Motion::progress(now().secondsSinceReference, start, 0.2, plainEaseOut);
+        return Motion::progress(now().secondsSinceReference, start, 0.2, OnboardingMotion::plainEaseOut);
     return Motion::progress(now().secondsSinceReference, start, OnboardingMotion::rowDuration, Motion::easeOut);
 }
 
@@ -231,7 +229,7 @@ void OnboardingConnectRow::paintControl(QPainter& painter) {
     double reveal = 1;
     if (const auto at = resolvesAt(); at && status.kind != Kind::looking && row_.status.kind != Kind::looking)
         reveal = Motion::progress(now().secondsSinceReference, at->secondsSinceReference,
-                                  OnboardingMotion::scanResolveFade, plainEaseOut);
+                                  OnboardingMotion::scanResolveFade, OnboardingMotion::plainEaseOut);
 
     const double top = nameTop();
     const double nameAlpha = dimName(status.kind) ? 0.5 : 0.5 + 0.5 * reveal;

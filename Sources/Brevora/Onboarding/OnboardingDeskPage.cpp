@@ -1,4 +1,5 @@
 #include "Brevora/Onboarding/OnboardingDeskPage.hpp"
+#include "Brevora/Onboarding/OnboardingClock.hpp"
 #include "Brevora/Onboarding/OnboardingGuardedAction.hpp"
 
 #include "Brevora/App/FrameClock.hpp"
@@ -8,6 +9,7 @@
 #include "BrevoraCore/Onboarding/NearYourDeskCopy.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
+#include "BrevoraCore/Onboarding/OnboardingMotion.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Support/NamedEnum.hpp"
 
@@ -18,8 +20,7 @@ namespace brevora {
 namespace {
 
 using Kind = OnboardingStop::Kind;
-// The desktop's plain ease-out.
-constexpr Motion::Curve plainEaseOut{0, 0, 0.58, 1};
+constexpr OnboardingShownLevel::Fade segmentsFading{OnboardingDeskPage::segmentsFade, OnboardingMotion::plainEaseOut};
 
 } // namespace
 
@@ -59,7 +60,7 @@ OnboardingDeskPage::OnboardingDeskPage(OnboardingModel& model, QWidget* parent)
     frame_ = new OnboardingPageFrame(OnboardingPage::nearYourDesk, OnboardingCopy::NearYourDesk::title(),
                                      OnboardingCopy::NearYourDesk::lede(), false, content, this);
     // The segments start where the settings are, without a fade.
-    segmentsShown_ = model_.host().settings().kit.dumbbells != Kit::Dumbbells::none;
+    segmentsShown_ = OnboardingShownLevel(model_.host().settings().kit.dumbbells != Kit::Dumbbells::none);
     refresh();
 }
 
@@ -72,8 +73,7 @@ OnboardingKitTile* OnboardingDeskPage::tile(KitTile tile) const {
 }
 
 Date OnboardingDeskPage::now() const {
-    if (const auto clock = ViewContext::of(this).frameClock) return clock->now();
-    return model_.now ? model_.now() : Date{};
+    return onboardingNow(this, model_);
 }
 
 void OnboardingDeskPage::refresh() {
@@ -91,36 +91,24 @@ void OnboardingDeskPage::refresh() {
     } else {
         dumbbells_->setFocusedIndex(std::nullopt);
     }
-    if (shown != segmentsShown_) {
+    if (shown != segmentsShown_.shown()) {
         const ViewContext ctx = ViewContext::of(this);
-        if (ctx.still || !ctx.frameClock) {
-            segmentsSince_.reset();
-        } else {
-            segmentsFrom_ = segmentsLevel();
-            segmentsSince_ = now();
+        const bool animated = !ctx.still && ctx.frameClock;
+        segmentsShown_.head(shown, now(), animated, segmentsFading);
+        if (animated) {
             frames_.want(ctx.frameClock);
             connect(ctx.frameClock.get(), &FrameClock::frame, this, &OnboardingDeskPage::frameTick,
                     Qt::UniqueConnection);
         }
-        segmentsShown_ = shown;
     }
     OnboardingAccessible::conceal(dumbbells_, !shown);
     applySegments();
 }
 
-double OnboardingDeskPage::segmentsLevel() const {
-    const double target = segmentsShown_ ? 1 : 0;
-    if (!segmentsSince_) return target;
-    const double eased = Motion::progress(now().secondsSinceReference, segmentsSince_->secondsSinceReference,
-                                          segmentsFade, plainEaseOut);
-    return segmentsFrom_ + (target - segmentsFrom_) * eased;
-}
+double OnboardingDeskPage::segmentsLevel() const { return segmentsShown_.at(now(), segmentsFading); }
 
 void OnboardingDeskPage::frameTick() {
-    if (segmentsSince_ && now() - *segmentsSince_ >= segmentsFade) {
-        segmentsSince_.reset();
-        frames_.release();
-    }
+    if (segmentsShown_.settle(now(), segmentsFading)) frames_.release();
     applySegments();
 }
 

@@ -3,6 +3,7 @@
 #include "Brevora/Onboarding/OnboardingAccessible.hpp"
 #include "Brevora/Onboarding/OnboardingFrameDemand.hpp"
 #include "Brevora/Onboarding/OnboardingSegments.hpp"
+#include "Brevora/Onboarding/OnboardingShownLevel.hpp"
 #include "BrevoraCore/Glossary/Kit.hpp"
 #include "BrevoraCore/Onboarding/KitTile.hpp"
 #include "BrevoraCore/Support/Date.hpp"
@@ -53,9 +54,7 @@ private:
     OnboardingKitTile* tiles_[3] = {};
     OnboardingSegmentsOf<Kit::Dumbbells>* dumbbells_ = nullptr;
     QGraphicsOpacityEffect* fade_ = nullptr;
-    bool segmentsShown_ = false;
-    std::optional<Date> segmentsSince_;
-    double segmentsFrom_ = 0;
+    OnboardingShownLevel segmentsShown_;
     OnboardingFrameDemand frames_;
 };
 

@@ -3,6 +3,7 @@
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 
+#include "Brevora/Onboarding/OnboardingClock.hpp"
 #include "Brevora/Onboarding/OnboardingTryOnePage.hpp"
 
 #include <algorithm>
@@ -26,8 +27,6 @@ using Field = OnboardingModel::Field;
 
 constexpr double helpDrop = 6;
 constexpr double pageWidth = OnboardingLayout::windowWidth;
-// SwiftUI's ease-out.
-constexpr Motion::Curve plainEaseOut{0, 0, 0.58, 1};
 
 bool sameShape(const std::vector<TryOneState::Row>& rows, const std::vector<OnboardingTryOneRow*>& shown) {
     if (rows.size() != shown.size()) return false;
@@ -65,8 +64,7 @@ OnboardingTryOnePage::OnboardingTryOnePage(OnboardingModel& model, QWidget* pare
 OnboardingTryOnePage::~OnboardingTryOnePage() { model_.stopObserving(observer_); }
 
 Date OnboardingTryOnePage::now() const {
-    if (const auto clock = ViewContext::of(this).frameClock) return clock->now();
-    return model_.now ? model_.now() : Date{};
+    return onboardingNow(this, model_);
 }
 
 void OnboardingTryOnePage::rebuildList() {
@@ -130,7 +128,7 @@ void OnboardingTryOnePage::moveHelp() {
     double p = 1;
     if (helpSince_ && !ctx.still) {
         p = reduce ? Motion::progress(now().secondsSinceReference, helpSince_->secondsSinceReference, 0.2,
-                                      plainEaseOut)
+                                      OnboardingMotion::plainEaseOut)
                    : Motion::progress(now().secondsSinceReference, helpSince_->secondsSinceReference,
                                       OnboardingMotion::rowDuration, Motion::easeOut);
     }

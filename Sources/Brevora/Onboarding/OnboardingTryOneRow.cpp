@@ -2,9 +2,11 @@
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
+#include "BrevoraCore/Onboarding/OnboardingMotion.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 
+#include "Brevora/Onboarding/OnboardingClock.hpp"
 #include "Brevora/Onboarding/OnboardingTryOneRow.hpp"
 
 #include <cmath>
@@ -35,8 +37,6 @@ constexpr double glyphSize = 14;
 constexpr double tickSize = 16;
 constexpr double dimmedGlyph = 0.4;
 constexpr double detailFade = 0.2;
-// SwiftUI's ease-out.
-constexpr Motion::Curve plainEaseOut{0, 0, 0.58, 1};
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
@@ -117,8 +117,7 @@ double OnboardingTryOneRow::heightOf(const TryOneState::Row& row) {
 }
 
 Date OnboardingTryOneRow::now() const {
-    if (const auto clock = ViewContext::of(this).frameClock) return clock->now();
-    return model_.now ? model_.now() : Date{};
+    return onboardingNow(this, model_);
 }
 
 void OnboardingTryOneRow::buildDetail() {
@@ -168,7 +167,7 @@ double OnboardingTryOneRow::detailOpacity() const {
     const ViewContext ctx = ViewContext::of(this);
     const auto at = model_.receivedAt();
     if (ctx.still || ctx.desktop.reduceMotion || !at) return 0;
-    return 1 - Motion::progress(now().secondsSinceReference, at->secondsSinceReference, detailFade, plainEaseOut);
+    return 1 - Motion::progress(now().secondsSinceReference, at->secondsSinceReference, detailFade, OnboardingMotion::plainEaseOut);
 }
 
 void OnboardingTryOneRow::setRow(const TryOneState::Row& row) {

@@ -1,6 +1,7 @@
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 
+#include "Brevora/Onboarding/OnboardingClock.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
 
 #include <algorithm>
@@ -133,8 +134,7 @@ void OnboardingView::build() {
 }
 
 Date OnboardingView::now() const {
-    if (const auto clock = ViewContext::of(this).frameClock) return clock->now();
-    return model_.now ? model_.now() : Date{};
+    return onboardingNow(this, model_);
 }
 
 QWidget* OnboardingView::leavingPage() const { return leaving_; }

@@ -1,4 +1,5 @@
 #include "Brevora/Onboarding/OnboardingYouPage.hpp"
+#include "Brevora/Onboarding/OnboardingClock.hpp"
 #include "Brevora/Onboarding/OnboardingGuardedAction.hpp"
 
 #include "Brevora/App/FrameClock.hpp"
@@ -12,6 +13,7 @@
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/Onboarding/YouCopy.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
+#include "BrevoraCore/Onboarding/OnboardingMotion.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Support/NamedEnum.hpp"
 
@@ -24,8 +26,6 @@ namespace {
 
 using Kind = OnboardingStop::Kind;
 constexpr double centreX = OnboardingLayout::windowWidth / 2;
-// The desktop's plain ease-out, for the Reduce Motion fade.
-constexpr Motion::Curve plainEaseOut{0, 0, 0.58, 1};
 
 // A line of text centred on the column: the group titles, the note and the question.
 class CentredText final : public OnboardingPiece {
@@ -162,7 +162,7 @@ OnboardingYouPage::OnboardingYouPage(OnboardingModel& model, QWidget* parent)
     frame_ = new OnboardingPageFrame(OnboardingPage::you, OnboardingCopy::You::title(),
                                      OnboardingCopy::You::lede(), false, content, this);
     // The note starts where the model is, without a fade.
-    noteShown_ = model_.twoAtMost();
+    noteShown_ = OnboardingShownLevel(model_.twoAtMost());
     refresh();
 }
 
@@ -175,8 +175,7 @@ OnboardingChip* OnboardingYouPage::chip(FocusArea area) const {
 }
 
 Date OnboardingYouPage::now() const {
-    if (const auto clock = ViewContext::of(this).frameClock) return clock->now();
-    return model_.now ? model_.now() : Date{};
+    return onboardingNow(this, model_);
 }
 
 void OnboardingYouPage::refresh() {
@@ -191,32 +190,26 @@ void OnboardingYouPage::refresh() {
                         focusedOn(model_, Kind::fitness) ? std::optional(stop->fitness) : std::nullopt);
 
     const bool shown = model_.twoAtMost();
-    if (shown != noteShown_) {
+    if (shown != noteShown_.shown()) {
         const ViewContext ctx = ViewContext::of(this);
-        if (ctx.still || !ctx.frameClock) {
-            noteSince_.reset();
-        } else {
-            noteFrom_ = noteLevel();
-            noteSince_ = now();
+        const bool animated = !ctx.still && ctx.frameClock;
+        noteShown_.head(shown, now(), animated, noteFading());
+        if (animated) {
             frames_.want(ctx.frameClock);
             connect(ctx.frameClock.get(), &FrameClock::frame, this, &OnboardingYouPage::frameTick,
                     Qt::UniqueConnection);
         }
-        noteShown_ = shown;
     }
     static_cast<CentredText*>(note_)->setSpoken(shown);
     applyNote();
 }
 
-double OnboardingYouPage::noteLevel() const {
-    const double target = noteShown_ ? 1 : 0;
-    if (!noteSince_) return target;
-    const bool reduced = ViewContext::of(this).desktop.reduceMotion;
-    const double eased =
-        Motion::progress(now().secondsSinceReference, noteSince_->secondsSinceReference,
-                         reduced ? reducedNoteFade : noteFade, reduced ? plainEaseOut : Motion::easeOut);
-    return noteFrom_ + (target - noteFrom_) * eased;
+OnboardingShownLevel::Fade OnboardingYouPage::noteFading() const {
+    if (ViewContext::of(this).desktop.reduceMotion) return {reducedNoteFade, OnboardingMotion::plainEaseOut};
+    return {noteFade, Motion::easeOut};
 }
+
+double OnboardingYouPage::noteLevel() const { return noteShown_.at(now(), noteFading()); }
 
 double OnboardingYouPage::noteOffset() const {
     if (ViewContext::of(this).desktop.reduceMotion) return 0;
@@ -224,11 +217,7 @@ double OnboardingYouPage::noteOffset() const {
 }
 
 void OnboardingYouPage::frameTick() {
-    const bool reduced = ViewContext::of(this).desktop.reduceMotion;
-    if (noteSince_ && now() - *noteSince_ >= (reduced ? reducedNoteFade : noteFade)) {
-        noteSince_.reset();
-        frames_.release();
-    }
+    if (noteShown_.settle(now(), noteFading())) frames_.release();
     applyNote();
 }
 

@@ -3,6 +3,7 @@
 #include "Brevora/Onboarding/OnboardingAccessible.hpp"
 #include "Brevora/Onboarding/OnboardingFrameDemand.hpp"
 #include "Brevora/Onboarding/OnboardingSegments.hpp"
+#include "Brevora/Onboarding/OnboardingShownLevel.hpp"
 #include "BrevoraCore/Glossary/Fitness.hpp"
 #include "BrevoraCore/Glossary/FocusArea.hpp"
 #include "BrevoraCore/Support/Date.hpp"
@@ -58,6 +59,7 @@ public:
 private:
     void frameTick();
     void applyNote();
+    OnboardingShownLevel::Fade noteFading() const;
     Date now() const;
 
     OnboardingModel& model_;
@@ -67,10 +69,7 @@ private:
     OnboardingSegmentsOf<Fitness>* fitness_ = nullptr;
     OnboardingPiece* note_ = nullptr;
     double noteTop_ = 0;
-    // The note's fade: where it is heading, and, while it moves, since when and from which level.
-    bool noteShown_ = false;
-    std::optional<Date> noteSince_;
-    double noteFrom_ = 0;
+    OnboardingShownLevel noteShown_;
     OnboardingFrameDemand frames_;
 };
 

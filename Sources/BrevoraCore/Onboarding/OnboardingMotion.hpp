@@ -1,12 +1,16 @@
 #pragma once
 
 #include "BrevoraCore/Onboarding/OnboardingPage.hpp"
+#include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Support/Date.hpp"
 
 // Timings, distances and scales of the onboarding window, and the pure functions that turn the seconds since
 // an animation began into a position, opacity or scale, so that any moment can be drawn. Times in seconds,
 // distances in points; every movement has a Reduce Motion variant, as a rule a plain fade.
 namespace brevora::OnboardingMotion {
+
+// The plain ease-out of the short fades, gentler at the start than the overlay's `Motion::easeOut`.
+inline constexpr Motion::Curve plainEaseOut{0, 0, 0.58, 1};
 
 inline constexpr double windowOpen = 0.52;
 inline constexpr double windowRise = 10;

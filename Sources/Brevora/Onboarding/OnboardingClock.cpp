@@ -1,0 +1,15 @@
+#include "Brevora/Onboarding/OnboardingClock.hpp"
+
+#include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
+
+#include "Brevora/App/FrameClock.hpp"
+#include "Brevora/App/ViewContext.hpp"
+
+namespace brevora {
+
+Date onboardingNow(const QWidget* piece, const OnboardingModel& model) {
+    if (const auto clock = ViewContext::of(piece).frameClock) return clock->now();
+    return model.now ? model.now() : Date{};
+}
+
+} // namespace brevora
