@@ -33,4 +33,17 @@ void SnapshotFiles::printLine(const std::string& line) {
     std::fflush(stderr);
 }
 
+bool SnapshotFiles::put(const std::filesystem::path& directory, const std::string& file,
+                        const std::optional<QByteArray>& data, const Writer& write, std::vector<std::string>& failures) {
+    if (!data) {
+        failures.push_back("Couldn't render " + file);
+        return false;
+    }
+    if (const auto error = write(directory / file, *data)) {
+        failures.push_back("Couldn't write " + file + ": " + *error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace brevora

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QByteArray;
 class QImage;
@@ -19,6 +20,10 @@ std::optional<std::string> write(const std::filesystem::path& path, const QByteA
 using Writer = std::function<std::optional<std::string>(const std::filesystem::path&, const QByteArray&)>;
 // The picture as PNG data; none when it is null or cannot be encoded.
 std::optional<QByteArray> png(const QImage& image);
+// Writes one picture of a group into the folder: a picture that was not drawn ("Couldn't render …") or not written
+// ("Couldn't write …: why") becomes one of the group's failure lines. True when the file was written.
+bool put(const std::filesystem::path& directory, const std::string& file, const std::optional<QByteArray>& data,
+         const Writer& write, std::vector<std::string>& failures);
 // One whole line straight to standard error: the gallery's messages are its output, never the log's.
 void printLine(const std::string& line);
 

@@ -73,14 +73,8 @@ SnapshotAll::Rendered SnapshotAll::renderInstall(const std::filesystem::path& di
     const auto keep = [&](const std::string& name, const std::string& look, const std::string& caption,
                           const QImage& image) {
         const std::string file = name + "-" + look + ".png";
-        const auto data = SnapshotFiles::png(image);
-        if (!data) {
-            result.failures.push_back("Couldn't render " + file);
-        } else if (const auto error = write(directory / file, *data)) {
-            result.failures.push_back("Couldn't write " + file + ": " + *error);
-        } else {
+        if (SnapshotFiles::put(directory, file, SnapshotFiles::png(image), write, result.failures))
             result.section.shots.push_back({file, caption + " \u00B7 " + look});
-        }
     };
     for (const auto& look : looks) {
         const auto appearance = SnapshotCapture::appearanceNamed(look);

@@ -52,13 +52,8 @@ SnapshotAll::Rendered SnapshotAll::renderOnboarding(const std::filesystem::path&
     Rendered result{.section = {.title = "Onboarding", .note = onboardingNote, .shots = {}, .width = onboardingWidth},
                     .failures = {}};
     const auto keep = [&](const std::string& file, const std::string& caption, const std::optional<QByteArray>& data) {
-        if (!data) {
-            result.failures.push_back("Couldn't render " + file);
-        } else if (const auto error = seams.write(directory / file, *data)) {
-            result.failures.push_back("Couldn't write " + file + ": " + *error);
-        } else {
+        if (SnapshotFiles::put(directory, file, data, seams.write, result.failures))
             result.section.shots.push_back({file, caption});
-        }
     };
 
     const Snapshot::Desktop desktop(Snapshot::wallpaper(environment));

@@ -68,15 +68,8 @@ SnapshotAll::Rendered SnapshotAll::renderOverlaySection(const Catalogue& catalog
             const std::string file = "overlay-" + state.name + "-" + points + ".png";
             const auto data = Snapshot::renderOverlay(session, stage->clock->now(), size, paintBackdrop, scale,
                                                       stopMessage, state.look, state.hovered);
-            if (!data) {
-                result.failures.push_back("Couldn't render " + file);
-                continue;
-            }
-            if (const auto error = SnapshotFiles::write(directory / file, *data)) {
-                result.failures.push_back("Couldn't write " + file + ": " + *error);
-                continue;
-            }
-            result.section.shots.push_back({file, state.caption + " \u00B7 " + caption});
+            if (SnapshotFiles::put(directory, file, data, SnapshotFiles::write, result.failures))
+                result.section.shots.push_back({file, state.caption + " \u00B7 " + caption});
         }
     }
     return result;

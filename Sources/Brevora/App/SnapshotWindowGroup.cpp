@@ -87,11 +87,8 @@ std::optional<SnapshotAll::Shot> keep(const QImage& image, const std::filesystem
                                       const std::string& file, const std::string& caption,
                                       const SnapshotFiles::Writer& write, std::vector<std::string>& failures) {
     const auto data = SnapshotFiles::png(image);
-    if (!data) {
-        failures.push_back("Couldn't render " + file);
-        return std::nullopt;
-    }
-    if (const auto error = write(directory / file, *data)) failures.push_back("Couldn't write " + file + ": " + *error);
+    SnapshotFiles::put(directory, file, data, write, failures);
+    if (!data) return std::nullopt;
     return SnapshotAll::Shot{file, caption};
 }
 
