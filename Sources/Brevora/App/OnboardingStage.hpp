@@ -64,8 +64,9 @@ struct OnboardingStage {
     static std::vector<PaneShot> agentsPaneShots(const SnapshotAll::Defaults& defaults = SnapshotAll::Defaults::standard());
 
     // The onboarding window showing the model, still and dark, over the desktop: a 780 x 720 PNG at scale 1,
-    // with the layout anchor lines when `grid` is set; none when nothing could be drawn or encoded.
-    static std::optional<QByteArray> render(const OnboardingModel& model, const Snapshot::Desktop& desktop, bool grid);
+    // with the layout anchor lines when `grid` is set; none when nothing could be drawn or encoded. The drawn view
+    // observes the model while it draws, and changes nothing in it.
+    static std::optional<QByteArray> render(OnboardingModel& model, const Snapshot::Desktop& desktop, bool grid);
     // The callout under a drawn menu bar over the desktop, dark: a 560 x 160 PNG at scale 1; none as above.
     static std::optional<QByteArray> render(const OnboardingCopy::Callout& callout, const Snapshot::Desktop& desktop);
 };

@@ -40,23 +40,6 @@ QImage blank(QSize size) {
     return image;
 }
 
-// The desktop as it is seen around windows: the picture filling the frame unblurred, its overflow cut off;
-// without one, the backdrop's gradient.
-void paintWallpaper(QPainter& painter, const Snapshot::Desktop& desktop, const QRectF& frame) {
-    if (!desktop.wallpaper || desktop.wallpaper->isNull()) {
-        desktop.paint(painter, frame);
-        return;
-    }
-    const QSizeF scaled =
-        QSizeF(desktop.wallpaper->size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
-    painter.save();
-    painter.setClipRect(frame);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(frame.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled),
-                      *desktop.wallpaper);
-    painter.restore();
-}
-
 // A border stroked inside the shape, so that it stays within whatever the shape clips.
 void strokeInside(QPainter& painter, const RoundedShape& shape, const QColor& colour, double width) {
     painter.save();
@@ -98,19 +81,18 @@ QImage windowLayer(OnboardingModel& model, const Snapshot::Desktop& desktop, boo
 
 } // namespace
 
-std::optional<QByteArray> OnboardingStage::render(const OnboardingModel& model,
+std::optional<QByteArray> OnboardingStage::render(OnboardingModel& model,
                                                   const Snapshot::Desktop& desktop, bool grid) {
     QImage canvas = blank(windowCanvas);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintWallpaper(painter, desktop, QRectF(QPointF(), QSizeF(windowCanvas)));
+    desktop.paintSharp(painter, QRectF(QPointF(), QSizeF(windowCanvas)));
     const QRectF frame(QPointF((windowCanvas.width() - window.width()) / 2.0,
                                (windowCanvas.height() - window.height()) / 2.0),
                        QSizeF(window));
     const RoundedShape shape{frame, windowRadius};
     SoftShadow::paint(painter, {frame.translated(0, 30), windowRadius}, QColor::fromRgbF(0, 0, 0, 0.55), 45);
-    // The view only reads the model; it takes a mutable one to observe it.
-    painter.drawImage(frame.topLeft(), windowLayer(const_cast<OnboardingModel&>(model), desktop, grid));
+    painter.drawImage(frame.topLeft(), windowLayer(model, desktop, grid));
     strokeInside(painter, shape, QColor::fromRgbF(1, 1, 1, 0.16), 0.5);
     painter.end();
     return SnapshotFiles::png(canvas);
@@ -123,7 +105,7 @@ std::optional<QByteArray> OnboardingStage::render(const OnboardingCopy::Callout&
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);
     const double width = calloutCanvas.width();
-    paintWallpaper(painter, desktop, QRectF(QPointF(), QSizeF(calloutCanvas)));
+    desktop.paintSharp(painter, QRectF(QPointF(), QSizeF(calloutCanvas)));
 
     // The drawn bar: the tray icon's glyph and the clock at its trailing end.
     painter.fillRect(QRectF(0, 0, width, barHeight), QColor::fromRgbF(0, 0, 0, 0.3));

@@ -57,6 +57,13 @@ std::optional<QImage> readPicture(const QString& path) {
     return image;
 }
 
+// The picture over the whole frame, centred with its aspect kept; what overflows is left to the painter's clip.
+void fillKeepingAspect(QPainter& painter, const QImage& picture, const QRectF& frame) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF scaled = QSizeF(picture.size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
+    painter.drawImage(QRectF(frame.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled), picture);
+}
+
 } // namespace
 
 void Snapshot::Desktop::paint(QPainter& painter, const QRectF& frame) const {
@@ -78,17 +85,24 @@ void Snapshot::Desktop::paint(QPainter& painter, const QRectF& frame) const {
         filled.fill(Qt::transparent);
         {
             QPainter fill(&filled);
-            fill.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QSizeF scaled =
-                QSizeF(wallpaper->size()).scaled(QSizeF(width, height), Qt::KeepAspectRatioByExpanding);
-            fill.drawImage(QRectF(QPointF((width - scaled.width()) / 2, (height - scaled.height()) / 2), scaled),
-                           *wallpaper);
+            fillKeepingAspect(fill, *wallpaper, QRectF(0, 0, width, height));
         }
         QImage blur = GaussianBlur::blurred(filled, blurRadius * ratio);
         blur.setDevicePixelRatio(ratio);
         found = blurred_->emplace(std::pair(width, height), std::move(blur)).first;
     }
     painter.drawImage(frame.topLeft(), found->second);
+}
+
+void Snapshot::Desktop::paintSharp(QPainter& painter, const QRectF& frame) const {
+    if (!wallpaper || wallpaper->isNull()) {
+        paint(painter, frame);
+        return;
+    }
+    painter.save();
+    painter.setClipRect(frame);
+    fillKeepingAspect(painter, *wallpaper, frame);
+    painter.restore();
 }
 
 bool Snapshot::isRequested() {

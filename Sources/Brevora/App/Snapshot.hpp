@@ -45,6 +45,9 @@ struct Snapshot {
         explicit Desktop(std::optional<QImage> wallpaper = std::nullopt) : wallpaper(std::move(wallpaper)) {}
         // Fills the rectangle; a picture that overflows it is left to the painter's clip.
         void paint(QPainter& painter, const QRectF& frame) const;
+        // The picture unblurred, as the desktop shows around windows, cut to the rectangle; without a picture, as
+        // `paint`.
+        void paintSharp(QPainter& painter, const QRectF& frame) const;
 
     private:
         // The blurred picture per frame size in device pixels.

@@ -32,7 +32,7 @@ bool gridEverywhere(const SnapshotEnvironment& environment) {
 
 SnapshotOnboardingSeams SnapshotOnboardingSeams::standard() {
     return {
-        .page = [](const OnboardingModel& model, const Snapshot::Desktop& desktop,
+        .page = [](OnboardingModel& model, const Snapshot::Desktop& desktop,
                    bool grid) { return OnboardingStage::render(model, desktop, grid); },
         .callout = [](const OnboardingCopy::Callout& callout,
                       const Snapshot::Desktop& desktop) { return OnboardingStage::render(callout, desktop); },

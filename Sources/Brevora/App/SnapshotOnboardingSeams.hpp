@@ -12,7 +12,7 @@ namespace brevora {
 // What the onboarding shots reach beyond their own loop; tests put substitutes in.
 struct SnapshotOnboardingSeams {
     // A page of the onboarding window over the desktop, with or without the layout anchor lines, as PNG.
-    std::function<std::optional<QByteArray>(const OnboardingModel& model, const Snapshot::Desktop& desktop,
+    std::function<std::optional<QByteArray>(OnboardingModel& model, const Snapshot::Desktop& desktop,
                                             bool grid)>
         page;
     std::function<std::optional<QByteArray>(const OnboardingCopy::Callout& callout, const Snapshot::Desktop& desktop)>
