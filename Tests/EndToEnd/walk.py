@@ -1,0 +1,311 @@
+#!/usr/bin/python3
+"""The built application run as a user runs it, on a desktop the test makes: Xvfb with two monitors, a session bus
+with a StatusNotifier tray, a fresh home where Claude Code is set up; with or without a window manager.
+
+One walk: the onboarding window appears and connects Claude Code; the hook tool, run as Claude Code runs it, brings
+the exercise overlay onto both monitors; Claude Code's Stop changes the overlay's status line; the user ends the
+exercise (Done clicked, or Esc held to snooze under the window manager) and the overlay leaves both monitors and
+the keyboard; the tray's menu read over D-Bus has the rows of that moment; SIGTERM ends the program within 3 s with
+every stored file valid JSON.
+
+Usage: walk.py BUILD FIXTURES STRINGS {bare,openbox} [ARTIFACTS]
+Screenshots of both monitors during the exercise go to ARTIFACTS (default: BUILD/EndToEnd/<walk>). Exit status 77
+(a skip) only when Xvfb itself cannot start."""
+
+import datetime
+import os
+import sys
+import tempfile
+import time
+import traceback
+
+# Run from the source tree, which it leaves as it was.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
+from desktop import Failed, wait_for  # noqa: E402
+
+SKIPPED = 77
+# Generous for the sanitized build, and bounded.
+START_SECONDS = 90
+STEP_SECONDS = 45
+
+
+def strings(folder):
+    """The application's English texts by key, from its string lists."""
+    texts = {}
+    for name in os.listdir(folder):
+        if name.endswith(".tsv"):
+            with open(os.path.join(folder, name), encoding="utf-8") as file:
+                for line in file:
+                    if line.startswith("#") or not line.strip():
+                        continue
+                    key, _, text = line.rstrip("\n").split("\t", 2)
+                    texts[key] = text
+    return texts
+
+
+class Walk:
+    def __init__(self, build, fixtures, texts, kind, artifacts, scratch):
+        self.build, self.fixtures, self.texts, self.kind = build, fixtures, texts, kind
+        self.artifacts = artifacts
+        self.processes = desktop.Processes(scratch)
+        self.scratch = scratch
+        self.started = time.monotonic()
+        self.step_name = "start"
+
+    def step(self, name):
+        self.step_name = name
+
+    def passed(self, detail=""):
+        print(f"ok   {time.monotonic() - self.started:6.1f} s  {self.step_name}{': ' + detail if detail else ''}",
+              flush=True)
+
+    def overlay_windows(self):
+        """Per monitor, whether a window of ours covers it whole."""
+        windows = self.server.windows_of(self.app.pid)
+        return [any(x <= mx and y <= my and x + w >= mx + mw and y + h >= my + mh for x, y, w, h in windows)
+                for _, mx, my, mw, mh in self.server.monitors]
+
+    def monitor_shot(self, index, name):
+        _, x, y, w, h = self.server.monitors[index]
+        path = os.path.join(self.artifacts, f"{name}.png")
+        return self.server.screenshot((x, y, w, h), path), path
+
+    def centre_is_ink(self, index):
+        """Whether the pixels round the monitor's centre are the overlay's, not the desktop's."""
+        _, x, y, w, h = self.server.monitors[index]
+        rgb = self.server.rgb(x + w // 2 - 20, y + h // 2 - 20, 41, 41)
+        return all(desktop.distance(desktop.pixel(rgb, 41, px, py), desktop.DESKTOP_RGB) > 24
+                   for px in range(0, 41, 10) for py in range(0, 41, 10))
+
+    def payload(self, name):
+        return desktop.claude_payload(self.fixtures, name, self.home, self.work)
+
+    def run(self):
+        self.step("Xvfb with two monitors")
+        self.server = desktop.XServer(self.processes, desktop.TWO_MONITORS)
+        self.passed(f"display {self.server.name}, monitors {[m[1:] for m in self.server.monitors]}")
+        if self.kind == "openbox":
+            self.step("openbox manages the screen")
+            desktop.window_manager(self.processes, self.server)
+            self.passed()
+
+        self.step("session bus with a StatusNotifier watcher")
+        session = desktop.Bus(self.processes, "session-bus")
+        system = desktop.Bus(self.processes, "system-bus")
+        watcher = desktop.TrayWatcher(self.processes, session)
+        self.passed()
+
+        self.step("the program starts on a fresh home")
+        self.home, runtime = desktop.fresh_home(self.scratch, self.fixtures)
+        self.work = os.path.join(self.home, "work")
+        os.makedirs(self.work)
+        environment = desktop.application_environment(self.home, runtime, self.server, session, system)
+        self.app = self.processes.start("brevora", [os.path.join(self.build, "bin", "brevora")], env=environment,
+                                        cwd=self.home)
+
+        self.step("the onboarding window appears")
+        _, seconds = wait_for(self.step_name, lambda: self.server.windows_of(self.app.pid), START_SECONDS)
+        self.passed(f"after {seconds:.2f} s")
+
+        self.step("the tray icon registers with the watcher")
+        (item,), _ = wait_for(self.step_name, watcher.items, STEP_SECONDS)
+        self.passed(item)
+
+        self.step("Return connects Claude Code")
+        command = desktop.connect_claude_code(self.server, self.home, STEP_SECONDS)
+        window = self.server.windows_of(self.app.pid)[0]
+        path = os.path.join(self.artifacts, f"{self.kind}-onboarding-connected.png")
+        self.server.screenshot(window, path)
+        self.passed(f"{command}; {path}")
+
+        self.step("the try-one page waits for a prompt")
+        wait_for(self.step_name, lambda: desktop.onboarding_step(self.home) == "tryOne", STEP_SECONDS)
+        self.passed()
+
+        self.step("a Claude Code prompt brings the overlay onto both monitors")
+        # The exercise itself goes to the monitor under the pointer; the other gets the backdrop alone.
+        exercise = 1
+        _, mx, my, mw, mh = self.server.monitors[exercise]
+        self.server.move_pointer(mx + mw // 2, my + mh - 5)
+        desktop.run_hook(self.home, "UserPromptSubmit", self.payload("claude-user-prompt-submit.json"))
+        _, seconds = wait_for(self.step_name, lambda: all(self.overlay_windows()), STEP_SECONDS)
+        self.passed(f"after {seconds:.2f} s")
+
+        self.step("the overlay holds the keyboard")
+        wait_for(self.step_name, lambda: not self.server.keyboard_is_free(), STEP_SECONDS)
+        self.passed()
+
+        self.step("the exercise is drawn under the pointer, the backdrop alone on the other monitor")
+        backdrop = 1 - exercise
+
+        def drawn():
+            # Figure, title, cue, Done and the status line, each a run of rows brighter than the dark ground: the
+            # last two the pill and the line of text under it, and the same runs twice, so past the fade-in.
+            bands = settled(lambda: ink_bands(self.server.rgb(mx, my, mw, mh), mw, mh))()
+            if not bands or len(bands) < 4 or not all(map(self.centre_is_ink, (exercise, backdrop))):
+                return None
+            (done_top, done_end), (line_top, line_end) = bands[-2:]
+            return bands if 36 <= done_end - done_top <= 90 and 8 <= line_end - line_top <= 36 else None
+
+        bands, _ = wait_for(self.step_name, drawn, STEP_SECONDS)
+        shots = [self.monitor_shot(i, f"{self.kind}-{name}-exercise") for i, (name, *_) in
+                 enumerate(self.server.monitors)]
+        _, _, _, bw, bh = self.server.monitors[backdrop]
+        if ink_bands(shots[backdrop][0], bw, bh):
+            raise Failed(f"{self.step_name}: something is drawn on the backdrop's monitor ({shots[backdrop][1]})")
+        self.passed(", ".join(path for _, path in shots))
+
+        self.step("Claude Code's Stop changes the status line")
+        # The lowest of the runs; Done is the one above it. The line's glyph turns while the agent works, so the
+        # change looked for is the line's length: its words change.
+        top, bottom = bands[-1]
+
+        def status_extent():
+            return lit_extent(self.server.rgb(mx, my + top, mw, bottom - top), mw, bottom - top)
+
+        working = status_extent()
+        desktop.run_hook(self.home, "Stop", self.payload("claude-stop.json"))
+        wait_for(self.step_name, lambda: abs(status_extent() - working) > 20, STEP_SECONDS)
+        shot = self.monitor_shot(exercise, f"{self.kind}-{self.server.monitors[exercise][0]}-agent-done")[1]
+        self.passed(f"{working} pixels long, then {status_extent()}; {shot}")
+
+        if self.kind == "bare":
+            self.step("Done clicked lifts the overlay")
+            done_top, done_bottom = bands[-2]
+            self.server.click(mx + mw // 2, my + (done_top + done_bottom) // 2)
+        else:
+            self.step("Esc held 3 s snoozes the exercise")
+            done_top = bands[-2][0]
+
+            def snoozed():
+                # Done and the status line gone, the confirmation standing above where they were; held keys keep
+                # the overlay up meanwhile.
+                drawn_now = ink_bands(self.server.rgb(mx, my, mw, mh), mw, mh)
+                return drawn_now and drawn_now[-1][1] <= done_top
+
+            self.server.key("Escape", True)
+            pressed = time.monotonic()
+            time.sleep(2)  # two thirds of the user's hold
+            if snoozed():
+                raise Failed(f"{self.step_name}: snoozed after {time.monotonic() - pressed:.1f} s of the hold")
+            wait_for(self.step_name, snoozed, STEP_SECONDS)
+            held = time.monotonic() - pressed
+            path = self.monitor_shot(exercise, f"{self.kind}-{self.server.monitors[exercise][0]}-snoozed")[1]
+            self.server.key("Escape", False)
+            self.passed(f"after {held:.1f} s of the hold; {path}")
+            self.step("letting go of Esc lifts the overlay")
+        _, seconds = wait_for(self.step_name, lambda: not any(self.overlay_windows()), STEP_SECONDS)
+        self.passed(f"no window of ours covers a monitor {seconds:.2f} s later")
+
+        self.step("the keyboard is free again")
+        wait_for(self.step_name, self.server.keyboard_is_free, STEP_SECONDS)
+        self.passed()
+
+        self.step("the tray's menu over D-Bus has the rows of the moment")
+        rows = watcher.menu_rows(item)
+        expected = [menu_rows(self.texts, running) for running in running_now()]
+        if rows not in expected:
+            raise Failed(f"{self.step_name}: {rows} where {' or '.join(map(str, expected))} was expected")
+        self.passed(" | ".join(rows))
+
+        self.step("SIGTERM ends it within 3 s")
+        status, seconds = desktop.end(self.app, 3)
+        if status is None:
+            raise Failed(f"{self.step_name}: still running after {seconds:.1f} s")
+        if status != 0:
+            raise Failed(f"{self.step_name}: exit status {status}")
+        self.passed(f"exit 0 after {seconds:.2f} s")
+
+        self.step("every stored file is valid JSON")
+        checked, bad = desktop.stored_files_are_json(self.home)
+        if bad or not checked:
+            raise Failed(f"{self.step_name}: {checked} files, not valid: {bad}")
+        self.passed(f"{checked} files")
+
+
+def running_now():
+    """Whether exercises may come now under the standard working hours, Monday to Friday from the day's start at
+    04:00 until 19:00, in the application's time zone (UTC): one answer, or both within a minute of a boundary."""
+    answers = set()
+    for skew in (-60, 0, 60):
+        now = datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(seconds=skew)
+        day = now - datetime.timedelta(hours=4)
+        answers.add(day.weekday() < 5 and 4 * 60 <= now.hour * 60 + now.minute < 19 * 60)
+    return sorted(answers)
+
+
+def menu_rows(texts, running):
+    """The status menu while onboarding is unfinished: its notice, then pausing while exercises may come, or a way
+    to the schedule while they may not."""
+    controls = [texts["menu.item.pauseForOneHour"], texts["menu.item.pauseForToday"]] if running else [
+        texts["menu.item.changeSchedule"]]
+    return [texts["menu.notice.finishSetup"], "-"] + controls + ["-", texts["menu.item.settings"],
+                                                                 texts["menu.item.quit"]]
+
+
+def ink_bands(rgb, width, height, threshold=60):
+    """The runs of rows, top to bottom, holding a pixel brighter than the overlay's dark ground, as (first, end)."""
+    bands, start = [], None
+    stride = width * 3
+    for row in range(height + 1):
+        lit = row < height and max(rgb[row * stride:(row + 1) * stride]) > threshold
+        if lit and start is None:
+            start = row
+        elif not lit and start is not None:
+            bands.append((start, row))
+            start = None
+    return bands
+
+
+def lit_extent(rgb, width, height, threshold=60):
+    """How many columns lie between the first and the last holding a pixel brighter than the dark ground."""
+    columns = [x for x in range(width) if any(max(rgb[(y * width + x) * 3:(y * width + x) * 3 + 3]) > threshold
+                                              for y in range(0, height, 2))]
+    return columns[-1] - columns[0] if columns else 0
+
+
+def settled(capture, pause=0.3):
+    """A condition: the capture, once two of them `pause` apart are the same."""
+    def check():
+        first = capture()
+        time.sleep(pause)
+        return first if capture() == first else None
+    return check
+
+
+def main():
+    if len(sys.argv) not in (5, 6) or sys.argv[4] not in ("bare", "openbox"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    build, fixtures, strings_folder = (os.path.abspath(path) for path in sys.argv[1:4])
+    kind = sys.argv[4]
+    artifacts = sys.argv[5] if len(sys.argv) > 5 else os.path.join(build, "EndToEnd", kind)
+    os.makedirs(artifacts, exist_ok=True)
+    with tempfile.TemporaryDirectory(prefix=f"brevora-walk-{kind}-") as scratch:
+        walk = Walk(build, fixtures, strings(strings_folder), kind, artifacts, scratch)
+        try:
+            walk.run()
+            return 0
+        except desktop.Unavailable as reason:
+            print(f"SKIPPED: {reason}", flush=True)
+            return SKIPPED
+        except Exception as error:  # every failure names its step
+            print(f"FAILED at step \"{walk.step_name}\": {error}", flush=True)
+            if not isinstance(error, Failed):
+                traceback.print_exc()
+            if any(name == "brevora" for name, *_ in walk.processes.started):
+                said = walk.processes.log("brevora")
+                with open(os.path.join(artifacts, "brevora.log"), "w") as file:
+                    file.write(said)
+                print(f"--- brevora said (all of it in {artifacts}/brevora.log):\n{said[-4000:]}", flush=True)
+            return 1
+        finally:
+            if hasattr(walk, "server"):
+                walk.server.close()
+            walk.processes.stop_all()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
