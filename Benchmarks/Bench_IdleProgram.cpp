@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     std::printf("idle for %lld s after %lld s to start\n", (long long)window.count(), (long long)settle.count());
     std::printf("wake-ups/s: brevora %.2f, bare QApplication %.2f (target: at most %.2f)\n", brevora.wakeUpsPerSecond,
                 bare.wakeUpsPerSecond, bare.wakeUpsPerSecond + 0.2);
-    std::printf("RSS MB:     brevora %.1f, bare QApplication %.1f (target: at most 60)\n", brevora.rssMegabytes,
-                bare.rssMegabytes);
+    // One figure a line that a script can read; Bench_RunningProgram gives the same after an exercise on a display.
+    std::printf("rss_mb %.1f\n", brevora.rssMegabytes);
+    std::printf("  bare QApplication %.1f MB (target: at most 60)\n", bare.rssMegabytes);
     return 0;
 }
