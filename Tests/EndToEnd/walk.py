@@ -283,6 +283,10 @@ def main():
     kind = sys.argv[4]
     artifacts = sys.argv[5] if len(sys.argv) > 5 else os.path.join(build, "EndToEnd", kind)
     os.makedirs(artifacts, exist_ok=True)
+    # What an earlier walk left would pass for this one's.
+    for name in os.listdir(artifacts):
+        if name == "brevora.log" or (name.startswith(kind + "-") and name.endswith(".png")):
+            os.remove(os.path.join(artifacts, name))
     with tempfile.TemporaryDirectory(prefix=f"brevora-walk-{kind}-") as scratch:
         walk = Walk(build, fixtures, strings(strings_folder), kind, artifacts, scratch)
         try:
