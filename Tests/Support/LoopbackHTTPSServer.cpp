@@ -177,6 +177,7 @@ LoopbackHTTPSServer::~LoopbackHTTPSServer() {
         // Wakes a held answer, or a read, that waits on the client.
         if (connection_ >= 0) ::shutdown(connection_, SHUT_RDWR);
     }
+    stopped_.notify_all();
     // Wakes the waiting accept.
     ::shutdown(listener_, SHUT_RDWR);
     thread_.join();
@@ -241,13 +242,25 @@ void LoopbackHTTPSServer::answer(int socket) {
     }
     arrived_.notify_all();
 
+    std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " " + reason(answer.status) + "\r\n";
+    for (const auto& [name, value] : answer.headers) head += name + ": " + value + "\r\n";
+    head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
     switch (answer.kind) {
-    case Answer::Kind::reply: {
-        std::string response = "HTTP/1.1 " + std::to_string(answer.status) + " " + reason(answer.status) + "\r\n";
-        for (const auto& [name, value] : answer.headers) response += name + ": " + value + "\r\n";
-        response += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
-        response += answer.body;
-        if (writeAll(ssl.get(), response)) SSL_shutdown(ssl.get());
+    case Answer::Kind::reply:
+        if (writeAll(ssl.get(), head + answer.body)) SSL_shutdown(ssl.get());
+        break;
+    case Answer::Kind::trickle: {
+        if (!writeAll(ssl.get(), head)) break;
+        for (std::string_view rest = answer.body; !rest.empty();) {
+            {
+                std::unique_lock lock(mutex_);
+                if (stopped_.wait_for(lock, answer.pause, [this] { return stopping_; })) return;
+            }
+            const auto piece = rest.substr(0, std::max<std::size_t>(answer.piece, 1));
+            if (!writeAll(ssl.get(), piece)) return;
+            rest.remove_prefix(piece.size());
+        }
+        SSL_shutdown(ssl.get());
         break;
     }
     case Answer::Kind::silence: {

@@ -30,20 +30,28 @@ public:
             notHTTP,
             // The connection closes without an answer.
             close,
+            // A 200 whose body follows `piece` bytes at a time, `pause` before each, until it is all sent, the
+            // client goes or the server stops.
+            trickle,
         };
 
         Kind kind = Kind::reply;
         int status = 200;
         std::vector<std::pair<std::string, std::string>> headers;
         std::string body;
+        std::size_t piece = 0;
+        std::chrono::milliseconds pause{0};
 
         static Answer reply(int status, std::vector<std::pair<std::string, std::string>> headers = {},
                             std::string body = {}) {
-            return {Kind::reply, status, std::move(headers), std::move(body)};
+            return {Kind::reply, status, std::move(headers), std::move(body), 0, {}};
         }
-        static Answer silence() { return {Kind::silence, 0, {}, {}}; }
-        static Answer notHTTP() { return {Kind::notHTTP, 0, {}, {}}; }
-        static Answer close() { return {Kind::close, 0, {}, {}}; }
+        static Answer silence() { return {Kind::silence, 0, {}, {}, 0, {}}; }
+        static Answer notHTTP() { return {Kind::notHTTP, 0, {}, {}, 0, {}}; }
+        static Answer close() { return {Kind::close, 0, {}, {}, 0, {}}; }
+        static Answer trickle(std::string body, std::size_t piece, std::chrono::milliseconds pause) {
+            return {Kind::trickle, 200, {}, std::move(body), piece, pause};
+        }
     };
 
     struct Request {
@@ -89,6 +97,7 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable arrived_;
+    std::condition_variable stopped_;
     std::vector<Request> requests_;
     std::size_t connections_ = 0;
     int connection_ = -1;

@@ -1,5 +1,6 @@
 #include "Brevora/App/FeedUpdater.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,9 +39,9 @@ struct EasyCleanup {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
 
-// One HTTPS GET, answered with 200: no other scheme, no redirect followed, the peer checked.
+// One HTTPS GET, answered with 200 within `limit`: no other scheme, no redirect followed, the peer checked.
 void get(const std::string& url, const Write& write, const std::optional<fs::path>& authorities,
-         const std::atomic<bool>* stop, const char* what) {
+         std::chrono::milliseconds limit, const std::atomic<bool>* stop, const char* what) {
     const std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
     if (!easy) throw Error(std::string("Couldn't prepare the download of ") + what);
     Transfer transfer{&write, stop};
@@ -59,6 +60,8 @@ void get(const std::string& url, const Write& write, const std::optional<fs::pat
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
+    // A server that keeps sending just enough never stalls: the whole transfer has an end too.
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count()));
     curl_easy_setopt(handle, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -89,16 +92,33 @@ UpdateOffer FeedUpdater::fetchOffer(const std::string& url, const std::optional<
         if (document.size() + data.size() > feedLimit) return false;
         document.append(data);
         return true;
-    }, authorities, nullptr, "the update feed");
+    }, authorities, feedTimeLimit, nullptr, "the update feed");
     auto offer = UpdateOffer::read(document);
     if (!offer) throw Error("The update feed is not a feed document");
     return std::move(*offer);
 }
 
+std::chrono::milliseconds FeedUpdater::archiveTimeLimit(std::uint64_t length) {
+    const std::chrono::milliseconds needed(
+        static_cast<std::int64_t>(std::min(length, largestArchive) * 1000 / slowestArchiveRate));
+    return std::max(archiveTimeFloor, needed);
+}
+
+namespace {
+
+void refuseOversized(const UpdateOffer& offer) {
+    if (offer.length > FeedUpdater::largestArchive)
+        throw Error("The update's archive of " + std::to_string(offer.length) + " bytes is larger than the " +
+                    std::to_string(FeedUpdater::largestArchive) + " accepted");
+}
+
+} // namespace
+
 void FeedUpdater::download(const UpdateOffer& offer, const fs::path& file, const std::optional<fs::path>& authorities,
-                           const std::atomic<bool>* stop) {
+                           std::chrono::milliseconds limit, const std::atomic<bool>* stop) {
     // The offer's own check already refused other schemes; this keeps a hand-made offer to the same rule.
     if (!offer.archive.starts_with("https://")) throw Error("The update's archive is not https");
+    refuseOversized(offer);
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw FileError("Couldn't create", file.string(), errno);
     std::uint64_t written = 0;
@@ -117,7 +137,7 @@ void FeedUpdater::download(const UpdateOffer& offer, const fs::path& file, const
                 written += static_cast<std::uint64_t>(count);
             }
             return true;
-        }, authorities, stop, "the update's archive");
+        }, authorities, limit, stop, "the update's archive");
     } catch (const Error&) {
         ::close(fd);
         if (tooLong) throw Error("The update's archive is longer than the feed says");
@@ -135,6 +155,7 @@ FeedUpdater::FeedUpdater(UpdateFeed feed, std::weak_ptr<UpdaterDelegate> delegat
         options_.relaunch = [](const fs::path& program) {
             return UpdateStaging::relaunchWhenGone(::getpid(), program, {});
         };
+    if (!options_.archiveTime) options_.archiveTime = archiveTimeLimit;
 }
 
 FeedUpdater::~FeedUpdater() {
@@ -147,6 +168,11 @@ bool FeedUpdater::start(std::string& error) {
     if (started_) return true;
     if (const auto why = UpdateStaging::refusal(options_.tree, options_.isReplaceable(options_.tree))) {
         error = *why;
+        return false;
+    }
+    running_ = UpdateStaging::buildOf(options_.tree);
+    if (!running_) {
+        error = options_.tree.string() + " does not say which build it is";
         return false;
     }
     started_ = true;
@@ -201,7 +227,8 @@ FeedUpdater::Outcome FeedUpdater::check(bool download) const {
     try {
         auto offer = fetchOffer(feed_.url, options_.certificateAuthorities);
         // A build not above the running one is never taken, whatever else the feed says.
-        if (options_.running && !(offer.build > *options_.running)) return {Outcome::Kind::upToDate, {}, {}, {}};
+        if (!(offer.build > *running_)) return {Outcome::Kind::upToDate, {}, {}, {}};
+        refuseOversized(offer);
         if (!download) return {Outcome::Kind::found, std::move(offer), {}, {}};
         return stageOffer(offer);
     } catch (const Error& error) {
@@ -214,8 +241,8 @@ FeedUpdater::Outcome FeedUpdater::stageOffer(const UpdateOffer& offer) const {
     try {
         staging = UpdateStaging::stagingFolder(options_.tree);
         const auto archive = staging / "archive";
-        download(offer, archive, options_.certificateAuthorities, &stopping_);
-        auto tree = UpdateStaging::stage(archive, offer.signature, publicKey_, offer.build, options_.running, staging);
+        download(offer, archive, options_.certificateAuthorities, options_.archiveTime(offer.length), &stopping_);
+        auto tree = UpdateStaging::stage(archive, offer.signature, publicKey_, offer.build, *running_, staging);
         return {Outcome::Kind::staged, offer, std::move(tree), {}};
     } catch (const Error& error) {
         std::error_code ignored;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,8 +23,9 @@ namespace brevora {
 // Our updater: reads the feed over HTTPS, downloads a newer build's archive beside the running tree, checks its
 // Ed25519 signature before anything else is done with it, unpacks it and checks the unpacked tree's own build,
 // then waits to be installed: by the owner's action (installs, relaunches the application and asks it to quit)
-// or when the application quits. Checks run 60 s after the start, then every 24 h; network and disk work run on
-// a thread of their own, one session at a time. Main thread only.
+// or when the application quits. A copy that cannot tell its own build does not start: it could not refuse an
+// older one. Checks run 60 s after the start, then every 24 h; network and disk work run on a thread of their
+// own, one session at a time. Main thread only.
 class FeedUpdater final : public Updater {
 public:
     // The updater's own dialog, for the checks the user asks for.
@@ -36,10 +39,8 @@ public:
     };
 
     struct Options {
-        // The running tree, the folder above "bin".
+        // The running tree, the folder above "bin"; its build-info names the running build.
         std::filesystem::path tree;
-        // The running copy's build; unknown: any build is newer.
-        std::optional<BuildNumber> running;
         // The only certificate authorities trusted; absent: the system's.
         std::optional<std::filesystem::path> certificateAuthorities;
         std::shared_ptr<Scheduler> scheduler;
@@ -53,6 +54,9 @@ public:
         std::function<bool(const std::filesystem::path& program)> relaunch;
         // Asks the application to quit, its files written first.
         std::function<void()> quit;
+        // The longest the download of an archive of that announced length may take; `archiveTimeLimit` unless
+        // replaced.
+        std::function<std::chrono::milliseconds(std::uint64_t length)> archiveTime;
     };
 
     static constexpr const char* automaticKey = "BVUpdateAutomatically";
@@ -60,6 +64,13 @@ public:
     static constexpr TimeInterval checkInterval = 24 * 60 * 60;
     // The feed is one small JSON object.
     static constexpr std::size_t feedLimit = 64 * 1024;
+    static constexpr std::chrono::milliseconds feedTimeLimit = std::chrono::seconds(60);
+    // An offer of a larger archive is refused before anything is downloaded.
+    static constexpr std::uint64_t largestArchive = std::uint64_t{1} << 30;
+    // The archive's download may take 10 minutes, or longer when its length needs it at 32 KiB/s.
+    static constexpr std::chrono::milliseconds archiveTimeFloor = std::chrono::minutes(10);
+    static constexpr std::uint64_t slowestArchiveRate = 32 * 1024;
+    static std::chrono::milliseconds archiveTimeLimit(std::uint64_t length);
 
     FeedUpdater(UpdateFeed feed, std::weak_ptr<UpdaterDelegate> delegate, Options options);
     ~FeedUpdater() override;
@@ -80,9 +91,10 @@ public:
 
     // The feed's offer at `url`; throws brevora::Error.
     static UpdateOffer fetchOffer(const std::string& url, const std::optional<std::filesystem::path>& authorities);
-    // The archive of an offer, into `file`, refused once it passes the offered length; throws brevora::Error.
+    // The archive of an offer, into `file`, refused when the offered length is above `largestArchive` or once
+    // the download passes that length or `limit`; throws brevora::Error.
     static void download(const UpdateOffer& offer, const std::filesystem::path& file,
-                         const std::optional<std::filesystem::path>& authorities,
+                         const std::optional<std::filesystem::path>& authorities, std::chrono::milliseconds limit,
                          const std::atomic<bool>* stop = nullptr);
 
 private:
@@ -105,6 +117,8 @@ private:
     std::string publicKey_;
     std::weak_ptr<UpdaterDelegate> delegate_;
     Options options_;
+    // Known once started.
+    std::optional<BuildNumber> running_;
     bool started_ = false;
     // Work of a session runs on the worker.
     bool busy_ = false;

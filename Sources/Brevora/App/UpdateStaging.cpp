@@ -88,18 +88,22 @@ fs::path unpack(const fs::path& archive, const fs::path& folder) {
     const auto tree = folder / "Brevora";
     if (::mkdir(tree.c_str(), 0755) != 0) throw FileError("Couldn't create", tree.string(), errno);
     const char* tar = ::access("/usr/bin/tar", X_OK) == 0 ? "/usr/bin/tar" : "/bin/tar";
-    std::vector<std::string> words{tar, "--extract", "--no-same-owner", "--file", archive.string(), "--directory",
-                                   tree.string()};
+    // The tree's folder keeps the mode it was made with; every file gets the user's umask and owner.
+    std::vector<std::string> words{tar, "--extract", "--no-same-owner", "--no-same-permissions", "--no-overwrite-dir",
+                                   "--file", archive.string(), "--directory", tree.string()};
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    // The system's decompressors, which tar finds on PATH, and nothing of the user's environment.
+    std::string environment[] = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
+    char* envp[] = {environment[0].data(), environment[1].data(), nullptr};
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int failure = ::posix_spawn(&child, tar, &files, nullptr, argv.data(), environ);
+    const int failure = ::posix_spawn(&child, tar, &files, nullptr, argv.data(), envp);
     posix_spawn_file_actions_destroy(&files);
     if (failure != 0) throw FileError("Couldn't start", tar, failure);
     int status = 0;
@@ -115,10 +119,10 @@ std::optional<BuildNumber> buildOf(const fs::path& tree) {
 }
 
 fs::path stage(const fs::path& archive, std::string_view signature, std::string_view publicKey,
-               const BuildNumber& offered, const std::optional<BuildNumber>& running, const fs::path& staging) {
+               const BuildNumber& offered, const BuildNumber& running, const fs::path& staging) {
     if (!verify(archive, signature, publicKey)) throw Error("The update's signature does not match its archive");
-    if (running && !(offered > *running))
-        throw Error("The update's build " + offered.description() + " is not newer than " + running->description());
+    if (!(offered > running))
+        throw Error("The update's build " + offered.description() + " is not newer than " + running.description());
     const auto tree = unpack(archive, staging);
     std::error_code error;
     fs::remove(archive, error);
@@ -126,8 +130,8 @@ fs::path stage(const fs::path& archive, std::string_view signature, std::string_
     if (!build || *build != offered)
         throw Error("The update's tree is build " + (build ? build->description() : std::string("unknown")) +
                     ", not the offered " + offered.description());
-    if (running && !(*build > *running))
-        throw Error("The update's build " + build->description() + " is not newer than " + running->description());
+    if (!(*build > running))
+        throw Error("The update's build " + build->description() + " is not newer than " + running.description());
     if (std::error_code missing; fs::symlink_status(tree / "bin/brevora", missing).type() != fs::file_type::regular)
         throw Error("The update's tree holds no program");
     return tree;

@@ -27,14 +27,16 @@ std::filesystem::path stagingFolder(const std::filesystem::path& tree);
 // Whether `signature` (64 bytes) is the Ed25519 signature of the file's bytes by `publicKey` (32 bytes).
 bool verify(const std::filesystem::path& archive, std::string_view signature, std::string_view publicKey);
 
-// Unpacks the archive with tar, started with an argument list, into `folder`/"Brevora".
+// Unpacks the archive with the system's tar into `folder`/"Brevora": started with an argument list and an
+// environment of its own (the user's TAR_OPTIONS would change what it does), keeping out the archive's owners
+// and modes.
 std::filesystem::path unpack(const std::filesystem::path& archive, const std::filesystem::path& folder);
 
 // The archive, already in `staging`, checked and unpacked: the signature first, then the unpacked tree's own
 // build, which must be `offered` and newer than `running`. The staged tree; throws with the reason otherwise.
 std::filesystem::path stage(const std::filesystem::path& archive, std::string_view signature,
-                            std::string_view publicKey, const BuildNumber& offered,
-                            const std::optional<BuildNumber>& running, const std::filesystem::path& staging);
+                            std::string_view publicKey, const BuildNumber& offered, const BuildNumber& running,
+                            const std::filesystem::path& staging);
 
 // The build a tree says it is, from its "share/brevora/build-info.json".
 std::optional<BuildNumber> buildOf(const std::filesystem::path& tree);

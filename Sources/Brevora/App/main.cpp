@@ -120,8 +120,6 @@ AppDelegate::Services desktopServices(DesktopEnvironment& desktop, const std::fi
         updates.defaults = environment.defaults;
         FeedUpdater::Options options;
         options.tree = AppMover::runningTree();
-        const auto build = BuildInfo::shipped().text("CFBundleVersion");
-        options.running = build ? BuildNumber::parse(*build) : std::nullopt;
         options.scheduler = environment.scheduler;
         options.mainExecutor = environment.mainExecutor;
         options.defaults = environment.defaults;

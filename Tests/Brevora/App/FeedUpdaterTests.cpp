@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <cstdlib>
 #include <sodium.h>
-#include <unistd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "Brevora/App/FeedUpdater.hpp"
+#include "Brevora/App/UpdateController.hpp"
 #include "Brevora/App/UpdateStaging.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Support/Base64.hpp"
@@ -47,8 +50,12 @@ void makeTree(const fs::path& tree, const std::string& build) {
     writeFile(tree / "share/brevora/build-info.json", "{\"CFBundleVersion\": \"" + build + "\"}\n");
 }
 
-std::string archiveOf(const fs::path& tree, const fs::path& file) {
-    ChildProcess tar({"/usr/bin/tar", "--create", "--gzip", "--file", file.string(), "--directory", tree.string(), "."});
+std::string archiveOf(const fs::path& tree, const fs::path& file, const std::vector<std::string>& options = {}) {
+    std::vector<std::string> words{"/usr/bin/tar", "--create", "--gzip", "--file", file.string(), "--directory",
+                                   tree.string()};
+    words.insert(words.end(), options.begin(), options.end());
+    words.push_back(".");
+    ChildProcess tar(words);
     for (int i = 0; i < 500 && !tar.hasExited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return readFile(file);
 }
@@ -98,6 +105,8 @@ protected:
     int quits = 0;
     std::unique_ptr<LoopbackHTTPSServer> server;
     std::unique_ptr<FeedUpdater> updater;
+    // The archive's time limit when a test shortens it.
+    std::optional<std::chrono::milliseconds> archiveTime;
 
     void SetUp() override {
         makeTree(tree, "1");
@@ -134,10 +143,9 @@ protected:
               std::vector<Answer>(feeds, Answer::reply(200, {}, archive)));
     }
 
-    void make() {
+    FeedUpdater::Options updaterOptions() {
         FeedUpdater::Options options;
         options.tree = tree;
-        options.running = BuildNumber::parse("1");
         options.certificateAuthorities = authorities;
         options.scheduler = scheduler;
         options.mainExecutor = main;
@@ -149,8 +157,13 @@ protected:
             return true;
         };
         options.quit = [this] { ++quits; };
-        const UpdateFeed configured{server->url("/feed.json"), Base64::encode(key.publicKey)};
-        updater = std::make_unique<FeedUpdater>(configured, delegate, options);
+        if (archiveTime) options.archiveTime = [this](std::uint64_t) { return *archiveTime; };
+        return options;
+    }
+    UpdateFeed configured() const { return {server->url("/feed.json"), Base64::encode(key.publicKey)}; }
+
+    void make() {
+        updater = std::make_unique<FeedUpdater>(configured(), delegate, updaterOptions());
         std::string error;
         ASSERT_TRUE(updater->start(error)) << error;
     }
@@ -353,6 +366,112 @@ TEST_F(FeedUpdaterTest, StartFailsForATreeTheUserCannotReplace) {
     EXPECT_EQ(error, tree.string() + " cannot be replaced by this user");
     scheduler->advance(100);
     EXPECT_TRUE(server->requests().empty());
+}
+
+TEST_F(FeedUpdaterTest, ATreeThatCannotTellItsBuildGetsNoUpdater) {
+    struct Case {
+        const char* label;
+        std::optional<std::string> buildInfo;
+    };
+    const Case cases[] = {
+        {"no build-info", std::nullopt},
+        {"build-info that is not JSON", "CFBundleVersion = 1"},
+        {"no build in it", R"({"CFBundleShortVersionString": "1.0"})"},
+        {"a build that does not parse", R"({"CFBundleVersion": "1.x"})"},
+    };
+    serveGood();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto file = tree / "share/brevora/build-info.json";
+        fs::remove(file);
+        if (c.buildInfo) writeFile(file, *c.buildInfo);
+        LogLines log;
+        UpdateController::Services services;
+        services.scheduler = scheduler;
+        services.defaults = defaults;
+        services.makeUpdater = [this](const UpdateFeed& feed, std::weak_ptr<UpdaterDelegate> owner) {
+            return std::make_unique<FeedUpdater>(feed, std::move(owner), updaterOptions());
+        };
+        const auto controller = UpdateController::make(configured(), std::move(services));
+        controller->start();
+        EXPECT_FALSE(controller->hasUpdater());
+        EXPECT_FALSE(controller->updateItemEnabled());
+        ASSERT_EQ(log.captured.size(), 1u);
+        EXPECT_EQ(log.captured[0].level, Log::Level::error);
+        EXPECT_NE(log.captured[0].text.find(tree.string() + " does not say which build it is"), std::string::npos)
+            << log.captured[0].text;
+        scheduler->advance(FeedUpdater::firstCheck + 1);
+        EXPECT_TRUE(server->requests().empty());
+    }
+}
+
+TEST_F(FeedUpdaterTest, AnArchiveAboveTheCeilingIsRefusedBeforeItIsAskedFor) {
+    const auto announce = [&] {
+        return Answer::reply(200, {}, feed("2", key.sign(archive), {}, FeedUpdater::largestArchive + 1));
+    };
+    serve(announce, {Answer::reply(200, {}, archive)});
+    make();
+    runCheck();
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_NE(delegate->calls[0].find("is larger than the 1073741824 accepted"), std::string::npos)
+        << delegate->calls[0];
+
+    // Asked by the user, it is not even offered.
+    serve(announce, {Answer::reply(200, {}, archive)});
+    make();
+    updater->checkForUpdates();
+    ASSERT_TRUE(main->runUntil([this] { return !updater->sessionInProgress(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(dialog->shown, std::vector<std::string>{"failed"});
+    EXPECT_TRUE(archives->requests().empty());
+    EXPECT_EQ(besideTheTree(), std::vector<std::string>{"Brevora"});
+}
+
+TEST_F(FeedUpdaterTest, AnArchiveSentTooSlowlyIsAbandonedAtTheTimeLimit) {
+    // Every piece comes well within the stall limit; the whole would take over a second.
+    archiveTime = std::chrono::milliseconds(300);
+    serve([&] { return Answer::reply(200, {}, feed("2", key.sign(archive))); },
+          {Answer::trickle(archive, archive.size() / 20 + 1, std::chrono::milliseconds(60))});
+    make();
+    LogLines log;
+    const auto started = std::chrono::steady_clock::now();
+    runCheck();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    ASSERT_EQ(archives->requests().size(), 1u);
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_NE(delegate->calls[0].find("timed out"), std::string::npos) << delegate->calls[0];
+    EXPECT_FALSE(updater->staged());
+    EXPECT_EQ(besideTheTree(), std::vector<std::string>{"Brevora"});
+    EXPECT_EQ(runningBuild(), "program of build 1");
+}
+
+TEST(UpdateStaging, TheUsersTarOptionsDoNotReachTheUnpack) {
+    TemporaryDirectory folder;
+    makeTree(folder / "new", "2");
+    archiveOf(folder / "new", folder / "new.tar.gz");
+    fs::create_directories(folder / "staging");
+    // It would send every file to tar's output and leave the tree empty.
+    ::setenv("TAR_OPTIONS", "--to-stdout", 1);
+    const auto tree = UpdateStaging::unpack(folder / "new.tar.gz", folder / "staging");
+    ::unsetenv("TAR_OPTIONS");
+    EXPECT_EQ(readFile(tree / "bin/brevora"), "program of build 2");
+    EXPECT_EQ(UpdateStaging::buildOf(tree), BuildNumber::parse("2"));
+}
+
+TEST(UpdateStaging, TheArchivesOwnersAndModesStayOut) {
+    TemporaryDirectory folder;
+    makeTree(folder / "new", "2");
+    archiveOf(folder / "new", folder / "new.tar.gz", {"--owner=4321", "--group=4321", "--mode=a+rwx"});
+    fs::create_directories(folder / "staging");
+    const mode_t before = ::umask(022);
+    const auto tree = UpdateStaging::unpack(folder / "new.tar.gz", folder / "staging");
+    ::umask(before);
+    for (const auto& path : {tree, tree / "bin", tree / "bin/brevora"}) {
+        SCOPED_TRACE(path.string());
+        struct stat facts {};
+        ASSERT_EQ(::stat(path.c_str(), &facts), 0);
+        EXPECT_EQ(facts.st_uid, ::getuid());
+        EXPECT_EQ(facts.st_mode & 07777, 0755u);
+    }
 }
 
 TEST(UpdateStaging, TheRelauncherStartsTheProgramOnceTheProcessHasGone) {
