@@ -12,6 +12,7 @@ const SafetyTag chairTag("seated_on_chair_dynamic");
 const SafetyTag handsTag("hands_bear_weight");
 const SafetyTag hingeTag("hip_hinge");
 const SafetyTag wristTag("wrist_end_range");
+const SafetyTag floorTag("floor_work");
 
 // Seconds to get into position for one side, or to come out and change over.
 constexpr double settingSeconds = 5;
@@ -167,6 +168,8 @@ std::vector<std::string> appendedCueFaults(const Catalogue& catalogue) {
         {"stand tall", standing, "standing"},
         {"sit tall", seated, "sitting"},
         {"feet flat", upright, "feet on the floor"},
+        {"pull only", [](const Version& v) { return saysAny(v.cue, {"pull", "draw", "with the other hand"}); },
+         "a cue that pulls"},
     };
     std::vector<std::string> faults;
     auto check = [&](const std::string& sentence, const Version& version, const std::string& source) {
@@ -189,6 +192,145 @@ std::vector<std::string> appendedCueFaults(const Catalogue& catalogue) {
         }
         const Move* move = catalogue.move(version);
         if (move && move->techniqueCue) check(*move->techniqueCue, version, "the technique cue of " + move->id.rawValue);
+    }
+    return faults;
+}
+
+std::vector<std::string> cardTimeFaults(const Catalogue& catalogue) {
+    std::vector<std::string> faults;
+    for (const auto& version : catalogue.versions()) {
+        if (version.sides == Sides::eachSide || version.type == VersionType::cardio) continue;
+        // An alternating count is said per side ("each side", "each leg", "each way").
+        double turns = version.sides == Sides::alternating &&
+                               saysAny(version.cue, {"each side", "each leg", "each way", "each arm"})
+                           ? 2
+                           : 1;
+        for (const auto& stage : version.dose.stages) {
+            double needed = sideWorkSeconds(version, stage) * turns;
+            if (needed > version.seconds) {
+                faults.push_back(fault(version, "the dose needs " + std::to_string(int(needed)) + " s of a " +
+                                                    std::to_string(version.seconds) + " s card"));
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+namespace {
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : lower(text) + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '\'') {
+            word += c;
+        } else if (!word.empty()) {
+            out.push_back(word);
+            word.clear();
+        }
+    }
+    return out;
+}
+
+// The two texts share three words in a row.
+bool overlaps(const std::string& a, const std::string& b) {
+    auto x = words(a), y = words(b);
+    for (std::size_t i = 0; i + 3 <= x.size(); ++i) {
+        for (std::size_t j = 0; j + 3 <= y.size(); ++j) {
+            if (std::equal(x.begin() + long(i), x.begin() + long(i) + 3, y.begin() + long(j))) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> repeatedTagCueFaults(const Catalogue& catalogue) {
+    std::vector<std::string> faults;
+    for (const auto& version : catalogue.versions()) {
+        for (const auto& tagCue : catalogue.rules().global.tagCues) {
+            if (version.has(tagCue.tag) && overlaps(version.cue, tagCue.cue))
+                faults.push_back(fault(version, "says again what the " + tagCue.tag.rawValue + " sentence says"));
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> chairLeverFaults(const Catalogue& catalogue) {
+    std::vector<std::string> faults;
+    for (const auto& version : catalogue.versions()) {
+        if (!onChair(version) || !saysAny(version.cue, {"turn", "twist", "rotate"})) continue;
+        if (saysAny(version.cue, {"hold the side of your chair", "hold your chair", "hold the chair", "grip the chair",
+                                  "chair back", "the back of your chair", "armrest"}))
+            faults.push_back(fault(version, "turns by levering on the chair, which swivels"));
+    }
+    return faults;
+}
+
+std::vector<std::string> floorPushFaults(const Catalogue& catalogue) {
+    std::vector<std::string> faults;
+    for (const auto& version : catalogue.versions()) {
+        if (version.type != VersionType::strength || !version.has(handsTag) || !version.has(floorTag)) continue;
+        auto action = catalogue.rules().action(RuleTrigger::carefulWith(Joint::shoulders), version);
+        if (action != RuleAction::swap && action != RuleAction::hide)
+            faults.push_back(fault(version, "a push on the floor is still offered for sore shoulders"));
+    }
+    return faults;
+}
+
+std::vector<std::string> shoulderPositionFaults(const Catalogue& catalogue) {
+    std::vector<std::string> faults;
+    for (const auto& version : catalogue.versions()) {
+        if (!saysAny(version.cue, {"shoulder height", "behind you", "behind your back", "on your head", "overhead",
+                                   "above your head"}))
+            continue;
+        if (!catalogue.rules().action(RuleTrigger::carefulWith(Joint::shoulders), version))
+            faults.push_back(fault(version, "puts the arms where a sore shoulder minds, with no shoulder rule"));
+    }
+    return faults;
+}
+
+std::vector<std::string> breathingFaults(const Catalogue& catalogue) {
+    std::vector<std::string> faults;
+    for (const auto& version : catalogue.versions()) {
+        if (version.type == VersionType::isometric && !saysAny(version.cue, {"breath"}))
+            faults.push_back(fault(version, "a held effort without a word on breathing"));
+    }
+    return faults;
+}
+
+std::vector<std::string> bandFaults(const Catalogue& catalogue) {
+    std::vector<std::string> faults;
+    for (const auto& version : catalogue.versions()) {
+        if (version.equipment != Equipment::band &&
+            !std::count(version.equipmentOr.begin(), version.equipmentOr.end(), Equipment::band))
+            continue;
+        if (saysAny(version.cue, {"stand on", "sole", "under your feet", "round your feet", "around your feet"}) &&
+            !says(version.cue, "in shoes"))
+            faults.push_back(fault(version, "a band under the feet without shoes"));
+    }
+    return faults;
+}
+
+std::vector<std::string> ladderHoldFaults(const Catalogue& catalogue) {
+    auto longest = [](const DoseStage& stage) { return stage.holdSeconds ? stage.holdSeconds->max : 0; };
+    std::vector<std::string> faults;
+    for (const auto& move : catalogue.moves()) {
+        const Version* below = nullptr;
+        for (int rung : catalogue.rungs(move.id, true)) {
+            for (const auto& version : catalogue.versions(move.id, rung)) {
+                if (!version.isWaveOne()) continue;
+                const auto& stages = version.dose.stages;
+                if (below && stages.front().mode == DoseMode::holdReps &&
+                    below->dose.stages.back().mode == DoseMode::holdReps &&
+                    longest(stages.front()) < longest(below->dose.stages.back()))
+                    faults.push_back(fault(version, "holds shorter than " + below->id.rawValue + ", the rung below"));
+            }
+            auto here = catalogue.versions(move.id, rung);
+            auto first = std::find_if(here.begin(), here.end(), [](const Version& v) { return v.isWaveOne(); });
+            if (first != here.end()) below = catalogue.version(first->id);
+        }
     }
     return faults;
 }

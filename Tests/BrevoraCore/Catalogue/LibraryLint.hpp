@@ -29,6 +29,31 @@ std::vector<std::string> sideTimeFaults(const Catalogue& catalogue);
 // every version it can be appended to.
 std::vector<std::string> appendedCueFaults(const Catalogue& catalogue);
 
+// A card whose versions are done once, or side after side in turn, holds its dose at its tempo; a quick cardio
+// move keeps its own pace.
+std::vector<std::string> cardTimeFaults(const Catalogue& catalogue);
+
+// A version's own cue does not say again what a tag's sentence appended to it says.
+std::vector<std::string> repeatedTagCueFaults(const Catalogue& catalogue);
+
+// A turn of the trunk on a chair levers on the body, never on the chair, which swivels.
+std::vector<std::string> chairLeverFaults(const Catalogue& catalogue);
+
+// A push-up on the floor, most of the body's weight through the hands, is swapped away for sore shoulders.
+std::vector<std::string> floorPushFaults(const Catalogue& catalogue);
+
+// A cue that puts the arms at shoulder height, behind the back or a hand on the head reaches sore shoulders.
+std::vector<std::string> shoulderPositionFaults(const Catalogue& catalogue);
+
+// A held effort says to keep breathing.
+std::vector<std::string> breathingFaults(const Catalogue& catalogue);
+
+// A band under the feet is stood or sat on in shoes.
+std::vector<std::string> bandFaults(const Catalogue& catalogue);
+
+// On a ladder of held sets, a harder rung holds no shorter than the rung below it at its top.
+std::vector<std::string> ladderHoldFaults(const Catalogue& catalogue);
+
 // The seconds one side of a stage takes at its top, with its tempo, before getting set for it.
 double sideWorkSeconds(const Version& version, const DoseStage& stage);
 

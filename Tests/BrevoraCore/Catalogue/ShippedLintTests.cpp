@@ -49,6 +49,15 @@ const std::vector<Rule> rules{
     {"wrist stretch", testing::wristStretchFaults, "wrist-stretch-without-tag", "wrist-flexor-stretch"},
     {"side time", testing::sideTimeFaults, "side-too-long", "row-dumbbell"},
     {"appended cue", testing::appendedCueFaults, "standing-cue-on-lying-version", "sphinx"},
+    {"appended pull", testing::appendedCueFaults, "pull-cue-on-prayer", "prayer-stretch"},
+    {"card time", testing::cardTimeFaults, "card-too-short", "calf-raises"},
+    {"repeated tag cue", testing::repeatedTagCueFaults, "cue-repeats-chair-sentence", "hip-flexor-stretch-chair"},
+    {"chair lever", testing::chairLeverFaults, "twist-levers-on-chair", "seated-twist"},
+    {"floor push", testing::floorPushFaults, "floor-push-up-kept", "push-up-knees"},
+    {"shoulder position", testing::shoulderPositionFaults, "clasp-without-shoulder-tag", "chest-opener-seated"},
+    {"breathing", testing::breathingFaults, "hold-without-breathing", "wall-sit"},
+    {"band", testing::bandFaults, "band-without-shoes", "row-band"},
+    {"ladder holds", testing::ladderHoldFaults, "ladder-holds-step-down", "chin-tuck-wall"},
 };
 
 TEST(ShippedLint, TheLibraryPassesEveryCheck) {
