@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 SMOKE_FUZZ_SECONDS ?= 15
 
-.PHONY: run build test fuzz fuzz-run bench tsan bootstrap clean
+.PHONY: run build test fuzz fuzz-run bench tsan bootstrap clean figures
 
 bootstrap:
 	@scripts/bootstrap
@@ -40,6 +40,11 @@ bench: bootstrap
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j $(JOBS)
 	@scripts/run-benchmarks build/bench
+
+# Draws every exercise figure as the overlay shows it: build/figures/sheet-N.png, a row a figure, its still and
+# 8 frames of its loop at 216 px (27 % of an 800-pixel-high screen), white on the overlay's dark backdrop.
+figures: bootstrap
+	@scripts/figures/contact-sheet 216 8
 
 clean:
 	rm -rf build

@@ -2,8 +2,9 @@
 
 import math
 
-from skeleton import (DESK_Y, FLOOR, SEAT_TOP, SEAT_Y, STAND_Y, Figure, bump, chair, desk, direction, doorway, mat,
-                      panel, wall)
+from skeleton import (DESK_Y, FLOOR, SEAT_TOP, SEAT_Y, STAND_Y, Figure, arc_points, arrow_beside, bump, chair,
+                      curved_arrow, desk, direction, doorway, mat, panel, rot, wall)
+from svgtext import fmt
 
 FIGURES = {}
 
@@ -37,9 +38,9 @@ def seated_front(x=120, **kw):
 
 
 def chair_front(x):
+    """A chair seen from its front: the seat and its legs, the back hidden behind the sitter."""
     return (f'<path d="M{x - 30},{SEAT_TOP - 2} L{x + 30},{SEAT_TOP - 2} M{x - 26},{SEAT_TOP - 2} L{x - 26},{FLOOR + 4} '
-            f'M{x + 26},{SEAT_TOP - 2} L{x + 26},{FLOOR + 4} M{x - 30},{SEAT_TOP - 2} L{x - 30},{SEAT_TOP - 64} '
-            f'L{x + 30},{SEAT_TOP - 64} L{x + 30},{SEAT_TOP - 2}" stroke-width="3"/>')
+            f'M{x + 26},{SEAT_TOP - 2} L{x + 26},{FLOOR + 4}" stroke-width="3"/>')
 
 
 def desk_front(x0, x1):
@@ -68,18 +69,142 @@ def lean_body(p, foot, angle, legs=84):
     return p
 
 
+# ---------------------------------------------------------------------------------------------- motion cues
+def joint_arrow(key, offset=16, least=34):
+    """A cue that draws an arrow beside one joint's path from the start to the far position."""
+    def cue(f):
+        start, end = f.points(f.pose(0.0))[key], f.points(f.pose(1.0))[key]
+        return arrow_beside(start, end, f.points(f.pose(0.0))["middle"], offset=offset, least=least)
+    return cue
+
+
+def shrug_arrows(f):
+    """Up-and-down arrows above both shoulders."""
+    pts = f.points(f.pose(0.0))
+    out = []
+    for side, dx in (("1", -14), ("2", 14)):
+        x, y = pts["shoulder" + side]
+        out += curved_arrow([(x + dx, y - 4 - 26 * i / 8) for i in range(9)], both=True)
+    return out
+
+
+def tuck_arrow(f, p, pts):
+    """In the close-up of the head: the chin slides straight back."""
+    x, y = f.points(f.pose(0.0))["neckbase"]
+    return curved_arrow([(x + 19 - 13 * i / 8, y - 3) for i in range(9)])
+
+
+def nod_arrow(f, p, pts):
+    """In the close-up of the head: the face tips down and comes back."""
+    head = f.points(f.pose(0.0))["head"]
+    return curved_arrow(arc_points(head, 17.5, -55, 45, steps=8), both=True)
+
+
+def turn_arrow(f):
+    """Above a head seen from the front: it turns one way and the other."""
+    head = f.points(f.pose(0.0))["head"]
+    return curved_arrow(arc_points((head[0], head[1] - 10), 20, 200, 140, steps=10, squash=0.4), both=True)
+
+
+def shoulder_circle(f, p, pts):
+    """The shoulder seen from the side, magnified: it rides round a circle, up, back and down, on a still trunk,
+    the face to the right."""
+    sx, sy = p.get("sx", 0.0), p.get("sy", 0.0) + 5
+    dot = (2.2 * sx, 2.2 * sy)
+    out = ['<path d="M-16,42 L-12,4 Q-8,-16 -2,-26 L10,-26 Q16,-10 18,42 Z" fill="currentColor" fill-opacity="0.25" '
+           'stroke="none"/>',
+           '<line x1="2" y1="-26" x2="4" y2="-42" stroke-width="6" opacity="0.6"/>',
+           '<circle cx="0" cy="0" r="12" stroke-width="1.5" opacity="0.5"/>',
+           f'<line x1="{fmt(dot[0])}" y1="{fmt(dot[1])}" x2="{fmt(dot[0] + 4)}" y2="{fmt(dot[1] + 40)}" '
+           f'stroke-width="9"/>',
+           f'<circle cx="{fmt(dot[0])}" cy="{fmt(dot[1])}" r="6.5" fill="currentColor" stroke="none"/>']
+    return out + curved_arrow(arc_points((0, 0), 29, 60, -300, steps=20))
+
+
+def belly_wall(f, p, pts):
+    """The trunk seen from the side, magnified: the belly wall draws in toward the spine and holds."""
+    belly = 14 - 7 * p.get("brace", 0.0)
+    shape = f"M-16,-38 L12,-38 Q{fmt(belly + 8)},2 12,38 L-16,38 Z"
+    return [f'<path d="{shape}" fill="currentColor" fill-opacity="0.3" stroke="none"/>',
+            '<path d="M-16,-38 L-16,38" stroke-width="5"/>',
+            f'<path d="M12,-38 Q{fmt(belly + 8)},2 12,38" stroke-width="4"/>',
+            f'<path d="M-6,-30 Q-2,2 -6,34" stroke-width="2" opacity="0.5"/>'] + curved_arrow(
+        [(38 - 14 * i / 8, 2) for i in range(9)])
+
+
+def from_above(turn, press=False):
+    """Hips and shoulders seen from above, the face toward the bottom: the hips stay square while the shoulders
+    and head turn by `turn` degrees."""
+    out = ['<ellipse cx="0" cy="4" rx="19" ry="8" fill="currentColor" fill-opacity="0.3" stroke="none"/>',
+           '<path d="M-9,8 L-9,30 M9,8 L9,30" stroke-width="6" opacity="0.4"/>']
+    x, y = rot(turn, 25, 0)
+    out.append(f'<line x1="{fmt(-x)}" y1="{fmt(-y)}" x2="{fmt(x)}" y2="{fmt(y)}" stroke-width="7"/>')
+    out.append('<circle cx="0" cy="0" r="8" fill="currentColor" stroke="none"/>')
+    tip = rot(turn, 0, 14)
+    left, right = rot(turn, -4, 7), rot(turn, 4, 7)
+    out.append(f'<path d="M{fmt(left[0])},{fmt(left[1])} L{fmt(tip[0])},{fmt(tip[1])} L{fmt(right[0])},'
+               f'{fmt(right[1])} Z" fill="currentColor" stroke-width="2"/>')
+    if turn:
+        sweep = 1 if turn > 0 else -1
+        out += curved_arrow(arc_points((0, 0), 33, 90 - sweep * 5, sweep * 60, steps=10))
+    return out
+
+
+def blades_from_above(f, p, pts):
+    """Shoulders seen from above, the face toward the bottom: the shoulder blades draw together behind them."""
+    squeeze = p.get("squeeze", 0.0)
+    gap = 15 - 8 * squeeze
+    out = ['<path d="M-30,2 Q0,-6 30,2" stroke-width="7"/>',
+           '<circle cx="0" cy="4" r="8" fill="currentColor" stroke="none"/>',
+           '<path d="M-4,11 L0,17 L4,11 Z" fill="currentColor" stroke-width="2"/>']
+    for s in (-1, 1):
+        out.append(f'<line x1="{fmt(s * gap)}" y1="-10" x2="{fmt(s * (gap + 12))}" y2="-6" stroke-width="5"/>')
+        out += curved_arrow([(s * (34 - 10 * i / 8), -20) for i in range(9)])
+    return out
+
+
+def twist_inset(f, p, pts):
+    return from_above(70 * p.get("twist", 0.0) * (-1 if p.get("face", 0.0) > 0 else 1))
+
+
+def palms(f, p, pts):
+    """Two hands pressed palm to palm at the chest, seen from the front: forearms, palms, four fingers and a
+    thumb each, and for a press, arrows where they push."""
+    lower, tilt, press = p.get("lower", 0.0), p.get("elbows", 0.0), p.get("press", 0.0)
+    out = []
+    for s in (-1, 1):
+        wrist = (s * 6, 10 + lower)
+        elbow = (s * 34, 36 + lower - 20 * tilt)
+        out.append(f'<line x1="{fmt(elbow[0])}" y1="{fmt(elbow[1])}" x2="{fmt(wrist[0])}" y2="{fmt(wrist[1])}" '
+                   f'stroke-width="7"/>')
+        palm = [(s * 7, 11 + lower), (s * 1, 11 + lower), (s * 1, -5 + lower), (s * 6, -4 + lower)]
+        out.append('<path d="M' + " L".join(f"{fmt(x)},{fmt(y)}" for x, y in palm) +
+                   ' Z" fill="currentColor" stroke-width="1.5"/>')
+        for k in range(4):
+            x = s * (1.2 + 1.5 * k)
+            out.append(f'<line x1="{fmt(x)}" y1="{fmt(-4 + lower)}" x2="{fmt(x + s * 0.6 * k)}" '
+                       f'y2="{fmt(-19 + 1.8 * k + lower)}" stroke-width="1.6"/>')
+        out.append(f'<line x1="{fmt(s * 8)}" y1="{fmt(6 + lower)}" x2="{fmt(s * 12)}" y2="{fmt(-3 + lower)}" '
+                   f'stroke-width="2.4"/>')
+        if press:
+            out += curved_arrow([(s * (32 - 12 * i / 8), -4 + lower) for i in range(9)])
+    if p.get("downward"):
+        out += curved_arrow([(24, -22 + 20 * i / 8) for i in range(9)])
+    return out
+
+
 # ---------------------------------------------------------------------------------------------- neck
-@figure("chin-tucks", inset="head", props=[chair(90)])
+@figure("chin-tucks", inset="head", props=[chair(90)], inset_cue=tuck_arrow)
 def _(f, t):
     return seated(hx=-6 * t)
 
 
-@figure("chin-tuck-hold", inset="head", props=[chair(90)])
+@figure("chin-tuck-hold", inset="head", props=[chair(90)], inset_cue=tuck_arrow)
 def _(f, t):
     return seated(hx=-6 * t)
 
 
-@figure("chin-tuck-wall", inset="head", props=[wall(107)])
+@figure("chin-tuck-wall", inset="head", props=[wall(107)], inset_cue=tuck_arrow)
 def _(f, t):
     return standing(x=120, hx=-5 * t, head=-3 * t)
 
@@ -96,42 +221,43 @@ def _(f, t):
     return f.reach(p, "1", (cx - 2, cy - 14), bend=1)
 
 
-@figure("neck-stretch-diagonal", inset="head", props=[chair(90)])
+@figure("neck-stretch-diagonal", inset="head", view="front", seated_front=True, props=[chair_front(120)])
 def _(f, t):
-    return seated(head=34 * t, hx=-2 * t)
+    # Seen from the front: the nose turns toward one armpit and the head drops toward it.
+    return seated_front(head=-24 * t, face=-6 * t, look=5 * t, drop=9 * t, sy=1 * t)
 
-
-@figure("neck-turns", inset="head", view="front", seated_front=True, props=[chair_front(120)], still=0.25, kind="cycle", cycle=6.0)
+@figure("neck-turns", inset="head", view="front", seated_front=True, props=[chair_front(120)], still=0.25, kind="cycle", cycle=6.0,
+        cue=turn_arrow)
 def _(f, t):
     return seated_front(face=-7 * math.sin(2 * math.pi * t))
 
 
-@figure("neck-nods", inset="head", props=[chair(90)])
+@figure("neck-nods", inset="head", props=[chair(90)], inset_cue=nod_arrow)
 def _(f, t):
     return seated(hx=-3 * t, nod=18 * t)
 
 
 # ---------------------------------------------------------------------------------------------- shoulders
-@figure("shoulder-rolls", props=[chair(90)], still=0.25, kind="cycle", cycle=3.0)
+@figure("shoulder-rolls", props=[chair(90)], still=0.25, kind="cycle", cycle=3.0,
+        inset=shoulder_circle)
 def _(f, t):
     a = 2 * math.pi * t
-    return seated(sx=4 * math.sin(a), sy=-4 + 4 * math.cos(a))
+    return seated(sx=6 * math.sin(a), sy=-5 + 5 * math.cos(a))
 
-
-@figure("shoulder-shrugs", view="front", seated_front=True, props=[chair_front(120)])
+@figure("shoulder-shrugs", view="front", seated_front=True, props=[chair_front(120)], cue=shrug_arrows)
 def _(f, t):
     return seated_front(sy=-8 * t, a1=10, a2=-10)
 
 
-@figure("shrug-dumbbell", view="front", hands=("1", "2"))
+@figure("shrug-dumbbell", view="front", hands=("1", "2"), cue=shrug_arrows)
 def _(f, t):
     return standing(sy=-8 * t, a1=12, a2=-12)
 
 
-@figure("goalpost-squeeze", view="front", seated_front=True, props=[chair_front(120)])
+@figure("goalpost-squeeze", view="front", seated_front=True, props=[chair_front(120)], inset=blades_from_above)
 def _(f, t):
     s = t
-    return seated_front(a1=78, e1=100 - 14 * s, a2=-78, e2=-100 + 14 * s, sy=3 * s)
+    return seated_front(squeeze=s, a1=78, e1=100 - 14 * s, a2=-78, e2=-100 + 14 * s, sy=3 * s)
 
 
 @figure("wall-slides", view="front", props=[panel(62, 178, y0=10)])
@@ -146,10 +272,10 @@ def _(f, t):
     return seated(a1=-85 + 115 * s, e1=-120 * s, a2=-85 + 115 * s, e2=-120 * s, torso=-3 * s)
 
 
-@figure("shoulder-blade-squeeze", props=[chair(90)])
+@figure("shoulder-blade-squeeze", props=[chair(90)], inset=blades_from_above)
 def _(f, t):
     s = t
-    return seated(sx=-4 * s, sy=2 * s, torso=-3 * s, a1=8 * s, e1=-30, a2=8 * s, e2=-30)
+    return seated(squeeze=s, sx=-4 * s, sy=2 * s, torso=-3 * s, a1=8 * s, e1=-30, a2=8 * s, e2=-30)
 
 
 @figure("row-band", props=[chair(88)], band=None)
@@ -210,6 +336,9 @@ def _(f, t):
     return p
 
 
+# The jamb stands behind the forearm, so that the forearm shows against it rather than along its edge.
+FIGURES["doorway-stretch"].props = [doorway(FIGURES["doorway-stretch"].points(FIGURES["doorway-stretch"].pose(1.0))["elbow1"][0] - 8)]
+
 # ---------------------------------------------------------------------------------------------- lower back
 @figure("hip-hinge-desk", props=[desk(168, width=64)], go="down")
 def _(f, t):
@@ -259,13 +388,13 @@ def _(f, t):
     return f.reach(p, "2", (knee[0] + 2, knee[1] - 6), bend=1)
 
 
-@figure("seated-twist", view="front", seated_front=True, props=[chair_front(120)])
+@figure("seated-twist", view="front", seated_front=True, props=[chair_front(120)], inset=twist_inset)
 def _(f, t):
     s = t
     return seated_front(twist=0.55 * s, face=-8 * s, a1=14, e1=-10, a2=-14, e2=10)
 
 
-@figure("standing-twist", view="front", still=0.25, kind="cycle", cycle=6.0)
+@figure("standing-twist", view="front", still=0.25, kind="cycle", cycle=6.0, inset=twist_inset)
 def _(f, t):
     w = math.sin(2 * math.pi * t)
     return standing(twist=0.55 * abs(w), face=-8 * w, a1=14, e1=-116, a2=-14, e2=116)
@@ -282,7 +411,7 @@ def _(f, t):
     return f.reach(p, "2", (back[0] - 8, back[1] - 12), bend=1)
 
 
-@figure("sphinx", props=[mat(30, 214)])
+@figure("sphinx", props=[mat(16, 224)], fit=True)
 def _(f, t):
     s = t
     p = {"x": 88, "y": FLOOR - 6, "torso": 76 - 18 * s, "h1": 90, "k1": 0, "h2": 90, "k2": 0, "f1": -90,
@@ -294,7 +423,7 @@ def _(f, t):
 
 
 # ---------------------------------------------------------------------------------------------- hips
-@figure("hip-flexor-stretch-standing", props=[desk(166)])
+@figure("hip-flexor-stretch-standing", props=[desk(166, width=70)])
 def _(f, t):
     s = t
     p = standing(x=108 + 8 * s, y=STAND_Y + 8 + 6 * s, torso=-3 * s)
@@ -304,9 +433,10 @@ def _(f, t):
     return f.reach(p, "1", (176, DESK_Y - 9), bend=1)
 
 
-@figure("hip-flexor-stretch-chair", props=[f'<g opacity="0.5">{chair_front(124)}</g>'])
+@figure("hip-flexor-stretch-chair", props=[f'<g opacity="0.5">{chair_front(168)}</g>'], cue=joint_arrow("root"))
 def _(f, t):
-    # Seen from the side of the body, the chair is seen from its front: its back stands beside the sitter.
+    # Sitting sideways, the body is seen from the side and the chair from its front: the seat runs forward from
+    # under the hip, and the back leg drops off its edge beside it.
     s = t
     p = seated(x=138, torso=-3 * s, bend=4 * s, h2=-90, k2=90)
     f.stand_on(p, "1", (86 - 6 * s, FLOOR - 4), bend=-1)
@@ -316,7 +446,7 @@ def _(f, t):
     return f.reach(p, "2", (hip[0] + 10, hip[1] + 4), bend=1)
 
 
-@figure("hip-flexor-stretch-kneeling", props=[mat(40, 200)])
+@figure("hip-flexor-stretch-kneeling", props=[mat(16, 224)], cue=joint_arrow("root"))
 def _(f, t):
     s = t
     p = standing(x=108 + 8 * s, y=FLOOR - 44, torso=-3 * s)
@@ -331,18 +461,24 @@ def _(f, t):
     return f.reach(p, "2", (front_knee[0], front_knee[1] - 6), bend=1)
 
 
-@figure("figure-four-seated", props=[chair(84)])
+@figure("figure-four-seated", view="front", seated_front=True, props=[f'<g opacity="0.5">{chair_front(120)}</g>'],
+        cue=False)
 def _(f, t):
+    # Seen from the front: one shin lies across the other knee, that knee turned out to the side, and the trunk
+    # leans toward the viewer.
     s = t
-    p = seated(x=98, torso=26 * s)
+    p = seated_front(toward=0.16 * s, look=3 * s)
     knee2 = f.points(p)["knee2"]
-    f.stand_on(p, "1", (knee2[0] + 2, knee2[1] - 8), bend=-1)
-    p["f1"] = -20
-    shin = f.points(p)["knee1"]
-    return f.reach(p, "1", (shin[0] + 4, shin[1] + 6), bend=1)
+    ankle = (knee2[0] + 2, knee2[1] - 9)
+    hip1 = f.points(p)["hip1"]
+    knee1 = (ankle[0] - 40, ankle[1] + 8)
+    p["thigh1"] = math.dist(hip1, knee1)
+    p["h1"] = direction(knee1[0] - hip1[0], knee1[1] - hip1[1])
+    p["k1"] = direction(ankle[0] - knee1[0], ankle[1] - knee1[1]) - p["h1"]
+    p["f1"] = 90
+    return p
 
-
-@figure("figure-four-lying", props=[mat(20, 220)])
+@figure("figure-four-lying", props=[mat(16, 224)], fit=True)
 def _(f, t):
     s = t
     p = {"x": 150, "y": FLOOR - 7, "torso": -90, "head": 0, "h2": 160 - 26 * s}
@@ -373,7 +509,13 @@ def squeezed(f, p, pts):
             f'fill-opacity="{0.15 + 0.55 * p["squeeze"]:.2f}" stroke="none"/>']
 
 
-@figure("glute-squeeze", props=[chair(90)], hint=squeezed)
+def squeeze_arrow(f):
+    """An arrow into the seat from behind: the glutes tighten."""
+    x, y = f.points(f.pose(0.0))["root"]
+    return curved_arrow([(x - 40 + 22 * i / 8, y - 10) for i in range(9)])
+
+
+@figure("glute-squeeze", props=[chair(90)], hint=squeezed, cue=squeeze_arrow)
 def _(f, t):
     return seated(y=SEAT_Y - 3 * t, squeeze=t)
 
@@ -385,7 +527,7 @@ def _(f, t):
     return f.reach(p, "2", (160, DESK_Y - 9), bend=-1)
 
 
-@figure("glute-bridge", props=[mat(20, 220)])
+@figure("glute-bridge", props=[mat(16, 224)], fit=True)
 def _(f, t):
     s = t
     pelvis = (118, FLOOR - 10 - 28 * s)
@@ -413,7 +555,48 @@ def hand_tip(f, p, side="1"):
     return hand[0] - 8 * math.sin(r), hand[1] + 8 * math.cos(r)
 
 
-@figure("wrist-flexor-stretch", inset="hand", props=[chair(84)])
+def hand_shape(wrist, angle, filled=True, length=1.0):
+    """A hand from the side in the close-up, pointing along `angle` (degrees, 0 to the right): palm, four
+    fingers and a thumb."""
+    along = lambda d, turn=0.0, at=wrist: (at[0] + d * math.cos(math.radians(angle + turn)),
+                                           at[1] + d * math.sin(math.radians(angle + turn)))
+    across = lambda point, w: (point[0] - w * math.sin(math.radians(angle)), point[1] + w * math.cos(math.radians(angle)))
+    knuckles = along(12 * length)
+    palm = [across(wrist, -4.5), across(knuckles, -5), across(knuckles, 5), across(wrist, 4.5)]
+    fill = 'fill="currentColor"' if filled else 'fill="none"'
+    out = ['<path d="M' + " L".join(f"{fmt(x)},{fmt(y)}" for x, y in palm) + f' Z" {fill} stroke-width="2"/>']
+    for k in range(4):
+        base = across(knuckles, -3.9 + 2.6 * k)
+        tip = along(10 * length * (0.85 if k in (0, 3) else 1.0), 0, base)
+        out.append(f'<line x1="{fmt(base[0])}" y1="{fmt(base[1])}" x2="{fmt(tip[0])}" y2="{fmt(tip[1])}" '
+                   f'stroke-width="2.4"/>')
+    thumb = across(along(4), -5)
+    end = along(8, -45, thumb)
+    out.append(f'<line x1="{fmt(thumb[0])}" y1="{fmt(thumb[1])}" x2="{fmt(end[0])}" y2="{fmt(end[1])}" '
+               f'stroke-width="3"/>')
+    return out
+
+
+def wrist_stretch(f, p, pts):
+    """The stretched hand bent back at the wrist, and the other hand, in outline, drawing its fingers further."""
+    # On the other side the far arm does the stretch.
+    bend = max(p.get("w1", 0.0), p.get("w2", 0.0), key=abs)
+    wrist = (-14, 4 if bend < 0 else -4)
+    out = [f'<line x1="-44" y1="{fmt(wrist[1])}" x2="{fmt(wrist[0])}" y2="{fmt(wrist[1])}" stroke-width="10"/>']
+    out += hand_shape(wrist, bend, length=1.3)
+    reach = 26
+    fingers = (wrist[0] + reach * math.cos(math.radians(bend)), wrist[1] + reach * math.sin(math.radians(bend)))
+    side = -1 if bend < 0 else 1
+    palm = (fingers[0] + 9, fingers[1] + 2 * side)
+    out.append(f'<line x1="{fmt(palm[0] + 14)}" y1="{fmt(palm[1] + 26 * side)}" x2="{fmt(palm[0])}" '
+               f'y2="{fmt(palm[1])}" stroke-width="7" opacity="0.6"/>')
+    out += hand_shape(palm, 180 + 20 * side, filled=False)
+    if abs(bend) > 1:
+        out += curved_arrow(arc_points(wrist, 38, bend + 12 * side, -side * 30, steps=8))
+    return out
+
+
+@figure("wrist-flexor-stretch", inset=wrist_stretch, props=[chair(84)])
 def _(f, t):
     s = t
     p = arm_forward(seated(x=98), f)
@@ -422,7 +605,7 @@ def _(f, t):
     return f.reach(p, "2", (tip[0] + 2, tip[1]), bend=1)
 
 
-@figure("wrist-extensor-stretch", inset="hand", props=[chair(84)])
+@figure("wrist-extensor-stretch", inset=wrist_stretch, props=[chair(84)])
 def _(f, t):
     s = t
     p = arm_forward(seated(x=98), f)
@@ -431,10 +614,11 @@ def _(f, t):
     return f.reach(p, "2", (tip[0] + 2, tip[1]), bend=1)
 
 
-@figure("prayer-stretch", inset="hand", props=[chair(84)])
+@figure("prayer-stretch", inset=palms, props=[chair(84)])
 def _(f, t):
     s = t
-    return seated(x=100, a1=-30 + 22 * s, e1=-62, w1=-88 + 22 * s, a2=-30 + 22 * s, e2=-62, w2=-88 + 22 * s)
+    return seated(x=100, a1=-30 + 22 * s, e1=-62, w1=-88 + 22 * s, a2=-30 + 22 * s, e2=-62, w2=-88 + 22 * s,
+                  lower=10 * s, elbows=s, downward=1)
 
 
 def wrist_circle_inset(f, p, pts):
@@ -521,7 +705,7 @@ def _(f, t):
     return push_up(f, p, PLANK_HANDS, bend=-1)
 
 
-@figure("push-up-knees", still=0.1, props=[mat(40, 210)], go="down")
+@figure("push-up-knees", still=0.1, props=[mat(16, 224)], go="down", fit=True)
 def _(f, t):
     s = t
     knee = (96, FLOOR - 5)
@@ -531,7 +715,7 @@ def _(f, t):
     return push_up(f, p, (166, FLOOR - 9), bend=-1)
 
 
-@figure("push-ups", still=0.1, props=[mat(24, 216)], go="down")
+@figure("push-ups", still=0.1, props=[mat(16, 224)], go="down", fit=True)
 def _(f, t):
     s = t
     p = lean_body({}, (40, FLOOR - 2), 62 + 14 * s)
@@ -559,11 +743,10 @@ def _(f, t):
     return standing(a1=-6, e1=-8 - 122 * s, a2=4, e2=-10)
 
 
-@figure("palm-press", inset="hand", props=[chair(84)])
+@figure("palm-press", inset=palms, props=[chair(84)])
 def _(f, t):
     s = t
-    return seated(x=100, a1=-28, e1=-70, w1=-80 - 4 * s, a2=-28, e2=-70, w2=-80 - 4 * s, sy=1.5 * s)
-
+    return seated(x=100, a1=-28, e1=-70, w1=-80 - 4 * s, a2=-28, e2=-70, w2=-80 - 4 * s, sy=1.5 * s, press=s)
 
 @figure("chest-press-band")
 def _(f, t):
@@ -607,27 +790,27 @@ def _(f, t):
     return rise(f, p, (124, FLOOR))
 
 
-@figure("calf-raises-seated", props=[chair(90)])
+@figure("calf-raises-seated", props=[chair(90)], cue=joint_arrow("knee1"))
 def _(f, t):
     s = t
     return seated(h1=-90 - 11 * s, k1=90 + 11 * s, f1=26 * s, h2=-90 - 11 * s, k2=90 + 11 * s, f2=26 * s)
 
 
-@figure("calf-raises", props=[desk(156)])
+@figure("calf-raises", props=[desk(156)], cue=joint_arrow("ankle1", offset=-14))
 def _(f, t):
     s = t
     p = standing(x=120, y=STAND_Y - 8 * s, f1=36 * s, f2=36 * s)
     return f.reach(p, "1", (166, DESK_Y - 9), bend=1)
 
 
-@figure("calf-raises-single", props=[desk(156)])
+@figure("calf-raises-single", props=[desk(156)], cue=joint_arrow("ankle1", offset=-14))
 def _(f, t):
     s = t
     p = standing(x=120, y=STAND_Y - 8 * s, f1=36 * s, h2=-12, k2=80)
     return f.reach(p, "1", (166, DESK_Y - 9), bend=1)
 
 
-@figure("split-squat-desk", props=[desk(166)], go="down")
+@figure("split-squat-desk", props=[desk(166, width=70)], go="down")
 def _(f, t):
     s = t
     p = standing(x=112, y=STAND_Y + 4 + 34 * s, torso=4)
@@ -662,7 +845,7 @@ def _(f, t):
     return seated(k1=90 - 84 * s, f1=-12 * s)
 
 
-@figure("wall-sit", props=[wall(84)], go="down")
+@figure("wall-sit", props=[wall(84)], go="down", cue=False)
 def _(f, t):
     s = t
     p = standing(x=98, y=STAND_Y + 18 + 2 * s, torso=0, a1=-14, e1=-40, a2=-14, e2=-40)
@@ -705,7 +888,7 @@ def _(f, t):
 
 
 # ---------------------------------------------------------------------------------------------- core
-@figure("plank-wall", props=[wall(174)])
+@figure("plank-wall", props=[wall(174)], cue=False)
 def _(f, t):
     p = lean_body({}, (60, FLOOR), 33)
     f.reach(p, "1", (168, 78), bend=1)
@@ -714,13 +897,13 @@ def _(f, t):
     return p
 
 
-@figure("plank-desk", props=[desk(PLANK_HANDS[0] - 10, width=64)])
+@figure("plank-desk", props=[desk(PLANK_HANDS[0] - 10, width=64)], cue=False)
 def _(f, t):
     p = lean_body({}, (24, FLOOR), PLANK_LEAN)
     return push_up(f, p, PLANK_HANDS, bend=-1)
 
 
-@figure("plank-forearms", props=[mat(24, 216)])
+@figure("plank-forearms", props=[mat(16, 224)], fit=True, cue=False)
 def _(f, t):
     p = lean_body({}, (40, FLOOR - 2), 76)
     f.reach(p, "1", (196, FLOOR - 5), bend=1)
@@ -729,12 +912,9 @@ def _(f, t):
     return p
 
 
-@figure("belly-brace", props=[chair(90)])
+@figure("belly-brace", props=[chair(90)], inset=belly_wall)
 def _(f, t):
-    p = seated(torso=-2 * t, sy=1.5 * t)
-    middle = f.points(p)["middle"]
-    return f.reach(p, "1", (middle[0] + 9, middle[1] + 4), bend=1)
-
+    return seated(torso=-2 * t, sy=1.5 * t, brace=t)
 
 @figure("dead-bug-seated", props=[chair(90)], still=0.25, kind="cycle", cycle=6.0)
 def _(f, t):
@@ -743,7 +923,7 @@ def _(f, t):
                   h2=-90 - 24 * second, k2=90 + 24 * second, a1=-22 - 68 * second, e1=-50 + 50 * second)
 
 
-@figure("bird-dog", props=[mat(24, 216)])
+@figure("bird-dog", props=[mat(16, 224)], fit=True)
 def _(f, t):
     s = t
     p = {"x": 92, "y": FLOOR - 46, "torso": 72, "head": -40}
@@ -778,16 +958,18 @@ def _(f, t):
 def lift_off_inset(f, p, pts):
     """The forearm against the wall seen from the side, leaving it at the top of the slide."""
     away = 10 * p["lift"]
-    return ['<line x1="-16" y1="-38" x2="-16" y2="38" stroke-width="3"/>',
-            '<path d="M-16,-30 l-8,-8 M-16,-10 l-8,-8 M-16,10 l-8,-8 M-16,30 l-8,-8" stroke-width="1.5"/>',
+    return ['<line x1="-16" y1="-36" x2="-16" y2="36" stroke-width="3"/>',
+            '<path d="M-16,-24 L-24,-32 M-16,-4 L-24,-12 M-16,16 L-24,8 M-16,34 L-22,28" stroke-width="1.5"/>',
             f'<line x1="-10" y1="26" x2="{-10 + away:.1f}" y2="-14" stroke-width="6"/>',
             f'<line x1="{-10 + away:.1f}" y1="-14" x2="{-10 + away * 1.3:.1f}" y2="-26" stroke-width="5"/>']
 
 
-@figure("wall-slides-lift", view="front", props=[panel(62, 178, y0=10)], inset=lift_off_inset, pause=1.0)
+@figure("wall-slides-lift", view="front", props=[panel(24, 136, y0=10)], inset=lift_off_inset, pause=1.0)
 def _(f, t):
+    # Left of centre, so that the close-up of the lift stands clear of the raised arm and the wall.
     slide, lift = min(1.0, t / 0.85), max(0.0, (t - 0.85) / 0.15)
-    return standing(a1=90 + 55 * slide, e1=90 - 75 * slide, a2=-90 - 55 * slide, e2=-90 + 75 * slide, lift=lift)
+    return standing(x=84, a1=90 + 55 * slide, e1=90 - 75 * slide, a2=-90 - 55 * slide, e2=-90 + 75 * slide,
+                    lift=lift)
 
 
 @figure("reverse-lunge-desk", props=[desk(160)], go="down")

@@ -13,7 +13,7 @@ movement through one turn. Side "b" draws the other side of the body.
 
 import math
 
-from skeleton import fmt
+from svgtext import fmt
 
 OFF = 1000000
 FPS = 8
@@ -50,10 +50,10 @@ def drawing(fig, value, side):
     p = fig.pose(value)
     if side == "b":
         p = other_side(fig, p)
-    body = fig.drawing(p) + fig.inset_drawing(p)
     if side == "b" and fig.view == "front":
-        return [f'<g transform="matrix(-1 0 0 1 240 0)">{element}</g>' for element in body]
-    return body
+        return ([f'<g transform="matrix(-1 0 0 1 240 0)">{element}</g>' for element in fig.drawing(p)] +
+                fig.inset_drawing(p, mirror=True))
+    return fig.drawing(p) + fig.inset_drawing(p)
 
 
 def other_side(fig, p):

@@ -6,12 +6,12 @@ Run from anywhere: python3 scripts/figures/generate.py. With --check it only rep
 """
 
 import json
-import math
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+from document import svg  # noqa: E402
 from figures import FIGURES  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -38,10 +38,6 @@ def seconds(range_, default):
     return float(range_["min"]) if range_ else default
 
 
-def padded(seconds, grid):
-    return grid * max(1, math.ceil(seconds / grid - 1e-9))
-
-
 def timeline(fig, version):
     """How the figure's movement runs in time, from the version's own dose: a hold stays still for the hold,
     a set of holds counts each hold and its rest, repetitions keep the tempo the dose gives, and a version
@@ -53,9 +49,11 @@ def timeline(fig, version):
     if fig.kind == "cycle":
         return [("cycle", fig.cycle, "a")]
     if stage["mode"] == "hold":
-        # Easing and rest take whole grid steps so the loop is a multiple of the ease (see flipbook.py).
+        # A hold eases in, holds for the rest of the card and eases out; done on each side in turn, each side takes
+        # half the card, so the figure leaves one side and takes up the other around the card's switch call.
         ease = 1.25
-        hold = padded(seconds(stage.get("holdSeconds"), 20.0), ease)
+        share = float(version["seconds"]) / len(sides)
+        hold = max(ease, share - 3 * ease)
         return [phase for side in sides
                 for phase in (("go", ease, side), ("pause", hold, side), ("back", ease, side), ("rest", ease, side))]
     if stage["mode"] == "holdReps":
@@ -63,13 +61,13 @@ def timeline(fig, version):
         return [phase for side in sides
                 for phase in (("go", 0.75, side), ("pause", hold, side), ("back", 0.75, side), ("rest", 2.0, side))]
     back_name = "down" if fig.go == "up" else "up"
-    # Without a tempo of its own a movement lowers in a second and a half and rises in a little over one.
-    default = {"down": 1.5, "up": 1.2}
-    go = seconds(tempo.get(fig.go), default[fig.go])
-    back = seconds(tempo.get(back_name), default[back_name])
-    pause = fig.pause or seconds(tempo.get("hold"), 0.3)
+    # Without a tempo of its own a repetition takes three seconds, a controlled second and a quarter each way: the
+    # pace the library's timing is measured at. Phases are whole frames (see flipbook.py).
+    go = seconds(tempo.get(fig.go), 1.25)
+    back = seconds(tempo.get(back_name), 1.25)
+    pause = fig.pause or seconds(tempo.get("hold"), 0.125)
     return [phase for side in sides
-            for phase in (("go", go, side), ("pause", pause, side), ("back", back, side), ("rest", 0.4, side))]
+            for phase in (("go", go, side), ("pause", pause, side), ("back", back, side), ("rest", 0.375, side))]
 
 
 def main(argv):
@@ -88,8 +86,8 @@ def main(argv):
     for name in names():
         fig = FIGURES[name]
         fig.timeline = timeline(fig, by_figure[name])
-        for path, text in ((output / f"{name}.svg", fig.svg(animated=True)),
-                           (output / f"{name}-still.svg", fig.svg(animated=False))):
+        for path, text in ((output / f"{name}.svg", svg(fig, animated=True)),
+                           (output / f"{name}-still.svg", svg(fig, animated=False))):
             if check:
                 if not path.exists() or path.read_text(encoding="utf-8") != text:
                     stale.append(path.name)

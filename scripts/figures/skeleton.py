@@ -3,17 +3,26 @@
 A pose is a set of joint angles; the figure turns it into joint positions and draws them: limbs as lines with
 hands and feet, a two-part spine with a filled trunk around it so that rounding, arching and turning show, a
 head whose nose and eyes say where the face points, and for small hand and neck moves a magnified view in the
-top corner. The still file draws the pose that teaches the position; the animated file is a flip-book of such
-drawings (flipbook.py).
+top corner. document.py writes a figure out: the still file draws the pose that teaches the position; the
+animated file is a flip-book of such drawings (flipbook.py).
 """
 
 import math
+import re
+
+from svgtext import fmt
 
 FLOOR = 222
 SIZE = 240
 STROKE = 7
 PROP_STROKE = 4
 FAR_OPACITY = 0.4
+# Movements whose working part travels less than this, in canvas units (about 10 px at the overlay's 216 px
+# figure), get an arrow that shows where it goes.
+SMALL_MOVE = 11
+# The close-up's ring: centre and radius, whole inside the canvas with a margin, in the corner above a figure's
+# reach.
+INSET = (188, 52, 44)
 
 LENGTHS = dict(torso=60, neck=8, head=12, upper=32, fore=29, hand=9, thigh=42, shin=42, foot=13)
 
@@ -27,11 +36,6 @@ DESK_Y = FLOOR - 76
 JOINT_KEYS = ("torso", "head", "hx", "face", "twist", "sx", "sy",
               "a1", "e1", "w1", "g1", "a2", "e2", "w2", "g2",
               "h1", "k1", "f1", "h2", "k2", "f2")
-
-
-def fmt(value):
-    text = f"{value:.1f}"
-    return "0" if text in ("0.0", "-0.0") else text.rstrip("0").rstrip(".")
 
 
 def rot(angle, x, y):
@@ -77,7 +81,8 @@ class Figure:
     """
 
     def __init__(self, pose, view="side", props=(), still=1.0, hands=(), band=None, lengths=None,
-                 seated_front=False, kind="move", inset=None, go="up", cycle=None, hint=None, pause=None):
+                 seated_front=False, kind="move", inset=None, go="up", cycle=None, hint=None, pause=None, fit=False,
+                 cue=None, inset_cue=None):
         self.pose = pose
         self.view = view
         self.props = list(props)
@@ -94,6 +99,59 @@ class Figure:
         self.hint = hint
         self.pause = pause
         self.timeline = None
+        # A body lying or on all fours is drawn larger, to span the canvas as a standing one spans its height.
+        self.fit = fit
+        self._frame = None
+        # How the still says what moves: None draws an arrow where a small movement goes, a function draws its
+        # own marks, False draws none.
+        self.cue = cue
+        # Marks drawn inside the close-up, in its own coordinates: a function of the figure, the pose and its points.
+        self.inset_cue = inset_cue
+
+    def samples(self):
+        """Values of the movement that cover its whole range."""
+        return [i / 12 for i in range(13)]
+
+    def frame(self):
+        """(zoom, x shift, y shift) that place the drawn body on the canvas."""
+        if self._frame is None:
+            self._frame = (1.0, 0.0, 0.0)
+            if self.fit:
+                xs, ys = [], []
+                for value in self.samples():
+                    for point in self.points(self.pose(value)).values():
+                        if isinstance(point, tuple):
+                            xs.append(point[0])
+                            ys.append(point[1])
+                head = self.lengths["head"] + 3
+                left, right, top = min(xs) - head, max(xs) + head, min(ys) - head
+                zoom = min(204 / (right - left), (FLOOR - 12) / (FLOOR - top))
+                self._frame = (zoom, 120 - zoom * (left + right) / 2, FLOOR * (1 - zoom))
+        return self._frame
+
+    def placed(self, elements):
+        """The elements as drawn on the canvas: a fitted body is scaled up with its lines kept at their weight."""
+        zoom, dx, dy = self.frame()
+        if zoom == 1.0:
+            return elements
+        thin = lambda match: f'stroke-width="{float(match.group(1)) / zoom:.2f}"'
+        return [f'<g transform="matrix({zoom:.3f} 0 0 {zoom:.3f} {dx:.1f} {dy:.1f})" stroke-width="{STROKE / zoom:.2f}">'
+                + re.sub(r'stroke-width="([0-9.]+)"', thin, element) + "</g>" for element in elements]
+
+    def travel(self):
+        """How far, in canvas units, the part of the body that moves most travels, and that part's path."""
+        zoom = self.frame()[0]
+        paths = {}
+        for value in self.samples():
+            for key, point in self.points(self.pose(value)).items():
+                if isinstance(point, tuple):
+                    paths.setdefault(key, []).append(point)
+        best, far = None, 0.0
+        for key, path in paths.items():
+            reach = max(math.dist(a, b) for a in path for b in path)
+            if reach > far + 1e-9:
+                best, far = key, reach
+        return far * zoom, best, paths.get(best, [])
 
     # The spine bends at its middle: `torso` leans the whole back, `bend` rounds it (+) or arches it (-).
     @staticmethod
@@ -107,8 +165,10 @@ class Figure:
     def spine(self, p):
         L = self.lengths
         x, y = p.get("x", 120.0), p.get("y", STAND_Y)
-        mx, my = rot(self.lower_angle(p), 0, -L["torso"] / 2)
-        tx, ty = rot(self.upper_angle(p), 0, -L["torso"] / 2)
+        # A trunk leaning toward the viewer of a front view looks shorter.
+        length = L["torso"] * (1 - p.get("toward", 0.0))
+        mx, my = rot(self.lower_angle(p), 0, -length / 2)
+        tx, ty = rot(self.upper_angle(p), 0, -length / 2)
         return (x, y), (x + mx, y + my), (x + mx + tx, y + my + ty)
 
     # Positions of the joints.
@@ -140,7 +200,8 @@ class Figure:
         for side, sx in (("1", -9 if self.view == "front" else 0), ("2", 9 if self.view == "front" else 0)):
             hip = (x + sx, y)
             h = p.get("h" + side, 0.0)
-            kx, ky = rot(h, 0, L["thigh"])
+            # A thigh seen end on is short; one turned out to the side, as in a front view of a crossed leg, is not.
+            kx, ky = rot(h, 0, p.get("thigh" + side, L["thigh"]))
             knee = (hip[0] + kx, hip[1] + ky)
             k = h + p.get("k" + side, 0.0)
             ax, ay = rot(k, 0, L["shin"])
@@ -152,7 +213,9 @@ class Figure:
             pts["footangle" + side] = f
         head = upper + p.get("head", 0.0)
         hx = p.get("hx", 0.0)
-        neck_top = (top[0] + hx + rot(head, 0, -L["neck"])[0], top[1] + rot(head, 0, -L["neck"])[1])
+        # A head dropped forward, seen from the front, sits lower on a neck that looks shorter.
+        neck = L["neck"] - p.get("drop", 0.0)
+        neck_top = (top[0] + hx + rot(head, 0, -neck)[0], top[1] + rot(head, 0, -neck)[1])
         # A nod turns the head on the top of the neck, not the neck on the shoulders.
         nod = head + p.get("nod", 0.0)
         cx, cy = rot(nod, 0, -L["head"])
@@ -184,7 +247,12 @@ class Figure:
 
     # ------------------------------------------------------------------ one still drawing of a pose
     def drawing(self, p):
-        """The body in one pose: a flat list of elements, each complete in itself, back to front."""
+        """The body in one pose as drawn on the canvas: a flat list of elements, each complete in itself, back to
+        front."""
+        return self.placed(self.body(p))
+
+    def body(self, p):
+        """The body in one pose at its own size."""
         pts = self.points(p)
         far = faint if self.view == "side" else (lambda elements: elements)
         out = far(self._leg(pts, "2"))
@@ -201,30 +269,63 @@ class Figure:
             out += self.hint(self, p, pts)
         return out
 
-    def inset_drawing(self, p):
-        """A magnified view of the part that does the work, in a circle in the top corner."""
+    def cue_drawing(self):
+        """Marks that say what moves, drawn in the still and behind the whole animation: for a movement too
+        small to see at the overlay's size, an arrow beside the part that moves, along its path."""
+        if self.cue is False:
+            return []
+        if callable(self.cue):
+            return self.placed(self.cue(self))
+        far, key, path = self.travel()
+        if far >= SMALL_MOVE or len(path) < 2 or self.inset:
+            return []
+        start, end = path[0], path[-1]
+        if math.dist(start, end) < 0.5:
+            start, end = max(((a, b) for a in path for b in path), key=lambda pair: math.dist(*pair))
+        centre = self.points(self.pose(0.0))["middle"]
+        return self.placed(arrow_beside(start, end, centre))
+
+    def inset_drawing(self, p, mirror=False):
+        """A magnified view of the part that does the work, in a circle in the top corner, clipped to it; mirrored
+        for the other side of a front view, where the circle stays."""
         if not self.inset:
             return []
         pts = self.points(p)
-        cx, cy, r = 196, 44, 40
-        ring = f'<circle cx="{cx}" cy="{cy}" r="{r + 4}" stroke-width="2"/>'
+        cx, cy, r = INSET
+        ring = f'<circle cx="{cx}" cy="{cy}" r="{r}" stroke-width="2"/>'
         if callable(self.inset):
-            return [ring + f'<g transform="translate({cx},{cy})" stroke-width="3">' + "".join(self.inset(self, p, pts)) + "</g>"]
-        part, side = self.inset if isinstance(self.inset, tuple) else (self.inset, "1")
-        if part == "head":
-            centre = (pts["neckbase"][0] - p.get("hx", 0.0), pts["neckbase"][1] - 14)
-            zoom = 1.7
-            body = self._head(p, pts, inset=True)
+            centre, zoom, body = (0.0, 0.0), 1.0, self.inset(self, p, pts)
         else:
-            centre = pts["hand" + side]
-            zoom = 2.3
-            body = self._hand_detail(pts, side)
-            other = "2" if side == "1" else "1"
-            ox, oy = pts["hand" + other]
-            if math.hypot(ox - centre[0], oy - centre[1]) < 16:
-                body += self._hand_detail(pts, other)
-        return [ring + f'<g transform="translate({cx},{cy}) scale({zoom}) translate({fmt(-centre[0])},{fmt(-centre[1])})" '
-                f'stroke-width="3">' + "".join(body) + "</g>"]
+            part, side = self.inset[:2] if isinstance(self.inset, tuple) else (self.inset, "1")
+            if part == "head":
+                centre = (pts["neckbase"][0] - p.get("hx", 0.0), pts["neckbase"][1] - 14)
+                zoom = 1.7
+                body = self._head(p, pts, inset=True)
+            elif part == "zoom":
+                # The body itself, magnified round one of its points.
+                _, key, zoom, (dx, dy) = self.inset
+                centre = (pts[key][0] + dx, pts[key][1] + dy)
+                body = self.body(p)
+            else:
+                hand = pts["hand" + side]
+                reach = rot(pts["handangle" + side], 0, 5)
+                centre = (hand[0] + reach[0], hand[1] + reach[1])
+                zoom = 3.3
+                body = self._hand_detail(pts, side)
+                other = "2" if side == "1" else "1"
+                ox, oy = pts["hand" + other]
+                if math.hypot(ox - centre[0], oy - centre[1]) < 16:
+                    # The other hand, drawn in outline so that it reads apart from the one it holds.
+                    body += [e.replace('fill="currentColor"', 'fill="none"') for e in self._hand_detail(pts, other)]
+        if self.inset_cue:
+            body = body + self.inset_cue(self, p, pts)
+        # What lies past the ring is cut at its inner edge, so the close-up reads as a whole disc.
+        body = clipped(body, centre, (r - 2) / zoom, 3)
+        scale = f"{-zoom if mirror else zoom},{zoom}" if mirror or zoom != 1.0 else ""
+        move = f"translate({cx},{cy})" + (f" scale({scale})" if scale else "")
+        if centre != (0.0, 0.0):
+            move += f" translate({fmt(-centre[0])},{fmt(-centre[1])})"
+        return [f'<g class="inset">{ring}<g transform="{move}" stroke-width="3">' + "".join(body) + "</g></g>"]
 
     def _line(self, a, b, extra=""):
         return f'<line x1="{fmt(a[0])}" y1="{fmt(a[1])}" x2="{fmt(b[0])}" y2="{fmt(b[1])}"{extra}/>'
@@ -260,13 +361,34 @@ class Figure:
         return out
 
     def _hand_detail(self, pts, side):
-        """Forearm end, palm and fingers, drawn thin so that the magnified view reads."""
+        """Forearm end and hand drawn for the close-up: a palm, four fingers and a thumb, or a fist."""
         hand, angle = pts["hand" + side], pts["handangle" + side]
+        grip, spread = pts["grip" + side], pts["spread" + side]
         elbow = pts["elbow" + side]
         d = math.hypot(hand[0] - elbow[0], hand[1] - elbow[1]) or 1
         start = (hand[0] + (elbow[0] - hand[0]) * 15 / d, hand[1] + (elbow[1] - hand[1]) * 15 / d)
-        out = [self._line(start, hand, ' stroke-width="4"')]
-        return out + self._fingers(pts, side, width=2)
+        out = [self._line(start, hand, ' stroke-width="4.5"')]
+        along = lambda length, turn=0.0, at=hand: (at[0] + rot(angle + turn, 0, length)[0],
+                                                   at[1] + rot(angle + turn, 0, length)[1])
+        across = lambda point, width: (point[0] + rot(angle, width, 0)[0], point[1] + rot(angle, width, 0)[1])
+        if grip > 0.55:
+            centre = along(4.5)
+            out.append(f'<circle cx="{fmt(centre[0])}" cy="{fmt(centre[1])}" r="4.6" fill="currentColor" '
+                       f'stroke-width="1.2"/>')
+            out.append(self._line(across(along(2), -4.5), across(along(6.5), -1.5), ' stroke-width="1.6"'))
+            return out
+        knuckles = along(7)
+        palm = [across(hand, -2.6), across(knuckles, -3.2), across(knuckles, 3.2), across(hand, 2.6)]
+        out.append('<path d="M' + " L".join(f"{fmt(x)},{fmt(y)}" for x, y in palm) +
+                   ' Z" fill="currentColor" stroke-width="1.2"/>')
+        length = 7.5 * (1 - grip)
+        for k in range(4):
+            base = across(knuckles, -2.4 + 1.6 * k)
+            tip = along(length * (0.85 if k in (0, 3) else 1.0), (k - 1.5) * (3 + 10 * spread), base)
+            out.append(self._line(base, tip, ' stroke-width="1.5"'))
+        thumb_base = across(along(2), 2.8)
+        out.append(self._line(thumb_base, along(5, -40 - 20 * spread, thumb_base), ' stroke-width="1.8"'))
+        return out
 
     def _leg(self, pts, side):
         L = self.lengths
@@ -294,7 +416,8 @@ class Figure:
         # A side view: the back and the front of the trunk follow the bent spine, so rounding and arching show.
         lower, upper = Figure.lower_angle(p), Figure.upper_angle(p)
         back, front = [], []
-        for point, angle, width in ((base, lower, 9), (middle, (lower + upper) / 2, 10), (top, upper, 9)):
+        belly = 10 - 4 * p.get("brace", 0.0)
+        for point, angle, width in ((base, lower, 9), (middle, (lower + upper) / 2, belly), (top, upper, 9)):
             nx, ny = rot(angle, 1, 0)
             back.append((point[0] - nx * width * 0.55, point[1] - ny * width * 0.55))
             front.append((point[0] + nx * width, point[1] + ny * width))
@@ -323,37 +446,17 @@ class Figure:
             ex, ey = rot(angle, 5, -3)
             out.append(f'<circle cx="{fmt(cx + ex)}" cy="{fmt(cy + ey)}" r="1.6" fill="currentColor" stroke="none"/>')
         else:
+            # Eyes alone read as a calm face at the overlay's size; in the close-up a short nose says where it turns.
             turn = p.get("face", 0.0)
             for dx in (-4.5, 4.5):
-                ex, ey = rot(angle, dx + turn, -2)
-                out.append(f'<circle cx="{fmt(cx + ex)}" cy="{fmt(cy + ey)}" r="1.8" fill="currentColor" stroke="none"/>')
-            nx0, ny0 = rot(angle, turn * 1.3, 0)
-            nx1, ny1 = rot(angle, turn * 1.6, 5)
-            out.append(self._line((cx + nx0, cy + ny0), (cx + nx1, cy + ny1), ' stroke-width="3"'))
+                ex, ey = rot(angle, dx + turn, -1 + p.get("look", 0.0))
+                out.append(f'<circle cx="{fmt(cx + ex)}" cy="{fmt(cy + ey)}" r="{1.6 if inset else 2}" '
+                           f'fill="currentColor" stroke="none"/>')
+            if inset:
+                nx0, ny0 = rot(angle, turn * 1.3, 1 + p.get("look", 0.0))
+                nx1, ny1 = rot(angle, turn * 1.6, 5 + p.get("look", 0.0))
+                out.append(self._line((cx + nx0, cy + ny0), (cx + nx1, cy + ny1), ' stroke-width="2"'))
         return out
-
-    # ------------------------------------------------------------------ writing
-    def svg(self, animated):
-        out = [f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {SIZE} {SIZE}" width="{SIZE}" height="{SIZE}">',
-               f'<g fill="none" stroke="currentColor" stroke-linecap="round" stroke-linejoin="round" '
-               f'stroke-width="{PROP_STROKE}">',
-               f'<line x1="16" y1="{FLOOR + 6}" x2="224" y2="{FLOOR + 6}"/>']
-        out.extend(self.props)
-        if animated:
-            from flipbook import frames_svg
-            out.append(f'<g stroke-width="{STROKE}">')
-            out.extend(frames_svg(self))
-            out.append("</g>")
-        else:
-            p = self.pose(self.still)
-            out.append(f'<g stroke-width="{STROKE}">')
-            out.extend(self.drawing(p))
-            out.append("</g>")
-            out.extend(self.inset_drawing(p))
-        out.append("</g>")
-        out.append("</svg>")
-        return "\n".join(out) + "\n"
-
 
 def faint(elements):
     """The far side of the body, drawn lighter."""
@@ -391,8 +494,11 @@ def wall(x, side=1):
 
 
 def doorway(x):
-    return (f'<path d="M{fmt(x)},{FLOOR + 4} L{fmt(x)},30 L{fmt(x + 14)},30 M{fmt(x + 14)},30 '
-            f'L{fmt(x + 14)},{FLOOR + 4}" stroke-width="3"/>')
+    """A door frame seen from the side: the jamb a shaded band that a forearm can rest on, in front of it."""
+    return (f'<path d="M{fmt(x)},{FLOOR + 4} L{fmt(x)},30 L{fmt(x + 16)},30 L{fmt(x + 16)},{FLOOR + 4} Z" '
+            f'fill="currentColor" fill-opacity="0.25" stroke="none"/>'
+            f'<path d="M{fmt(x)},{FLOOR + 4} L{fmt(x)},30 L{fmt(x + 16)},30 M{fmt(x + 16)},30 '
+            f'L{fmt(x + 16)},{FLOOR + 4}" stroke-width="2" opacity="0.6"/>')
 
 
 def panel(x0, x1, y0=34):
@@ -408,3 +514,206 @@ def panel(x0, x1, y0=34):
 
 def mat(x0, x1):
     return f'<line x1="{fmt(x0)}" y1="{FLOOR + 1}" x2="{fmt(x1)}" y2="{FLOOR + 1}" stroke-width="3"/>'
+
+
+# ---------------------------------------------------------------------- clipping a close-up to its ring
+_NUMBER = r"(-?[0-9.]+)"
+
+
+def _attributes(element):
+    return dict(re.findall(r'([a-z][a-z0-9-]*)="([^"]*)"', element))
+
+
+def _cut(a, b, centre, radius):
+    """The part of the segment a-b inside the disc, or None."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    fx, fy = a[0] - centre[0], a[1] - centre[1]
+    qa = dx * dx + dy * dy
+    qb = 2 * (fx * dx + fy * dy)
+    qc = fx * fx + fy * fy - radius * radius
+    if qa == 0:
+        return (a, b) if qc <= 0 else None
+    disc = qb * qb - 4 * qa * qc
+    if disc <= 0:
+        return None
+    root = math.sqrt(disc)
+    t0, t1 = max(0.0, (-qb - root) / (2 * qa)), min(1.0, (-qb + root) / (2 * qa))
+    if t0 >= t1:
+        return None
+    return (a[0] + dx * t0, a[1] + dy * t0), (a[0] + dx * t1, a[1] + dy * t1)
+
+
+def _points(d):
+    return [tuple(float(v) for v in pair) for pair in re.findall(_NUMBER + "," + _NUMBER, d)]
+
+
+def _flattened(d):
+    """The subpaths of a path of straight lines and quadratic curves as point lists, and whether each closes."""
+    runs = []
+    tokens = re.findall(r"[MLQZ]|-?[0-9.]+", d)
+    i, pen = 0, (0.0, 0.0)
+    while i < len(tokens):
+        op = tokens[i]
+        if op == "M":
+            pen = (float(tokens[i + 1]), float(tokens[i + 2]))
+            runs.append([[pen], False])
+            i += 3
+        elif op == "L":
+            pen = (float(tokens[i + 1]), float(tokens[i + 2]))
+            runs[-1][0].append(pen)
+            i += 3
+        elif op == "Q":
+            c, end = (float(tokens[i + 1]), float(tokens[i + 2])), (float(tokens[i + 3]), float(tokens[i + 4]))
+            for k in range(1, 9):
+                u = k / 8
+                runs[-1][0].append(((1 - u) ** 2 * pen[0] + 2 * u * (1 - u) * c[0] + u * u * end[0],
+                                    (1 - u) ** 2 * pen[1] + 2 * u * (1 - u) * c[1] + u * u * end[1]))
+            pen = end
+            i += 5
+        elif op == "Z":
+            runs[-1][1] = True
+            i += 1
+        else:
+            return None
+    return runs
+
+
+def _inside_disc(polygon, centre, radius):
+    """The polygon cut to the disc (drawn as a 48-sided polygon), by cutting it at each side in turn."""
+    out = polygon
+    for k in range(48):
+        a = math.radians(k * 7.5)
+        b = math.radians((k + 1) * 7.5)
+        p1 = (centre[0] + radius * math.cos(a), centre[1] + radius * math.sin(a))
+        p2 = (centre[0] + radius * math.cos(b), centre[1] + radius * math.sin(b))
+        side = lambda q: (p2[0] - p1[0]) * (q[1] - p1[1]) - (p2[1] - p1[1]) * (q[0] - p1[0]) >= 0
+        points, out = out, []
+        for i, q in enumerate(points):
+            prev = points[i - 1]
+            if side(q):
+                if not side(prev):
+                    out.append(_meet(prev, q, p1, p2))
+                out.append(q)
+            elif side(prev):
+                out.append(_meet(prev, q, p1, p2))
+        if not out:
+            return []
+    return out
+
+
+def _meet(a, b, p1, p2):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    ex, ey = p2[0] - p1[0], p2[1] - p1[1]
+    den = dx * ey - dy * ex
+    t = ((p1[0] - a[0]) * ey - (p1[1] - a[1]) * ex) / den if den else 0
+    return a[0] + dx * t, a[1] + dy * t
+
+
+def clipped(elements, centre, radius, width):
+    """The elements cut to the disc, each stroke kept whole inside it: lines, polylines and curves are cut where
+    they leave it, filled outlines cut to it; anything else that does not fit is left out."""
+    out = []
+    for element in elements:
+        for piece in re.findall(r"<[a-z]+[^>]*/>|<g[^>]*>.*?</g>", element) or [element]:
+            attrs = _attributes(piece)
+            half = float(attrs.get("stroke-width", width)) / 2 if attrs.get("stroke") != "none" else 0
+            limit = radius - half
+            tag = piece[1:piece.index(" ")]
+            rest = " ".join(f'{k}="{v}"' for k, v in attrs.items() if k not in ("x1", "y1", "x2", "y2", "d"))
+            rest = " " + rest if rest else ""
+            runs = _flattened(attrs["d"]) if tag == "path" else None
+            if tag == "line":
+                runs = [[[(float(attrs["x1"]), float(attrs["y1"])), (float(attrs["x2"]), float(attrs["y2"]))], False]]
+                tag = "path"
+            if tag == "path" and runs is not None:
+                filled = attrs.get("fill", "none") != "none"
+                if filled:
+                    shapes = [_inside_disc(points, centre, limit) for points, _ in runs]
+                    d = " ".join("M" + " L".join(f"{fmt(x)},{fmt(y)}" for x, y in s) + " Z" for s in shapes if s)
+                    if d:
+                        out.append(f'<path d="{d}"{rest}/>')
+                    continue
+                pieces = []
+                for points, closed in runs:
+                    if closed:
+                        points = points + [points[0]]
+                    run = []
+                    for a, b in zip(points, points[1:]):
+                        cut = _cut(a, b, centre, limit)
+                        if not cut:
+                            continue
+                        if run and math.dist(run[-1], cut[0]) < 1e-6:
+                            run.append(cut[1])
+                        else:
+                            if run:
+                                pieces.append(run)
+                            run = [cut[0], cut[1]]
+                    if run:
+                        pieces.append(run)
+                if pieces:
+                    d = " ".join("M" + " L".join(f"{fmt(x)},{fmt(y)}" for x, y in r) for r in pieces)
+                    out.append(f'<path d="{d}"{rest}/>')
+            elif tag in ("circle", "ellipse"):
+                c = (float(attrs.get("cx", 0)), float(attrs.get("cy", 0)))
+                size = float(attrs.get("r", attrs.get("rx", 0)))
+                size = max(size, float(attrs.get("ry", size)))
+                if math.dist(c, centre) + size <= limit:
+                    out.append(piece)
+                elif size > 4 and math.dist(c, centre) < limit + size:
+                    # A large ring, such as a head, is drawn as far as it lies inside.
+                    ring = [(c[0] + size * math.cos(math.radians(a)), c[1] + size * math.sin(math.radians(a)))
+                            for a in range(0, 361, 10)]
+                    d = " ".join(f"{'M' if i == 0 else 'L'}{fmt(x)},{fmt(y)}" for i, (x, y) in enumerate(ring))
+                    keep = "".join(f' {k}="{v}"' for k, v in attrs.items() if k not in ("cx", "cy", "r", "rx", "ry"))
+                    out += clipped([f'<path d="{d}"{keep}/>'], centre, radius, width)
+            elif all(math.dist(q, centre) <= limit for q in _points(attrs.get("d", ""))):
+                out.append(piece)
+    return out
+
+
+# ---------------------------------------------------------------------- motion cues
+def arrow_head(tip, towards, size=6):
+    """A filled head at `tip`, pointing away from `towards`."""
+    ux, uy = tip[0] - towards[0], tip[1] - towards[1]
+    d = math.hypot(ux, uy) or 1
+    ux, uy = ux / d, uy / d
+    back = (tip[0] - ux * size * 1.3, tip[1] - uy * size * 1.3)
+    left = (back[0] - uy * size * 0.8, back[1] + ux * size * 0.8)
+    right = (back[0] + uy * size * 0.8, back[1] - ux * size * 0.8)
+    return (f'<path d="M{fmt(tip[0])},{fmt(tip[1])} L{fmt(left[0])},{fmt(left[1])} L{fmt(right[0])},{fmt(right[1])} Z" '
+            f'fill="currentColor" stroke-width="1.5"/>')
+
+
+def curved_arrow(points, both=False):
+    """An arrow along the points (a gentle curve through them), its head at the last, and at the first too when
+    the movement goes both ways."""
+    line = "M" + " L".join(f"{fmt(x)},{fmt(y)}" for x, y in points)
+    out = [f'<path d="{line}" stroke-width="3.5"/>', arrow_head(points[-1], points[-2])]
+    if both:
+        out.append(arrow_head(points[0], points[1]))
+    return out
+
+
+def arc_points(centre, radius, start, sweep, steps=14, squash=1.0):
+    """Points along an arc (angles in degrees, 0 pointing right, clockwise on the canvas)."""
+    return [(centre[0] + radius * math.cos(math.radians(start + sweep * i / steps)),
+             centre[1] + radius * squash * math.sin(math.radians(start + sweep * i / steps))) for i in range(steps + 1)]
+
+
+def arrow_beside(start, end, centre, offset=16, least=34, both=True):
+    """An arrow parallel to the path from start to end, set off from it on the side away from the body's centre,
+    at least `least` long so that it reads."""
+    dx, dy = end[0] - start[0], end[1] - start[1]
+    d = math.hypot(dx, dy) or 1
+    ux, uy = dx / d, dy / d
+    nx, ny = -uy, ux
+    mid = ((start[0] + end[0]) / 2, (start[1] + end[1]) / 2)
+    if (mid[0] - centre[0]) * nx + (mid[1] - centre[1]) * ny < 0:
+        nx, ny = -nx, -ny
+    length = max(least, d)
+    points = []
+    for i in range(9):
+        s = i / 8 - 0.5
+        bow = offset + 5 * (1 - 4 * s * s)
+        points.append((mid[0] + ux * length * s + nx * bow, mid[1] + uy * length * s + ny * bow))
+    return curved_arrow(points, both)

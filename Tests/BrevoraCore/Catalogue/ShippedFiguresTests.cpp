@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
+#include "FigureLayout.hpp"
 #include "ShippedCatalogue.hpp"
 #include "Support/TemporaryDirectory.hpp"
 #include "XMLElement.hpp"
@@ -208,6 +209,45 @@ TEST(ShippedFigures, EveryFigureTheLibraryOrTheKitTilesNameIsAnAnimatedAndAStill
     }
 }
 
+TEST(ShippedFigures, EveryDrawingStaysOnTheCanvasAndEveryInsetIsWholeAndClear) {
+    std::set<std::string> names(kitTileFigures.begin(), kitTileFigures.end());
+    for (const auto& version : testing::shippedCatalogue().versions()) names.insert(version.figure);
+    auto folder = resourceDirectory() / "Exercises";
+    for (const auto& name : names) {
+        for (const char* suffix : {".svg", "-still.svg"}) {
+            SCOPED_TRACE(name + suffix);
+            auto faults = testing::figureLayoutFaults(XMLElement::parse(testing::readFile(folder / (name + suffix))));
+            EXPECT_EQ(join(faults), "");
+        }
+    }
+}
+
+TEST(ShippedFigures, TheLayoutCheckSeesWhatLeavesTheCanvasAndWhatCrowdsAnInset) {
+    const std::string head = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 240"><g fill="none" stroke="currentColor" stroke-width="4">)svg";
+    const std::string tail = "</g></svg>";
+    const std::string inset = R"svg(<g class="inset"><circle cx="188" cy="52" r="44" stroke-width="2"/><g transform="translate(188,52) scale(2)" stroke-width="3"><line x1="-10" y1="0" x2="10" y2="0"/></g></g>)svg";
+    const std::string body = R"svg(<circle cx="120" cy="60" r="12"/><path d="M120,72 L120,138 Q110,180 120,222"/>)svg";
+    ASSERT_EQ(join(testing::figureLayoutFaults(XMLElement::parse(head + body + inset + tail))), "");
+    // A flip-book drawing counts wherever it is shown, though it waits off the canvas.
+    const std::string flipped = R"svg(<g transform="translate(0,1e6)"><animateTransform attributeName="transform" type="translate" values="0,0;0,1e6" dur="2s" repeatCount="indefinite"/>)svg";
+
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"a line past the edge", R"svg(<line x1="200" y1="200" x2="250" y2="200"/>)svg"},
+        {"a stroke past the edge", R"svg(<line x1="10" y1="239" x2="100" y2="239"/>)svg"},
+        {"a group moved past the edge", R"svg(<g transform="translate(200,0)"><circle cx="36" cy="120" r="5"/></g>)svg"},
+        {"a curve past the edge", R"svg(<path d="M10,120 Q-20,150 10,180"/>)svg"},
+        {"a shown drawing past the edge", flipped + R"svg(<line x1="120" y1="-5" x2="120" y2="40"/></g>)svg"},
+        {"an inset cut by the corner", R"svg(<g class="inset"><circle cx="196" cy="44" r="44" stroke-width="2"/></g>)svg"},
+        {"an inset spilling over its ring", R"svg(<g class="inset"><circle cx="188" cy="52" r="44" stroke-width="2"/><g transform="translate(188,52) scale(2)"><line x1="0" y1="0" x2="22" y2="0"/></g></g>)svg"},
+        {"a head behind the inset", R"svg(<circle cx="150" cy="40" r="12"/>)svg" + inset},
+        {"an arm behind the inset", R"svg(<line x1="120" y1="90" x2="200" y2="60"/>)svg" + inset},
+        {"a filled shape round the inset", R"svg(<path d="M130,0 L240,0 L240,110 L130,110 Z" fill="currentColor" stroke="none"/>)svg" + inset},
+    };
+    for (const auto& [what, drawing] : cases) {
+        EXPECT_NE(join(testing::figureLayoutFaults(XMLElement::parse(head + drawing + tail))), "") << what;
+    }
+}
+
 bool heldStill(const Version& version) {
     return std::all_of(version.dose.stages.begin(), version.dose.stages.end(), [](const DoseStage& stage) {
         return stage.mode == DoseMode::hold || stage.mode == DoseMode::holdReps;
@@ -220,6 +260,50 @@ TEST(ShippedFigures, AHeldPositionStaysStillForMostOfItsLoop) {
         if (!heldStill(version)) continue;
         SCOPED_TRACE(version.id.rawValue);
         EXPECT_GE(stillShare(testing::readFile(folder / version.figureFile())), 2.0 / 3);
+    }
+}
+
+// What an animated figure shows at a moment: every placed drawing, as the standard player reads it.
+std::vector<double> pictureAt(const XMLElement& root, double t) {
+    std::vector<double> out;
+    pose(root, t, false, out);
+    return out;
+}
+
+double loopSeconds(const XMLElement& root) {
+    double loop = 0;
+    for (const XMLElement* element : root.all()) {
+        if (element->name == "animateTransform") loop = std::max(loop, seconds(*element, "dur"));
+    }
+    return loop;
+}
+
+TEST(ShippedFigures, AHoldRunsOnTheCardsClockAndChangesSidesOnTheSwitchCall) {
+    // The card calls "Switch sides." at half its seconds. Each side's picture holds from shortly after the side
+    // begins until the figure eases out: no sooner than 2.5 s before the call, and taken up again by 1.25 s after it.
+    constexpr double easeIn = 1.25, easeOut = 2.5, step = 0.25;
+    auto folder = resourceDirectory() / "Exercises";
+    for (const auto& version : testing::shippedCatalogue().versions()) {
+        if (version.dose.stages.front().mode != DoseMode::hold) continue;
+        SCOPED_TRACE(version.id.rawValue);
+        XMLElement root = XMLElement::parse(testing::readFile(folder / version.figureFile()));
+        const double card = version.seconds, loop = loopSeconds(root);
+        ASSERT_NEAR(loop, card, 0.01);
+        const int sides = version.sides == Sides::eachSide ? 2 : 1;
+        const double share = card / sides;
+        std::vector<std::vector<double>> held;
+        for (int side = 0; side < sides; ++side) {
+            // A second loop, so that animations that begin late are in step.
+            const double begin = loop + side * share;
+            held.push_back(pictureAt(root, begin + share / 2));
+            for (double t = begin + easeIn + step; t < begin + share - easeOut; t += step) {
+                ASSERT_LT(distance(pictureAt(root, t), held.back()), 0.01)
+                    << "side " << side + 1 << " moves at " << t - loop << " s";
+            }
+        }
+        if (sides == 2) {
+            EXPECT_GT(distance(held[0], held[1]), 0.01) << "both sides show the same picture";
+        }
     }
 }
 
