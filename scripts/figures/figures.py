@@ -163,6 +163,21 @@ def blades_from_above(f, p, pts):
     return out
 
 
+def arms_from_above(f, p, pts):
+    """Shoulders seen from above, the face toward the bottom: the arms rise a little forward of the line of the
+    shoulders, and reach further out from above the higher they rise."""
+    rise = math.radians(min(90.0, abs(p.get("a2", 0.0))))
+    reach = 30 * math.sin(rise)
+    out = ['<line x1="-40" y1="0" x2="40" y2="0" stroke-width="1.5" opacity="0.4"/>',
+           '<line x1="-18" y1="0" x2="18" y2="0" stroke-width="7"/>',
+           '<circle cx="0" cy="2" r="8" fill="currentColor" stroke="none"/>',
+           '<path d="M-4,9 L0,15 L4,9 Z" fill="currentColor" stroke-width="2"/>']
+    for s in (-1, 1):
+        end = (s * (18 + reach * math.cos(math.radians(30))), reach * math.sin(math.radians(30)))
+        out.append(f'<line x1="{s * 18}" y1="0" x2="{fmt(end[0])}" y2="{fmt(end[1])}" stroke-width="6"/>')
+    return out
+
+
 def twist_inset(f, p, pts):
     return from_above(70 * p.get("twist", 0.0) * (-1 if p.get("face", 0.0) > 0 else 1))
 
@@ -254,10 +269,10 @@ def _(f, t):
     return standing(sy=-8 * t, a1=12, a2=-12)
 
 
-@figure("goalpost-squeeze", view="front", seated_front=True, props=[chair_front(120)], inset=blades_from_above)
+@figure("goalpost-squeeze", view="front", seated_front=True, props=[chair_front(94)], inset=blades_from_above)
 def _(f, t):
     s = t
-    return seated_front(squeeze=s, a1=78, e1=100 - 14 * s, a2=-78, e2=-100 + 14 * s, sy=3 * s)
+    return seated_front(x=94, squeeze=s, a1=78, e1=100 - 14 * s, a2=-78, e2=-100 + 14 * s, sy=3 * s)
 
 
 @figure("wall-slides", view="front", props=[panel(62, 178, y0=10)])
@@ -295,10 +310,10 @@ def _(f, t):
     return f.reach(p, "2", (163, DESK_Y - 9), bend=1)
 
 
-@figure("arm-raises-side", view="front")
+@figure("arm-raises-side", view="front", inset=arms_from_above, inset_at=(192, 178, 44))
 def _(f, t):
     s = t
-    return standing(a1=8 + 80 * s, a2=-8 - 80 * s, e1=-4, e2=4)
+    return standing(x=100, a1=8 + 80 * s, a2=-8 - 80 * s, e1=-4, e2=4)
 
 
 @figure("lateral-raise-band", view="front")

@@ -82,7 +82,7 @@ class Figure:
 
     def __init__(self, pose, view="side", props=(), still=1.0, hands=(), band=None, lengths=None,
                  seated_front=False, kind="move", inset=None, go="up", cycle=None, hint=None, pause=None, fit=False,
-                 cue=None, inset_cue=None):
+                 cue=None, inset_cue=None, inset_at=None):
         self.pose = pose
         self.view = view
         self.props = list(props)
@@ -107,6 +107,8 @@ class Figure:
         self.cue = cue
         # Marks drawn inside the close-up, in its own coordinates: a function of the figure, the pose and its points.
         self.inset_cue = inset_cue
+        # Where the close-up's ring stands: the top corner, unless the figure reaches into it.
+        self.inset_at = inset_at or INSET
 
     def samples(self):
         """Values of the movement that cover its whole range."""
@@ -291,7 +293,7 @@ class Figure:
         if not self.inset:
             return []
         pts = self.points(p)
-        cx, cy, r = INSET
+        cx, cy, r = self.inset_at
         ring = f'<circle cx="{cx}" cy="{cy}" r="{r}" stroke-width="2"/>'
         if callable(self.inset):
             centre, zoom, body = (0.0, 0.0), 1.0, self.inset(self, p, pts)
