@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -338,22 +339,31 @@ std::vector<std::string> figureLayoutFaults(const XMLElement& svg) {
     for (const auto& mark : drawn.marks) {
         if (auto p = outside(mark)) faults.push_back(mark.name + " reaches outside the view box" + at(*p));
     }
+    // An animated figure draws its inset once a frame: each place is reported once, by its worst case.
+    std::map<std::string, double> spill, behind;
+    std::map<std::string, std::string> intruder;
     for (const auto& inset : drawn.insets) {
         const double edge = inset.radius + inset.halfStroke;
         const std::string where = "the inset at " + rounded(inset.centre.x) + "," + rounded(inset.centre.y);
         for (const auto& mark : inset.content) {
             if (auto p = outside(mark)) faults.push_back(where + ": its " + mark.name + " reaches outside the view box" + at(*p));
-            if (farthest(mark, inset.centre) + mark.halfStroke > inset.radius + 0.05)
-                faults.push_back(where + ": its " + mark.name + " spills over its ring, to " +
-                                 rounded(farthest(mark, inset.centre) + mark.halfStroke) + " from its centre");
+            const double reach = farthest(mark, inset.centre) + mark.halfStroke;
+            if (reach > inset.radius + 0.05 && reach > spill[where]) spill[where] = reach;
         }
         for (const auto& mark : drawn.marks) {
             if (mark.name == "the inset's ring") continue;
-            if (nearest(mark, inset.centre) - mark.halfStroke < edge - 0.05 || encloses(mark, inset.centre))
-                faults.push_back(where + ": a " + mark.name + " of the figure lies behind it, " +
-                                 rounded(nearest(mark, inset.centre) - mark.halfStroke) + " from its centre");
+            const double gap = encloses(mark, inset.centre) ? 0 : nearest(mark, inset.centre) - mark.halfStroke;
+            if (gap < edge - 0.05 && (!behind.count(where) || gap < behind[where])) {
+                behind[where] = gap;
+                intruder[where] = mark.name;
+            }
         }
     }
+    for (const auto& [where, reach] : spill)
+        faults.push_back(where + ": what it shows spills over its ring, to " + rounded(reach) + " from its centre");
+    for (const auto& [where, gap] : behind)
+        faults.push_back(where + ": a " + intruder[where] + " of the figure lies behind it, " + rounded(gap) +
+                         " from its centre");
     std::sort(faults.begin(), faults.end());
     faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
     return faults;
