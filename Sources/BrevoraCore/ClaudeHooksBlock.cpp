@@ -1,11 +1,10 @@
 #include "BrevoraCore/ClaudeHooksBlock.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "BrevoraCore/Localization/Generated/Strings.hpp"
+#include "BrevoraCore/Store/FileStore.hpp"
 
 namespace brevora {
 
@@ -36,14 +35,10 @@ bool isOn(const json* value) { return value && value->is_boolean() && value->get
 namespace {
 
 std::optional<json> readObject(const fs::path& file) {
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) return std::nullopt;
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    if (stream.bad()) return std::nullopt;
-    json value = json::parse(bytes.str(), nullptr, false);
+    // Only a regular file is read: a pipe in a file's place would hold the look for ever.
+    const auto reading = FileStore::readFile(file);
+    if (reading.status != FileStore::FileReading::Status::read) return std::nullopt;
+    json value = json::parse(reading.bytes, nullptr, false);
     if (value.is_discarded() || !value.is_object()) return std::nullopt;
     return value;
 }

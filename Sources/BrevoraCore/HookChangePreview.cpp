@@ -33,6 +33,8 @@ std::string pretty(const json& value) {
 } // namespace
 
 HookChangePreview HookChangePreview::of(const HookInstaller& installer, Agent agent) {
+    // One place and one reading of the file for the whole preview.
+    const HookInstaller::OneLook look(installer);
     json hooks = json::object();
     for (const auto& event : HookInstaller::events(agent))
         hooks[event.name] = json::array({installer.entry(agent, event)});

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "BrevoraCore/JSONShape.hpp"
 #include "BrevoraCore/PrettyJSON.hpp"
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
@@ -43,52 +44,52 @@ fs::path followingLinks(fs::path path) {
     return path;
 }
 
-void writeAll(int descriptor, const std::string& bytes, const fs::path& path) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            const int error = errno;
-            ::close(descriptor);
-            errno = error;
-            throwErrno("Couldn't write", path);
+// The owner's write permission, the user's own way of saying "leave this file alone".
+bool isLocked(const struct stat& status) { return (status.st_mode & S_IWUSR) == 0; }
+
+// A backup is whole when it holds the JSON text it was taken from: the files backed up all read as objects,
+// so an empty or cut-off copy (left by a failed write of an earlier version) is no backup.
+bool isWholeBackup(const FileStore::FileReading& reading) {
+    if (reading.status != FileStore::FileReading::Status::read) return false;
+    const auto start = reading.bytes.find_first_not_of(" \t\n\r\xEF\xBB\xBF");
+    if (start == std::string::npos || reading.bytes[start] != '{') return false;
+    return JSONShape::of(reading.bytes, HookInstaller::maxNesting).wellFormed;
+}
+
+// The original content beside the file, taken once: written whole to a new file and renamed into place, so it
+// is never there half written. An existing whole backup is never replaced.
+void keepBackup(const fs::path& backup, const std::string& bytes, unsigned mode) {
+    const auto existing = FileStore::readFile(backup);
+    if (existing.status == FileStore::FileReading::Status::unavailable)
+        throw FileError("Couldn't read", backup.string(), existing.error);
+    if (isWholeBackup(existing)) return;
+    FileStore::writeAtomically(bytes, backup, mode);
+}
+
+// The user's own line endings and byte order mark, over the text we write.
+std::string inTheFilesManner(std::string text, const std::string& original) {
+    static constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    const auto firstLineEnd = original.find('\n');
+    if (firstLineEnd != std::string::npos && firstLineEnd > 0 && original[firstLineEnd - 1] == '\r') {
+        std::string crlf;
+        crlf.reserve(text.size() + text.size() / 8);
+        for (const char c : text) {
+            if (c == '\n') crlf += '\r';
+            crlf += c;
         }
-        written += static_cast<std::size_t>(count);
+        text = std::move(crlf);
     }
+    if (original.starts_with(byteOrderMark)) text.insert(0, byteOrderMark);
+    return text;
 }
 
-// Whole-file replacement of the file a link leads to, keeping its mode (these files can hold tokens).
-void replaceAtomically(const fs::path& file, const std::string& bytes) {
-    const fs::path target = followingLinks(file);
-    unsigned mode = 0600;
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
-    FileStore::writeAtomically(bytes, target, mode);
-}
-
-// The content of the file (of a link's target) as it is, with its mode; an existing backup is never touched.
-void copyOnce(const fs::path& file, const fs::path& backup) {
-    struct stat existing {};
-    if (::lstat(backup.c_str(), &existing) == 0) return;
-    if (errno != ENOENT) throwErrno("Couldn't examine", backup);
-    const auto reading = FileStore::readFile(file);
-    if (reading.status != FileStore::FileReading::Status::read) {
-        errno = reading.error != 0 ? reading.error : ENOENT;
-        throwErrno("Couldn't read", file);
+// Whether two objects write as the same text; one that cannot be written counts as different.
+bool sameText(const json& a, const json& b) {
+    try {
+        return a.dump() == b.dump();
+    } catch (const std::exception&) {
+        return false;
     }
-    struct stat source {};
-    if (::stat(file.c_str(), &source) != 0) throwErrno("Couldn't examine", file);
-    const int descriptor = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor < 0) throwErrno("Couldn't write", backup);
-    writeAll(descriptor, reading.bytes, backup);
-    if (::fchmod(descriptor, source.st_mode & 07777) != 0) {
-        const int error = errno;
-        ::close(descriptor);
-        errno = error;
-        throwErrno("Couldn't write", backup);
-    }
-    if (::close(descriptor) != 0) throwErrno("Couldn't write", backup);
 }
 
 // Whether an item is at the path. An error other than "no such file" says nothing about the file: thrown,
@@ -188,26 +189,67 @@ json HookInstaller::refreshing(const json& array, const json& entry, bool groupe
     return result;
 }
 
+namespace {
+
+// Thrown from the last moment before a rename when the file is no longer the one read.
+struct ChangedMeanwhile {};
+
+} // namespace
+
 void HookInstaller::update(Agent agent, const std::function<void(json& hooks)>& change) const {
     const fs::path file = configURL(agent);
+    // The agent may be writing its file right now: an edit made from an older reading is made again.
+    for (int attempt = 1;; ++attempt) {
+        if (tryUpdate(agent, change)) return;
+        if (attempt == editAttempts) throw FileError("Couldn't write", file.string(), EAGAIN);
+    }
+}
+
+bool HookInstaller::tryUpdate(Agent agent, const std::function<void(json& hooks)>& change) const {
+    const fs::path file = configURL(agent);
     const bool existed = fileExists(file);
-    json object = existed ? read(file) : json::object();
-    const json asRead = object;
+    const Loaded before = existed ? load(file) : Loaded{};
+    json object = before.object;
     if ((agent == Agent::cursor || agent == Agent::copilot) && !object.contains("version")) object["version"] = 1;
     json hooks = json::object();
     if (const auto found = object.find("hooks"); found != object.end() && found->is_object()) hooks = *found;
     change(hooks);
     if (hooks.empty()) object.erase("hooks");
     else object["hooks"] = std::move(hooks);
-    if (existed && asRead.dump() == object.dump()) return;
+    if (existed && sameText(before.object, object)) return true;
+    // Rewriting would change a value of the user's: the file is refused as one we cannot read.
+    if (!before.numbersExact) throw Failure::unreadable(displayPath(file));
 
+    const fs::path target = followingLinks(file);
+    unsigned mode = 0600;
+    struct stat status {};
+    if (existed && ::stat(target.c_str(), &status) == 0) {
+        if (isLocked(status)) throw Failure::readOnly(displayPath(file));
+        mode = status.st_mode & 07777;
+    }
+    const std::string text = inTheFilesManner(prettyJSON(object), before.bytes);
     FileStore::createFolders(file.parent_path(), 0777);
-    if (existed && !ownsFile(agent) && !holdsOnlyOurs(asRead))
-        copyOnce(followingLinks(file), fs::path(file.string() + std::string(backupSuffix)));
-    replaceAtomically(file, prettyJSON(object));
+    if (existed && !ownsFile(agent) && !holdsOnlyOurs(before.object))
+        keepBackup(fs::path(file.string() + std::string(backupSuffix)), before.bytes, mode);
+    try {
+        FileStore::writeAtomically(text, target, mode, [&] {
+            if (!stillAsRead(file, before)) throw ChangedMeanwhile{};
+        });
+    } catch (const ChangedMeanwhile&) {
+        return false;
+    }
+    return true;
+}
+
+bool HookInstaller::stillAsRead(const fs::path& file, const Loaded& before) const {
+    if (beforeReplacing_) beforeReplacing_(file);
+    const auto now = FileStore::readFile(file);
+    const bool read = now.status == FileStore::FileReading::Status::read;
+    return before.found ? read && now.bytes == before.bytes : !read;
 }
 
 void HookInstaller::install(Agent agent) const {
+    findPlaces();
     const bool grouped = isGrouped(agent);
     const auto specs = events(agent);
     update(agent, [&](json& hooks) {
@@ -226,32 +268,47 @@ void HookInstaller::install(Agent agent) const {
 }
 
 void HookInstaller::uninstall(Agent agent) const {
+    findPlaces();
     const fs::path file = configURL(agent);
-    if (!fileExists(file)) return;
     const fs::path folder = agentFolder(agent);
-    if (ownsFile(agent)) {
+    for (int attempt = 1; attempt <= editAttempts; ++attempt) {
+        if (!fileExists(file)) return;
+        if (ownsFile(agent)) {
+            refuseIfLocked(file);
+            FileStore::removeIfPresent(file);
+            removeIfEmpty(file.parent_path());
+            removeIfEmpty(folder);
+            return;
+        }
+        std::optional<Loaded> loaded;
+        try {
+            loaded = load(file);
+        } catch (const std::exception&) {
+            // Reported by the update below, which reads the file again.
+        }
+        if (!loaded || !containsMarker(loaded->object) || !holdsOnlyOurs(loaded->object)) {
+            update(agent, [](json& hooks) {
+                removeOursFromEvents(hooks, [](const std::string&, const json&) { return true; });
+            });
+            return;
+        }
+        refuseIfLocked(file);
+        // Deleted only as read: content the agent added meanwhile is the user's.
+        if (!stillAsRead(file, *loaded)) continue;
         FileStore::removeIfPresent(file);
-        removeIfEmpty(file.parent_path());
         removeIfEmpty(folder);
         return;
     }
-    std::optional<json> object;
-    try {
-        object = read(file);
-    } catch (const std::exception&) {
-        // Reported by the update below, which reads the file again.
-    }
-    if (object && containsMarker(*object) && holdsOnlyOurs(*object)) {
-        FileStore::removeIfPresent(file);
-        removeIfEmpty(folder);
-        return;
-    }
-    update(agent, [](json& hooks) {
-        removeOursFromEvents(hooks, [](const std::string&, const json&) { return true; });
-    });
+    throw FileError("Couldn't remove", file.string(), EAGAIN);
+}
+
+void HookInstaller::refuseIfLocked(const fs::path& file) const {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0 && isLocked(status)) throw Failure::readOnly(displayPath(file));
 }
 
 bool HookInstaller::keepsBackup(Agent agent) const {
+    findPlaces();
     if (ownsFile(agent)) return false;
     try {
         return !holdsOnlyOurs(read(configURL(agent)));

@@ -16,6 +16,7 @@
 
 #include "BrevoraCore/Agent.hpp"
 #include "BrevoraCore/HookFileState.hpp"
+#include "BrevoraCore/HookRouting.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 
 namespace brevora {
@@ -43,6 +44,8 @@ public:
     static constexpr std::string_view marker = "brevora-hook";
     static constexpr std::string_view hookName = "Brevora";
     static constexpr std::string_view backupSuffix = ".brevora-backup";
+    // A file nested deeper than this is one we cannot read: no walk over it ever goes further.
+    static constexpr std::size_t maxNesting = 512;
 
     struct HookEventSpec {
         std::string name;
@@ -50,26 +53,42 @@ public:
         bool operator==(const HookEventSpec&) const = default;
     };
 
-    // The file exists and was read, but it is not a JSON object. Carries the display path; the text the user
-    // sees is rendered by the application.
+    // The installer's refusal to change a file, with its display path; the text the user sees is rendered by
+    // the application. `unreadable`: the file exists but is not a JSON object we can read and write back as it
+    // is. `readOnly`: the user took away the owner's write permission.
     class Failure : public Error {
     public:
-        static Failure unreadable(std::string displayPath) { return Failure(std::move(displayPath)); }
+        enum class Kind { unreadable, readOnly };
+        static Failure unreadable(std::string displayPath) { return Failure(Kind::unreadable, std::move(displayPath)); }
+        static Failure readOnly(std::string displayPath) { return Failure(Kind::readOnly, std::move(displayPath)); }
+        Kind kind() const { return kind_; }
         const std::string& path() const { return path_; }
 
     private:
-        explicit Failure(std::string displayPath) : Error("unreadable: " + displayPath), path_(std::move(displayPath)) {}
+        Failure(Kind kind, std::string displayPath)
+            : Error((kind == Kind::unreadable ? "unreadable: " : "read-only: ") + displayPath), kind_(kind),
+              path_(std::move(displayPath)) {}
+        Kind kind_;
         std::string path_;
     };
 
+    // How many times an edit is made afresh when the file changed between its reading and its replacement.
+    static constexpr int editAttempts = 3;
+
     // `helperPath` is the installed hook tool written into every command; empty where nothing is written.
-    HookInstaller(std::filesystem::path home, std::string helperPath);
+    // `variables` gives the environment the agents run in, asked at the start of every look and every change:
+    // an agent's own variable (`homeVariable`) set to an absolute path moves its folder there.
+    HookInstaller(std::filesystem::path home, std::string helperPath,
+                  std::function<Environment()> variables = {});
+
+    // The variable naming the folder an agent keeps its files in, in place of its folder in the home folder.
+    static std::optional<std::string_view> homeVariable(Agent agent);
 
     const std::filesystem::path& home() const { return home_; }
     const std::string& helperPath() const { return helperPath_; }
 
     const std::filesystem::path& configURL(Agent agent) const { return place(agent).file; }
-    // ".claude", ".codex", ... under the home folder.
+    // ".claude", ".codex", ... under the home folder, or the folder the agent's variable names.
     const std::filesystem::path& agentFolder(Agent agent) const { return place(agent).folder; }
     static bool ownsFile(Agent agent);
     std::string displayPath(const std::filesystem::path& file) const;
@@ -103,17 +122,40 @@ public:
     static bool isGroup(const nlohmann::json& value);
     // The one write path; `change` edits the file's "hooks" object.
     void update(Agent agent, const std::function<void(nlohmann::json& hooks)>& change) const;
+    // Called at the last moment before the file is replaced or deleted, with its path: a test stands a
+    // writer of its own here, as the agent writing its file at that moment.
+    void setBeforeReplacing(std::function<void(const std::filesystem::path& file)> call) {
+        beforeReplacing_ = std::move(call);
+    }
     static void removeIfEmpty(const std::filesystem::path& folder);
 
 private:
-    // Where an agent's files lie, worked out once: the menu asks for them every time it opens.
+    // Where an agent's files lie, worked out once per look: the menu asks for them every time it opens.
     struct Place {
         std::filesystem::path folder;
         std::filesystem::path file;
         std::string display;
     };
     const Place& place(Agent agent) const { return places_[caseIndex(agent)]; }
+    // Where the agents' files lie now, unless a look is under way: a look keeps the places it began with.
+    void findPlaces() const;
 
+    // A file as read: its bytes and its object; `found` when a file was there and its bytes were read.
+    struct Loaded {
+        bool found = false;
+        std::string bytes;
+        nlohmann::json object = nlohmann::json::object();
+        // Every number would be written back with the value the file gives.
+        bool numbersExact = true;
+    };
+    // Throws `Failure` for a file that is not a JSON object (or is no file at all), `FileError` when reading
+    // failed for another reason; nothing there, or a folder, reads as an empty object.
+    Loaded load(const std::filesystem::path& file) const;
+    // One edit from one reading; false when the file changed before the replacement and nothing was written.
+    bool tryUpdate(Agent agent, const std::function<void(nlohmann::json& hooks)>& change) const;
+    // Whether the file still holds the bytes read (or still has none to read), asked just before it goes.
+    bool stillAsRead(const std::filesystem::path& file, const Loaded& before) const;
+    void refuseIfLocked(const std::filesystem::path& file) const;
     // Each file's reading, or what reading it threw.
     struct Reading;
     Reading readAfresh(const std::filesystem::path& file) const;
@@ -122,9 +164,11 @@ private:
 
     std::filesystem::path home_;
     std::string helperPath_;
-    std::array<Place, EnumCases<Agent>::cases.size()> places_;
+    std::function<Environment()> variables_;
+    mutable std::array<Place, EnumCases<Agent>::cases.size()> places_;
     // The readings of a `OneLook`, by the file's path name.
     mutable std::shared_ptr<std::map<std::string, Reading>> look_;
+    std::function<void(const std::filesystem::path&)> beforeReplacing_;
 };
 
 } // namespace brevora

@@ -15,6 +15,7 @@
 
 #include "BrevoraCore/HookEventParser.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
+#include "BrevoraCore/JSONShape.hpp"
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 
@@ -63,11 +64,37 @@ std::uint64_t placementHash(const json& hook) {
 
 } // namespace
 
-HookInstaller::HookInstaller(fs::path home, std::string helperPath)
-    : home_(std::move(home)), helperPath_(std::move(helperPath)) {
+HookInstaller::HookInstaller(fs::path home, std::string helperPath, std::function<Environment()> variables)
+    : home_(std::move(home)), helperPath_(std::move(helperPath)), variables_(std::move(variables)) {
+    findPlaces();
+}
+
+std::optional<std::string_view> HookInstaller::homeVariable(Agent agent) {
+    switch (agent) {
+    case Agent::claude: return "CLAUDE_CONFIG_DIR";
+    case Agent::codex: return "CODEX_HOME";
+    case Agent::copilot: return "COPILOT_HOME";
+    case Agent::grok: return "GROK_HOME";
+    case Agent::cursor: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void HookInstaller::findPlaces() const {
+    if (look_) return;
+    const Environment variables = variables_ ? variables_() : Environment();
     for (const Agent agent : allCases<Agent>()) {
         auto& place = places_[caseIndex(agent)];
         place.folder = home_ / ("." + std::string(rawValue(agent)));
+        // A relative path would depend on the folder the agent was started in: only an absolute one is followed.
+        if (const auto name = homeVariable(agent)) {
+            const auto value = variables.find(std::string(*name));
+            if (value != variables.end() && fs::path(value->second).is_absolute()) {
+                fs::path folder = fs::path(value->second).lexically_normal();
+                if (!folder.has_filename() && folder != folder.root_path()) folder = folder.parent_path();
+                place.folder = std::move(folder);
+            }
+        }
         place.file = place.folder / relativeFile(agent);
         place.display = displayPath(place.file);
     }
@@ -134,7 +161,9 @@ struct HookInstaller::Reading {
 };
 
 HookInstaller::OneLook::OneLook(const HookInstaller& installer) : installer_(installer), owns_(!installer.look_) {
-    if (owns_) installer_.look_ = std::make_shared<std::map<std::string, Reading>>();
+    if (!owns_) return;
+    installer_.findPlaces();
+    installer_.look_ = std::make_shared<std::map<std::string, Reading>>();
 }
 
 HookInstaller::OneLook::~OneLook() {
@@ -164,26 +193,39 @@ const HookInstaller::Reading& HookInstaller::readingOf(const fs::path& file, Rea
 HookInstaller::Reading HookInstaller::readAfresh(const fs::path& file) const {
     Reading result;
     try {
-        const auto reading = FileStore::readFile(file);
-        using Status = FileStore::FileReading::Status;
-        // Nothing there, or a folder in the file's place: no entries yet.
-        if (reading.status == Status::absent || reading.status == Status::notAFile) {
-            result.value = json::object();
-            return result;
-        }
-        if (reading.status == Status::unavailable) throw FileError("Couldn't read", file.string(), reading.error);
-        result.found = true;
-        if (reading.bytes.find_first_not_of(" \t\n\r") == std::string::npos) {
-            result.value = json::object();
-            return result;
-        }
-        result.value = json::parse(reading.bytes, nullptr, false);
-        if (!result.value.is_object()) throw Failure::unreadable(displayPath(file));
+        auto loaded = load(file);
+        result.found = loaded.found;
+        result.value = std::move(loaded.object);
     } catch (...) {
         result.value = json();
         result.error = std::current_exception();
     }
     return result;
+}
+
+HookInstaller::Loaded HookInstaller::load(const fs::path& file) const {
+    Loaded loaded;
+    auto reading = FileStore::readFile(file);
+    using Status = FileStore::FileReading::Status;
+    if (reading.status == Status::notAFile) {
+        // A folder in the file's place, or a link leading nowhere: no entries yet. A pipe, socket or device
+        // is no file we can read, and is never opened for it.
+        struct stat status {};
+        if (::stat(file.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) throw Failure::unreadable(displayPath(file));
+        return loaded;
+    }
+    if (reading.status == Status::absent) return loaded;
+    if (reading.status == Status::unavailable) throw FileError("Couldn't read", file.string(), reading.error);
+    loaded.found = true;
+    loaded.bytes = std::move(reading.bytes);
+    if (loaded.bytes.find_first_not_of(" \t\n\r") == std::string::npos) return loaded;
+    // Measured before anything is built, so no walk over the value ever meets a nesting deeper than this.
+    const auto shape = JSONShape::of(loaded.bytes, maxNesting);
+    if (!shape.withinNesting || !shape.wellFormed) throw Failure::unreadable(displayPath(file));
+    loaded.numbersExact = shape.numbersExact;
+    loaded.object = json::parse(loaded.bytes, nullptr, false);
+    if (!loaded.object.is_object()) throw Failure::unreadable(displayPath(file));
+    return loaded;
 }
 
 bool HookInstaller::isGroup(const json& value) {
@@ -193,9 +235,17 @@ bool HookInstaller::isGroup(const json& value) {
 }
 
 bool HookInstaller::containsMarker(const json& value) {
-    if (value.is_string()) return value.get_ref<const std::string&>().find(marker) != std::string::npos;
-    if (value.is_array() || value.is_object())
-        return std::any_of(value.begin(), value.end(), [](const json& member) { return containsMarker(member); });
+    // Walked with a stack of its own: the depth of a value is the file's to choose.
+    std::vector<const json*> pending{&value};
+    while (!pending.empty()) {
+        const json& item = *pending.back();
+        pending.pop_back();
+        if (item.is_string()) {
+            if (item.get_ref<const std::string&>().find(marker) != std::string::npos) return true;
+        } else if (item.is_array() || item.is_object()) {
+            for (const auto& member : item) pending.push_back(&member);
+        }
+    }
     return false;
 }
 

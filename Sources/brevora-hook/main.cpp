@@ -61,10 +61,12 @@ void runHook(int argc, char** argv) {
     // Without a home folder there is no socket to send to, but Cursor still gets its reply.
     const std::optional<FileLayout> layout =
         home ? std::optional<FileLayout>(FileLayout(supportDirectory(*home))) : std::nullopt;
-    const HookInstaller installer(home.value_or(std::filesystem::path()), "");
+    // The agent's own environment: the variables that move its folder are the ones it runs with.
+    const Environment environment = processEnvironment();
+    const HookInstaller installer(home.value_or(std::filesystem::path()), "", [&] { return environment; });
 
     const auto outcome = HookCommand::run(
-        std::vector<std::string>(argv + 1, argv + argc), processEnvironment(), input,
+        std::vector<std::string>(argv + 1, argv + argc), environment, input,
         [&](Agent agent) { return home && installer.fileState(agent) == HookFileState::ours; },
         [&] { return !layout || layout->arePromptsOff(); },
         [&]() -> std::optional<std::vector<std::uint8_t>> {

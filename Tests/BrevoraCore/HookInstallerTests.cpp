@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include <unistd.h>
 
 #include "BrevoraCore/AgentFileFailureText.hpp"
+#include "BrevoraCore/HookChangePreview.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
+#include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 #include "Support/InjectedReadFailure.hpp"
 #include "Support/TemporaryDirectory.hpp"
@@ -525,4 +528,242 @@ TEST(HookInstaller, OneLookReadsEachFileOnceAndAgreesWithItself) {
     }
     // After the look every call reads afresh again.
     EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::missing);
+}
+
+// Every new file's write fails as on a full disk while one lives.
+class FullDisk {
+public:
+    FullDisk() {
+        system_ = FileStore::replaceWriteCalls({[](int, const void*, std::size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        }});
+    }
+    ~FullDisk() { FileStore::replaceWriteCalls(system_); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    FileStore::WriteCalls system_{};
+};
+
+// Files no careful editor would break or be broken by. Each row puts Cursor's file in place (and may stand in
+// for the disk or the agent), installs, and says what the install throws (a part of its text, or nothing) and
+// what must hold afterwards.
+TEST(HookInstaller, HostileFiles) {
+    // Under an event of ours, where every question walks.
+    const std::string deep =
+        R"({"hooks":{"beforeSubmitPrompt":)" + std::string(60'000, '[') + std::string(60'000, ']') + "}}";
+    const std::string users = R"({"hooks":{"stop":[{"command":"mine"}]},"version":1})";
+    const std::string unreadable = "~/.cursor/hooks.json isn't valid JSON, so Brevora didn't change it.";
+    const auto backupOf = [](const fs::path& file) { return fs::path(file.string() + ".brevora-backup"); };
+    const auto unchanged = [&](std::string bytes) {
+        return [bytes, backupOf](const fs::path& file, const HookInstaller& installer) {
+            EXPECT_EQ(readFile(file), bytes);
+            EXPECT_FALSE(fs::exists(backupOf(file)));
+            EXPECT_THROW(installer.uninstall(Agent::cursor), HookInstaller::Failure);
+            EXPECT_EQ(readFile(file), bytes);
+        };
+    };
+    // The agent's own edit of its file, numbered.
+    const auto agentsWrite = [](int number) {
+        return R"({"hooks":{"stop":[{"command":"mine"}]},"version":1,"written":)" + std::to_string(number) + "}";
+    };
+    std::optional<FullDisk> fullDisk;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file, HookInstaller& installer)> make;
+        HookFileState state;
+        std::optional<std::string> thrown;
+        std::function<void(const fs::path& file, const HookInstaller& installer)> then;
+    };
+    const Case cases[] = {
+        {"60,000 levels deep", [&](const fs::path& file, HookInstaller&) { place(file, deep); },
+         HookFileState::unreadable, unreadable, unchanged(deep)},
+        {"a pipe with no writer",
+         [](const fs::path& file, HookInstaller&) {
+             fs::create_directories(file.parent_path());
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         HookFileState::unreadable, unreadable,
+         [](const fs::path& file, const HookInstaller& installer) {
+             EXPECT_THROW(installer.uninstall(Agent::cursor), HookInstaller::Failure);
+             EXPECT_TRUE(fs::is_fifo(file));
+         }},
+        {"a full disk when the backup is written",
+         [&](const fs::path& file, HookInstaller&) {
+             place(file, users);
+             fullDisk.emplace();
+         },
+         HookFileState::missing, "No space left on device",
+         [&](const fs::path& file, const HookInstaller& installer) {
+             fullDisk.reset();
+             EXPECT_EQ(readFile(file), users);
+             EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
+                 << "a backup or a temporary file was left";
+             installer.install(Agent::cursor);
+             EXPECT_EQ(readFile(backupOf(file)), users);
+         }},
+        {"an empty backup left by an earlier failed copy",
+         [&](const fs::path& file, HookInstaller&) {
+             place(file, users);
+             place(backupOf(file), "");
+         },
+         HookFileState::missing, std::nullopt,
+         [&](const fs::path& file, const HookInstaller&) { EXPECT_EQ(readFile(backupOf(file)), users); }},
+        {"a backup cut off in the middle",
+         [&](const fs::path& file, HookInstaller&) {
+             place(file, users);
+             place(backupOf(file), users.substr(0, 20));
+         },
+         HookFileState::missing, std::nullopt,
+         [&](const fs::path& file, const HookInstaller&) { EXPECT_EQ(readFile(backupOf(file)), users); }},
+        {"the agent writes its file between our reading and our rename",
+         [&](const fs::path& file, HookInstaller& installer) {
+             place(file, users);
+             installer.setBeforeReplacing([&, writes = 0](const fs::path& path) mutable {
+                 if (writes++ == 0) writeFile(path, agentsWrite(writes));
+             });
+         },
+         HookFileState::missing, std::nullopt,
+         [&](const fs::path& file, const HookInstaller& installer) {
+             const json written = parse(file);
+             EXPECT_TRUE(written.contains("written")) << "the agent's write was undone";
+             EXPECT_EQ(written["hooks"]["stop"][0]["command"], "mine");
+             EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::ours);
+         }},
+        {"the agent writes its file at every attempt",
+         [&](const fs::path& file, HookInstaller& installer) {
+             place(file, users);
+             installer.setBeforeReplacing(
+                 [&, writes = 0](const fs::path& path) mutable { writeFile(path, agentsWrite(++writes)); });
+         },
+         HookFileState::missing, "Resource temporarily unavailable",
+         [&](const fs::path& file, const HookInstaller& installer) {
+             EXPECT_EQ(parse(file)["hooks"]["stop"], json::parse(R"([{"command":"mine"}])"));
+             EXPECT_TRUE(parse(file).contains("written"));
+             EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::missing);
+         }},
+        {"an integer beyond 64 bits",
+         [](const fs::path& file, HookInstaller&) { place(file, R"({"big":12345678901234567890123})"); },
+         HookFileState::missing, unreadable, unchanged(R"({"big":12345678901234567890123})")},
+        {"a fraction finer than a double holds",
+         [](const fs::path& file, HookInstaller&) { place(file, R"({"pi":3.14159265358979323846})"); },
+         HookFileState::missing, unreadable, unchanged(R"({"pi":3.14159265358979323846})")},
+        {"numbers that are written back as they are",
+         [](const fs::path& file, HookInstaller&) {
+             place(file, R"({"n":[1.5e3,-0.25,0.1,18446744073709551615,-9223372036854775808,1E-7,2.50]})");
+         },
+         HookFileState::missing, std::nullopt,
+         [](const fs::path& file, const HookInstaller&) {
+             EXPECT_EQ(parse(file)["n"],
+                       json::parse(R"([1.5e3,-0.25,0.1,18446744073709551615,-9223372036854775808,1E-7,2.50])"));
+         }},
+        {"a file the user made read-only",
+         [&](const fs::path& file, HookInstaller&) { place(file, users, 0444); }, HookFileState::missing,
+         "~/.cursor/hooks.json is read-only, so Brevora didn't change it.",
+         [&](const fs::path& file, const HookInstaller& installer) {
+             EXPECT_EQ(modeOf(file), 0444u);
+             EXPECT_FALSE(fs::exists(backupOf(file)));
+             EXPECT_EQ(readFile(file), users);
+             // Locked again once our entries are in: they stay until the user unlocks it.
+             ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+             installer.install(Agent::cursor);
+             ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+             const std::string installed = readFile(file);
+             EXPECT_THROW(installer.uninstall(Agent::cursor), HookInstaller::Failure);
+             EXPECT_EQ(readFile(file), installed);
+         }},
+        {"line ends of CRLF after a byte order mark",
+         [](const fs::path& file, HookInstaller&) {
+             place(file, "\xEF\xBB\xBF{\r\n  \"theme\": \"dark\"\r\n}\r\n");
+         },
+         HookFileState::missing, std::nullopt,
+         [&](const fs::path& file, const HookInstaller& installer) {
+             const std::string text = readFile(file);
+             ASSERT_TRUE(text.starts_with("\xEF\xBB\xBF{\r\n")) << text;
+             std::size_t lines = 0;
+             for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1), ++lines)
+                 EXPECT_EQ(text[at - 1], '\r') << "a bare line feed at " << at;
+             EXPECT_GT(lines, 10u);
+             EXPECT_EQ(parse(file)["theme"], "dark");
+             EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::ours);
+             EXPECT_EQ(readFile(backupOf(file)), "\xEF\xBB\xBF{\r\n  \"theme\": \"dark\"\r\n}\r\n");
+             // Taken out again, in the same manner.
+             installer.uninstall(Agent::cursor);
+             EXPECT_TRUE(readFile(file).starts_with("\xEF\xBB\xBF{\r\n"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory home;
+        HookInstaller installer(home.path(), helper);
+        const fs::path file = installer.configURL(Agent::cursor);
+        c.make(file, installer);
+        EXPECT_EQ(installer.fileState(Agent::cursor), c.state);
+        std::optional<std::string> thrown;
+        try {
+            installer.install(Agent::cursor);
+        } catch (const HookInstaller::Failure& failure) {
+            thrown = userText(failure);
+        } catch (const std::exception& error) {
+            thrown = error.what();
+        }
+        fullDisk.reset();
+        installer.setBeforeReplacing({});
+        if (c.thrown) {
+            ASSERT_TRUE(thrown);
+            EXPECT_NE(thrown->find(*c.thrown), std::string::npos) << *thrown;
+        } else {
+            EXPECT_EQ(thrown, std::nullopt);
+        }
+        c.then(file, installer);
+    }
+}
+
+// Each agent's own variable moves its folder, for every question and every change; Cursor has none.
+TEST(HookInstaller, AnAgentsOwnVariableMovesItsFolder) {
+    for (const Agent agent : {Agent::claude, Agent::codex, Agent::copilot, Agent::grok}) {
+        SCOPED_TRACE(rawValue(agent));
+        TemporaryDirectory home, elsewhere;
+        const fs::path folder = elsewhere / "agent";
+        const Environment variables{{std::string(*HookInstaller::homeVariable(agent)), folder.string() + "/"}};
+        const HookInstaller installer(home.path(), helper, [&] { return variables; });
+        const fs::path file = installer.configURL(agent);
+        EXPECT_EQ(installer.agentFolder(agent), folder);
+        EXPECT_EQ(file.parent_path() == folder || file.parent_path().parent_path() == folder, true) << file;
+        EXPECT_EQ(installer.displayPath(agent), file.string());
+        EXPECT_EQ(HookChangePreview::of(installer, agent).path, file.string());
+
+        EXPECT_FALSE(installer.isAgentPresent(agent));
+        place(folder / "config.toml", "mine");
+        EXPECT_TRUE(installer.isAgentPresent(agent));
+        installer.install(agent);
+        EXPECT_EQ(installer.fileState(agent), HookFileState::ours);
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_FALSE(fs::exists(home / ("." + std::string(rawValue(agent)))));
+        if (agent == Agent::codex) {
+            EXPECT_NE(installer.codexPlacement(), "");
+        }
+        installer.uninstall(agent);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(readFile(folder / "config.toml"), "mine");
+    }
+
+    // Asked again at each look: a variable set meanwhile counts from the next one. A relative path, which
+    // would depend on where the agent was started, is not followed.
+    TemporaryDirectory home, elsewhere;
+    Environment variables{{"CLAUDE_CONFIG_DIR", "relative/claude"}, {"CURSOR_HOME", (elsewhere / "c").string()}};
+    const HookInstaller installer(home.path(), helper, [&] { return variables; });
+    EXPECT_EQ(installer.displayPath(Agent::claude), "~/.claude/settings.json");
+    EXPECT_EQ(installer.displayPath(Agent::cursor), "~/.cursor/hooks.json");
+    variables["CLAUDE_CONFIG_DIR"] = (elsewhere / "claude").string();
+    {
+        const HookInstaller::OneLook look(installer);
+        EXPECT_EQ(installer.displayPath(Agent::claude), (elsewhere / "claude/settings.json").string());
+    }
+    variables["CLAUDE_CONFIG_DIR"] = (home / "claude-config").string();
+    installer.install(Agent::claude);
+    EXPECT_EQ(installer.displayPath(Agent::claude), "~/claude-config/settings.json");
+    EXPECT_TRUE(fs::exists(home / "claude-config/settings.json"));
 }

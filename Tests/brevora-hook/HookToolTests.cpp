@@ -1,10 +1,12 @@
 // The built hook tool run as agents run it: a payload on standard input, a temporary home folder and, where
 // the application would be listening, a socket bound in its support folder.
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +14,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,7 +38,12 @@ namespace {
 struct Finished {
     int status = -1;
     std::string standardOutput, standardError;
+    // Killed for running past the limit: it waited on something.
+    bool hung = false;
 };
+
+// Far beyond any run's time: a run that takes this long is waiting for something that never comes.
+constexpr auto hangLimit = std::chrono::seconds(20);
 
 std::string readAll(int descriptor) {
     std::string text;
@@ -90,12 +98,22 @@ Finished runTool(const fs::path& program, const std::vector<std::string>& argume
         written += static_cast<std::size_t>(count);
     }
     ::close(in[1]);
+    // Its output is far smaller than a pipe holds, so it is read once the program has ended.
+    int status = 0;
+    const auto started = std::chrono::steady_clock::now();
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() - started > hangLimit) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            finished.hung = true;
+            break;
+        }
+        ::usleep(1000);
+    }
     finished.standardOutput = readAll(out[0]);
     finished.standardError = readAll(err[0]);
     ::close(out[0]);
     ::close(err[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
     finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return finished;
 }
@@ -325,4 +343,64 @@ TEST(HookTool, ShippedProgramIsStaticAndLoadsNoHeavyLibrary) {
     EXPECT_EQ(finished.status, 0);
     EXPECT_EQ(finished.standardOutput, R"({"continue":true})");
     EXPECT_EQ(listener.received().size(), 1u);
+}
+
+// Files in the caller's place that the routing check must not choke or wait on: Cursor running the entry
+// written for Claude Code makes the tool read Cursor's own file.
+TEST(HookTool, HostileAgentFilesEndTheRunAtOnce) {
+    const std::string cursorPrompt =
+        R"({"hook_event_name":"beforeSubmitPrompt","conversation_id":"c","prompt":"hi","cursor_version":"1"})";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+    };
+    const Case cases[] = {
+        {"60,000 levels deep",
+         [](const fs::path& file) {
+             writeFile(file, R"({"hooks":{"beforeSubmitPrompt":)" + std::string(60'000, '[') +
+                                 std::string(60'000, ']') + "}}");
+         }},
+        {"a pipe with no writer", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        Home home;
+        Listener listener(home.socket());
+        const fs::path file = home.folder / ".cursor/hooks.json";
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        const auto finished = runTool(toolPath(), {"claude", "UserPromptSubmit"}, home.environment(), cursorPrompt);
+        EXPECT_FALSE(finished.hung) << c.name;
+        EXPECT_EQ(finished.status, 0) << c.name;
+        EXPECT_EQ(finished.standardError, "") << c.name;
+        EXPECT_EQ(finished.standardOutput, R"({"continue":true})") << c.name;
+        // Cursor's own file is no file of ours, so the event is Cursor's.
+        const auto received = listener.received();
+        ASSERT_EQ(received.size(), 1u) << c.name;
+        EXPECT_EQ(HookEvent::decoded(received[0])->agent, Agent::cursor) << c.name;
+    }
+}
+
+// Grok keeps its files where GROK_HOME says, and the tool reads that variable from Grok's own environment.
+TEST(HookTool, RoutingFindsGroksFileWhereItsVariableSays) {
+    Home home;
+    TemporaryDirectory grokHome;
+    Listener listener(home.socket());
+    const Environment variables{{"GROK_HOME", grokHome.path().string()}};
+    HookInstaller(home.folder.path(), "/x/brevora-hook", [&] { return variables; }).install(Agent::grok);
+    ASSERT_FALSE(fs::exists(home.folder / ".grok"));
+
+    // Grok running Claude Code's entry while its own file holds ours: a duplicate, nothing is sent.
+    auto environment = home.environment();
+    environment["GROK_HOOK_EVENT"] = "Stop";
+    environment["GROK_HOME"] = grokHome.path().string();
+    auto finished = runTool(toolPath(), {"claude"}, environment, payload("grok-stop.json"));
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_TRUE(listener.received().empty());
+
+    // Without the variable its file would be in ~/.grok, where there is none: the event is Grok's.
+    environment.erase("GROK_HOME");
+    finished = runTool(toolPath(), {"claude"}, environment, payload("grok-stop.json"));
+    const auto received = listener.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(HookEvent::decoded(received[0])->agent, Agent::grok);
 }

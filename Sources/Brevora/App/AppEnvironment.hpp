@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Brevora/App/DescriptorWatch.hpp"
 #include "BrevoraCore/Analytics/Analytics.hpp"
@@ -61,6 +63,9 @@ struct AppEnvironment {
     std::function<bool()> assistiveTech = [] { return false; };
     // The home folder whose agents' hook files the model edits.
     std::filesystem::path home;
+    // The environment the user's agents run in, asked at every look at their files: their own variables can
+    // move their folders out of the home folder.
+    std::function<std::map<std::string, std::string>()> agentVariables;
     // The hook socket, "hook.sock" in the support folder.
     std::filesystem::path socket;
     // The hook tool that came with the program; absent when the program's own path is unknown.

@@ -10,6 +10,7 @@
 #include "Brevora/App/TerminalLauncher.hpp"
 #include "BrevoraCore/HookChannel.hpp"
 #include "BrevoraCore/Store/AutostartEntry.hpp"
+#include "BrevoraCore/Store/SessionEnvironment.hpp"
 #include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "BrevoraCore/Support/HomeDirectory.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
@@ -43,6 +44,7 @@ AppEnvironment AppEnvironment::standard(const std::filesystem::path& home) {
     environment.recordsAnalytics = !isTemporary(environment.installLocation);
     environment.analyticsSender = makeAnalyticsSender(environment.installLocation);
     environment.home = home;
+    environment.agentVariables = [home] { return SessionEnvironment::current(home); };
     environment.socket = HookChannel::socketPath(supportDirectory(home));
     environment.bundledTool = HelperInstaller::bundledPath();
     // The X11 bell; Wayland has none.

@@ -64,7 +64,8 @@ AppModel::AppModel(Private, AppEnvironment environment)
       installLocation_(environment.installLocation),
       readLoginItemStatus_(std::move(environment.loginItemStatus)),
       writeLoginItem_(std::move(environment.setLoginItem)),
-      installer_(environment.home, HelperInstaller::installedPath(layout_.root()).string()),
+      installer_(environment.home, HelperInstaller::installedPath(layout_.root()).string(),
+                 std::move(environment.agentVariables)),
       systemEvents_(std::move(environment.systemEvents)),
       clockEvents_(std::move(environment.clockEvents)),
       // Before the scheduler moves into the model.

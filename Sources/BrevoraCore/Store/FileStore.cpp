@@ -29,10 +29,12 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
+std::atomic<ssize_t (*)(int, const void*, std::size_t)> writeCall{::write};
+
 // The bytes into a fresh file, synced; 0 or the error number of the first step that failed.
 int fillFile(int fd, std::string_view bytes, unsigned mode) {
     while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t count = writeCall.load()(fd, bytes.data(), bytes.size());
         if (count < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -69,10 +71,19 @@ ReadCalls readCalls() { return {openCall.load(), readCall.load()}; }
 
 ReadCalls replaceReadCalls(ReadCalls calls) { return {openCall.exchange(calls.open), readCall.exchange(calls.read)}; }
 
+WriteCalls replaceWriteCalls(WriteCalls calls) { return {writeCall.exchange(calls.write)}; }
+
 FileReading readFile(const std::filesystem::path& file) {
     FileReading reading;
+    // A pipe, socket or device is not opened at all: opening or reading one can wait for ever, or act.
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        reading.status = FileReading::Status::notAFile;
+        return reading;
+    }
     const auto calls = readCalls();
-    const int fd = calls.open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking and checked once open, for an item that became something else since it was looked at.
+    const int fd = calls.open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int error = errno;
         struct stat status {};
@@ -83,6 +94,17 @@ FileReading readFile(const std::filesystem::path& file) {
             reading.status = FileReading::Status::unavailable;
             reading.error = error;
         }
+        return reading;
+    }
+    if (::fstat(fd, &status) != 0) {
+        reading.status = FileReading::Status::unavailable;
+        reading.error = errno;
+        ::close(fd);
+        return reading;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        reading.status = FileReading::Status::notAFile;
+        ::close(fd);
         return reading;
     }
     char buffer[64 * 1024];
@@ -166,6 +188,11 @@ std::string temporaryName(const std::string& targetName) {
 }
 
 void writeAtomically(std::string_view bytes, const std::filesystem::path& target, unsigned mode) {
+    writeAtomically(bytes, target, mode, {});
+}
+
+void writeAtomically(std::string_view bytes, const std::filesystem::path& target, unsigned mode,
+                     const std::function<void()>& beforeRename) {
     const auto temporary = folderOf(target) / temporaryName(target.filename().string());
 
     // Created exclusively and owner-only from the start, so no other user ever sees the bytes.
@@ -176,6 +203,14 @@ void writeAtomically(std::string_view bytes, const std::filesystem::path& target
     if (error != 0) {
         ::unlink(temporary.c_str());
         fail("Couldn't write", target, error);
+    }
+    if (beforeRename) {
+        try {
+            beforeRename();
+        } catch (...) {
+            ::unlink(temporary.c_str());
+            throw;
+        }
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         error = errno;

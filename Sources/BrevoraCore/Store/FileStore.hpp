@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,7 +26,8 @@ struct FileReading {
     enum class Status {
         read,        // `bytes` holds the whole file
         absent,      // nothing at the path, or a folder of the path is not a folder
-        notAFile,    // something there that is no readable file: a folder, a dangling symbolic link
+        notAFile,    // something there that is no regular file: a folder, a dangling symbolic link, a pipe,
+                     // a socket or a device, none of them read
         unavailable, // `error` holds the system's error number
     };
     Status status = Status::absent;
@@ -50,6 +52,14 @@ ReadCalls readCalls();
 // Returns the calls it replaces.
 ReadCalls replaceReadCalls(ReadCalls calls);
 
+// The call every atomic write writes its new file with, write(2), replaceable in the same way: a test brings
+// about a full disk with it.
+struct WriteCalls {
+    ssize_t (*write)(int fd, const void* buffer, std::size_t count);
+};
+// Returns the calls it replaces.
+WriteCalls replaceWriteCalls(WriteCalls calls);
+
 // The UTC time stamp used in file names: "2026-01-04T093005Z".
 std::string stamp(Date date);
 
@@ -68,6 +78,10 @@ void createFolders(const std::filesystem::path& folder, unsigned mode);
 void writeAtomically(std::string_view bytes, const std::filesystem::path& target, unsigned mode = 0600);
 void writeAtomically(std::span<const std::uint8_t> bytes, const std::filesystem::path& target,
                      unsigned mode = 0600);
+// As above, calling `beforeRename` once the new file is whole, just before the rename. When it throws, the new
+// file goes, the target stays as it was, and the exception goes on to the caller.
+void writeAtomically(std::string_view bytes, const std::filesystem::path& target, unsigned mode,
+                     const std::function<void()>& beforeRename);
 
 // The temporary name of an atomic write: "." + name + "." + UUID + ".tmp".
 std::string temporaryName(const std::string& targetName);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "BrevoraCore/Store/FileStore.hpp"
@@ -79,4 +80,26 @@ TEST(FileStore, RemovesWhatIsThereButNeverAFolderWithItsContents) {
     writeFile(home / "full" / "inside", "x");
     EXPECT_THROW(FileStore::removeIfPresent(home / "full"), Error);
     EXPECT_EQ(readFile(home / "full" / "inside"), "x");
+}
+
+// None of these is opened for reading: a pipe with no writer would hold the read for ever.
+TEST(FileStore, ReadsOnlyRegularFiles) {
+    TemporaryDirectory home;
+    writeFile(home / "file", "bytes");
+    std::filesystem::create_symlink("file", home / "link");
+    std::filesystem::create_directory(home / "folder");
+    ASSERT_EQ(::mkfifo((home / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe", home / "link to pipe");
+    std::filesystem::create_symlink("nowhere", home / "dangling");
+    using Status = FileStore::FileReading::Status;
+    const std::pair<const char*, Status> cases[] = {
+        {"file", Status::read},        {"link", Status::read},     {"folder", Status::notAFile},
+        {"pipe", Status::notAFile},    {"link to pipe", Status::notAFile},
+        {"dangling", Status::notAFile}, {"missing", Status::absent}, {"/dev/zero", Status::notAFile},
+    };
+    for (const auto& [name, status] : cases) {
+        const auto reading = FileStore::readFile(home / name);
+        EXPECT_EQ(reading.status, status) << name;
+        EXPECT_EQ(reading.bytes, status == Status::read ? "bytes" : "") << name;
+    }
 }
