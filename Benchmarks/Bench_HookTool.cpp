@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +115,43 @@ int main() {
         std::printf("%-28s brevora-hook %8.1f us   floor %8.1f us   median ratio %.2f (target <= 1.0)\n", load.name,
                     median(toolTimes), median(floorTimes), ratio);
     }
+
+    // Hostile files where Cursor's own hook file goes, read when Cursor runs the entry written for Claude Code:
+    // each run must end at once (target under 100 ms), beside the floor.
+    const std::string cursorPrompt =
+        R"({"hook_event_name":"beforeSubmitPrompt","conversation_id":"c","prompt":"hi","cursor_version":"1"})";
+    const fs::path cursorFile = home / ".cursor/hooks.json";
+    fs::create_directories(cursorFile.parent_path());
+    struct Hostile {
+        const char* name;
+        void (*make)(const fs::path& file);
+    };
+    const Hostile hostiles[] = {
+        {"60,000-deep hooks.json",
+         [](const fs::path& file) {
+             std::ofstream(file, std::ios::binary)
+                 << R"({"hooks":{"beforeSubmitPrompt":)" << std::string(60'000, '[') << std::string(60'000, ']')
+                 << "}}";
+         }},
+        {"a pipe as hooks.json",
+         [](const fs::path& file) {
+             if (::mkfifo(file.c_str(), 0600) != 0) std::abort();
+         }},
+    };
+    for (const auto& hostile : hostiles) {
+        fs::remove(cursorFile);
+        hostile.make(cursorFile);
+        std::vector<double> toolTimes, floorTimes;
+        for (int i = 0; i < 50; ++i) {
+            toolTimes.push_back(runOnce(tool, {"claude", "UserPromptSubmit"}, environment, cursorPrompt));
+            floorTimes.push_back(runOnce(floor, {socket.string()}, environment, cursorPrompt));
+            drain();
+        }
+        std::printf("%-28s brevora-hook %8.1f us   floor %8.1f us   (target < 100000 us)\n", hostile.name,
+                    median(toolTimes), median(floorTimes));
+        if (median(toolTimes) >= 100'000) result = 1;
+    }
+
     ::close(receiver);
     fs::remove_all(home);
     return result;
