@@ -6,7 +6,7 @@
 
 namespace brevora {
 
-// The whole file, or nothing when opening or reading it fails. Plain system calls, so that the static hook
+// The whole regular file, or nothing when it is none or opening or reading it fails. Plain system calls, so that the static hook
 // tool can use it too; the stores read through FileStore, which tells why a read failed.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
