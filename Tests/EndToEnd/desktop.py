@@ -108,21 +108,32 @@ class XServer:
         os.close(reader)
         if not number.strip():
             raise Unavailable(f"Xvfb started but named no display (it said: {processes.log('Xvfb')[-400:]})")
-        self.name = ":" + number.decode().strip()
-        self.monitors = monitors
+        name = ":" + number.decode().strip()
         if len(monitors) > 1:
-            for index, (name, x, y, w, h) in enumerate(monitors):
+            for index, (monitor, x, y, w, h) in enumerate(monitors):
                 # Millimetres for 96 dots per inch; the first monitor takes the server's one output.
                 output = "screen" if index == 0 else "none"
-                subprocess.run(["xrandr", "-d", self.name, "--setmonitor", name,
+                subprocess.run(["xrandr", "-d", name, "--setmonitor", monitor,
                                 f"{w}/{w * 254 // 960}x{h}/{h * 254 // 960}+{x}+{y}", output],
                                check=True, capture_output=True)
-        self.display = xdisplay.Display(self.name)
-        self.root = self.display.screen().root
+        self.connect(name, monitors)
         red, green, blue = DESKTOP_RGB
         self.root.change_attributes(background_pixel=(red << 16) | (green << 8) | blue)
         self.root.clear_area()
         self.display.sync()
+
+    @classmethod
+    def existing(cls, name, monitors):
+        """A server someone else runs, such as a compositor's XWayland."""
+        server = cls.__new__(cls)
+        server.connect(name, monitors)
+        return server
+
+    def connect(self, name, monitors):
+        self.name = name
+        self.monitors = monitors
+        self.display = xdisplay.Display(name)
+        self.root = self.display.screen().root
         self.pid_atom = self.display.intern_atom("_NET_WM_PID")
 
     def close(self):

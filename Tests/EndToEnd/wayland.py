@@ -1,0 +1,490 @@
+#!/usr/bin/python3
+"""The built application on a Wayland desktop the test makes: a real compositor run headless with two monitors
+(GNOME's mutter, or sway for the wlroots compositors), its XWayland, a session bus with a StatusNotifier tray, a
+fresh home where Claude Code is set up.
+
+One walk: the onboarding window appears and Return connects Claude Code; the hook tool brings the exercise overlay
+onto both monitors, each covered whole by a window of ours, the keyboard's focus on it; pictures of both
+monitors show the exercise on one and the backdrop on the other; Esc held (not before 3 s)
+snoozes; the overlay leaves both monitors; under mutter the idle time is read from mutter's IdleMonitor; SIGTERM
+ends the program with exit status 0.
+
+What the test reads: under sway its window tree (`swaymsg -t get_tree`), its screenshots (`grim`) and keys typed
+through the compositor (`wtype`); under mutter the X window tree and focus of its XWayland, the pixels of our
+windows as XWayland holds them, keys through XWayland's XTest, and the session bus.
+
+Usage: wayland.py BUILD FIXTURES STRINGS {mutter,sway} [ARTIFACTS] [PLATFORM]
+PLATFORM is Qt's (xcb by default, through XWayland; wayland to measure the native plugin). Screenshots go to
+ARTIFACTS (default: BUILD/EndToEnd/<compositor>). Exit status 77 (a skip) only when the compositor cannot start."""
+
+import glob
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
+import walk  # noqa: E402
+from desktop import Failed, Unavailable, wait_for  # noqa: E402
+
+SKIPPED = 77
+START_SECONDS = 90
+STEP_SECONDS = 90
+# The sizes the issue of two unlike monitors asks for, side by side.
+MONITORS = [(1280, 800), (1470, 956)]
+
+
+def covers(window, monitor):
+    x, y, w, h = window
+    _, mx, my, mw, mh = monitor
+    return x <= mx and y <= my and x + w >= mx + mw and y + h >= my + mh
+
+
+class Mutter:
+    """mutter --headless --wayland with virtual monitors and XWayland; ready once its X display answers."""
+
+    name = "mutter"
+
+    def __init__(self, processes, runtime, session, system):
+        program = shutil.which("mutter")
+        if not program:
+            raise Unavailable("mutter is not installed (scripts/bootstrap installs it)")
+        home = tempfile.mkdtemp(prefix="mutter-", dir=processes.scratch)
+        self.environment = {"HOME": home, "XDG_RUNTIME_DIR": runtime, "DBUS_SESSION_BUS_ADDRESS": session.address,
+                            "DBUS_SYSTEM_BUS_ADDRESS": system.address, "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"}
+        argv = [program, "--headless", "--wayland"]
+        for width, height in MONITORS:
+            argv += ["--virtual-monitor", f"{width}x{height}"]
+        self.process = processes.start("mutter", argv, env=self.environment)
+        self.processes = processes
+
+        def display():
+            if self.process.poll() is not None:
+                raise Unavailable(f"mutter ended with {self.process.returncode}: {processes.log('mutter')[-600:]}")
+            found = re.search(r"Using public X11 display (:\d+)", processes.log("mutter"))
+            auth = glob.glob(os.path.join(runtime, ".mutter-Xwaylandauth.*"))
+            return found and auth and (found.group(1), auth[0])
+
+        (self.display_name, self.xauthority), _ = wait_for("mutter's XWayland", display, START_SECONDS)
+        os.environ["XAUTHORITY"] = self.xauthority
+        self.x = wait_for("XWayland answers", lambda: self.try_connect(), START_SECONDS)[0]
+        self.monitors = self.x.monitors
+        self.wayland_display = "wayland-0"
+
+    def try_connect(self):
+        try:
+            monitors = x_monitors(self.display_name)
+            return desktop.XServer.existing(self.display_name, monitors) if len(monitors) >= len(MONITORS) else None
+        except Exception:
+            return None
+
+    def application_environment(self, environment):
+        environment.update(DISPLAY=self.display_name, XAUTHORITY=self.xauthority,
+                           WAYLAND_DISPLAY=self.wayland_display)
+        return environment
+
+    def windows_of(self, pid):
+        return self.x.windows_of(pid)
+
+    def focused_window_of(self, pid):
+        """Whether the X focus is on a window of the process: mutter hands it to the XWayland window it focused."""
+        focus = self.x.display.get_input_focus().focus
+        try:
+            while focus and focus.id != self.x.root.id:
+                owner = focus.get_full_property(self.x.pid_atom, desktop.X.AnyPropertyType)
+                if owner and owner.value[0] == pid:
+                    return True
+                focus = focus.query_tree().parent
+        except desktop.XError:
+            return False
+        return False
+
+    def shot(self, index, pid):
+        """What our window covering the monitor holds, as XWayland keeps it (mutter alone has no screenshot service;
+        gnome-shell's sits outside it)."""
+        monitor = self.monitors[index]
+        for window in self.x_windows_of(pid):
+            geometry, handle = window
+            if covers(geometry, monitor):
+                _, mx, my, mw, mh = monitor
+                x, y, _, _ = geometry
+                image = handle.get_image(mx - x, my - y, mw, mh, desktop.X.ZPixmap, 0xFFFFFFFF)
+                data = image.data
+                rgb = bytearray(mw * mh * 3)
+                rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+                return bytes(rgb)
+        raise Failed(f"no window of ours covers monitor {monitor[0]}")
+
+    def x_windows_of(self, pid):
+        found = []
+        for child in self.x.root.query_tree().children:
+            try:
+                owner = child.get_full_property(self.x.pid_atom, desktop.X.AnyPropertyType)
+                if owner and owner.value[0] == pid and child.get_attributes().map_state == desktop.X.IsViewable:
+                    geometry = child.get_geometry()
+                    found.append(((geometry.x, geometry.y, geometry.width, geometry.height), child))
+            except desktop.XError:
+                continue
+        return found
+
+    def tap(self, key):
+        self.x.tap(key)
+
+    def hold(self, key, seconds):
+        self.x.key(key, True)
+        return lambda: self.x.key(key, False)
+
+    def close(self):
+        self.x.close()
+
+
+class Sway:
+    """sway with two headless outputs and XWayland, run as an unprivileged user when the test runs as root (it
+    refuses to run as root); ready once its IPC socket and its XWayland answer."""
+
+    name = "sway"
+
+    def __init__(self, processes, runtime, session, system):
+        program = shutil.which("sway")
+        if not program:
+            raise Unavailable("sway is not installed (scripts/bootstrap installs it)")
+        # A runtime folder of its own: the program's stays its user's.
+        runtime = tempfile.mkdtemp(prefix="sway-runtime-", dir=processes.scratch)
+        self.runtime = runtime
+        config = os.path.join(runtime, "sway.conf")
+        x_file = os.path.join(runtime, "x-display")
+        lines = []
+        for index, (width, height) in enumerate(MONITORS):
+            left = sum(w for w, _ in MONITORS[:index])
+            lines.append(f"output HEADLESS-{index + 1} resolution {width}x{height} position {left} 0")
+        # Its XWayland lets in only its own user: the test and the program, as root, are let in by name.
+        script = os.path.join(runtime, "ready.sh")
+        with open(script, "w") as file:
+            if os.getuid() == 0:
+                file.write("xhost +si:localuser:root >/dev/null\n")
+            file.write(f"echo $DISPLAY > {x_file}\n")
+        lines += ["xwayland enable", f"exec sh {script}"]
+        with open(config, "w") as file:
+            file.write("\n".join(lines) + "\n")
+        environment = {"HOME": runtime, "XDG_RUNTIME_DIR": runtime, "DBUS_SESSION_BUS_ADDRESS": session.address,
+                       "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "WLR_BACKENDS": "headless",
+                       "WLR_HEADLESS_OUTPUTS": str(len(MONITORS)), "WLR_LIBINPUT_NO_DEVICES": "1",
+                       "WLR_RENDERER": "pixman"}
+        argv = [program, "-c", config]
+        if os.getuid() == 0:
+            # The compositor's runtime folder is its user's, as in a login session; the test, as root, still
+            # reaches it.
+            os.chmod(processes.scratch, 0o711)
+            os.chown(runtime, 65534, 65534)
+            for path in (config,):
+                os.chown(path, 65534, 65534)
+            argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + argv
+        self.process = processes.start("sway", argv, env=environment)
+
+        def ready():
+            if self.process.poll() is not None:
+                raise Unavailable(f"sway ended with {self.process.returncode}: {processes.log('sway')[-600:]}")
+            sockets = glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
+            displays = [name for name in os.listdir(runtime) if re.fullmatch(r"wayland-\d+", name)]
+            if not sockets or not displays or not os.path.exists(x_file):
+                return None
+            with open(x_file) as file:
+                name = file.read().strip()
+            return name and (sockets[0], displays[0], name)
+
+        (self.socket, self.wayland_display, self.display_name), _ = wait_for("sway", ready, START_SECONDS)
+        self.monitors = [(output["name"], output["rect"]["x"], output["rect"]["y"], output["rect"]["width"],
+                          output["rect"]["height"]) for output in self.message("get_outputs")]
+        self.x = wait_for("sway's XWayland answers", self.try_connect, START_SECONDS)[0]
+
+    def try_connect(self):
+        try:
+            return desktop.XServer.existing(self.display_name, self.monitors)
+        except Exception:
+            return None
+
+    def message(self, kind, *command):
+        result = subprocess.run(["swaymsg", "-s", self.socket, "-r", "-t", kind, *command], capture_output=True,
+                                timeout=30)
+        if result.returncode != 0:
+            raise Failed(f"swaymsg -t {kind}: {result.stderr.decode()[-300:]}")
+        return json.loads(result.stdout)
+
+    def application_environment(self, environment):
+        environment.update(DISPLAY=self.display_name,
+                           WAYLAND_DISPLAY=os.path.join(self.runtime, self.wayland_display))
+        return environment
+
+    def nodes_of(self, pid):
+        found = []
+
+        def visit(node):
+            if node.get("pid") == pid and node.get("visible"):
+                found.append(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                visit(child)
+
+        visit(self.message("get_tree"))
+        return found
+
+    def windows_of(self, pid):
+        return [(n["rect"]["x"], n["rect"]["y"], n["rect"]["width"], n["rect"]["height"]) for n in self.nodes_of(pid)]
+
+    def focused_window_of(self, pid):
+        return any(node.get("focused") for node in self.nodes_of(pid))
+
+    def shot(self, index, pid):
+        result = subprocess.run(["grim", "-t", "ppm", "-o", self.monitors[index][0], "-"], capture_output=True,
+                                env=self.tool_environment(), timeout=30)
+        if result.returncode != 0:
+            raise Failed(f"grim: {result.stderr.decode()[-300:]}")
+        return read_ppm(result.stdout, self.monitors[index][3:])
+
+    def tool_environment(self):
+        return {"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.wayland_display, "PATH": "/usr/bin:/bin"}
+
+    def tap(self, key):
+        subprocess.run(["wtype", "-k", key], env=self.tool_environment(), check=True, timeout=30)
+
+    def hold(self, key, seconds):
+        # One virtual keyboard holds the key for the whole time: its press and release come through the compositor.
+        typing = subprocess.Popen(["wtype", "-P", key, "-s", str(int(seconds * 1000)), "-p", key],
+                                  env=self.tool_environment())
+        return lambda: typing.wait(seconds + 30)
+
+    def close(self):
+        self.x.close()
+
+
+COMPOSITORS = {"mutter": Mutter, "sway": Sway}
+
+
+def x_monitors(name):
+    """The monitors an X server's RandR lists, as (name, x, y, width, height), left to right."""
+    listed = subprocess.run(["xrandr", "-d", name, "--listmonitors"], capture_output=True, timeout=30, check=True)
+    monitors = []
+    for line in listed.stdout.decode().splitlines()[1:]:
+        found = re.search(r"(\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)\s+(\S+)$", line)
+        if found:
+            width, height, x, y = map(int, found.groups()[:4])
+            monitors.append((found.group(5), x, y, width, height))
+    return sorted(monitors, key=lambda monitor: (monitor[1], monitor[2]))
+
+
+def read_ppm(data, size):
+    """The pixels of a binary PPM grim wrote, three bytes each."""
+    fields = data.split(maxsplit=4)
+    width, height = int(fields[1]), int(fields[2])
+    if fields[0] != b"P6" or (width, height) != tuple(size) or int(fields[3]) != 255:
+        raise Failed(f"grim gave a {width}x{height} picture of a {size[0]}x{size[1]} monitor")
+    return fields[4][:width * height * 3]
+
+
+class WaylandWalk:
+    def __init__(self, build, fixtures, kind, platform, artifacts, scratch):
+        self.build, self.fixtures, self.kind, self.platform = build, fixtures, kind, platform
+        self.artifacts, self.scratch = artifacts, scratch
+        self.processes = desktop.Processes(scratch)
+        self.started = time.monotonic()
+        self.step_name = "start"
+
+    def step(self, name):
+        self.step_name = name
+
+    def passed(self, detail=""):
+        print(f"ok   {time.monotonic() - self.started:6.1f} s  {self.step_name}{': ' + detail if detail else ''}",
+              flush=True)
+
+    def covered(self):
+        windows = self.compositor.windows_of(self.app.pid)
+        return [any(covers(window, monitor) for window in windows) for monitor in self.compositor.monitors]
+
+    def run(self):
+        self.step("a session bus with a StatusNotifier watcher")
+        session = desktop.Bus(self.processes, "session-bus")
+        system = desktop.Bus(self.processes, "system-bus")
+        watcher = desktop.TrayWatcher(self.processes, session)
+        self.home, runtime = desktop.fresh_home(self.scratch, self.fixtures)
+        self.passed()
+
+        self.step(f"{self.kind} runs headless with two monitors")
+        self.compositor = COMPOSITORS[self.kind](self.processes, runtime, session, system)
+        monitors = self.compositor.monitors
+        # mutter rounds a virtual monitor's width down to a multiple of 8 and orders them its own way.
+        if len(monitors) != len(MONITORS) or any(w < 640 or h < 480 for _, _, _, w, h in monitors):
+            raise Failed(f"{self.step_name}: monitors {monitors}")
+        self.passed(f"X display {self.compositor.display_name}, monitors {[m for m in monitors]}")
+
+        if self.kind == "mutter":
+            # What the program asks mutter's IdleMonitor and what it answers.
+            self.processes.start("bus-monitor", ["dbus-monitor", "--address", session.address,
+                                                 "type='method_call',member='GetIdletime'", "type='method_return'"])
+
+        self.step("the program starts on a fresh home")
+        self.work = os.path.join(self.home, "work")
+        os.makedirs(self.work)
+        environment = desktop.application_environment(self.home, runtime, self.compositor.x, session, system)
+        environment = self.compositor.application_environment(environment)
+        environment["QT_QPA_PLATFORM"] = self.platform
+        self.app = self.processes.start("brevora", [os.path.join(self.build, "bin", "brevora")], env=environment,
+                                        cwd=self.home)
+        self.step("the onboarding window appears with the keyboard's focus")
+        _, seconds = wait_for(self.step_name, lambda: self.compositor.windows_of(self.app.pid) and
+                              self.compositor.focused_window_of(self.app.pid), START_SECONDS)
+        self.passed(f"after {seconds:.2f} s: {self.compositor.windows_of(self.app.pid)}")
+
+        self.step("the tray icon registers with the watcher")
+        (item,), _ = wait_for(self.step_name, watcher.items, STEP_SECONDS)
+        self.passed(item)
+
+        self.step("Return connects Claude Code")
+        deadline = time.monotonic() + STEP_SECONDS
+        while not desktop.hook_command(self.home, "UserPromptSubmit"):
+            if time.monotonic() > deadline:
+                raise Failed(f"{self.step_name}: no hook of ours after {STEP_SECONDS} s")
+            self.compositor.tap("Return")
+            try:
+                wait_for("the hooks", lambda: desktop.hook_command(self.home, "UserPromptSubmit"), 3)
+            except Failed:
+                pass
+        wait_for(self.step_name, lambda: desktop.onboarding_step(self.home) == "tryOne", STEP_SECONDS)
+        self.passed()
+
+        self.step("a Claude Code prompt brings the overlay onto both monitors")
+        desktop.run_hook(self.home, "UserPromptSubmit",
+                         desktop.claude_payload(self.fixtures, "claude-user-prompt-submit.json", self.home, self.work))
+        try:
+            _, seconds = wait_for(self.step_name, lambda: all(self.covered()), STEP_SECONDS)
+        except Failed as failure:
+            raise Failed(f"{failure}; windows of ours: {self.compositor.windows_of(self.app.pid)}")
+        self.passed(f"after {seconds:.2f} s: {self.compositor.windows_of(self.app.pid)}")
+
+        self.step("the overlay has the keyboard's focus")
+        wait_for(self.step_name, lambda: self.compositor.focused_window_of(self.app.pid), STEP_SECONDS)
+        self.passed()
+
+        self.step("the exercise on one monitor, the backdrop alone on the other")
+
+        def drawn():
+            shots = self.last_shots = [self.compositor.shot(index, self.app.pid) for index in range(len(monitors))]
+            bands = [walk.ink_bands(rgb, m[3], m[4]) for rgb, m in zip(shots, monitors)]
+            exercise = [index for index, found in enumerate(bands) if len(found) >= 4]
+            if len(exercise) != 1 or bands[1 - exercise[0]]:
+                return None
+            (done_top, done_end), (line_top, line_end) = bands[exercise[0]][-2:]
+            if not (36 <= done_end - done_top <= 90 and 8 <= line_end - line_top <= 36):
+                return None
+            return exercise[0], bands[exercise[0]]
+
+        def keep(shots, what):
+            paths = []
+            for index, rgb in enumerate(shots):
+                name, _, _, width, height = monitors[index]
+                paths.append(os.path.join(self.artifacts, f"{self.kind}-{self.platform}-{name}-{what}.png"))
+                desktop.write_png(paths[-1], width, height, rgb)
+            return paths
+
+        # Past the fade-in: the same runs of rows twice (the status line's glyph turns meanwhile).
+        try:
+            (self.exercise, bands), _ = wait_for(self.step_name, walk.settled(drawn, 0.5), STEP_SECONDS)
+            shots = self.last_shots
+        except Failed as failure:
+            raise Failed(f"{failure}; the last pictures: {', '.join(keep(self.last_shots, 'undrawn'))}")
+        paths = keep(shots, "exercise")
+        self.passed(f"exercise on {monitors[self.exercise][0]}; " + ", ".join(paths))
+
+        self.step("Esc held 3 s snoozes the exercise")
+        done_top = bands[-2][0]
+        _, _, _, width, height = monitors[self.exercise]
+
+        def snoozed():
+            drawn_now = walk.ink_bands(self.compositor.shot(self.exercise, self.app.pid), width, height)
+            return drawn_now and drawn_now[-1][1] <= done_top
+
+        release = self.compositor.hold("Escape", 8)
+        pressed = time.monotonic()
+        time.sleep(2)  # two thirds of the user's hold
+        if snoozed():
+            raise Failed(f"{self.step_name}: snoozed after {time.monotonic() - pressed:.1f} s of the hold")
+        wait_for(self.step_name, snoozed, STEP_SECONDS)
+        held = time.monotonic() - pressed
+        path = os.path.join(self.artifacts, f"{self.kind}-{self.platform}-{monitors[self.exercise][0]}-snoozed.png")
+        desktop.write_png(path, width, height, self.compositor.shot(self.exercise, self.app.pid))
+        release()
+        self.passed(f"after {held:.1f} s of the hold; {path}")
+
+        self.step("letting go of Esc lifts the overlay")
+        _, seconds = wait_for(self.step_name, lambda: not any(self.covered()), STEP_SECONDS)
+        self.passed(f"no window of ours covers a monitor {seconds:.2f} s later")
+
+        if self.kind == "mutter":
+            self.step("the idle time comes from mutter's IdleMonitor")
+            idle, _ = wait_for(self.step_name, lambda: idle_time_answered(self.processes.log("bus-monitor")),
+                               STEP_SECONDS)
+            self.passed(f"GetIdletime answered {idle} ms")
+
+        self.step("SIGTERM ends it within 3 s")
+        status, seconds = desktop.end(self.app, 3)
+        if status != 0:
+            raise Failed(f"{self.step_name}: exit status {status} after {seconds:.1f} s")
+        self.passed(f"exit 0 after {seconds:.2f} s")
+
+
+def idle_time_answered(said):
+    """From dbus-monitor's log: the idle time, in milliseconds, of the first GetIdletime the program asked mutter's
+    IdleMonitor and had answered."""
+    asked = set(re.findall(r"method call .* sender=(\S+) -> destination=org\.gnome\.Mutter\.IdleMonitor "
+                           r"serial=(\d+) .*member=GetIdletime", said))
+    for sender, serial, value in re.findall(r"method return .* -> destination=(\S+) serial=\d+ reply_serial=(\d+)"
+                                            r"\n\s+uint64 (\d+)", said):
+        if (sender, serial) in asked:
+            return int(value)
+    return None
+
+
+def main():
+    if len(sys.argv) not in (5, 6, 7) or sys.argv[4] not in COMPOSITORS:
+        print(__doc__, file=sys.stderr)
+        return 2
+    build, fixtures = (os.path.abspath(path) for path in sys.argv[1:3])
+    kind = sys.argv[4]
+    artifacts = sys.argv[5] if len(sys.argv) > 5 else os.path.join(build, "EndToEnd", kind)
+    platform = sys.argv[6] if len(sys.argv) > 6 else "xcb"
+    os.makedirs(artifacts, exist_ok=True)
+    for name in os.listdir(artifacts):
+        if name == "brevora.log" or (name.startswith(f"{kind}-{platform}-") and name.endswith(".png")):
+            os.remove(os.path.join(artifacts, name))
+    with tempfile.TemporaryDirectory(prefix=f"brevora-{kind}-") as scratch:
+        run = WaylandWalk(build, fixtures, kind, platform, artifacts, scratch)
+        try:
+            run.run()
+            return 0
+        except Unavailable as reason:
+            print(f"SKIPPED: {reason}", flush=True)
+            return SKIPPED
+        except Exception as error:
+            print(f"FAILED at step \"{run.step_name}\": {error}", flush=True)
+            if not isinstance(error, Failed):
+                traceback.print_exc()
+            for name, *_ in run.processes.started:
+                if name in ("brevora", kind):
+                    said = run.processes.log(name)
+                    with open(os.path.join(artifacts, name + ".log"), "w") as file:
+                        file.write(said)
+                    print(f"--- {name} said (all of it in {artifacts}/{name}.log):\n{said[-3000:]}", flush=True)
+            return 1
+        finally:
+            if hasattr(run, "compositor"):
+                run.compositor.close()
+            run.processes.stop_all()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
