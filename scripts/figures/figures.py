@@ -132,6 +132,13 @@ def belly_wall(f, p, pts):
         [(38 - 14 * i / 8, 2) for i in range(9)])
 
 
+def grip_arrow(f, p, pts):
+    """In the close-up of a hand: the fingers fan open and close, an arc across their tips."""
+    rest = f.points(f.pose(0.0))
+    hand, angle = rest["hand1"], rest["handangle1"] + 90
+    return curved_arrow(arc_points(hand, 11, angle - 45, 90, steps=10), both=True, scale=0.3)
+
+
 def from_above(turn, press=False):
     """Hips and shoulders seen from above, the face toward the bottom: the hips stay square while the shoulders
     and head turn by `turn` degrees."""
@@ -651,13 +658,13 @@ def _(f, t):
     return seated(x=100, a1=-40, e1=-50, w1=w, g1=0.7, a2=-40, e2=-50, w2=w, g2=0.7, phase=t)
 
 
-@figure("finger-spreads", inset="hand", props=[chair(84)])
+@figure("finger-spreads", inset="hand", props=[chair(84)], inset_cue=grip_arrow)
 def _(f, t):
     g, spread = 0.8 * (1 - t), t
     return seated(x=100, a1=-40, e1=-50, w1=-50, g1=g, spread1=spread, a2=-40, e2=-50, w2=-50, g2=g, spread2=spread)
 
 
-@figure("fist-squeeze", inset="hand", props=[chair(84)])
+@figure("fist-squeeze", inset="hand", props=[chair(84)], inset_cue=grip_arrow)
 def _(f, t):
     return seated(x=100, a1=-40, e1=-50, w1=-30, g1=t, spread1=1 - t, a2=-40, e2=-50, w2=-30, g2=t, spread2=1 - t)
 

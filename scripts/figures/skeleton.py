@@ -683,16 +683,16 @@ def arrow_head(tip, towards, size=6):
     left = (back[0] - uy * size * 0.8, back[1] + ux * size * 0.8)
     right = (back[0] + uy * size * 0.8, back[1] - ux * size * 0.8)
     return (f'<path d="M{fmt(tip[0])},{fmt(tip[1])} L{fmt(left[0])},{fmt(left[1])} L{fmt(right[0])},{fmt(right[1])} Z" '
-            f'fill="currentColor" stroke-width="1.5"/>')
+            f'fill="currentColor" stroke-width="{fmt(size / 4)}"/>')
 
 
-def curved_arrow(points, both=False):
+def curved_arrow(points, both=False, scale=1.0):
     """An arrow along the points (a gentle curve through them), its head at the last, and at the first too when
-    the movement goes both ways."""
+    the movement goes both ways; `scale` shrinks it for a close-up that magnifies what it draws."""
     line = "M" + " L".join(f"{fmt(x)},{fmt(y)}" for x, y in points)
-    out = [f'<path d="{line}" stroke-width="3.5"/>', arrow_head(points[-1], points[-2])]
+    out = [f'<path d="{line}" stroke-width="{fmt(3.5 * scale)}"/>', arrow_head(points[-1], points[-2], 6 * scale)]
     if both:
-        out.append(arrow_head(points[0], points[1]))
+        out.append(arrow_head(points[0], points[1], 6 * scale))
     return out
 
 
