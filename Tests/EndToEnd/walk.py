@@ -8,9 +8,9 @@ exercise (Done clicked, or Esc held to snooze under the window manager) and the 
 the keyboard; the tray's menu read over D-Bus has the rows of that moment; SIGTERM ends the program within 3 s with
 every stored file valid JSON.
 
-Usage: walk.py BUILD FIXTURES STRINGS {bare,openbox} [ARTIFACTS]
+Usage: walk.py BUILD FIXTURES STRINGS {bare,openbox} [ARTIFACTS] [--skip=WHY]
 Screenshots of both monitors during the exercise go to ARTIFACTS (default: BUILD/EndToEnd/<walk>). Exit status 77
-(a skip) only when Xvfb itself cannot start."""
+(a skip) only when Xvfb itself cannot start, or when the build asks for one and says why."""
 
 import datetime
 import os
@@ -276,12 +276,17 @@ def settled(capture, pause=0.3):
 
 
 def main():
-    if len(sys.argv) not in (5, 6) or sys.argv[4] not in ("bare", "openbox"):
+    skip = [argument[len("--skip="):] for argument in sys.argv[1:] if argument.startswith("--skip=")]
+    arguments = [argument for argument in sys.argv[1:] if not argument.startswith("--skip=")]
+    if len(arguments) not in (4, 5) or arguments[3] not in ("bare", "openbox"):
         print(__doc__, file=sys.stderr)
         return 2
-    build, fixtures, strings_folder = (os.path.abspath(path) for path in sys.argv[1:4])
-    kind = sys.argv[4]
-    artifacts = sys.argv[5] if len(sys.argv) > 5 else os.path.join(build, "EndToEnd", kind)
+    if skip:
+        print(f"SKIPPED: {skip[0]}", flush=True)
+        return SKIPPED
+    build, fixtures, strings_folder = (os.path.abspath(path) for path in arguments[:3])
+    kind = arguments[3]
+    artifacts = arguments[4] if len(arguments) > 4 else os.path.join(build, "EndToEnd", kind)
     os.makedirs(artifacts, exist_ok=True)
     # What an earlier walk left would pass for this one's.
     for name in os.listdir(artifacts):
@@ -299,6 +304,10 @@ def main():
             print(f"FAILED at step \"{walk.step_name}\": {error}", flush=True)
             if not isinstance(error, Failed):
                 traceback.print_exc()
+            if hasattr(walk, "server"):
+                shots = [walk.monitor_shot(i, f"{kind}-{name}-at-failure")[1]
+                         for i, (name, *_) in enumerate(walk.server.monitors)]
+                print(f"--- the monitors then: {', '.join(shots)}", flush=True)
             if any(name == "brevora" for name, *_ in walk.processes.started):
                 said = walk.processes.log("brevora")
                 with open(os.path.join(artifacts, "brevora.log"), "w") as file:
