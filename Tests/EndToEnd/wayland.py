@@ -10,12 +10,15 @@ snoozes; the overlay leaves both monitors; under mutter the idle time is read fr
 ends the program with exit status 0.
 
 What the test reads: under sway its window tree (`swaymsg -t get_tree`), its screenshots (`grim`) and keys typed
-through the compositor (`wtype`); under mutter the X window tree and focus of its XWayland, the pixels of our
-windows as XWayland holds them, keys through XWayland's XTest, and the session bus.
+through the compositor (`wtype`); under mutter through XWayland the X window tree and focus, the pixels of our
+windows as XWayland holds them and keys through XTest; under mutter natively what mutter told the program (its
+WAYLAND_DEBUG log: outputs, the sizes of our windows, the keyboard's focus) and keys through mutter's RemoteDesktop. The
+idle time: dbus-monitor on the session bus.
 
 Usage: wayland.py BUILD FIXTURES STRINGS {mutter,sway} [ARTIFACTS] [PLATFORM]
-PLATFORM is Qt's (xcb by default, through XWayland; wayland to measure the native plugin). Screenshots go to
-ARTIFACTS (default: BUILD/EndToEnd/<compositor>). Exit status 77 (a skip) only when the compositor cannot start."""
+PLATFORM is Qt's: xcb (through XWayland) or wayland (native); by default xcb on mutter, wayland on sway.
+Screenshots go to ARTIFACTS (default: BUILD/EndToEnd/<compositor>). Exit status 77 (a skip) only when the
+compositor cannot start."""
 
 import glob
 import json
@@ -90,10 +93,33 @@ class Mutter:
                            WAYLAND_DISPLAY=self.wayland_display)
         return environment
 
+    def use_platform(self, platform, log):
+        """Natively, what the compositor told the program is read from the program's Wayland log, and keys go
+        through mutter's RemoteDesktop; through XWayland, from its X window tree and through its XTest."""
+        self.native = platform == "wayland"
+        self.log = log
+        if self.native:
+            import dbus
+            bus = dbus.bus.BusConnection(self.environment["DBUS_SESSION_BUS_ADDRESS"])
+            desk = bus.get_object("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop")
+            path = desk.CreateSession(dbus_interface="org.gnome.Mutter.RemoteDesktop")
+            self.remote = dbus.Interface(bus.get_object("org.gnome.Mutter.RemoteDesktop", path),
+                                         "org.gnome.Mutter.RemoteDesktop.Session")
+            self.remote.Start()
+            # Its keyboard joins the seat with the first key: a modifier alone, before the program starts.
+            self.tap("Shift_L")
+
     def windows_of(self, pid):
+        if self.native:
+            return [window for window, _ in WaylandLog(self.log()).toplevels()]
         return self.x.windows_of(pid)
 
     def focused_window_of(self, pid):
+        if self.native:
+            return WaylandLog(self.log()).keyboard_on_toplevel()
+        return self.x_focused_window_of(pid)
+
+    def x_focused_window_of(self, pid):
         """Whether the X focus is on a window of the process: mutter hands it to the XWayland window it focused."""
         focus = self.x.display.get_input_focus().focus
         try:
@@ -134,12 +160,20 @@ class Mutter:
                 continue
         return found
 
+    def key(self, name, pressed):
+        if self.native:
+            import dbus
+            self.remote.NotifyKeyboardKeysym(dbus.UInt32(desktop.XK.string_to_keysym(name)), pressed)
+        else:
+            self.x.key(name, pressed)
+
     def tap(self, key):
-        self.x.tap(key)
+        self.key(key, True)
+        self.key(key, False)
 
     def hold(self, key, seconds):
-        self.x.key(key, True)
-        return lambda: self.x.key(key, False)
+        self.key(key, True)
+        return lambda: self.key(key, False)
 
     def close(self):
         self.x.close()
@@ -203,12 +237,21 @@ class Sway:
         self.monitors = [(output["name"], output["rect"]["x"], output["rect"]["y"], output["rect"]["width"],
                           output["rect"]["height"]) for output in self.message("get_outputs")]
         self.x = wait_for("sway's XWayland answers", self.try_connect, START_SECONDS)[0]
+        # A keyboard for the whole walk: the seat has none of its own, and a client learns of a keyboard that
+        # comes with a key's press only after the press, so later keys come from their own typing while this
+        # one stays.
+        processes.start("keyboard", ["wtype", "-s", "3600000"], env=self.tool_environment())
+        wait_for("sway's seat has a keyboard", lambda: any(
+            device["type"] == "keyboard" for device in self.message("get_inputs")), START_SECONDS)
 
     def try_connect(self):
         try:
             return desktop.XServer.existing(self.display_name, self.monitors)
         except Exception:
             return None
+
+    def use_platform(self, platform, log):
+        pass
 
     def message(self, kind, *command):
         result = subprocess.run(["swaymsg", "-s", self.socket, "-r", "-t", kind, *command], capture_output=True,
@@ -264,6 +307,8 @@ class Sway:
 
 
 COMPOSITORS = {"mutter": Mutter, "sway": Sway}
+# Qt's plugin each walk takes unless told: the one that covers every monitor there (docs/WAYLAND.md).
+PLATFORMS = {"mutter": "xcb", "sway": "wayland"}
 
 
 def x_monitors(name):
@@ -285,6 +330,64 @@ def read_ppm(data, size):
     if fields[0] != b"P6" or (width, height) != tuple(size) or int(fields[3]) != 255:
         raise Failed(f"grim gave a {width}x{height} picture of a {size[0]}x{size[1]} monitor")
     return fields[4][:width * height * 3]
+
+
+class WaylandLog:
+    """What a compositor told a Qt program, from the program's WAYLAND_DEBUG=client log: its outputs, its
+    top-level windows with the size they were last given and the output their surface entered, where the keyboard
+    is. Object ids are reused once destroyed, so the log is read in order."""
+
+    def __init__(self, text):
+        self.outputs = {}  # wl_output id: [x, y, width, height]
+        self.surfaces = {}  # xdg_surface id: wl_surface id
+        self.toplevel_surface = {}  # live xdg_toplevel id: wl_surface id
+        self.sizes = {}  # xdg_toplevel id: (width, height)
+        self.entered = {}  # wl_surface id: wl_output id
+        self.keyboard = None  # wl_surface id
+        for line in text.splitlines():
+            self.read(line)
+
+    def read(self, line):
+        found = re.search(r"(-> )?(\w+)@(\d+)\.(\w+)\((.*)\)$", line)
+        if not found:
+            return
+        request, kind, number, message, arguments = found.groups()
+        number = int(number)
+        ids = [int(i) for i in re.findall(r"@(\d+)", arguments)]
+        values = [int(v) for v in re.findall(r"(?<![@\w])(-?\d+)(?=,|$)", arguments)]
+        if kind == "wl_output" and message == "geometry":
+            self.outputs.setdefault(number, [0, 0, 0, 0])[:2] = values[:2]
+        elif kind == "wl_output" and message == "mode" and values[0] & 1:
+            self.outputs.setdefault(number, [0, 0, 0, 0])[2:] = values[1:3]
+        elif kind == "xdg_wm_base" and message == "get_xdg_surface":
+            self.surfaces[ids[0]] = ids[1]
+        elif kind == "xdg_surface" and message == "get_toplevel":
+            self.toplevel_surface[ids[0]] = self.surfaces.get(number)
+            self.sizes.pop(ids[0], None)
+        elif kind == "xdg_toplevel" and message == "configure" and not request:
+            if values[0] and values[1]:
+                self.sizes[number] = (values[0], values[1])
+        elif kind == "xdg_toplevel" and message == "destroy":
+            self.toplevel_surface.pop(number, None)
+        elif kind == "wl_surface" and message == "enter" and not request:
+            self.entered[number] = ids[0]
+        elif kind == "wl_keyboard" and message == "enter":
+            self.keyboard = ids[0]
+        elif kind == "wl_keyboard" and message == "leave":
+            self.keyboard = None
+
+    def toplevels(self):
+        """The live top-level windows as ((x, y, width, height), wl_surface id): at the output their surface entered,
+        of the size last configured."""
+        found = []
+        for toplevel, surface in self.toplevel_surface.items():
+            output = self.outputs.get(self.entered.get(surface))
+            if output and toplevel in self.sizes:
+                found.append(((output[0], output[1]) + self.sizes[toplevel], surface))
+        return found
+
+    def keyboard_on_toplevel(self):
+        return self.keyboard is not None and self.keyboard in self.toplevel_surface.values()
 
 
 class WaylandWalk:
@@ -333,6 +436,9 @@ class WaylandWalk:
         environment = desktop.application_environment(self.home, runtime, self.compositor.x, session, system)
         environment = self.compositor.application_environment(environment)
         environment["QT_QPA_PLATFORM"] = self.platform
+        if self.platform == "wayland" and self.kind == "mutter":
+            environment["WAYLAND_DEBUG"] = "client"
+        self.compositor.use_platform(self.platform, lambda: self.processes.log("brevora"))
         self.app = self.processes.start("brevora", [os.path.join(self.build, "bin", "brevora")], env=environment,
                                         cwd=self.home)
         self.step("the onboarding window appears with the keyboard's focus")
@@ -369,6 +475,17 @@ class WaylandWalk:
         self.step("the overlay has the keyboard's focus")
         wait_for(self.step_name, lambda: self.compositor.focused_window_of(self.app.pid), STEP_SECONDS)
         self.passed()
+
+        if getattr(self.compositor, "native", False):
+            # Bare mutter has no screenshot of a Wayland window to give (gnome-shell's service is not in it).
+            self.step("Esc held 4 s, then let go, lifts the overlay (no pictures natively under bare mutter)")
+            release = self.compositor.hold("Escape", 4)
+            time.sleep(4)
+            release()
+            _, seconds = wait_for(self.step_name, lambda: not any(self.covered()), STEP_SECONDS)
+            self.passed(f"no window of ours covers a monitor {seconds:.2f} s later")
+            self.finish(session)
+            return
 
         self.step("the exercise on one monitor, the backdrop alone on the other")
 
@@ -424,6 +541,9 @@ class WaylandWalk:
         _, seconds = wait_for(self.step_name, lambda: not any(self.covered()), STEP_SECONDS)
         self.passed(f"no window of ours covers a monitor {seconds:.2f} s later")
 
+        self.finish(session)
+
+    def finish(self, session):
         if self.kind == "mutter":
             self.step("the idle time comes from mutter's IdleMonitor")
             idle, _ = wait_for(self.step_name, lambda: idle_time_answered(self.processes.log("bus-monitor")),
@@ -456,7 +576,7 @@ def main():
     build, fixtures = (os.path.abspath(path) for path in sys.argv[1:3])
     kind = sys.argv[4]
     artifacts = sys.argv[5] if len(sys.argv) > 5 else os.path.join(build, "EndToEnd", kind)
-    platform = sys.argv[6] if len(sys.argv) > 6 else "xcb"
+    platform = sys.argv[6] if len(sys.argv) > 6 else PLATFORMS[kind]
     os.makedirs(artifacts, exist_ok=True)
     for name in os.listdir(artifacts):
         if name == "brevora.log" or (name.startswith(f"{kind}-{platform}-") and name.endswith(".png")):

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
@@ -57,6 +58,9 @@ OverlayPanel::OverlayPanel(bool isPrimary, QRect geometry, QScreen* screen, bool
         windowHandle()->setScreen(screen);
     }
     setGeometry(geometry);
+    // A Wayland compositor places windows itself: only a full-screen window lands on the screen it names, over all
+    // of it and above the windows there.
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) setWindowState(Qt::WindowFullScreen);
     surface_->setGeometry(rect());
 }
 
