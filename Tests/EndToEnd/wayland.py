@@ -15,10 +15,10 @@ windows as XWayland holds them and keys through XTest; under mutter natively wha
 WAYLAND_DEBUG log: outputs, the sizes of our windows, the keyboard's focus) and keys through mutter's RemoteDesktop. The
 idle time: dbus-monitor on the session bus.
 
-Usage: wayland.py BUILD FIXTURES STRINGS {mutter,sway} [ARTIFACTS] [PLATFORM]
+Usage: wayland.py BUILD FIXTURES STRINGS {mutter,sway} [ARTIFACTS] [PLATFORM] [--skip=WHY]
 PLATFORM is Qt's: xcb (through XWayland) or wayland (native); by default xcb on mutter, wayland on sway.
 Screenshots go to ARTIFACTS (default: BUILD/EndToEnd/<compositor>). Exit status 77 (a skip) only when the
-compositor cannot start."""
+compositor cannot start, or when the build asks for one and says why."""
 
 import glob
 import json
@@ -570,13 +570,18 @@ def idle_time_answered(said):
 
 
 def main():
-    if len(sys.argv) not in (5, 6, 7) or sys.argv[4] not in COMPOSITORS:
+    skip = [argument[len("--skip="):] for argument in sys.argv[1:] if argument.startswith("--skip=")]
+    arguments = [argument for argument in sys.argv[1:] if not argument.startswith("--skip=")]
+    if len(arguments) not in (4, 5, 6) or arguments[3] not in COMPOSITORS:
         print(__doc__, file=sys.stderr)
         return 2
-    build, fixtures = (os.path.abspath(path) for path in sys.argv[1:3])
-    kind = sys.argv[4]
-    artifacts = sys.argv[5] if len(sys.argv) > 5 else os.path.join(build, "EndToEnd", kind)
-    platform = sys.argv[6] if len(sys.argv) > 6 else PLATFORMS[kind]
+    if skip:
+        print(f"SKIPPED: {skip[0]}", flush=True)
+        return SKIPPED
+    build, fixtures = (os.path.abspath(path) for path in arguments[:2])
+    kind = arguments[3]
+    artifacts = arguments[4] if len(arguments) > 4 else os.path.join(build, "EndToEnd", kind)
+    platform = arguments[5] if len(arguments) > 5 else PLATFORMS[kind]
     os.makedirs(artifacts, exist_ok=True)
     for name in os.listdir(artifacts):
         if name == "brevora.log" or (name.startswith(f"{kind}-{platform}-") and name.endswith(".png")):
