@@ -6,14 +6,15 @@ fresh home where Claude Code is set up.
 One walk: the onboarding window appears and Return connects Claude Code; the hook tool brings the exercise overlay
 onto both monitors, each covered whole by a window of ours, the keyboard's focus on it; pictures of both
 monitors show the exercise on one and the backdrop on the other; Esc held (not before 3 s)
-snoozes; the overlay leaves both monitors; under mutter the idle time is read from mutter's IdleMonitor; SIGTERM
-ends the program with exit status 0.
+snoozes; the overlay leaves both monitors; under mutter the idle time is read from mutter's IdleMonitor; a locked
+screen is read from logind; SIGTERM ends the program with exit status 0.
 
 What the test reads: under sway its window tree (`swaymsg -t get_tree`), its screenshots (`grim`) and keys typed
 through the compositor (`wtype`); under mutter through XWayland the X window tree and focus, the pixels of our
 windows as XWayland holds them and keys through XTest; under mutter natively what mutter told the program (its
 WAYLAND_DEBUG log: outputs, the sizes of our windows, the keyboard's focus) and keys through mutter's RemoteDesktop. The
-idle time: dbus-monitor on the session bus.
+idle time and the lock state: dbus-monitor on the session bus and on the system bus, where python3-dbusmock's logind
+stands for the machine's.
 
 Usage: wayland.py BUILD FIXTURES STRINGS {mutter,sway} [ARTIFACTS] [PLATFORM] [--skip=WHY]
 PLATFORM is Qt's: xcb (through XWayland) or wayland (native); by default xcb on mutter, wayland on sway.
@@ -429,6 +430,9 @@ class WaylandWalk:
             # What the program asks mutter's IdleMonitor and what it answers.
             self.processes.start("bus-monitor", ["dbus-monitor", "--address", session.address,
                                                  "type='method_call',member='GetIdletime'", "type='method_return'"])
+        self.step("logind on the system bus, with the user's session")
+        self.logind = Logind(self.processes, system)
+        self.passed(self.logind.session)
 
         self.step("the program starts on a fresh home")
         self.work = os.path.join(self.home, "work")
@@ -550,11 +554,55 @@ class WaylandWalk:
                                STEP_SECONDS)
             self.passed(f"GetIdletime answered {idle} ms")
 
+        self.step("a prompt on a locked screen: the lock is read from logind")
+        # The desk's signals are read at each prompt.
+        self.logind.lock()
+        desktop.run_hook(self.home, "UserPromptSubmit",
+                         desktop.claude_payload(self.fixtures, "claude-user-prompt-submit.json", self.home, self.work))
+        wait_for(self.step_name, self.logind.read_locked, STEP_SECONDS)
+        self.passed(f"the program's GetAll of {self.logind.session} answered LockedHint true")
+
         self.step("SIGTERM ends it within 3 s")
         status, seconds = desktop.end(self.app, 3)
         if status != 0:
             raise Failed(f"{self.step_name}: exit status {status} after {seconds:.1f} s")
         self.passed(f"exit 0 after {seconds:.2f} s")
+
+
+class Logind:
+    """python3-dbusmock's logind on the system bus with one active session, the one GetSession("auto") names, and
+    dbus-monitor listening to what the program asks of it."""
+
+    def __init__(self, processes, system):
+        environment = dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=system.address)
+        processes.start("logind", ["/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"],
+                        env=environment)
+        wait_for("logind on the system bus", lambda: system.has_owner("org.freedesktop.login1"), START_SECONDS)
+        import dbus
+        manager = system.connection.get_object("org.freedesktop.login1", "/org/freedesktop/login1")
+        self.session = str(dbus.Interface(manager, "org.freedesktop.DBus.Mock").AddSession(
+            "auto", "seat0", dbus.UInt32(os.getuid()), "user", True))
+        self.object = system.connection.get_object("org.freedesktop.login1", self.session)
+        self.processes = processes
+        processes.start("system-monitor", ["dbus-monitor", "--address", system.address,
+                                           f"type='method_call',member='GetAll',path='{self.session}'",
+                                           "type='method_return'"])
+
+    def lock(self):
+        self.object.SetLockedHint(True, dbus_interface="org.freedesktop.login1.Session")
+
+    def read_locked(self):
+        """Whether the program asked for the session's properties and was told it is locked."""
+        said = self.processes.log("system-monitor")
+        asked = set(re.findall(r"method call .* sender=(\S+) -> destination=\S+ serial=(\d+) path=" +
+                               re.escape(self.session) + r"; interface=org\.freedesktop\.DBus\.Properties; "
+                               r"member=GetAll", said))
+        for reply in re.split(r"\n(?=\S)", said):
+            found = re.match(r"method return .* -> destination=(\S+) serial=\d+ reply_serial=(\d+)", reply)
+            if found and found.groups() in asked and re.search(
+                    r'string "LockedHint"\s+variant\s+boolean true', reply):
+                return True
+        return False
 
 
 def idle_time_answered(said):
