@@ -41,7 +41,9 @@ from desktop import Failed, Unavailable, wait_for  # noqa: E402
 SKIPPED = 77
 START_SECONDS = 90
 STEP_SECONDS = 90
-# The sizes the issue of two unlike monitors asks for, side by side.
+# Room for the sanitized build's leak check at exit (see walk.py).
+EXIT_SECONDS = 20
+# Two unlike monitors, side by side.
 MONITORS = [(1280, 800), (1470, 956)]
 
 
@@ -562,8 +564,8 @@ class WaylandWalk:
         wait_for(self.step_name, self.logind.read_locked, STEP_SECONDS)
         self.passed(f"the program's GetAll of {self.logind.session} answered LockedHint true")
 
-        self.step("SIGTERM ends it within 3 s")
-        status, seconds = desktop.end(self.app, 3)
+        self.step("SIGTERM ends it with exit status 0")
+        status, seconds = desktop.end(self.app, EXIT_SECONDS)
         if status != 0:
             raise Failed(f"{self.step_name}: exit status {status} after {seconds:.1f} s")
         self.passed(f"exit 0 after {seconds:.2f} s")
