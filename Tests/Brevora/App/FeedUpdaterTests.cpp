@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -477,16 +479,27 @@ TEST(UpdateStaging, TheArchivesOwnersAndModesStayOut) {
 TEST(UpdateStaging, TheRelauncherStartsTheProgramOnceTheProcessHasGone) {
     TemporaryDirectory folder;
     const auto marker = folder / "started";
+    // The waited-for process lives until the test closes its pipe, however slowly the machine runs; the pipe is
+    // closed on exec, so that a program the test starts does not hold it open.
+    int release[2];
+    ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
     const pid_t waited = ::fork();
     if (waited == 0) {
-        ::usleep(300'000);
+        ::close(release[1]);
+        char byte;
+        while (::read(release[0], &byte, 1) < 0 && errno == EINTR) {
+        }
         ::_exit(0);
     }
+    ::close(release[0]);
     ASSERT_TRUE(UpdateStaging::relaunchWhenGone(waited, "/usr/bin/touch", {marker.string()}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(fs::exists(marker));
+    ::close(release[1]);
     int status = 0;
     ::waitpid(waited, &status, 0);
-    for (int i = 0; i < 300 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(fs::exists(marker));
 }

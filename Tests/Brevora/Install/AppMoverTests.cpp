@@ -3,6 +3,8 @@
 #include "BrevoraCore/Store/AutostartEntry.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <csignal>
 #include <sstream>
 #include <filesystem>
@@ -210,19 +212,28 @@ TEST(AppMover, TheEjectScriptWaitsForTheProcessThenTriesThreeTimes) {
     const auto tool = folder / "udisksctl";
     writeFile(tool, "#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/tries\"\nexit 1\n");
     fs::permissions(tool, fs::perms::owner_all);
+    // The waited-for process lives until the test closes its pipe, however slowly the machine runs; the pipe is
+    // closed on exec, so that a program the test starts does not hold it open.
+    int release[2];
+    ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
     const pid_t waited = fork();
     if (waited == 0) {
-        ::usleep(300000);
+        ::close(release[1]);
+        char byte;
+        while (::read(release[0], &byte, 1) < 0 && errno == EINTR) {
+        }
         _exit(0);
     }
+    ::close(release[0]);
     const auto arguments = AppMover::ejectArguments("/dev/loop9", waited, tool.string());
     ASSERT_TRUE(AppMover::startDetached("/bin/sh", arguments));
-    ::usleep(100000);
+    ::usleep(300000);
     EXPECT_FALSE(fs::exists(folder / "tries"));
+    ::close(release[1]);
     ::waitpid(waited, nullptr, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return fs::exists(folder / "tries") && readFile(folder / "tries").size() >= 3 * 50;
-    }, 8000));
+    }, 30000));
     EXPECT_EQ(readFile(folder / "tries"),
               std::string("unmount --block-device /dev/loop9 --no-user-interaction\n") +
                   "unmount --block-device /dev/loop9 --no-user-interaction\n" +
