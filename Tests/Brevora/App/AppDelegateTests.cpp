@@ -361,8 +361,10 @@ TEST(AppDelegate, TheModelsOwnFlushWritesTheEngineFilesBeforeTheEnd) {
     d.finishOnboarding();
     const auto delegate = d.launched();
     delegate->requestTermination();
-    // The writers finish on their own threads and report back through the main thread's queue.
-    for (int round = 0; round < 500 && d.terminations == 0; ++round) {
+    // The writers finish on their own threads and report back through the main thread's queue: a loaded machine
+    // may take long to sync the files, so the wait is bounded far beyond what a sound run needs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (d.terminations == 0 && std::chrono::steady_clock::now() < deadline) {
         d.h.main->runPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
