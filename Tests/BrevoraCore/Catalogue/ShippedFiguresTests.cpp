@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -60,19 +61,47 @@ double seconds(const XMLElement& animation, const std::string& key) {
     return value.size() == 1 ? value[0] : 0;
 }
 
+// One animateTransform, read once: its steps, its timing, and the transform its element holds of its own.
+struct Track {
+    std::vector<std::vector<double>> steps;
+    double begin = 0;
+    double dur = 0;
+    bool translate = false;
+    std::vector<double> own;
+};
+
+// An element's animations and the elements below it that animate, in document order.
+struct Animated {
+    std::vector<Track> tracks;
+    std::vector<Animated> children;
+};
+
+Animated animated(const XMLElement& element) {
+    Animated out;
+    for (const auto& child : element.children) {
+        if (child.name != "animateTransform") continue;
+        Track track{listed(child), seconds(child, "begin"), seconds(child, "dur"),
+                    attribute(child, "type") == "translate", {}};
+        std::string own = attribute(element, "transform");
+        auto open = own.find('(');
+        if (open != std::string::npos) track.own = numbers(own.substr(open + 1, own.find(')') - open - 1));
+        out.tracks.push_back(std::move(track));
+    }
+    for (const auto& child : element.children) {
+        Animated below = animated(child);
+        if (!below.tracks.empty() || !below.children.empty()) out.children.push_back(std::move(below));
+    }
+    return out;
+}
+
 // Where an animation stands at a moment, as a standard player reads it: before its begin the element keeps its
 // own transform.
-std::vector<double> at(const XMLElement& parent, const XMLElement& animation, double t) {
-    auto steps = listed(animation);
-    double begin = seconds(animation, "begin"), dur = seconds(animation, "dur");
-    if (steps.empty() || dur <= 0) return {};
-    if (t < begin) {
-        std::string own = attribute(parent, "transform");
-        auto open = own.find('(');
-        return open == std::string::npos ? std::vector<double>{} : numbers(own.substr(open + 1, own.find(')') - open - 1));
-    }
+std::vector<double> at(const Track& track, double t) {
+    const auto& steps = track.steps;
+    if (steps.empty() || track.dur <= 0) return {};
+    if (t < track.begin) return track.own;
     if (steps.size() == 1) return steps[0];
-    double position = std::fmod(t - begin, dur) / dur * double(steps.size() - 1);
+    double position = std::fmod(t - track.begin, track.dur) / track.dur * double(steps.size() - 1);
     std::size_t k = std::min(steps.size() - 2, std::size_t(position));
     double fraction = position - double(k);
     std::vector<double> out(std::max(steps[k].size(), steps[k + 1].size()), 0.0);
@@ -84,11 +113,10 @@ std::vector<double> at(const XMLElement& parent, const XMLElement& animation, do
 }
 
 // Everything on the canvas that an animation places at a moment; what is off the canvas counts as one mark.
-void pose(const XMLElement& element, double t, bool hidden, std::vector<double>& out) {
-    for (const auto& child : element.children) {
-        if (child.name != "animateTransform") continue;
-        auto value = at(element, child, t);
-        if (attribute(child, "type") == "translate" && !value.empty() &&
+void pose(const Animated& element, double t, bool hidden, std::vector<double>& out) {
+    for (const auto& track : element.tracks) {
+        auto value = at(track, t);
+        if (track.translate && !value.empty() &&
             std::abs(value.size() > 1 ? value[1] : 0) + std::abs(value[0]) >= offStage)
             hidden = true;
         if (hidden) {
@@ -108,14 +136,15 @@ double stillShare(const std::string& text) {
         if (element->name == "animateTransform") loop = std::max(loop, seconds(*element, "dur"));
     }
     if (loop <= 0) return 1;
+    const Animated figure = animated(root);
     // A second loop, so that animations that begin late are in step.
     const int samples = 2000;
     std::vector<double> before;
-    pose(root, loop, false, before);
+    pose(figure, loop, false, before);
     int still = 0;
     for (int i = 1; i <= samples; ++i) {
         std::vector<double> now;
-        pose(root, loop + loop * i / samples, false, now);
+        pose(figure, loop + loop * i / samples, false, now);
         if (distance(now, before) < 0.01) ++still;
         before = std::move(now);
     }
@@ -256,17 +285,21 @@ bool heldStill(const Version& version) {
 
 TEST(ShippedFigures, AHeldPositionStaysStillForMostOfItsLoop) {
     auto folder = resourceDirectory() / "Exercises";
+    // Many versions share a figure: each is measured once.
+    std::map<std::string, double> shares;
     for (const auto& version : testing::shippedCatalogue().versions()) {
         if (!heldStill(version)) continue;
         SCOPED_TRACE(version.id.rawValue);
-        EXPECT_GE(stillShare(testing::readFile(folder / version.figureFile())), 2.0 / 3);
+        auto [share, fresh] = shares.try_emplace(version.figureFile());
+        if (fresh) share->second = stillShare(testing::readFile(folder / version.figureFile()));
+        EXPECT_GE(share->second, 2.0 / 3);
     }
 }
 
 // What an animated figure shows at a moment: every placed drawing, as the standard player reads it.
-std::vector<double> pictureAt(const XMLElement& root, double t) {
+std::vector<double> pictureAt(const Animated& figure, double t) {
     std::vector<double> out;
-    pose(root, t, false, out);
+    pose(figure, t, false, out);
     return out;
 }
 
@@ -287,6 +320,7 @@ TEST(ShippedFigures, AHoldRunsOnTheCardsClockAndChangesSidesOnTheSwitchCall) {
         if (version.dose.stages.front().mode != DoseMode::hold) continue;
         SCOPED_TRACE(version.id.rawValue);
         XMLElement root = XMLElement::parse(testing::readFile(folder / version.figureFile()));
+        const Animated figure = animated(root);
         const double card = version.seconds, loop = loopSeconds(root);
         ASSERT_NEAR(loop, card, 0.01);
         const int sides = version.sides == Sides::eachSide ? 2 : 1;
@@ -295,9 +329,9 @@ TEST(ShippedFigures, AHoldRunsOnTheCardsClockAndChangesSidesOnTheSwitchCall) {
         for (int side = 0; side < sides; ++side) {
             // A second loop, so that animations that begin late are in step.
             const double begin = loop + side * share;
-            held.push_back(pictureAt(root, begin + share / 2));
+            held.push_back(pictureAt(figure, begin + share / 2));
             for (double t = begin + easeIn + step; t < begin + share - easeOut; t += step) {
-                ASSERT_LT(distance(pictureAt(root, t), held.back()), 0.01)
+                ASSERT_LT(distance(pictureAt(figure, t), held.back()), 0.01)
                     << "side " << side + 1 << " moves at " << t - loop << " s";
             }
         }
