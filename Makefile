@@ -8,9 +8,11 @@ SMOKE_FUZZ_SECONDS ?= 15
 bootstrap:
 	@scripts/bootstrap
 
+# Every target holds its build folder's lock (scripts/lock-build): a second `make` on the same folder waits.
+LOCK = scripts/lock-build
+
 build: bootstrap
-	@cmake --preset dev >/dev/null
-	@cmake --build --preset dev -j $(JOBS)
+	@$(LOCK) build/dev sh -c 'cmake --preset dev >/dev/null && cmake --build --preset dev -j $(JOBS)'
 
 # Builds everything and starts Brevora.
 run: build
@@ -18,28 +20,25 @@ run: build
 
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then a short run of each fuzz target.
 test: bootstrap
-	@cmake --preset test >/dev/null
-	@cmake --build --preset test -j $(JOBS)
-	@ctest --preset test -j $(JOBS)
+	@$(LOCK) build/test sh -c 'cmake --preset test >/dev/null && cmake --build --preset test -j $(JOBS) && \
+	  ctest --preset test -j $(JOBS)'
 	@$(MAKE) --no-print-directory fuzz-run SECONDS=$(SMOKE_FUZZ_SECONDS)
 
 tsan: bootstrap
-	@cmake --preset tsan >/dev/null
-	@cmake --build --preset tsan -j $(JOBS)
-	@ctest --preset tsan -j $(JOBS)
+	@$(LOCK) build/tsan sh -c 'cmake --preset tsan >/dev/null && cmake --build --preset tsan -j $(JOBS) && \
+	  ctest --preset tsan -j $(JOBS)'
 
 fuzz: bootstrap
 	@$(MAKE) --no-print-directory fuzz-run SECONDS=$(FUZZ_SECONDS)
 
+# Runs the fuzz targets JOBS at a time.
 fuzz-run:
-	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
-	@scripts/run-fuzzers build/fuzz $(SECONDS)
+	@$(LOCK) build/fuzz sh -c 'cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS) && \
+	  scripts/run-fuzzers build/fuzz $(SECONDS) $(JOBS)'
 
 bench: bootstrap
-	@cmake --preset bench >/dev/null
-	@cmake --build --preset bench -j $(JOBS)
-	@scripts/run-benchmarks build/bench
+	@$(LOCK) build/bench sh -c 'cmake --preset bench >/dev/null && cmake --build --preset bench -j $(JOBS) && \
+	  scripts/run-benchmarks build/bench'
 
 # Draws every exercise figure as the overlay shows it: build/figures/sheet-N.png, a row a figure, its still and
 # 8 frames of its loop at 216 px (27 % of an 800-pixel-high screen), white on the overlay's dark backdrop.
