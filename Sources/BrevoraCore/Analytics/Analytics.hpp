@@ -45,7 +45,7 @@ public:
     static constexpr TimeInterval backoffCap = 21600;
     // 395 days.
     static constexpr TimeInterval installIDLifetime = 34'128'000;
-    static constexpr std::string_view library = "brevora-mac";
+    static constexpr std::string_view library = "brevora-linux";
 
     static constexpr const char* firstLaunchKey = "analytics.firstLaunchAt";
     static constexpr const char* installIDKey = "analytics.installID";

@@ -14,12 +14,8 @@ constexpr std::size_t longestVersion = 16;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
-std::string systemVersion(const OperatingSystemVersion& os) {
-    const auto component = [](std::int64_t number) { return std::to_string(std::max<std::int64_t>(number, 0)); };
-    return component(os.majorVersion) + "." + component(os.minorVersion);
-}
-
-// A text that is not a closed word is sent as "unknown"; the version rules already make that unreachable.
+// A text that is not a closed word is sent as "unknown": the versions' rule makes that unreachable for them, but
+// the os-release file is the distribution's free text.
 AnalyticsValue wordOrUnknown(const std::string& text) {
     if (auto word = AnalyticsWord::checked(text)) return AnalyticsValue::word(std::move(*word));
     return AnalyticsValue::word(AnalyticsWord::constant("unknown"));
@@ -27,14 +23,15 @@ AnalyticsValue wordOrUnknown(const std::string& text) {
 
 } // namespace
 
-AnalyticsContext::AnalyticsContext(const BuildInfo& info, OperatingSystemVersion os, Arch arch,
+AnalyticsContext::AnalyticsContext(const BuildInfo& info, OperatingSystemRelease os, Arch arch,
                                    const std::optional<std::string>& regionIdentifier, BuildKind buildKind)
     : appVersion_(version(info.text("CFBundleShortVersionString")).value_or("unknown")),
-      build_(version(info.text("CFBundleVersion")).value_or("unknown")), macOSVersion_(systemVersion(os)),
+      build_(version(info.text("CFBundleVersion")).value_or("unknown")), osName_(std::move(os.name)),
+      osVersion_(os.version.value_or("unknown")),
       arch_(arch), region_(region(regionIdentifier)), buildKind_(buildKind) {}
 
 AnalyticsContext AnalyticsContext::current(const BuildInfo& info, BuildKind buildKind) {
-    return AnalyticsContext(info, OperatingSystemVersion::current(), currentArch,
+    return AnalyticsContext(info, OperatingSystemRelease::current(), currentArch,
                             regionOfLocale(icu::Locale::getDefault().getBaseName()), buildKind);
 }
 
@@ -64,7 +61,8 @@ std::map<std::string, AnalyticsValue> AnalyticsContext::properties() const {
         {"app_version", wordOrUnknown(appVersion_)},
         {"build", wordOrUnknown(build_)},
         {"build_kind", AnalyticsValue::word(AnalyticsWord::constant(rawValue(buildKind_)))},
-        {"macos_version", wordOrUnknown(macOSVersion_)},
+        {"os_name", wordOrUnknown(osName_)},
+        {"os_version", wordOrUnknown(osVersion_)},
         {"arch", AnalyticsValue::word(AnalyticsWord::constant(rawValue(arch_)))},
     };
     if (region_)

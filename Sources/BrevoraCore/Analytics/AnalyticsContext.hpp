@@ -7,7 +7,7 @@
 
 #include "BrevoraCore/Analytics/AnalyticsValue.hpp"
 #include "BrevoraCore/Analytics/BuildInfo.hpp"
-#include "BrevoraCore/Analytics/OperatingSystemVersion.hpp"
+#include "BrevoraCore/Analytics/OperatingSystemRelease.hpp"
 #include "BrevoraCore/Support/NamedEnum.hpp"
 
 namespace brevora {
@@ -27,12 +27,12 @@ public:
 #endif
 
     // Versions from the build's "CFBundleShortVersionString" and "CFBundleVersion" ("unknown" when absent or
-    // malformed), the system version as major.minor, and the region when it has a region's form.
-    AnalyticsContext(const BuildInfo& info, OperatingSystemVersion os, Arch arch,
+    // malformed), the distribution's name and version, and the region when it has a region's form.
+    AnalyticsContext(const BuildInfo& info, OperatingSystemRelease os, Arch arch,
                      const std::optional<std::string>& regionIdentifier, BuildKind buildKind);
 
-    // The context of this run: the shipped build facts, the kernel's version, this build's architecture and the
-    // region of the user's locale.
+    // The context of this run: the shipped build facts, the distribution's os-release file, this build's
+    // architecture and the region of the user's locale.
     static AnalyticsContext current(const BuildInfo& info, BuildKind buildKind);
 
     // A version text made only of ASCII digits and inner full stops, at most 16 characters; absent otherwise.
@@ -44,13 +44,14 @@ public:
 
     const std::string& appVersion() const { return appVersion_; }
     const std::string& build() const { return build_; }
-    const std::string& macOSVersion() const { return macOSVersion_; }
+    const std::string& osName() const { return osName_; }
+    const std::string& osVersion() const { return osVersion_; }
     Arch arch() const { return arch_; }
     const std::optional<std::string>& region() const { return region_; }
     BuildKind buildKind() const { return buildKind_; }
 
-    // The context as event properties: "app_version", "build", "build_kind", "macos_version", "arch" and, when
-    // known, "region". The key "macos_version" is the service's name for the system version.
+    // The context as event properties: "app_version", "build", "build_kind", "os_name", "os_version", "arch" and,
+    // when known, "region". A name or version that is not a closed word is sent as "unknown".
     std::map<std::string, AnalyticsValue> properties() const;
 
     friend bool operator==(const AnalyticsContext&, const AnalyticsContext&) = default;
@@ -58,7 +59,8 @@ public:
 private:
     std::string appVersion_;
     std::string build_;
-    std::string macOSVersion_;
+    std::string osName_;
+    std::string osVersion_;
     Arch arch_;
     std::optional<std::string> region_;
     BuildKind buildKind_;

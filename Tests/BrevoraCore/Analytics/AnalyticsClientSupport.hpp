@@ -86,7 +86,7 @@ private:
 inline AnalyticsContext testContext() {
     BuildInfo info;
     info.entries = {{"CFBundleShortVersionString", "1.4.2"}, {"CFBundleVersion", "88"}};
-    return AnalyticsContext(info, OperatingSystemVersion{6, 1, 0}, AnalyticsContext::Arch::x86_64, "GB",
+    return AnalyticsContext(info, OperatingSystemRelease{"debian", "12"}, AnalyticsContext::Arch::x86_64, "GB",
                             AnalyticsContext::BuildKind::release);
 }
 

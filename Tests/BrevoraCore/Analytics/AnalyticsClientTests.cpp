@@ -99,7 +99,7 @@ TEST(AnalyticsClient, EnvelopesCarryTheContextTheEventAndTheFixedProperties) {
     expected.insert_or_assign("from", AnalyticsValue::word(AnalyticsWord::constant("settings")));
     expected.insert_or_assign("$process_person_profile", AnalyticsValue::bool_(false));
     expected.insert_or_assign("$geoip_disable", AnalyticsValue::bool_(true));
-    expected.insert_or_assign("$lib", AnalyticsValue::word(AnalyticsWord::constant("brevora-mac")));
+    expected.insert_or_assign("$lib", AnalyticsValue::word(AnalyticsWord::constant("brevora-linux")));
     expected.insert_or_assign("source", AnalyticsValue::word(AnalyticsWord::constant("app")));
     EXPECT_EQ(envelope.properties, expected);
 }

@@ -14,7 +14,7 @@ TEST(BuildInfo, TheDefaultBuildCarriesItsVersionsButNoAnalyticsHostOrToken) {
     EXPECT_EQ(info.text("BVPostHogToken"), std::nullopt);
     EXPECT_EQ(AnalyticsConfig::make(info.text("BVPostHogToken"), info.text("BVPostHogHost")), std::nullopt);
 
-    const AnalyticsContext context(info, {6, 1, 0}, AnalyticsContext::Arch::x86_64, std::nullopt,
+    const AnalyticsContext context(info, {"debian", "12"}, AnalyticsContext::Arch::x86_64, std::nullopt,
                                    AnalyticsContext::BuildKind::release);
     EXPECT_NE(context.appVersion(), "unknown");
     EXPECT_NE(context.build(), "unknown");
