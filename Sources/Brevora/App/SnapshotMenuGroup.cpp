@@ -7,10 +7,10 @@
 #include <QColorSpace>
 #include <QFontMetricsF>
 #include <QIcon>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -83,12 +83,21 @@ double text(QPainter* painter, const QFont& font, const QColor& colour, const QS
     return height;
 }
 
-// The key beside Ctrl's sign, letters upper-cased as the menu shows them.
+// The shortcut as the tray menu sets it (Ctrl and the key), written the desktop's way.
 QString keyLabel(const std::string& key) {
-    std::string shown = key;
-    for (char& c : shown)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return QStringLiteral("\u2318") + qt(shown);
+    return QKeySequence(QStringLiteral("Ctrl+") + qt(key).toUpper()).toString(QKeySequence::NativeText);
+}
+
+// A footer line whose bracketed button label never breaks across lines: its spaces become no-break spaces.
+QString keepingButtonsWhole(const QString& line) {
+    QString kept = line;
+    bool inButton = false;
+    for (QChar& c : kept) {
+        if (c == u'[') inButton = true;
+        else if (c == u']') inButton = false;
+        else if (inButton && c == u' ') c = QChar::Nbsp;
+    }
+    return kept;
 }
 
 double item(QPainter* painter, const Look& look, const MenuModel::Item& item, QPointF at) {
@@ -165,7 +174,8 @@ double card(QPainter* painter, const Look& look, const SnapshotStage::MenuState&
     y += panel;
 
     for (const auto& line : SnapshotStage::iconAndFooter(state.model))
-        y += cardSpacing + text(painter, look.line, look.caption, qt(line), QPointF(at.x(), y), cardWidth);
+        y += cardSpacing +
+             text(painter, look.line, look.caption, keepingButtonsWhole(qt(line)), QPointF(at.x(), y), cardWidth);
     return y - at.y();
 }
 

@@ -6,7 +6,7 @@ namespace brevora {
 
 namespace {
 
-// The key equivalent as the menu shows it beside Ctrl's sign: letters upper-cased, other keys as they are.
+// The key equivalent as the tray menu shows it after "Ctrl+": letters upper-cased, other keys as they are.
 std::string shownKey(const std::string& key) {
     std::string shown = key;
     for (char& c : shown)
@@ -25,7 +25,7 @@ std::string line(const MenuModel::Entry& entry) {
     }
     const MenuModel::Item& item = *entry.item;
     std::string text = item.symbol ? "[" + *item.symbol + "] " + item.title : item.title;
-    if (item.keyEquivalent) text += "   \u2318" + shownKey(*item.keyEquivalent);
+    if (item.keyEquivalent) text += "   Ctrl+" + shownKey(*item.keyEquivalent);
     return text;
 }
 

@@ -140,7 +140,7 @@ TEST(SnapshotMenuText, WritesEveryBlockWithItsTitleIconAndFooterEvenWithoutRows)
                     "Window footer: Up to 3 exercises today \u00B7 3 this week [Pause for 1 Hour]\n"
                     "\n"
                     "## Keys\n"
-                    "[view-hidden] Hide   \u2318H\n"
+                    "[view-hidden] Hide   Ctrl+H\n"
                     "Icon: the key\n"
                     "Window footer: Up to 3 exercises today \u00B7 3 this week [Pause for 1 Hour]\n");
     EXPECT_EQ(snapshotMenuText({}), "");
