@@ -2,6 +2,7 @@
 // switch is read through the gallery, which draws with the toolkit.
 #include "Brevora/App/AppEnvironment.hpp"
 
+#include <exception>
 #include <system_error>
 
 #include "Brevora/App/AppModel.hpp"
@@ -13,6 +14,7 @@
 #include "BrevoraCore/Store/SessionEnvironment.hpp"
 #include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "BrevoraCore/Support/HomeDirectory.hpp"
+#include "BrevoraCore/Support/Log.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 
 // Last: the toolkit's `signals` keyword would rewrite the core headers' parameters of that name.
@@ -32,6 +34,15 @@ InstallLocation runningLocation(const std::filesystem::path& home) {
     return installLocation(program->parent_path().parent_path().string(), resolvedHome.string());
 }
 
+// An entry left by a copy that is gone (a cleaned build folder) would start nothing at every login.
+void removeStaleAutostartEntry(const AutostartEntry& entry) {
+    try {
+        if (entry.removeIfStale()) Log::info("Removed the autostart entry of a program that is gone");
+    } catch (const std::exception& error) {
+        Log::error(std::string("Autostart entry: ") + error.what());
+    }
+}
+
 } // namespace
 
 AppEnvironment AppEnvironment::standard(const std::filesystem::path& home) {
@@ -40,7 +51,9 @@ AppEnvironment AppEnvironment::standard(const std::filesystem::path& home) {
     environment.layout = FileLayout(supportDirectory(home));
     environment.catalogue = AppModel::loadCatalogue();
     environment.installLocation = runningLocation(home);
-    environment.useAutostartEntry(AutostartEntry::forUser(home), programPath());
+    const auto autostart = AutostartEntry::forUser(home);
+    removeStaleAutostartEntry(autostart);
+    environment.useAutostartEntry(autostart, programPath());
     environment.recordsAnalytics = !isTemporary(environment.installLocation);
     environment.analyticsSender = makeAnalyticsSender(environment.installLocation);
     environment.home = home;

@@ -1,5 +1,6 @@
 #include "BrevoraCore/Store/AutostartEntry.hpp"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include <sys/stat.h>
@@ -97,6 +98,13 @@ bool isFile(const std::string& program) {
            S_ISREG(status.st_mode);
 }
 
+// Gone, not merely unreadable: a path we may not look into is left to the user.
+bool isGone(const std::string& program) {
+    struct stat status {};
+    return !program.empty() && program.front() == '/' && ::stat(program.c_str(), &status) != 0 &&
+           (errno == ENOENT || errno == ENOTDIR);
+}
+
 } // namespace
 
 std::filesystem::path AutostartEntry::location(const std::filesystem::path& home, const char* xdgConfigHome) {
@@ -115,6 +123,15 @@ void AutostartEntry::write(const std::filesystem::path& program) const {
 }
 
 void AutostartEntry::remove() const { FileStore::removeIfPresent(file_); }
+
+bool AutostartEntry::removeIfStale() const {
+    const auto reading = FileStore::readFile(file_);
+    if (reading.status != FileStore::FileReading::Status::read) return false;
+    const auto program = read(reading.bytes).program;
+    if (!program || !isGone(*program)) return false;
+    remove();
+    return true;
+}
 
 LoginItemStatus AutostartEntry::status() const {
     const auto reading = FileStore::readFile(file_);

@@ -37,6 +37,10 @@ public:
     void write(const std::filesystem::path& program) const;
     // Nothing there is no error. Throws brevora::Error.
     void remove() const;
+    // Removes the entry when the program it starts is gone (its absolute path names nothing, as after the build
+    // folder it was written from was cleaned), so that login never tries a missing program; true when it did.
+    // A program that exists, a relative one and an entry without one are left alone. Throws brevora::Error.
+    bool removeIfStale() const;
     // enabled only when the entry is there, neither hidden nor disabled, and its program is a file. Never throws.
     LoginItemStatus status() const;
 

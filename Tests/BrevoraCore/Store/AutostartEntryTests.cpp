@@ -52,6 +52,7 @@ TEST(AutostartEntry, OnWritesTheEntryAndOffRemovesIt) {
     EXPECT_EQ(std::vector<fs::directory_entry>(fs::directory_iterator(entry.file().parent_path()), {}).size(), 0U);
 }
 
+// Each entry's status, and whether the start's clean-up removes it because its program is gone.
 TEST(AutostartEntry, StatusFollowsWhatTheUserAndTheSystemLeftInTheEntry) {
     TemporaryDirectory home;
     const fs::path program = home / "brevora";
@@ -62,6 +63,7 @@ TEST(AutostartEntry, StatusFollowsWhatTheUserAndTheSystemLeftInTheEntry) {
         std::string name;
         std::string text;
         LoginItemStatus expected;
+        bool stale = false;
     };
     const std::vector<Case> cases = {
         {"plain", "[Desktop Entry]\nType=Application\n" + exec, LoginItemStatus::enabled},
@@ -73,8 +75,10 @@ TEST(AutostartEntry, StatusFollowsWhatTheUserAndTheSystemLeftInTheEntry) {
         {"keys of another group", "[Desktop Entry]\n" + exec + "[Desktop Action x]\nHidden=true\n",
          LoginItemStatus::enabled},
         {"hidden and program missing", "[Desktop Entry]\nExec=/nowhere/brevora\nHidden=true\n",
-         LoginItemStatus::notRegistered},
-        {"program missing", "[Desktop Entry]\nExec=/nowhere/brevora\n", LoginItemStatus::notFound},
+         LoginItemStatus::notRegistered, true},
+        {"program missing", "[Desktop Entry]\nExec=/nowhere/brevora\n", LoginItemStatus::notFound, true},
+        {"program below a file", "[Desktop Entry]\nExec=" + program.native() + "/bin/brevora\n",
+         LoginItemStatus::notFound, true},
         {"program is a folder", "[Desktop Entry]\nExec=" + home.path().native() + "\n", LoginItemStatus::notFound},
         {"program not absolute", "[Desktop Entry]\nExec=brevora\n", LoginItemStatus::notFound},
         {"no Exec", "[Desktop Entry]\nType=Application\n", LoginItemStatus::notFound},
@@ -84,10 +88,13 @@ TEST(AutostartEntry, StatusFollowsWhatTheUserAndTheSystemLeftInTheEntry) {
     for (const auto& c : cases) {
         writeFile(entry.file(), c.text);
         EXPECT_EQ(entry.status(), c.expected) << c.name;
+        EXPECT_EQ(entry.removeIfStale(), c.stale) << c.name;
+        EXPECT_EQ(fs::exists(entry.file()), !c.stale) << c.name;
     }
     fs::remove(entry.file());
     fs::create_directory(entry.file());
     EXPECT_EQ(entry.status(), LoginItemStatus::notRegistered) << "a folder in the entry's place";
+    EXPECT_FALSE(entry.removeIfStale()) << "a folder in the entry's place";
 }
 
 TEST(AutostartEntry, QuotesTheProgramAsDesktopEntryReadersExpect) {
