@@ -38,6 +38,8 @@ struct AppEnvironment {
     // Absent when the library could not be read: the model runs without exercises.
     std::optional<Catalogue> catalogue;
     InstallLocation installLocation = InstallLocation::elsewhere;
+    // Run from a build folder, not an installed copy: opening at login stays off until the user asks for it.
+    bool runsFromBuildTree = false;
     // Main thread.
     std::function<LoginItemStatus()> loginItemStatus = [] { return LoginItemStatus::notRegistered; };
     // Main thread; throws `Error` when the item could not be changed.

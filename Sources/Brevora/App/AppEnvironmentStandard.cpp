@@ -34,6 +34,13 @@ InstallLocation runningLocation(const std::filesystem::path& home) {
     return installLocation(program->parent_path().parent_path().string(), resolvedHome.string());
 }
 
+// A build folder keeps CMake's cache beside "bin"; an installed tree has none.
+bool isRunFromBuildTree() {
+    const auto program = programPath();
+    std::error_code error;
+    return program && std::filesystem::exists(program->parent_path().parent_path() / "CMakeCache.txt", error);
+}
+
 // An entry left by a copy that is gone (a cleaned build folder) would start nothing at every login.
 void removeStaleAutostartEntry(const AutostartEntry& entry) {
     try {
@@ -51,6 +58,7 @@ AppEnvironment AppEnvironment::standard(const std::filesystem::path& home) {
     environment.layout = FileLayout(supportDirectory(home));
     environment.catalogue = AppModel::loadCatalogue();
     environment.installLocation = runningLocation(home);
+    environment.runsFromBuildTree = isRunFromBuildTree();
     const auto autostart = AutostartEntry::forUser(home);
     removeStaleAutostartEntry(autostart);
     environment.useAutostartEntry(autostart, programPath());

@@ -62,6 +62,7 @@ AppModel::AppModel(Private, AppEnvironment environment)
       ledgerStore_(*defaults_),
       layout_(std::move(environment.layout)),
       installLocation_(environment.installLocation),
+      runsFromBuildTree_(environment.runsFromBuildTree),
       readLoginItemStatus_(std::move(environment.loginItemStatus)),
       writeLoginItem_(std::move(environment.setLoginItem)),
       installer_(environment.home, HelperInstaller::installedPath(layout_.root()).string(),
@@ -86,6 +87,8 @@ AppModel::AppModel(Private, AppEnvironment environment)
       requestTermination_(std::move(environment.requestTermination)) {
     const Date start = now();
     settings_ = store_.load(calendar_, layout_.arePromptsOff());
+    // A build folder's program goes with its next clean build, so an entry would soon start nothing.
+    if (runsFromBuildTree_ && !defaults_->value("openAtLogin")) settings_.openAtLogin = false;
     settings_.removeExpiredHides(start);
     ledger_ = ledgerStore_.load().value_or(AgentLedger{});
     soundPlayer_->chimeEnabled = settings_.sound;

@@ -106,6 +106,7 @@ public:
     void setExercisesPane(ExercisesPaneState pane) { store(exercisesPane_, std::move(pane), "exercisesPane"); }
 
     InstallLocation installLocation() const { return installLocation_; }
+    bool runsFromBuildTree() const { return runsFromBuildTree_; }
     const std::optional<Catalogue>& catalogue() const { return catalogue_; }
     const Calendar& calendar() const { return calendar_; }
     const std::shared_ptr<Analytics>& analytics() const { return analytics_; }
@@ -293,6 +294,7 @@ private:
     AgentLedger::Store ledgerStore_;
     FileLayout layout_;
     InstallLocation installLocation_;
+    bool runsFromBuildTree_;
     std::function<LoginItemStatus()> readLoginItemStatus_;
     std::function<void(bool)> writeLoginItem_;
     HookInstaller installer_;

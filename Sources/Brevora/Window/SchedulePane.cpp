@@ -136,8 +136,14 @@ SchedulePane::SchedulePane(std::shared_ptr<AppModel> model, QWidget* parent)
         model_->setOpenAtLogin(on);
         refresh();
     });
-    app->addRow(FormRows::labelled(FormRows::text(fromStd(Strings::Window::Schedule::openAtLogin())), login_));
     QLabel* detail = nullptr;
+    // A build folder's copy says so: the entry would start that folder's program.
+    app->addRow(FormRows::labelled(
+        model_->runsFromBuildTree()
+            ? FormRows::titleWithDetail(fromStd(Strings::Window::Schedule::openAtLogin()), detail,
+                                        fromStd(Strings::Window::Schedule::openAtLoginBuildFolder()))
+            : FormRows::text(fromStd(Strings::Window::Schedule::openAtLogin())),
+        login_));
     update_ = FormRows::switchFor(fromStd(Strings::Window::Schedule::installUpdates()));
     connect(update_, &QCheckBox::clicked, this, [this](bool on) {
         model_->setInstallUpdatesAutomatically(on);

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "AppModelHarness.hpp"
@@ -131,4 +132,28 @@ TEST(AppModelLoginItem, AnItemWaitingForApprovalCountsAsOnAndTurnsOff) {
                                                       "login item status"}));
     EXPECT_FALSE(model->openAtLogin());
     EXPECT_EQ(model->switchResets(), 0);
+}
+
+TEST(AppModelLoginItem, ABuildFoldersCopyOpensAtLoginOnlyWhenTheUserAskedForIt) {
+    const struct {
+        const char* name;
+        bool buildTree;
+        std::optional<bool> stored;
+        bool expected;
+    } cases[] = {
+        {"installed, nothing stored", false, std::nullopt, true},
+        {"build folder, nothing stored", true, std::nullopt, false},
+        {"build folder, turned on", true, true, true},
+        {"installed, turned off", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModelHarness h;
+        if (c.stored) h.defaults->set("openAtLogin", DefaultsValue(*c.stored));
+        auto environment = h.environment();
+        environment.runsFromBuildTree = c.buildTree;
+        h.model = AppModel::make(environment);
+        EXPECT_EQ(h.model->settings().openAtLogin, c.expected);
+        EXPECT_EQ(h.model->runsFromBuildTree(), c.buildTree);
+    }
 }

@@ -139,7 +139,7 @@ TEST(Strings, EveryGroupHoldsItsOwnKeys) {
         {"install", Strings::English::install(), 6},  {"common", Strings::English::common(), 20},
         {"glossary", Strings::English::glossary(), 29}, {"menu", Strings::English::menu(), 28},
         {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 122},
-        {"window", Strings::English::window(), 79},
+        {"window", Strings::English::window(), 80},
     };
     std::size_t total = 0;
     for (const auto& [name, table, count] : groups) {

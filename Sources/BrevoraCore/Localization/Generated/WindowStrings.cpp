@@ -61,6 +61,7 @@ std::string noMinimum() { return Localization::current()->string("window.schedul
 std::string atLeastMinutes(std::int64_t minutes) { return Localization::current()->string("window.schedule.atLeastMinutes", {{"minutes", MessageArgument::number(minutes)}}); }
 std::string atLeastHours(std::int64_t hours) { return Localization::current()->string("window.schedule.atLeastHours", {{"hours", MessageArgument::number(hours)}}); }
 std::string openAtLogin() { return Localization::current()->string("window.schedule.openAtLogin"); }
+std::string openAtLoginBuildFolder() { return Localization::current()->string("window.schedule.openAtLoginBuildFolder"); }
 std::string loginNeedsApproval() { return Localization::current()->string("window.schedule.loginNeedsApproval"); }
 std::string openLoginItems() { return Localization::current()->string("window.schedule.openLoginItems"); }
 std::string installUpdates() { return Localization::current()->string("window.schedule.installUpdates"); }
@@ -168,6 +169,7 @@ const Localization::Table& window() {
         {"window.schedule.caption.fitsMinutes", "About {count, plural, one {# fits} other {# fit}} in your day, {minutes} min apart."},
         {"window.schedule.caption.fitsHours", "About {count, plural, one {# fits} other {# fit}} in your day, {hours, plural, one {# hour} other {# hours}} apart."},
         {"window.schedule.openAtLogin", "Open at login"},
+        {"window.schedule.openAtLoginBuildFolder", "Starts the program in this build folder, not an installed copy."},
         {"window.schedule.loginNeedsApproval", "Needs your OK in Startup Applications"},
         {"window.schedule.openLoginItems", "Open Startup Applications"},
         {"window.schedule.installUpdates", "Install updates automatically"},

@@ -66,6 +66,7 @@ std::string noMinimum();
 std::string atLeastMinutes(std::int64_t minutes);
 std::string atLeastHours(std::int64_t hours);
 std::string openAtLogin();
+std::string openAtLoginBuildFolder();
 std::string loginNeedsApproval();
 std::string openLoginItems();
 std::string installUpdates();
