@@ -190,10 +190,10 @@ std::vector<QWidget*> OnboardingActionRow::build(Band band, const Spec& spec) {
             break;
         }
         case Spec::Fine::Kind::headsUp: {
-            auto* headsUp = new OnboardingHeadsUp(OnboardingCopy::TryOne::headsUpBeforeKey(),
-                                                  OnboardingCopy::TryOne::headsUpKey(),
-                                                  OnboardingCopy::TryOne::headsUpAfterKey(),
-                                                  OnboardingCopy::TryOne::headsUpSpoken(), fineWidth, this);
+            auto* headsUp = new OnboardingHeadsUp(
+                OnboardingCopy::TryOne::headsUpBeforeKey(), Strings::Onboarding::TryOne::headsUpKey(),
+                OnboardingCopy::TryOne::headsUpAfterKey(), Strings::Onboarding::TryOne::headsUpSpoken(),
+                fineWidth, this);
             placeBottomCentred(headsUp);
             widgets.push_back(headsUp);
             break;

@@ -9,26 +9,9 @@ namespace brevora::OnboardingCopy::Connect {
 
 namespace Text = Strings::Onboarding::Connect;
 
-std::string looking() { return Text::looking(); }
-std::string lede() { return Text::lede(); }
-std::string ledeNone() { return Text::ledeNone(); }
-std::string noneTitle() { return Text::noneTitle(); }
-std::string lookAgain() { return Text::lookAgain(); }
-std::string continueWithoutAgents() { return Text::continueWithoutAgents(); }
-std::string chooseAnAgent() { return Text::chooseAnAgent(); }
-std::string connecting() { return Text::connecting(); }
-std::string connected() { return Text::connected(); }
-std::string notOnThisMac() { return Text::notOnThisMac(); }
-std::string lookingSpoken() { return Text::lookingSpoken(); }
-std::string notOnThisMacSpoken() { return Text::notOnThisMacSpoken(); }
 std::string failedSpoken(Agent agent, std::string_view failure) {
     return Text::failedSpoken(displayName(agent), failure);
 }
-std::string beta() { return Text::beta(); }
-std::string changeLine() { return Text::changeLine(); }
-std::string seeTheChange() { return Text::seeTheChange(); }
-std::string disconnectRemovesOnlyThese() { return Text::disconnectRemovesOnlyThese(); }
-std::string backupLabel() { return Text::backupLabel(); }
 
 std::string codexTrustsThese() {
     return Text::codexTrustsThese(TryOne::codexRunCommand, TryOne::codexTrustCommand);
@@ -36,7 +19,7 @@ std::string codexTrustsThese() {
 
 std::string title(const std::vector<Agent>& found, const std::function<bool(std::string_view)>& fits) {
     switch (found.size()) {
-    case 0: return noneTitle();
+    case 0: return Text::noneTitle();
     case 1: return Text::foundOne(displayName(found[0]));
     case 2: {
         const std::vector<std::string> names{std::string(displayName(found[0])),
@@ -50,7 +33,7 @@ std::string title(const std::vector<Agent>& found, const std::function<bool(std:
 }
 
 std::string connect(const std::vector<Agent>& agents) {
-    if (agents.empty()) return chooseAnAgent();
+    if (agents.empty()) return Text::chooseAnAgent();
     if (agents.size() == 1) return Text::connectOne(displayName(agents[0]));
     return Text::connectCount(static_cast<std::int64_t>(agents.size()));
 }

@@ -7,28 +7,11 @@
 
 #include "BrevoraCore/Agent.hpp"
 
-// The words of the connect page.
+// The words of the connect page that take the agents' names, the Codex commands or a count; the fixed texts
+// are read straight from Strings::Onboarding::Connect.
 namespace brevora::OnboardingCopy::Connect {
 
-std::string looking();
-std::string lede();
-std::string ledeNone();
-std::string noneTitle();
-std::string lookAgain();
-std::string continueWithoutAgents();
-std::string chooseAnAgent();
-std::string connecting();
-std::string connected();
-std::string notOnThisMac();
-std::string lookingSpoken();
-std::string notOnThisMacSpoken();
 std::string failedSpoken(Agent agent, std::string_view failure);
-// The tag beside an agent whose support is new.
-std::string beta();
-std::string changeLine();
-std::string seeTheChange();
-std::string disconnectRemovesOnlyThese();
-std::string backupLabel();
 // Names the two commands of the Codex steps.
 std::string codexTrustsThese();
 

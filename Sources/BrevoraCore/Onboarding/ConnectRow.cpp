@@ -1,6 +1,6 @@
 #include "BrevoraCore/Onboarding/ConnectRow.hpp"
 
-#include "BrevoraCore/Onboarding/ConnectCopy.hpp"
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/OnboardingCopy.hpp"
 
 namespace brevora {
@@ -12,7 +12,7 @@ bool ConnectRow::isPresent() const { return status.kind != Kind::looking && stat
 std::optional<std::string> ConnectRow::message() const {
     switch (status.kind) {
     case Kind::failed: return status.failure;
-    case Kind::notOnThisMac: return OnboardingCopy::Connect::notOnThisMac();
+    case Kind::notOnThisMac: return Strings::Onboarding::Connect::notOnThisMac();
     case Kind::looking:
     case Kind::found:
     case Kind::connected: return std::nullopt;
@@ -24,9 +24,9 @@ std::string ConnectRow::spokenStatus() const {
     switch (status.kind) {
     case Kind::found: return OnboardingCopy::spokenState(status.checked);
     case Kind::failed: return status.failure;
-    case Kind::looking: return OnboardingCopy::Connect::lookingSpoken();
-    case Kind::notOnThisMac: return OnboardingCopy::Connect::notOnThisMacSpoken();
-    case Kind::connected: return OnboardingCopy::Connect::connected();
+    case Kind::looking: return Strings::Onboarding::Connect::lookingSpoken();
+    case Kind::notOnThisMac: return Strings::Onboarding::Connect::notOnThisMacSpoken();
+    case Kind::connected: return Strings::Onboarding::Connect::connected();
     }
     return {};
 }

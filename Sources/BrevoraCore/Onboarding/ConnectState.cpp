@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/ConnectCopy.hpp"
 
 namespace brevora {
@@ -65,7 +66,7 @@ std::vector<ConnectRow> ConnectState::rows() const {
 }
 
 std::optional<std::string> ConnectState::state(Agent agent) const {
-    if (connected.contains(agent)) return OnboardingCopy::Connect::connected();
+    if (connected.contains(agent)) return Strings::Onboarding::Connect::connected();
     if (const auto failure = failures.find(agent); failure != failures.end()) return failure->second;
     return std::nullopt;
 }
@@ -75,13 +76,13 @@ std::string ConnectState::title() const {
 }
 
 std::string ConnectState::title(const std::function<bool(std::string_view)>& fits) const {
-    if (phase == Phase::scanning) return OnboardingCopy::Connect::looking();
+    if (phase == Phase::scanning) return Strings::Onboarding::Connect::looking();
     return OnboardingCopy::Connect::title(present_, fits);
 }
 
 std::string ConnectState::lede() const {
-    if (phase == Phase::scanning || !present_.empty()) return OnboardingCopy::Connect::lede();
-    return OnboardingCopy::Connect::ledeNone();
+    if (phase == Phase::scanning || !present_.empty()) return Strings::Onboarding::Connect::lede();
+    return Strings::Onboarding::Connect::ledeNone();
 }
 
 ConnectState::Primary ConnectState::primary() const {
@@ -102,14 +103,14 @@ bool ConnectState::primaryEnabled() const { return primary().kind != Primary::Ki
 
 std::string ConnectState::primaryTitle() const {
     switch (phase) {
-    case Phase::scanning: return OnboardingCopy::Connect::chooseAnAgent();
+    case Phase::scanning: return Strings::Onboarding::Connect::chooseAnAgent();
     case Phase::found:
-        if (present_.empty()) return OnboardingCopy::Connect::continueWithoutAgents();
+        if (present_.empty()) return Strings::Onboarding::Connect::continueWithoutAgents();
         return OnboardingCopy::Connect::connect(toConnect());
-    case Phase::connecting: return OnboardingCopy::Connect::connecting();
+    case Phase::connecting: return Strings::Onboarding::Connect::connecting();
     case Phase::done:
-        if (connected.empty()) return OnboardingCopy::Connect::continueWithoutAgents();
-        return OnboardingCopy::Connect::connecting();
+        if (connected.empty()) return Strings::Onboarding::Connect::continueWithoutAgents();
+        return Strings::Onboarding::Connect::connecting();
     }
     return {};
 }

@@ -2,22 +2,24 @@
 
 #include <algorithm>
 
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/Onboarding/TryOneCopy.hpp"
 
 namespace brevora {
 
 namespace Copy = OnboardingCopy::TryOne;
+namespace Text = Strings::Onboarding::TryOne;
 using Kind = TryOneState::Status::Kind;
 
 std::string TryOneState::Status::text() const {
     switch (kind) {
     case Kind::waitingForPrompt:
-    case Kind::waitingForCodexPrompt: return Copy::waitingForPrompt();
-    case Kind::waitingForNewSession: return Copy::waitingForNewSession();
-    case Kind::needsOK: return Copy::needsOK();
-    case Kind::hooksOff: return Copy::hooksOff();
-    case Kind::received: return Copy::received();
+    case Kind::waitingForCodexPrompt: return Text::waitingForPrompt();
+    case Kind::waitingForNewSession: return Text::waitingForNewSession();
+    case Kind::needsOK: return Text::needsOK();
+    case Kind::hooksOff: return Text::hooksOff();
+    case Kind::received: return Text::received();
     }
     return {};
 }
@@ -25,11 +27,11 @@ std::string TryOneState::Status::text() const {
 std::string TryOneState::Status::spoken() const {
     switch (kind) {
     case Kind::waitingForPrompt:
-    case Kind::waitingForCodexPrompt: return Copy::waitingForPromptSpoken();
-    case Kind::waitingForNewSession: return Copy::waitingForNewSessionSpoken();
-    case Kind::needsOK: return Copy::needsOKSpoken();
-    case Kind::hooksOff: return Copy::hooksOffSpoken();
-    case Kind::received: return Copy::receivedSpoken();
+    case Kind::waitingForCodexPrompt: return Text::waitingForPromptSpoken();
+    case Kind::waitingForNewSession: return Text::waitingForNewSessionSpoken();
+    case Kind::needsOK: return Text::needsOKSpoken();
+    case Kind::hooksOff: return Text::hooksOffSpoken();
+    case Kind::received: return Text::receivedSpoken();
     }
     return {};
 }
@@ -86,16 +88,16 @@ std::vector<Agent> TryOneState::reporters() const {
 }
 
 std::string TryOneState::title() const {
-    if (arrived) return Copy::gotIt();
-    if (!noReporter()) return Copy::title();
-    return Copy::titleNoAgents();
+    if (arrived) return Text::gotIt();
+    if (!noReporter()) return Text::title();
+    return Text::titleNoAgents();
 }
 
 std::string TryOneState::lede() const {
     if (arrived) return Copy::from(*arrived);
-    if (const auto count = reporters().size(); count > 0) return count == 1 ? Copy::ledeOne() : Copy::ledeMany();
+    if (const auto count = reporters().size(); count > 0) return count == 1 ? Text::ledeOne() : Text::ledeMany();
     if (has(Agent::claude) && claudeBlock) return brevora::lede(*claudeBlock);
-    return Copy::ledeNoAgents();
+    return Text::ledeNoAgents();
 }
 
 TryOneState::Status TryOneState::waitingStatus(Agent agent) const {
@@ -131,9 +133,9 @@ bool TryOneState::offersOpenCodex() const { return has(Agent::codex) && !codexVe
 
 std::vector<std::string> TryOneState::nothingYetHints() const {
     std::vector<std::string> hints;
-    if (has(Agent::claude) && !claudeBlock) hints.push_back(Copy::nothingYetNewSession());
-    if (has(Agent::cursor)) hints.push_back(Copy::nothingYetCursor());
-    hints.push_back(Copy::nothingYetChats());
+    if (has(Agent::claude) && !claudeBlock) hints.push_back(Text::nothingYetNewSession());
+    if (has(Agent::cursor)) hints.push_back(Text::nothingYetCursor());
+    hints.push_back(Text::nothingYetChats());
     return hints;
 }
 

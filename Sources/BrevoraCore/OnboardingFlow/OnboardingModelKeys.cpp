@@ -1,7 +1,7 @@
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/HiddenIconCopy.hpp"
 #include "BrevoraCore/Onboarding/OnboardingCopy.hpp"
 #include "BrevoraCore/Onboarding/ReadyCopy.hpp"
-#include "BrevoraCore/Onboarding/TryOneCopy.hpp"
 #include "BrevoraCore/Onboarding/YouCopy.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 
@@ -100,8 +100,9 @@ OnboardingActionSpec OnboardingModel::actionSpec() const {
         const auto state = tryOne();
         return {
             .left = Spec::Left::back,
-            .centre = state.withoutAPromptIsPrimary() ? Centre::primary(OnboardingCopy::TryOne::withoutAPrompt(), true)
-                                                      : Centre::empty(),
+            .centre = state.withoutAPromptIsPrimary()
+                          ? Centre::primary(Strings::Onboarding::TryOne::withoutAPrompt(), true)
+                          : Centre::empty(),
             .right = Spec::Right::notNow,
             .fine = Fine::headsUp(),
             .hidden = arrived_.has_value(),

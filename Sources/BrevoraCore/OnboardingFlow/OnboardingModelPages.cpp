@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/OnboardingMotion.hpp"
-#include "BrevoraCore/Onboarding/TryOneCopy.hpp"
 #include "BrevoraCore/Onboarding/YouCopy.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/Window/ScheduleChoices.hpp"
@@ -41,7 +41,7 @@ void OnboardingModel::startTryOne() {
 void OnboardingModel::showNothingYet() {
     if (page_ != OnboardingPage::tryOne || arrived_) return;
     setNothingYet(true);
-    auto text = OnboardingCopy::TryOne::nothingYetTitle();
+    auto text = Strings::Onboarding::TryOne::nothingYetTitle();
     for (const auto& hint : tryOne().nothingYetHints()) text += " " + hint;
     announce(text);
     log_.openedNothingYet();

@@ -1,4 +1,4 @@
-#include "BrevoraCore/Onboarding/TryOneCopy.hpp"
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/OnboardingFlow/SubstituteHost.hpp"
 
@@ -183,7 +183,8 @@ TEST(OnboardingActionRow, HiddenPillsAreInvisibleUnclickableAndOutOfTheTreeWhile
 
     QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&row);
     ASSERT_EQ(tree->childCount(), 1);
-    EXPECT_EQ(tree->child(0)->text(QAccessible::Name).toStdString(), OnboardingCopy::TryOne::headsUpSpoken());
+    EXPECT_EQ(tree->child(0)->text(QAccessible::Name).toStdString(),
+              Strings::Onboarding::TryOne::headsUpSpoken());
     EXPECT_EQ(dynamic_cast<OnboardingPiece*>(row.fineLine())->opacity(), 1);
 
     // The key is drawn inline, in white among the grey words.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BrevoraCore/Onboarding/ConnectCopy.hpp"
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/ConnectState.hpp"
 
 using namespace brevora;
@@ -21,7 +21,7 @@ std::vector<Status> statuses(const ConnectState& state) {
 TEST(ConnectStateTest, ScanningLooksForEveryAgentWithoutAPrimary) {
     const ConnectState state;
     EXPECT_EQ(state.title(), "Looking for your agents…");
-    EXPECT_EQ(state.lede(), OnboardingCopy::Connect::lede());
+    EXPECT_EQ(state.lede(), Strings::Onboarding::Connect::lede());
     EXPECT_EQ(statuses(state), std::vector<Status>(5, Status::looking()));
     EXPECT_FALSE(state.showsPrimary());
     EXPECT_FALSE(state.showsChangeLine());

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Localization/Localization.hpp"
 #include "BrevoraCore/Onboarding/Callout.hpp"
 #include "BrevoraCore/Onboarding/ConnectCopy.hpp"
@@ -103,24 +104,7 @@ TEST(OnboardingCopy, ChromeAndPagesReadTheirOwnKeys) {
 TEST(OnboardingCopy, ConnectAndTryOneReadTheirOwnKeys) {
     const auto accept = [](std::string_view) { return true; };
     expectKeys({
-        {Copy::Connect::looking, "onboarding.connect.looking"},
-        {Copy::Connect::lede, "onboarding.connect.lede"},
-        {Copy::Connect::ledeNone, "onboarding.connect.ledeNone"},
-        {Copy::Connect::noneTitle, "onboarding.connect.noneTitle"},
-        {Copy::Connect::lookAgain, "onboarding.connect.lookAgain"},
-        {Copy::Connect::continueWithoutAgents, "onboarding.connect.continueWithoutAgents"},
-        {Copy::Connect::chooseAnAgent, "onboarding.connect.chooseAnAgent"},
-        {Copy::Connect::connecting, "onboarding.connect.connecting"},
-        {Copy::Connect::connected, "onboarding.connect.connected"},
-        {Copy::Connect::notOnThisMac, "onboarding.connect.notOnThisMac"},
-        {Copy::Connect::lookingSpoken, "onboarding.connect.lookingSpoken"},
-        {Copy::Connect::notOnThisMacSpoken, "onboarding.connect.notOnThisMacSpoken"},
         {[] { return Copy::Connect::failedSpoken(Agent::cursor, "x"); }, "onboarding.connect.failedSpoken"},
-        {Copy::Connect::beta, "onboarding.connect.beta"},
-        {Copy::Connect::changeLine, "onboarding.connect.changeLine"},
-        {Copy::Connect::seeTheChange, "onboarding.connect.seeTheChange"},
-        {Copy::Connect::disconnectRemovesOnlyThese, "onboarding.connect.disconnectRemovesOnlyThese"},
-        {Copy::Connect::backupLabel, "onboarding.connect.backupLabel"},
         {Copy::Connect::codexTrustsThese, "onboarding.connect.codexTrustsThese"},
         {[&] { return Copy::Connect::title({}, accept); }, "onboarding.connect.noneTitle"},
         {[&] { return Copy::Connect::title({Agent::grok}, accept); }, "onboarding.connect.foundOne"},
@@ -131,35 +115,10 @@ TEST(OnboardingCopy, ConnectAndTryOneReadTheirOwnKeys) {
         {[] { return Copy::Connect::connect({Agent::codex}); }, "onboarding.connect.connectOne"},
         {[] { return Copy::Connect::connect({Agent::codex, Agent::grok}); },
          "onboarding.connect.connectCount"},
-        {Copy::TryOne::title, "onboarding.tryOne.title"},
-        {Copy::TryOne::ledeOne, "onboarding.tryOne.ledeOne"},
-        {Copy::TryOne::ledeMany, "onboarding.tryOne.ledeMany"},
-        {Copy::TryOne::titleNoAgents, "onboarding.tryOne.titleNoAgents"},
-        {Copy::TryOne::ledeNoAgents, "onboarding.tryOne.ledeNoAgents"},
-        {Copy::TryOne::gotIt, "onboarding.tryOne.gotIt"},
         {[] { return Copy::TryOne::from(Agent::claude); }, "onboarding.tryOne.from"},
-        {Copy::TryOne::withoutAPrompt, "onboarding.tryOne.withoutAPrompt"},
-        {Copy::TryOne::headsUpKey, "onboarding.tryOne.headsUpKey"},
         {Copy::TryOne::headsUp, "onboarding.tryOne.headsUp"},
-        {Copy::TryOne::headsUpSpoken, "onboarding.tryOne.headsUpSpoken"},
-        {Copy::TryOne::waitingForPrompt, "onboarding.tryOne.waitingForPrompt"},
-        {Copy::TryOne::waitingForPromptSpoken, "onboarding.tryOne.waitingForPromptSpoken"},
-        {Copy::TryOne::waitingForNewSession, "onboarding.tryOne.waitingForNewSession"},
-        {Copy::TryOne::waitingForNewSessionSpoken, "onboarding.tryOne.waitingForNewSessionSpoken"},
-        {Copy::TryOne::needsOK, "onboarding.tryOne.needsOK"},
-        {Copy::TryOne::needsOKSpoken, "onboarding.tryOne.needsOKSpoken"},
-        {Copy::TryOne::hooksOff, "onboarding.tryOne.hooksOff"},
-        {Copy::TryOne::hooksOffSpoken, "onboarding.tryOne.hooksOffSpoken"},
-        {Copy::TryOne::received, "onboarding.tryOne.received"},
-        {Copy::TryOne::receivedSpoken, "onboarding.tryOne.receivedSpoken"},
         {[] { return Copy::TryOne::rowSpoken(Agent::copilot, "x"); }, "onboarding.tryOne.rowSpoken"},
         {Copy::TryOne::codexDetail, "onboarding.tryOne.codexDetail"},
-        {Copy::TryOne::openCodex, "onboarding.tryOne.openCodex"},
-        {Copy::TryOne::codexSendAPrompt, "onboarding.tryOne.codexSendAPrompt"},
-        {Copy::TryOne::nothingYetTitle, "onboarding.tryOne.nothingYetTitle"},
-        {Copy::TryOne::nothingYetNewSession, "onboarding.tryOne.nothingYetNewSession"},
-        {Copy::TryOne::nothingYetCursor, "onboarding.tryOne.nothingYetCursor"},
-        {Copy::TryOne::nothingYetChats, "onboarding.tryOne.nothingYetChats"},
     });
 }
 
@@ -212,6 +171,10 @@ TEST(OnboardingCopy, TryOneLedeAndHeadsUp) {
     EXPECT_EQ(Copy::TryOne::headsUp(),
               "Your screen will blur for about 20 seconds. Hold esc any time to snooze.");
     EXPECT_EQ(Copy::TryOne::codexDetail(), "1. Run codex in a terminal. 2. Type /hooks and trust Brevora.");
+    // The key cap and the spoken heads-up name the same key.
+    EXPECT_EQ(Strings::Onboarding::TryOne::headsUpKey(), "esc");
+    EXPECT_EQ(Strings::Onboarding::TryOne::headsUpSpoken(),
+              "Your screen will blur for about 20 seconds. Hold escape any time to snooze.");
 }
 
 TEST(OnboardingCopy, CodexStepsSetTheCommandApart) {
