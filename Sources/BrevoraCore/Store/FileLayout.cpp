@@ -128,22 +128,10 @@ void FileLayout::setPromptsOff(bool off) const {
 void FileLayout::removePromptRingCopies() const { removeCorruptCopies(timing(), "prompts"); }
 
 void FileLayout::removeTemporaryFiles() const {
-    const std::pair<std::filesystem::path, std::vector<std::string>> folders[] = {
-        {root_, {"state.json"}},
-        {timing(), {"prompts.json", "salt", "prompts-off"}},
-    };
-    for (const auto& item : folders) {
-        // Named apart: clang 14 cannot capture a structured binding in a lambda.
-        const auto& folder = item.first;
-        const auto& names = item.second;
-        removeFilesWhere(folder, [&](std::string_view entry) {
-            // Prefix and suffix are tested apart, so ".state.json.tmp" counts: its last dot serves both.
-            for (const auto& name : names) {
-                if (entry.starts_with("." + name + ".") && entry.ends_with(".tmp")) return true;
-            }
-            return false;
-        });
-    }
+    const std::string rootNames[] = {state().filename(), analyticsQueue().filename()};
+    const std::string timingNames[] = {prompts().filename(), salt().filename(), promptsOff().filename()};
+    FileStore::removeTemporaryFiles(root_, rootNames);
+    FileStore::removeTemporaryFiles(timing(), timingNames);
     removePromptRingCopies();
 }
 

@@ -66,8 +66,8 @@ public:
     void setPromptsOff(bool off) const;
 
     void removePromptRingCopies() const;
-    // Leftovers of interrupted writes of "state.json", "prompts.json", "salt" and "prompts-off"; then the
-    // prompt log's corrupt copies.
+    // Leftovers of interrupted writes of "state.json", "analytics-queue.json", "prompts.json", "salt" and
+    // "prompts-off"; then the prompt log's corrupt copies. For the start of a run, before its first write.
     void removeTemporaryFiles() const;
     // The engine state, the prompt log, their corrupt copies and leftovers, and a new salt; the prompts-off
     // marker and the analytics queue stay. The first error stops it; what is done stays done.

@@ -53,6 +53,8 @@ int systemOpen(const char* path, int flags) { return ::open(path, flags); }
 std::atomic<int (*)(const char*, int)> openCall{systemOpen};
 std::atomic<ssize_t (*)(int, void*, std::size_t)> readCall{::read};
 
+std::atomic<int (*)(const char*, const char*)> renameCall{::rename};
+
 void syncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -135,6 +137,12 @@ FileReading readFile(const std::filesystem::path& file) {
     return reading;
 }
 
+MoveCalls replaceMoveCalls(MoveCalls calls) { return {renameCall.exchange(calls.rename)}; }
+
+int moveItem(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return renameCall.load()(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 std::string stamp(Date date) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     const double seconds = std::floor(date.unixSeconds());
@@ -185,6 +193,27 @@ void ensureDirectory(const std::filesystem::path& folder, bool excludedFromBacku
 
 std::string temporaryName(const std::string& targetName) {
     return "." + targetName + "." + UUID::random().uuidString() + ".tmp";
+}
+
+bool isTemporaryName(std::string_view entry, std::string_view targetName) {
+    return entry.size() > targetName.size() + 1 && entry[0] == '.' && entry.substr(1).starts_with(targetName) &&
+           entry[targetName.size() + 1] == '.' && entry.ends_with(".tmp");
+}
+
+void removeTemporaryFiles(const std::filesystem::path& folder, std::span<const std::string> targetNames) {
+    std::error_code error;
+    std::filesystem::directory_iterator iterator(folder, error);
+    for (; !error && iterator != std::filesystem::directory_iterator(); iterator.increment(error)) {
+        const auto name = iterator->path().filename().string();
+        bool matches = false;
+        for (const auto& target : targetNames) matches = matches || isTemporaryName(name, target);
+        if (!matches) continue;
+        // Unlinked, never removed: a folder of such a name is not ours to empty.
+        std::error_code typeError;
+        if (iterator->is_directory(typeError) && !iterator->is_symlink(typeError)) continue;
+        if (::unlink(iterator->path().c_str()) != 0 && errno != ENOENT)
+            fail("Couldn't remove", iterator->path(), errno);
+    }
 }
 
 void writeAtomically(std::string_view bytes, const std::filesystem::path& target, unsigned mode) {

@@ -60,6 +60,17 @@ struct WriteCalls {
 // Returns the calls it replaces.
 WriteCalls replaceWriteCalls(WriteCalls calls);
 
+// The call a file is moved aside with, rename(2), replaceable in the same way: a test brings about a failing
+// disk (EIO, ENOSPC) with it. Atomic writes rename through the system's call alone.
+struct MoveCalls {
+    int (*rename)(const char* from, const char* to);
+};
+// Returns the calls it replaces.
+MoveCalls replaceMoveCalls(MoveCalls calls);
+
+// Renames `from` to `to`, replacing an item there that the system would replace; 0, or the system's error number.
+int moveItem(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The UTC time stamp used in file names: "2026-01-04T093005Z".
 std::string stamp(Date date);
 
@@ -85,6 +96,12 @@ void writeAtomically(std::string_view bytes, const std::filesystem::path& target
 
 // The temporary name of an atomic write: "." + name + "." + UUID + ".tmp".
 std::string temporaryName(const std::string& targetName);
+// Whether a folder entry is a leftover of an atomic write of `targetName`. Prefix and suffix are tested apart,
+// so ".state.json.tmp" counts: its last dot serves both.
+bool isTemporaryName(std::string_view entry, std::string_view targetName);
+// Removes the files in `folder` left by interrupted atomic writes of the listed targets; a folder of such a name is
+// not one and stays, and a folder that cannot be listed counts as empty. Throws the first removal error.
+void removeTemporaryFiles(const std::filesystem::path& folder, std::span<const std::string> targetNames);
 
 // Removes a file, a symbolic link or an empty folder; nothing when no item is there. A folder with entries is
 // never removed with its contents: that is an error.

@@ -30,8 +30,8 @@ public:
     bool keepsUnreadableCopy() const { return file_.keepsUnreadableCopy; }
 
     // The stored value, or absent: there is no file, it could not be read back (and is moved aside, stamped
-    // with `now`, or deleted), or it is unavailable now (left as it is; `unavailable` says why, and saves are
-    // refused until a later load reads it). Never throws.
+    // with `now`, or deleted), or it is unavailable (left as it is; `unavailable` says why, and saves are refused
+    // until a later load reads it): the system could not read it now, or a newer build wrote it. Never throws.
     struct Loaded {
         std::optional<Value> value;
         std::optional<std::string> unavailable;
@@ -41,8 +41,8 @@ public:
         if (!loaded.value) return {std::nullopt, std::move(loaded.unavailable)};
         try {
             return {loaded.value->template get<Value>(), std::nullopt};
-        } catch (const std::exception&) {
-            file_.discardUnreadable(now);
+        } catch (const std::exception& error) {
+            file_.discardUnreadable(now, std::string("its value doesn't decode: ") + error.what());
             return {};
         }
     }
@@ -63,7 +63,7 @@ public:
     // A missing file is no error.
     void delete_() const { file_.delete_(); }
 
-    void quarantine(Date now) const { file_.quarantine(now); }
+    StoredJSONFile::MovedAside quarantine(Date now) const { return file_.quarantine(now); }
 
     friend bool operator==(const JSONFileStore&, const JSONFileStore&) = default;
 

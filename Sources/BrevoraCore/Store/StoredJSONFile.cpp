@@ -1,45 +1,49 @@
 #include "BrevoraCore/Store/StoredJSONFile.hpp"
 
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <mutex>
-#include <set>
+#include <map>
 
 #include <unistd.h>
 
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 #include "BrevoraCore/Support/JSONInteger.hpp"
+#include "BrevoraCore/Support/Log.hpp"
 
 namespace brevora {
 
 namespace {
 
-// Files that could not be read this run because of the system's state. Stores are plain values made on
-// demand, so what a load learnt is kept here, by path, for every store of the file.
+// Files nothing may write over in this run, with the reason. Stores are plain values made on demand, so what a
+// load learnt is kept here, by path, for every store of the file.
 class HeldFiles {
 public:
     static HeldFiles& shared() {
         static HeldFiles files;
         return files;
     }
-    void hold(const std::filesystem::path& file) {
+    void hold(const std::filesystem::path& file, std::string reason) {
         std::lock_guard lock(mutex_);
-        paths_.insert(file.lexically_normal());
+        reasons_.insert_or_assign(file.lexically_normal(), std::move(reason));
     }
     void release(const std::filesystem::path& file) {
         std::lock_guard lock(mutex_);
-        paths_.erase(file.lexically_normal());
+        reasons_.erase(file.lexically_normal());
     }
-    bool holds(const std::filesystem::path& file) const {
+    std::optional<std::string> reason(const std::filesystem::path& file) const {
         std::lock_guard lock(mutex_);
-        return paths_.contains(file.lexically_normal());
+        const auto found = reasons_.find(file.lexically_normal());
+        if (found == reasons_.end()) return std::nullopt;
+        return found->second;
     }
 
 private:
     mutable std::mutex mutex_;
-    std::set<std::filesystem::path> paths_;
+    std::map<std::filesystem::path, std::string> reasons_;
 };
 
 // The envelope's version, read as the first look at a file: an integer member that fits 64 bits, or absent.
@@ -70,22 +74,41 @@ bool holdsOnlyFiniteNumbers(const nlohmann::json& value) {
 StoredJSONFile::Loaded StoredJSONFile::loadValue(Date now) const {
     auto reading = FileStore::readFile(url);
     if (reading.status == FileStore::FileReading::Status::unavailable) {
-        HeldFiles::shared().hold(url);
-        return {std::nullopt, reading.unavailableText(url)};
+        auto reason = reading.unavailableText(url);
+        hold(reason);
+        return {std::nullopt, std::move(reason)};
     }
     HeldFiles::shared().release(url);
     if (reading.status == FileStore::FileReading::Status::absent) return {};
-    if (reading.status == FileStore::FileReading::Status::read) {
-        auto document = nlohmann::json::parse(reading.bytes, nullptr, /*allow_exceptions=*/false);
-        const auto version = headerVersion(document);
-        // Compared once: a newer file is refused, an older one is read with today's rules.
-        if (version && *version <= schemaVersion) {
-            const auto value = document.find("value");
-            if (value != document.end()) return {std::move(*value), std::nullopt};
-        }
+    if (reading.status == FileStore::FileReading::Status::notAFile) {
+        discardUnreadable(now, "it is no regular file");
+        return {};
     }
-    discardUnreadable(now);
-    return {};
+    auto document = nlohmann::json::parse(reading.bytes, nullptr, /*allow_exceptions=*/false);
+    std::string().swap(reading.bytes);
+    const auto version = headerVersion(document);
+    if (!version) {
+        discardUnreadable(now, document.is_discarded() ? "it is not JSON" : "it has no integer schemaVersion");
+        return {};
+    }
+    // Compared once. A newer file is another build's, whole and readable to it: it stays as it is.
+    if (*version > schemaVersion) {
+        auto reason = url.filename().string() + " was written by a newer version (schema " + std::to_string(*version) +
+                      ", this one reads up to " + std::to_string(schemaVersion) + ")";
+        hold(reason);
+        return {std::nullopt, std::move(reason)};
+    }
+    const auto value = document.find("value");
+    if (value == document.end()) {
+        discardUnreadable(now, "it has no value");
+        return {};
+    }
+    return {std::move(*value), std::nullopt};
+}
+
+void StoredJSONFile::hold(const std::string& reason) const {
+    HeldFiles::shared().hold(url, reason);
+    Log::error(reason + ": " + url.string() + " is left as it is, and nothing is written over it in this run");
 }
 
 std::string StoredJSONFile::encodeEnvelope(std::int64_t schemaVersion, const nlohmann::json& value) {
@@ -102,26 +125,35 @@ std::string StoredJSONFile::encodeEnvelope(std::int64_t schemaVersion, const nlo
 }
 
 void StoredJSONFile::saveValue(const nlohmann::json& value) const {
-    if (HeldFiles::shared().holds(url)) {
-        throw Error(url.filename().string() +
-                    " couldn't be read this run, so it is left as it is until a later load reads it");
-    }
+    if (const auto reason = HeldFiles::shared().reason(url))
+        throw Error(*reason + ", so it is left as it is until a later load reads it");
     // Encoded first, so a value that cannot be written leaves no trace at all.
     const auto bytes = encodeEnvelope(schemaVersion, value);
     FileStore::ensureDirectory(url.parent_path(), excludesFolderFromBackup);
     FileStore::writeAtomically(bytes, url);
 }
 
-void StoredJSONFile::discardUnreadable(Date now) const {
+void StoredJSONFile::discardUnreadable(Date now, std::string_view reason) const {
+    const auto damaged = url.string() + " couldn't be read back (" + std::string(reason) + ")";
     if (keepsUnreadableCopy) {
-        quarantine(now);
+        if (const auto moved = quarantine(now); moved.error == 0) {
+            Log::error(damaged + ": moved aside as " + moved.copy.filename().string());
+        } else {
+            Log::error(damaged + " and couldn't be moved aside (" + std::strerror(moved.error) +
+                       "): it is left as it is, and nothing is written over it in this run");
+        }
+        return;
+    }
+    // Unlinking, not removing: a folder in the file's place stays where it is.
+    if (::unlink(url.c_str()) == 0 || errno == ENOENT) {
+        Log::error(damaged + ": deleted, as no copy of it is kept");
     } else {
-        // Unlinking, not removing: a folder in the file's place stays where it is.
-        ::unlink(url.c_str());
+        // The next save replaces it whole, which is all a deletion would have done.
+        Log::error(damaged + " and couldn't be deleted: " + std::strerror(errno));
     }
 }
 
-void StoredJSONFile::quarantine(Date now) const {
+StoredJSONFile::MovedAside StoredJSONFile::quarantine(Date now) const {
     const auto folder = url.parent_path();
     const auto base = url.stem().string();
     const auto stamp = FileStore::stamp(now);
@@ -129,7 +161,12 @@ void StoredJSONFile::quarantine(Date now) const {
     for (int n = 2; FileStore::itemExists(candidate); ++n) {
         candidate = folder / (base + ".corrupt-" + stamp + "-" + std::to_string(n) + ".json");
     }
-    if (::rename(url.c_str(), candidate.c_str()) != 0) ::unlink(url.c_str());
+    const int error = FileStore::moveItem(url, candidate);
+    // Deleting it instead would lose the only copy: it is held as one the system could not read.
+    if (error != 0)
+        HeldFiles::shared().hold(url, url.filename().string() + " is damaged and couldn't be moved aside (" +
+                                          std::strerror(error) + ")");
+    return {std::move(candidate), error};
 }
 
 void StoredJSONFile::delete_() const {

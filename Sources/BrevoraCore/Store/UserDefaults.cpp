@@ -14,6 +14,7 @@
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 #include "BrevoraCore/Support/JSONInteger.hpp"
+#include "BrevoraCore/Support/Log.hpp"
 
 namespace brevora {
 
@@ -138,7 +139,8 @@ struct SuiteFile {
         std::mutex mutex;
         // The content could not be read: kept aside at the first write.
         bool keepUnreadable = false;
-        // The system could not read it: never written in this run (the suite makes no writer).
+        // The system could not read it, or its damaged content could not be kept aside: never written in this
+        // run.
         std::optional<std::string> unavailable;
     };
 
@@ -149,16 +151,24 @@ struct SuiteFile {
         bool keepUnreadable;
         {
             std::lock_guard lock(opening->mutex);
+            if (opening->unavailable) throw Error(*opening->unavailable);
             keepUnreadable = opening->keepUnreadable;
         }
         auto json = nlohmann::json::object();
         for (const auto& [key, value] : values) json[key] = encode(value);
         FileStore::ensureDirectory(path.parent_path(), false);
         if (keepUnreadable) {
-            const auto aside = path.string() + ".unreadable";
-            if (::rename(path.c_str(), aside.c_str()) != 0 && errno != ENOENT)
-                throw Error("Couldn't keep aside the unreadable " + path.string() + ": " +
-                            std::strerror(errno));
+            const auto aside = std::filesystem::path(path.string() + ".unreadable");
+            if (const int error = FileStore::moveItem(path, aside); error != 0 && error != ENOENT) {
+                // Writing over it would lose the only copy: it stays, and so do the changes, in memory.
+                std::string reason = path.string() + " couldn't be read back and couldn't be moved aside (" +
+                                     std::strerror(error) + ")";
+                Log::error(reason + ": it is left as it is, and the settings aren't saved in this run");
+                std::lock_guard lock(opening->mutex);
+                opening->unavailable = reason;
+                throw Error(reason);
+            }
+            Log::error(path.string() + " couldn't be read back: moved aside as " + aside.filename().string());
             std::lock_guard lock(opening->mutex);
             opening->keepUnreadable = false;
         }
@@ -180,11 +190,16 @@ public:
         if (reading.status == Status::absent) return;
         if (reading.status == Status::unavailable) {
             opening_->unavailable = reading.unavailableText(path_);
+            Log::error(*opening_->unavailable + ": " + path_.string() +
+                       " is left as it is; the settings start from their defaults and aren't saved in this run");
             return;
         }
         const auto json = nlohmann::json::parse(reading.bytes, nullptr, false);
         if (!json.is_object()) {
             opening_->keepUnreadable = true;
+            Log::error(path_.string() + " couldn't be read back (" +
+                       (reading.status == Status::read ? "not a JSON object" : "no regular file") +
+                       "): the settings start from their defaults, and it is moved aside at the first change");
             return;
         }
         for (const auto& [key, stored] : json.items())

@@ -3,6 +3,7 @@
 
 #include "AppModelHarness.hpp"
 #include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 #include "Support/LogLines.hpp"
 
 using namespace brevora;
@@ -51,7 +52,49 @@ TEST(AppModelStart, KeepsUnreadableEngineFilesAsideAndStartsAfresh) {
     ASSERT_TRUE(AppModelProbe::stateWriter(*model));
     EXPECT_FALSE(AppModelProbe::stateWriter(*model)->hasPending());
     EXPECT_TRUE(AppModelProbe::receiver(*model));
-    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    // One line for each, with its path.
+    ASSERT_EQ(log.lines().size(), 2u) << ::testing::PrintToString(log.lines());
+    EXPECT_NE(log.lines()[0].find((h.support() / "state.json").string() + " couldn't be read back"), std::string::npos);
+    EXPECT_NE(log.lines()[1].find((h.support() / "Timing/prompts.json").string()), std::string::npos);
+}
+
+// An older build run once, after a newer one: its engine runs on a fresh state and prompt log in memory, and the
+// newer build's files are there, byte for byte, when it comes back.
+TEST(AppModelStart, LeavesTheFilesOfANewerBuildAsTheyAre) {
+    AppModelHarness h;
+    h.catalogue = driverCatalogue();
+    writeSalt(h);
+    const std::string newerState = R"({"schemaVersion":2,"value":{"history":"of a newer build"}})";
+    const std::string newerRing = R"({"schemaVersion":99,"value":[]})";
+    writeFile(h.support() / "state.json", newerState);
+    writeFile(h.support() / "Timing/prompts.json", newerRing);
+    LogLines log;
+    const auto model = h.make();
+    model->start();
+    ASSERT_TRUE(model->driver());
+
+    // A prompt and a finished turn change history and the prompt log; a setting changes too.
+    AppModelProbe::handle(*model, HookEvent(Agent::claude, "a", HookEvent::Kind::promptSubmitted,
+                                            PromptFeaturizer::features("Refactor the retry loop", driverSalt())));
+    AppModelProbe::handle(*model, HookEvent(Agent::claude, "a", HookEvent::Kind::stopped));
+    model->updateSettings([](UserSettings& settings) { settings.sound = !settings.sound; });
+    EXPECT_FALSE(model->driver()->engine().ring.records().empty());
+    bool flushed = false;
+    model->flushForQuit([&] { flushed = true; });
+    ASSERT_TRUE(h.main->runUntil([&] { return flushed; }, std::chrono::seconds(10)));
+
+    EXPECT_EQ(readFile(h.support() / "state.json"), newerState);
+    EXPECT_EQ(readFile(h.support() / "Timing/prompts.json"), newerRing);
+    const auto lines = log.lines();
+    for (const auto* file : {"state.json", "Timing/prompts.json"}) {
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line.find((h.support() / file).string()) != std::string::npos &&
+                                           line.find("newer") != std::string::npos;
+                                }),
+                  1)
+            << file << ": " << ::testing::PrintToString(lines);
+    }
 }
 
 TEST(AppModelStart, ANewSaltAndPromptsOffAreToldToTheEngineWhichAsksForASave) {

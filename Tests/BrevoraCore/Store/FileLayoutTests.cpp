@@ -177,7 +177,8 @@ TEST(FileLayout, RemovesOnlyTheListedLeftoversOfInterruptedWrites) {
     const Case cases[] = {
         {layout.root() / (".state.json" + id), true},
         {layout.root() / ".state.json.tmp", true},
-        {layout.root() / (".analytics-queue.json" + id), false},
+        {layout.root() / (".analytics-queue.json" + id), true},
+        {layout.root() / (".analytics-queue.json" + id + ".x"), false},
         {layout.root() / (".salt" + id), false}, // a salt leftover belongs in Timing
         {layout.root() / "state.json.tmp", false},
         {layout.root() / (".state.json" + id + ".bak"), false},

@@ -81,7 +81,6 @@ TEST(JSONFileStore, UnreadableFilesAreMovedAsideOrDeletedPerStore) {
         R"({"schemaVersion":"1","value":{}})",                 // version as text
         R"({"schemaVersion":1.5,"value":{}})",
         R"({"schemaVersion":18446744073709551615,"value":{}})", // beyond 64-bit signed
-        R"({"schemaVersion":2,"value":{"counts":[],"name":"","ratio":0,"tags":{},"when":0}})", // newer schema
         R"({"value":{"counts":[],"name":"","ratio":0,"tags":{},"when":0}})",
         R"({"schemaVersion":1})",
         R"({"schemaVersion":1,"value":{"counts":[],"name":7,"ratio":0,"tags":{},"when":0}})", // value does not decode
@@ -124,14 +123,16 @@ TEST(JSONFileStore, NumbersCorruptCopiesMadeWithinOneSecond) {
     EXPECT_EQ(readFile(home / (base + "-3.json")), "garbage 2");
 }
 
-TEST(JSONFileStore, DeletesAnUnreadableFileThatCannotBeMovedAside) {
+TEST(JSONFileStore, KeepsAnUnreadableFileThatCannotBeMovedAsideAndWritesNothingOverIt) {
     // The corrupt copy's longer name exceeds the file system's limit, so the rename fails.
     TemporaryDirectory home;
     const auto name = std::string(224, 's') + ".json";
     writeFile(home / name, "garbage");
     const JSONFileStore<Sample> store(home / name, 1, false, true);
     EXPECT_EQ(store.load(stampedNow), std::nullopt);
-    EXPECT_TRUE(entryNames(home.path()).empty());
+    EXPECT_THROW(store.save(sample()), Error);
+    EXPECT_EQ(readFile(home / name), "garbage");
+    EXPECT_EQ(entryNames(home.path()), std::set<std::string>{name});
 }
 
 TEST(JSONFileStore, NeverDeletesAFolderInTheFilesPlace) {
