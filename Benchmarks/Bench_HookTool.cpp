@@ -1,13 +1,18 @@
 // The hook tool as a whole process, run alternately with the floor (HookToolFloor.c: read standard input,
 // send one fixed datagram), for a Stop event and for a 1 KB prompt with features. Prints the median of each
-// and their ratio; the tool should be no slower than the floor (ratio at most 1.0).
+// and their ratio; the tool should be no slower than the floor (ratio at most 1.0). A 10 MB prompt, parsed once,
+// should cost at most three times the floor reading the same bytes; beside it, one parse of those bytes in this
+// process. Last, the application's receiver under a flood of blocking senders: its longest drain call beside
+// the time to read one batch of datagrams bare.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -16,7 +21,13 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include "BrevoraCore/HookEvent.hpp"
+#include "BrevoraCore/HookChannel.hpp"
+#include "BrevoraCore/HookPayload.hpp"
+#include "BrevoraCore/HookReceiver.hpp"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +55,11 @@ double runOnce(const std::string& program, std::vector<std::string> arguments, c
     pid_t pid;
     if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) std::abort();
     ::close(in[0]);
-    if (::write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) std::abort();
+    for (std::size_t written = 0; written < input.size();) {
+        const ssize_t count = ::write(in[1], input.data() + written, input.size() - written);
+        if (count <= 0) std::abort();
+        written += static_cast<std::size_t>(count);
+    }
     ::close(in[1]);
     int status;
     ::waitpid(pid, &status, 0);
@@ -63,6 +78,81 @@ std::string kilobytePrompt() {
     while (prompt.size() < 1000) prompt += "Keep the public API stable and add tests for the timeout path? ";
     prompt.resize(1024);
     return R"({"hook_event_name":"UserPromptSubmit","session_id":"8a3f2c1e-5b7d-4e9a","prompt":")" + prompt + "\"}";
+}
+
+// Ten million bytes of prompt, lines and quotes escaped as an agent escapes them.
+std::string tenMegabytePrompt() {
+    std::string prompt;
+    while (prompt.size() < 10'000'000) prompt += "Paste of a log line: \"retry 3 of 5\" timed out after 30 s\n";
+    return R"({"hook_event_name":"UserPromptSubmit","session_id":"8a3f2c1e-5b7d-4e9a","prompt":")" + prompt + "\"}";
+}
+
+// The receiver of the application with four senders that block while its socket is full. Prints the longest
+// drain call (target under 5 ms) beside the median time to read one batch of datagrams and do nothing with them.
+void drainUnderAFlood(const fs::path& folder) {
+    const auto socket = folder / "flood.sock";
+    std::size_t handled = 0;
+    brevora::HookReceiver receiver(socket, [&](const brevora::HookEvent&) { ++handled; });
+    const auto datagram = *brevora::HookEvent(brevora::Agent::claude, "8a3f2c1e-5b7d-4e9a",
+                                               brevora::HookEvent::Kind::stopped).encoded();
+    constexpr std::size_t senders = 4, each = 25'000;
+    std::vector<std::thread> threads;
+    for (std::size_t index = 0; index < senders; ++index) {
+        threads.emplace_back([&] {
+            const auto address = brevora::HookChannel::address(socket);
+            const int descriptor = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            for (std::size_t sent = 0; sent < each; ++sent)
+                while (::sendto(descriptor, datagram.data(), datagram.size(), 0,
+                                reinterpret_cast<const sockaddr*>(&*address), sizeof(sockaddr_un)) < 0 && errno == EINTR) {
+                }
+            ::close(descriptor);
+        });
+    }
+    double longest = 0;
+    std::size_t calls = 0;
+    while (handled < senders * each) {
+        pollfd ready{receiver.descriptor(), POLLIN, 0};
+        if (::poll(&ready, 1, 10'000) != 1) std::abort();
+        const auto start = std::chrono::steady_clock::now();
+        receiver.drain();
+        longest = std::max(longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        ++calls;
+    }
+    for (auto& thread : threads) thread.join();
+
+    // The reference: one batch read bare from a socket kept full by the same kind of senders, no decoding.
+    const auto bare = folder / "bare.sock";
+    const int reader = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const auto bareAddress = brevora::HookChannel::address(bare);
+    if (::bind(reader, reinterpret_cast<const sockaddr*>(&*bareAddress), sizeof(sockaddr_un)) != 0) std::abort();
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> feeders;
+    for (std::size_t index = 0; index < senders; ++index) {
+        feeders.emplace_back([&] {
+            const int descriptor = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            while (!stop)
+                ::sendto(descriptor, datagram.data(), datagram.size(), MSG_DONTWAIT,
+                         reinterpret_cast<const sockaddr*>(&*bareAddress), sizeof(sockaddr_un));
+            ::close(descriptor);
+        });
+    }
+    std::vector<double> batches;
+    char buffer[brevora::HookReceiver::bufferSize];
+    for (int round = 0; round < 2000; ++round) {
+        pollfd ready{reader, POLLIN, 0};
+        if (::poll(&ready, 1, 10'000) != 1) std::abort();
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t read = 0; read < brevora::HookReceiver::datagramsPerDrain; ++read)
+            if (::recv(reader, buffer, sizeof buffer, MSG_DONTWAIT) < 0) break;
+        batches.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    stop = true;
+    for (auto& thread : feeders) thread.join();
+    ::close(reader);
+    std::sort(batches.begin(), batches.end());
+    std::printf("%-28s longest drain %8.1f us   bare batch median %6.1f us, longest %8.1f us   (%zu calls, %zu "
+                "handled; target < 5000 us)\n",
+                "drain under a flood", longest, batches[batches.size() / 2], batches.back(), calls, handled);
 }
 
 } // namespace
@@ -116,6 +206,32 @@ int main() {
                     median(toolTimes), median(floorTimes), ratio);
     }
 
+    // The 10 MB prompt: the tool reads it to its bound, parses it once and sketches its first 100,000 bytes.
+    {
+        const std::string payload = tenMegabytePrompt();
+        std::vector<double> toolTimes, floorTimes, parseTimes;
+        for (int i = 0; i < 3; ++i) {
+            runOnce(tool, {"claude"}, environment, payload);
+            runOnce(floor, {socket.string()}, environment, payload);
+        }
+        drain();
+        for (int i = 0; i < 40; ++i) {
+            toolTimes.push_back(runOnce(tool, {"claude"}, environment, payload));
+            floorTimes.push_back(runOnce(floor, {socket.string()}, environment, payload));
+            drain();
+            const auto start = std::chrono::steady_clock::now();
+            const auto document = brevora::HookPayload::parse(payload);
+            parseTimes.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            if (!document.is_object()) std::abort();
+        }
+        const double ratio = median(toolTimes) / median(floorTimes);
+        std::printf("%-28s brevora-hook %8.1f us   floor %8.1f us   median ratio %.2f (target <= 3.0)   one parse "
+                    "in process %8.1f us\n",
+                    "10 MB prompt", median(toolTimes), median(floorTimes), ratio, median(parseTimes));
+        std::printf("ratio 10MB %.2f\n", ratio);
+        if (ratio > 3.0) result = 1;
+    }
+
     // Hostile files where Cursor's own hook file goes, read when Cursor runs the entry written for Claude Code:
     // each run must end at once (target under 100 ms), beside the floor.
     const std::string cursorPrompt =
@@ -151,6 +267,8 @@ int main() {
                     median(toolTimes), median(floorTimes));
         if (median(toolTimes) >= 100'000) result = 1;
     }
+
+    drainUnderAFlood(home);
 
     ::close(receiver);
     fs::remove_all(home);

@@ -1,17 +1,20 @@
 #include "BrevoraCore/HookCommand.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
+#include "BrevoraCore/HookCaller.hpp"
 #include "BrevoraCore/HookEventParser.hpp"
 
 namespace brevora {
 
 namespace {
 
-bool repliesToCursor(Agent configured, const Environment& environment, std::string_view input) {
-    const Agent effective = HookRouting::caller(environment, input).value_or(configured);
+bool repliesToCursor(Agent configured, const Environment& environment, const nlohmann::json& payload) {
+    const Agent effective = HookCaller::of(environment, payload).value_or(configured);
     if (effective != Agent::cursor) return false;
     for (const Agent table : {Agent::cursor, configured}) {
-        const auto event = HookEventParser::parse(table, input, std::nullopt);
+        const auto event = HookEventParser::parse(table, payload, std::nullopt);
         if (event && event->kind == HookEvent::Kind::promptSubmitted) return true;
     }
     return false;
@@ -20,7 +23,7 @@ bool repliesToCursor(Agent configured, const Environment& environment, std::stri
 } // namespace
 
 HookCommand::Outcome HookCommand::run(const std::vector<std::string>& arguments, const Environment& environment,
-                                      std::string_view input, const std::function<bool(Agent)>& hasOwnHook,
+                                      const nlohmann::json& payload, const std::function<bool(Agent)>& hasOwnHook,
                                       const std::function<bool()>& promptsOff,
                                       const PromptFeaturizer::SaltProvider& salt) {
     try {
@@ -31,10 +34,10 @@ HookCommand::Outcome HookCommand::run(const std::vector<std::string>& arguments,
             arguments.size() > 1 ? std::optional<std::string>(arguments[1]) : std::nullopt;
 
         Outcome outcome;
-        outcome.event = HookRouting::route(*configured, eventName, environment, input, hasOwnHook);
+        outcome.event = HookCaller::route(*configured, eventName, environment, payload, hasOwnHook);
         if (outcome.event)
-            outcome.event = PromptFeaturizer::featurize(std::move(*outcome.event), input, promptsOff, salt);
-        if (repliesToCursor(*configured, environment, input)) outcome.standardOutput = cursorContinue;
+            outcome.event = PromptFeaturizer::featurize(std::move(*outcome.event), payload, promptsOff, salt);
+        if (repliesToCursor(*configured, environment, payload)) outcome.standardOutput = cursorContinue;
         return outcome;
     } catch (...) {
         // Nothing here may disturb the agent: a failure of a callback or of memory drops the event.

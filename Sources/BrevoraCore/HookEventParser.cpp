@@ -84,9 +84,8 @@ std::optional<HookEvent::Kind> HookEventParser::kind(Agent agent, std::string_vi
     return std::nullopt;
 }
 
-std::optional<HookEvent> HookEventParser::parse(Agent agent, std::string_view json,
+std::optional<HookEvent> HookEventParser::parse(Agent agent, const nlohmann::json& payload,
                                                 const std::optional<std::string>& event) {
-    const auto payload = nlohmann::json::parse(json, nullptr, false);
     if (!payload.is_object()) return std::nullopt;
     const std::string* name = firstString(payload, {"hook_event_name", "hookEventName"});
     if (!name && !event) return std::nullopt;
@@ -96,12 +95,11 @@ std::optional<HookEvent> HookEventParser::parse(Agent agent, std::string_view js
     return HookEvent(agent, session ? std::string_view(*session) : std::string_view("default"), *found);
 }
 
-std::optional<std::string> HookEventParser::prompt(std::string_view json) {
-    const auto payload = nlohmann::json::parse(json, nullptr, false);
+std::optional<std::string_view> HookEventParser::prompt(const nlohmann::json& payload) {
     if (!payload.is_object()) return std::nullopt;
     const std::string* prompt = firstString(payload, {"prompt"});
     if (!prompt) return std::nullopt;
-    return *prompt;
+    return std::string_view(*prompt);
 }
 
 } // namespace brevora

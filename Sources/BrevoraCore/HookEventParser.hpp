@@ -18,13 +18,19 @@ struct HookEventParser {
     static constexpr std::array<std::string_view, 4> needsInputNotifications{
         "permission_prompt", "elicitation_dialog", "elicitation_url_dialog", "agent_needs_input"};
 
-    // An event without features, parsed with `agent`'s table; `event` is the name from the command line.
-    static std::optional<HookEvent> parse(Agent agent, std::string_view json, const std::optional<std::string>& event);
+    // An event without features, read with `agent`'s table from the parsed payload (HookPayload), which is
+    // discarded when it was not JSON; `event` is the name from the command line.
+    static std::optional<HookEvent> parse(Agent agent, const nlohmann::json& payload,
+                                          const std::optional<std::string>& event);
 
     static std::optional<HookEvent::Kind> kind(Agent agent, std::string_view event, const nlohmann::json& payload);
 
-    // The string under "prompt" of a payload object.
-    static std::optional<std::string> prompt(std::string_view json);
+    // The string under "prompt" of a payload object, inside the payload.
+    static std::optional<std::string_view> prompt(const nlohmann::json& payload);
+
+    // Bytes are parsed once, by HookPayload: text given here would read as one JSON string.
+    static std::optional<HookEvent> parse(Agent, std::string_view, const std::optional<std::string>&) = delete;
+    static std::optional<std::string_view> prompt(std::string_view) = delete;
 };
 
 } // namespace brevora

@@ -55,15 +55,19 @@ HookReceiver::~HookReceiver() {
     (void)::unlink(path_.c_str());
 }
 
-void HookReceiver::drain() {
+std::size_t HookReceiver::drain() {
     std::array<char, bufferSize> buffer;
-    for (;;) {
+    std::size_t count = 0;
+    while (count < datagramsPerDrain) {
         const ssize_t received = ::recv(descriptor_, buffer.data(), buffer.size(), 0);
-        if (received <= 0) return;
+        if (received < 0 && errno == EINTR) continue;
+        if (received < 0) break;
+        ++count;
         // A datagram longer than the buffer arrives cut and fails to decode.
         if (const auto event = HookEvent::decoded(std::string_view(buffer.data(), static_cast<std::size_t>(received))))
             handler_(*event);
     }
+    return count;
 }
 
 } // namespace brevora

@@ -1,6 +1,6 @@
-// The program coding agents run on each hook event: reads the payload, sends at most one event to the
-// application and prints at most the one reply an agent waits for. It never disturbs the agent: nothing on
-// standard error, exit status 0 on every path.
+// The program coding agents run on each hook event: reads the payload (up to a bound, see HookPayload), sends
+// at most one event to the application and prints at most the one reply an agent waits for. It never disturbs
+// the agent: nothing on standard error, exit status 0 on every path.
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "BrevoraCore/HookChannel.hpp"
 #include "BrevoraCore/HookCommand.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
+#include "BrevoraCore/HookPayload.hpp"
 #include "BrevoraCore/Store/FileLayout.hpp"
 #include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "BrevoraCore/Support/HomeDirectory.hpp"
@@ -22,18 +23,6 @@ extern char** environ;
 namespace {
 
 using namespace brevora;
-
-std::string readStandardInput() {
-    std::string input;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count > 0) input.append(buffer, static_cast<std::size_t>(count));
-        else if (count < 0 && errno == EINTR) continue;
-        else break;
-    }
-    return input;
-}
 
 void writeStandardOutput(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -56,7 +45,8 @@ Environment processEnvironment() {
 }
 
 void runHook(int argc, char** argv) {
-    const std::string input = readStandardInput();
+    // Read with a bound and parsed once; every step below reads this one document.
+    const nlohmann::json payload = HookPayload::read(STDIN_FILENO);
     const auto home = homeDirectory();
     // Without a home folder there is no socket to send to, but Cursor still gets its reply.
     const std::optional<FileLayout> layout =
@@ -66,7 +56,7 @@ void runHook(int argc, char** argv) {
     const HookInstaller installer(home.value_or(std::filesystem::path()), "", [&] { return environment; });
 
     const auto outcome = HookCommand::run(
-        std::vector<std::string>(argv + 1, argv + argc), environment, input,
+        std::vector<std::string>(argv + 1, argv + argc), environment, payload,
         [&](Agent agent) { return home && installer.fileState(agent) == HookFileState::ours; },
         [&] { return !layout || layout->arePromptsOff(); },
         [&]() -> std::optional<std::vector<std::uint8_t>> {

@@ -1,5 +1,11 @@
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <poll.h>
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -71,6 +77,51 @@ TEST(HookChannel, ReceiverDrainsEveryQueuedEventAndDropsBadDatagrams) {
     EXPECT_EQ(received, sent);
     receiver.drain(); // nothing left, and no blocking
     EXPECT_EQ(received.size(), 3u);
+}
+
+// Four senders that block while the socket is full: each drain returns after its share, the socket's readiness
+// brings the next, and no datagram is lost on the way.
+TEST(HookChannel, ReceiverReturnsToItsCallerUnderAFloodAndLosesNothing) {
+    TemporaryDirectory home;
+    const auto socket = home / "hook.sock";
+    std::size_t handled = 0;
+    HookReceiver receiver(socket, [&](const HookEvent&) { ++handled; });
+    const auto datagram = *HookEvent(Agent::claude, "flood", Kind::stopped).encoded();
+    constexpr std::size_t senders = 4, each = 1500;
+    std::vector<std::thread> threads;
+    for (std::size_t index = 0; index < senders; ++index) {
+        threads.emplace_back([&] {
+            const auto address = HookChannel::address(socket);
+            const int descriptor = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            for (std::size_t sent = 0; sent < each; ++sent) {
+                // Blocking: a full socket holds the sender until the receiver reads.
+                while (::sendto(descriptor, datagram.data(), datagram.size(), 0,
+                                reinterpret_cast<const sockaddr*>(&*address), sizeof(sockaddr_un)) < 0 &&
+                       errno == EINTR) {
+                }
+            }
+            ::close(descriptor);
+        });
+    }
+    std::size_t calls = 0, largest = 0;
+    std::chrono::steady_clock::duration longest{};
+    while (handled < senders * each) {
+        pollfd ready{receiver.descriptor(), POLLIN, 0};
+        ASSERT_EQ(::poll(&ready, 1, 20'000), 1) << "the readiness stopped with " << handled << " handled";
+        const auto start = std::chrono::steady_clock::now();
+        const auto read = receiver.drain();
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        ++calls;
+        largest = std::max(largest, read);
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(handled, senders * each);
+    EXPECT_LE(largest, HookReceiver::datagramsPerDrain);
+    EXPECT_EQ(receiver.drain(), 0u);
+    // Figures only: times are held to their targets in the benchmarks.
+    RecordProperty("drainCalls", static_cast<int>(calls));
+    RecordProperty("longestDrainMicroseconds",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(longest).count()));
 }
 
 TEST(HookChannel, ReceiverBindsOwnerOnlyAndCleansUp) {

@@ -9,6 +9,7 @@
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 #include "BrevoraCore/HookCommand.hpp"
 #include "BrevoraCore/HookEventParser.hpp"
+#include "BrevoraCore/HookPayload.hpp"
 
 using namespace brevora;
 using Kind = HookEvent::Kind;
@@ -40,7 +41,7 @@ struct Calls {
 
 HookCommand::Outcome run(const Invocation& r, Calls& calls) {
     return HookCommand::run(
-        r.arguments, r.environment, r.payload,
+        r.arguments, r.environment, HookPayload::parse(r.payload),
         [&](Agent agent) {
             ++calls.hasOwnHook;
             return r.ownHooks.contains(agent);

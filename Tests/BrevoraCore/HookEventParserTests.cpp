@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/HookEventParser.hpp"
+#include "BrevoraCore/HookPayload.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
@@ -49,19 +50,19 @@ TEST(HookEventParser, AgentsPayloadsGiveTheirEvents) {
         {Agent::grok, "errorOccurred", "copilot-error-occurred.json", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HookEventParser::parse(c.agent, payload(c.fixture), c.event), c.expected)
+        EXPECT_EQ(HookEventParser::parse(c.agent, HookPayload::parse(payload(c.fixture)), c.event), c.expected)
             << rawValue(c.agent) << " " << c.fixture;
 
     // "recoverable" does not matter.
-    EXPECT_EQ(HookEventParser::parse(Agent::copilot, R"({"sessionId":"s","recoverable":false})", "errorOccurred"),
+    EXPECT_EQ(HookEventParser::parse(Agent::copilot, HookPayload::parse(R"({"sessionId":"s","recoverable":false})"), "errorOccurred"),
               HookEvent(Agent::copilot, "s", Kind::stopped));
 }
 
 TEST(HookEventParser, PromptIsTheStringUnderPrompt) {
-    EXPECT_EQ(HookEventParser::prompt(R"({"prompt":"a\nb/é"})"), "a\nb/é");
-    EXPECT_EQ(HookEventParser::prompt(R"({"prompt":""})"), "");
-    EXPECT_EQ(HookEventParser::prompt(R"({"prompt":1})"), std::nullopt);
-    EXPECT_EQ(HookEventParser::prompt(R"({"text":"a"})"), std::nullopt);
-    EXPECT_EQ(HookEventParser::prompt(R"([{"prompt":"a"}])"), std::nullopt);
-    EXPECT_EQ(HookEventParser::prompt("{\"prompt\":\"a\""), std::nullopt);
+    EXPECT_EQ(HookEventParser::prompt(HookPayload::parse(R"({"prompt":"a\nb/é"})")), "a\nb/é");
+    EXPECT_EQ(HookEventParser::prompt(HookPayload::parse(R"({"prompt":""})")), "");
+    EXPECT_EQ(HookEventParser::prompt(HookPayload::parse(R"({"prompt":1})")), std::nullopt);
+    EXPECT_EQ(HookEventParser::prompt(HookPayload::parse(R"({"text":"a"})")), std::nullopt);
+    EXPECT_EQ(HookEventParser::prompt(HookPayload::parse(R"([{"prompt":"a"}])")), std::nullopt);
+    EXPECT_EQ(HookEventParser::prompt(HookPayload::parse("{\"prompt\":\"a\"")), std::nullopt);
 }

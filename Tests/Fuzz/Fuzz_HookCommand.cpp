@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BrevoraCore/HookCommand.hpp"
+#include "BrevoraCore/HookPayload.hpp"
 
 using namespace brevora;
 
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int ownCalls = 0, offCalls = 0, saltCalls = 0;
     const auto outcome = HookCommand::run(
-        arguments, environment, payload,
+        arguments, environment, HookPayload::parse(payload),
         [&](Agent) {
             ++ownCalls;
             return (flags & 1) != 0;

@@ -26,6 +26,7 @@
 #include "BrevoraCore/HookChannel.hpp"
 #include "BrevoraCore/HookEvent.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
+#include "BrevoraCore/HookPayload.hpp"
 #include "Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
@@ -53,9 +54,11 @@ std::string readAll(int descriptor) {
     return text;
 }
 
-// Runs `program` with exactly the given environment (plus the sanitizers' settings).
+// Runs `program` with exactly the given environment (plus the sanitizers' settings), with `input` on its
+// standard input, or the file `inputFile` when one is named.
 Finished runTool(const fs::path& program, const std::vector<std::string>& arguments,
-                 std::map<std::string, std::string> environment, const std::string& input) {
+                 std::map<std::string, std::string> environment, const std::string& input,
+                 const char* inputFile = nullptr) {
     std::signal(SIGPIPE, SIG_IGN);
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* value = std::getenv(name)) environment.emplace(name, value);
@@ -76,7 +79,11 @@ Finished runTool(const fs::path& program, const std::vector<std::string>& argume
     EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    if (inputFile) {
+        posix_spawn_file_actions_addopen(&actions, 0, inputFile, O_RDONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     pid_t pid = -1;
@@ -314,6 +321,57 @@ TEST(HookTool, EveryFailureEndsQuietlyWithStatusZero) {
     EXPECT_EQ(finished.status, 0);
     EXPECT_EQ(finished.standardError, "");
     EXPECT_EQ(finished.standardOutput, R"({"continue":true})");
+}
+
+// Standard input is read to a bound and parsed once. Past the bound only the command line and the environment
+// can name the event, which then goes without the prompt's features; an endless stream ends at the bound.
+TEST(HookTool, AnOversizedOrEndlessPayloadEndsQuietlyAtItsBound) {
+    Home home;
+    fs::create_directories(home.support() / "Timing");
+    writeFile(home.support() / "Timing/salt", salt);
+    Listener listener(home.socket());
+
+    const std::string oversized = R"({"hook_event_name":"UserPromptSubmit","session_id":"s","prompt":")" +
+                                  std::string(HookPayload::maxBytes, 'x') + "\"}";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* inputFile;
+        std::optional<HookEvent> event;
+    };
+    const Case cases[] = {
+        // Copilot's entry names its event on the command line; the session is the payload's, so it is unknown.
+        {"Copilot, oversized", {"copilot", "userPromptSubmitted"}, nullptr,
+         HookEvent(Agent::copilot, "default", Kind::promptSubmitted)},
+        {"Claude Code, oversized", {"claude"}, nullptr, std::nullopt},
+        {"Copilot, /dev/zero", {"copilot", "agentStop"}, "/dev/zero", HookEvent(Agent::copilot, "default", Kind::stopped)},
+        {"Claude Code, /dev/zero", {"claude"}, "/dev/zero", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto finished = runTool(toolPath(), c.arguments, home.environment(), c.inputFile ? "" : oversized,
+                                      c.inputFile);
+        EXPECT_FALSE(finished.hung) << c.name;
+        EXPECT_EQ(finished.status, 0) << c.name;
+        EXPECT_EQ(finished.standardError, "") << c.name;
+        EXPECT_EQ(finished.standardOutput, "") << c.name;
+        const auto received = listener.received();
+        if (!c.event) {
+            EXPECT_TRUE(received.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(received.size(), 1u) << c.name;
+        EXPECT_EQ(HookEvent::decoded(received[0]), c.event) << c.name;
+    }
+
+    // A payload just within the bound is still read whole: its prompt gets its features.
+    const std::string prompt = "Refactor the retry loop? " + std::string(HookPayload::maxBytes / 2, 'y');
+    const auto finished = runTool(toolPath(), {"claude"}, home.environment(),
+                                  R"({"hook_event_name":"UserPromptSubmit","session_id":"s","prompt":")" + prompt +
+                                      "\"}");
+    EXPECT_EQ(finished.status, 0);
+    const auto received = listener.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(HookEvent::decoded(received[0]), withFeatures(HookEvent(Agent::claude, "s", Kind::promptSubmitted), prompt));
 }
 
 TEST(HookTool, ShippedProgramIsStaticAndLoadsNoHeavyLibrary) {

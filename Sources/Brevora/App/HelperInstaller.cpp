@@ -24,7 +24,8 @@ constexpr const char* toolName = "brevora-hook";
     throw FileError(action, path.string(), code);
 }
 
-// A plain write that replaces an earlier staging file; the rename is what makes the update whole.
+// A plain write that replaces an earlier staging file; the rename is what makes the update whole. Synced before
+// that rename: after a crash the agents must find the old tool or the new one, never an empty file.
 void writeStaging(const std::filesystem::path& staging, std::string_view bytes) {
     const int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) fail("Couldn't write", staging, errno);
@@ -38,7 +39,20 @@ void writeStaging(const std::filesystem::path& staging, std::string_view bytes) 
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    if (::fsync(fd) != 0) {
+        const int code = errno;
+        ::close(fd);
+        fail("Couldn't write", staging, code);
+    }
     if (::close(fd) != 0) fail("Couldn't write", staging, errno);
+}
+
+// The rename has happened by then: a failed sync of the folder cannot undo it, so it is not reported.
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -71,6 +85,7 @@ void installIfNeeded(const std::filesystem::path& tool, const std::filesystem::p
         writeStaging(staging, bundled.bytes);
         if (::chmod(staging.c_str(), 0755) != 0) fail("Couldn't make executable", staging, errno);
         if (::rename(staging.c_str(), destination.c_str()) != 0) fail("Couldn't replace", destination, errno);
+        syncFolder(destination.parent_path());
     } catch (const Error& error) {
         Log::error(std::string("Couldn't install the hook helper: ") + error.what());
     }

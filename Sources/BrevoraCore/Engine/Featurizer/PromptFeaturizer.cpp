@@ -476,7 +476,7 @@ PromptFeatures PromptFeaturizer::features(std::string_view prompt, std::span<con
     return features;
 }
 
-HookEvent PromptFeaturizer::featurize(HookEvent event, std::string_view payload,
+HookEvent PromptFeaturizer::featurize(HookEvent event, const nlohmann::json& payload,
                                       const std::function<bool()>& promptsOff,
                                       const SaltProvider& salt) {
     if (event.kind != HookEvent::Kind::promptSubmitted) return event;

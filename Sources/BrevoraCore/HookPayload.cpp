@@ -1,0 +1,379 @@
+#include "BrevoraCore/HookPayload.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace brevora {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Bytes a string's fast scan takes as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> plainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x80; ++byte) plain[static_cast<std::size_t>(byte)] = byte != '"' && byte != '\\';
+    return plain;
+}();
+
+// The grammar and the conversions of RFC 8259 as nlohmann-json 3.11 applies them: a leading byte order mark is
+// skipped, a NUL byte after the value ends the text, strings hold strict UTF-8, a lone surrogate escape is an error, integers are 64-bit signed (negative)
+// or unsigned (not negative) and otherwise doubles, a number beyond a double's range is an error, and the last of
+// two equal keys wins. The differential tests and the fuzz target hold it to that parser.
+class Parser {
+public:
+    explicit Parser(std::string_view bytes)
+        : next_(reinterpret_cast<const unsigned char*>(bytes.data())), end_(next_ + bytes.size()) {}
+
+    json document() {
+        if (end_ - next_ >= 1 && *next_ == 0xEF) {
+            if (end_ - next_ < 3 || next_[1] != 0xBB || next_[2] != 0xBF) return failed();
+            next_ += 3;
+        }
+        json root;
+        // Open arrays and objects, innermost last: nesting takes heap, never stack.
+        std::vector<json*> open;
+        json* slot = &root;
+        for (;;) {
+            skipSpace();
+            if (next_ == end_) return failed();
+            const unsigned char byte = *next_;
+            bool opened = false;
+            if (byte == '{' || byte == '[') {
+                ++next_;
+                *slot = byte == '{' ? json::object() : json::array();
+                open.push_back(slot);
+                opened = true;
+            } else if (!scalar(*slot)) {
+                return failed();
+            }
+            // After a value: close what ends here, then find the next value's place.
+            for (bool first = opened;; first = false) {
+                if (open.empty()) {
+                    skipSpace();
+                    // A NUL byte ends the text there, as it does for the general parser.
+                    if (next_ != end_ && *next_ != '\0') return failed();
+                    return root;
+                }
+                json& container = *open.back();
+                skipSpace();
+                if (next_ == end_) return failed();
+                const unsigned char closer = container.is_object() ? '}' : ']';
+                if (*next_ == closer && (first || !container.empty())) {
+                    ++next_;
+                    open.pop_back();
+                    continue;
+                }
+                if (!first) {
+                    if (*next_ != ',') return failed();
+                    ++next_;
+                    skipSpace();
+                }
+                if (container.is_array()) {
+                    container.push_back(json());
+                    slot = &container.back();
+                } else {
+                    std::string key;
+                    if (next_ == end_ || *next_ != '"' || !string(key)) return failed();
+                    skipSpace();
+                    if (next_ == end_ || *next_ != ':') return failed();
+                    ++next_;
+                    // The last of equal keys wins, as in the general parser.
+                    slot = &container[key];
+                }
+                break;
+            }
+        }
+    }
+
+private:
+    static json failed() { return json(json::value_t::discarded); }
+
+    void skipSpace() {
+        while (next_ != end_ && (*next_ == ' ' || *next_ == '\t' || *next_ == '\n' || *next_ == '\r')) ++next_;
+    }
+
+    bool literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - next_) < word.size()) return false;
+        for (std::size_t index = 0; index < word.size(); ++index)
+            if (next_[index] != static_cast<unsigned char>(word[index])) return false;
+        next_ += word.size();
+        return true;
+    }
+
+    bool scalar(json& value) {
+        switch (*next_) {
+        case '"': {
+            std::string text;
+            if (!string(text)) return false;
+            value = std::move(text);
+            return true;
+        }
+        case 't': value = true; return literal("true");
+        case 'f': value = false; return literal("false");
+        case 'n': value = nullptr; return literal("null");
+        default: return number(value);
+        }
+    }
+
+    static bool isDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
+    bool number(json& value) {
+        const unsigned char* start = next_;
+        const unsigned char* cursor = next_;
+        const bool negative = cursor != end_ && *cursor == '-';
+        if (negative) ++cursor;
+        if (cursor == end_ || !isDigit(*cursor)) return false;
+        if (*cursor == '0') {
+            ++cursor;
+        } else {
+            while (cursor != end_ && isDigit(*cursor)) ++cursor;
+        }
+        bool integral = true;
+        if (cursor != end_ && *cursor == '.') {
+            integral = false;
+            ++cursor;
+            if (cursor == end_ || !isDigit(*cursor)) return false;
+            while (cursor != end_ && isDigit(*cursor)) ++cursor;
+        }
+        if (cursor != end_ && (*cursor == 'e' || *cursor == 'E')) {
+            integral = false;
+            ++cursor;
+            if (cursor != end_ && (*cursor == '+' || *cursor == '-')) ++cursor;
+            if (cursor == end_ || !isDigit(*cursor)) return false;
+            while (cursor != end_ && isDigit(*cursor)) ++cursor;
+        }
+        next_ = cursor;
+        const char* first = reinterpret_cast<const char*>(start);
+        const char* last = reinterpret_cast<const char*>(cursor);
+        if (integral) {
+            if (negative) {
+                std::int64_t integer = 0;
+                if (std::from_chars(first, last, integer).ec == std::errc()) {
+                    value = integer;
+                    return true;
+                }
+            } else {
+                std::uint64_t integer = 0;
+                if (std::from_chars(first, last, integer).ec == std::errc()) {
+                    value = integer;
+                    return true;
+                }
+            }
+        }
+        // Out of range as an integer, or written as a fraction: a double, which must be finite.
+        double real = 0;
+        const auto error = std::from_chars(first, last, real).ec;
+        if (error == std::errc::result_out_of_range) {
+            // Underflow reads as the nearest value, overflow as infinity: strtod tells them apart.
+            real = std::strtod(std::string(first, last).c_str(), nullptr);
+        } else if (error != std::errc()) {
+            return false;
+        }
+        if (!std::isfinite(real)) return false;
+        value = real;
+        return true;
+    }
+
+    int hexDigit(unsigned char byte) const {
+        if (byte >= '0' && byte <= '9') return byte - '0';
+        if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
+        if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+        return -1;
+    }
+
+    // The four hex digits after "\u", or -1.
+    int codeUnit() {
+        if (end_ - next_ < 4) return -1;
+        int unit = 0;
+        for (int index = 0; index < 4; ++index) {
+            const int digit = hexDigit(next_[index]);
+            if (digit < 0) return -1;
+            unit = unit * 16 + digit;
+        }
+        next_ += 4;
+        return unit;
+    }
+
+    static void appendScalar(std::string& text, std::uint32_t scalar) {
+        if (scalar < 0x80) {
+            text.push_back(static_cast<char>(scalar));
+        } else if (scalar < 0x800) {
+            text.push_back(static_cast<char>(0xC0 | (scalar >> 6)));
+            text.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
+        } else if (scalar < 0x10000) {
+            text.push_back(static_cast<char>(0xE0 | (scalar >> 12)));
+            text.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
+        } else {
+            text.push_back(static_cast<char>(0xF0 | (scalar >> 18)));
+            text.push_back(static_cast<char>(0x80 | ((scalar >> 12) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
+        }
+    }
+
+    bool escape(std::string& text) {
+        if (next_ == end_) return false;
+        const unsigned char byte = *next_++;
+        switch (byte) {
+        case '"': text.push_back('"'); return true;
+        case '\\': text.push_back('\\'); return true;
+        case '/': text.push_back('/'); return true;
+        case 'b': text.push_back('\b'); return true;
+        case 'f': text.push_back('\f'); return true;
+        case 'n': text.push_back('\n'); return true;
+        case 'r': text.push_back('\r'); return true;
+        case 't': text.push_back('\t'); return true;
+        case 'u': break;
+        default: return false;
+        }
+        const int unit = codeUnit();
+        if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+        if (unit < 0xD800 || unit > 0xDBFF) {
+            appendScalar(text, static_cast<std::uint32_t>(unit));
+            return true;
+        }
+        // A high surrogate takes the low one that must follow it.
+        if (end_ - next_ < 2 || next_[0] != '\\' || next_[1] != 'u') return false;
+        next_ += 2;
+        const int low = codeUnit();
+        if (low < 0xDC00 || low > 0xDFFF) return false;
+        appendScalar(text, 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
+                               (static_cast<std::uint32_t>(low) - 0xDC00));
+        return true;
+    }
+
+    // One UTF-8 sequence of two to four bytes, checked as RFC 3629 defines it, copied whole.
+    bool multibyte(std::string& text) {
+        const unsigned char lead = *next_;
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end_ - next_ < length) return false;
+        if (next_[1] < low || next_[1] > high) return false;
+        for (int index = 2; index < length; ++index)
+            if (next_[index] < 0x80 || next_[index] > 0xBF) return false;
+        text.append(reinterpret_cast<const char*>(next_), static_cast<std::size_t>(length));
+        next_ += length;
+        return true;
+    }
+
+    // Past plain bytes, eight at a time where it can: a word with none of a quote, a backslash, a control byte
+    // or a byte of 0x80 and above is plain throughout.
+    void skipPlain() {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        const auto has = [](std::uint64_t word, std::uint64_t byte) {
+            const std::uint64_t x = word ^ (ones * byte);
+            return ((x - ones) & ~x & highs) != 0;
+        };
+        while (end_ - next_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, next_, sizeof word);
+            const bool control = ((word - ones * 0x20) & ~word & highs) != 0;
+            if ((word & highs) != 0 || control || has(word, '"') || has(word, '\\')) break;
+            next_ += 8;
+        }
+        while (next_ != end_ && plainBytes[*next_]) ++next_;
+    }
+
+    // Where the string that starts here ends: its closing quote, or the end of the text. Escaped bytes are
+    // passed over unread; a capacity to reserve, not a check.
+    const unsigned char* closingQuote(const unsigned char* from) const {
+        while (from != end_) {
+            if (*from == '"') return from;
+            if (*from == '\\' && end_ - from < 2) return end_;
+            from += *from == '\\' ? 2 : 1;
+        }
+        return end_;
+    }
+
+    // A string from its opening quote; the text, unescaped, goes into `text`.
+    bool string(std::string& text) {
+        ++next_;
+        const unsigned char* const start = next_;
+        skipPlain();
+        if (next_ != end_ && *next_ == '"') {
+            // The usual string, plain throughout: copied once.
+            text.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(next_ - start));
+            ++next_;
+            return true;
+        }
+        // Unescaping only shortens it: the text between the quotes bounds what it needs.
+        text.reserve(static_cast<std::size_t>(closingQuote(next_) - start));
+        text.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(next_ - start));
+        for (;;) {
+            const unsigned char* run = next_;
+            skipPlain();
+            text.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(next_ - run));
+            if (next_ == end_) return false;
+            const unsigned char byte = *next_;
+            if (byte == '"') {
+                ++next_;
+                return true;
+            }
+            if (byte == '\\') {
+                ++next_;
+                if (!escape(text)) return false;
+            } else if (byte < 0x20 || !multibyte(text)) {
+                return false;
+            }
+        }
+    }
+
+    const unsigned char* next_;
+    const unsigned char* const end_;
+};
+
+} // namespace
+
+json HookPayload::parse(std::string_view bytes) { return Parser(bytes).document(); }
+
+json HookPayload::read(int descriptor) {
+    // Reserved whole but given pages only as bytes arrive, so the payload is read in place, never copied to grow.
+    const std::size_t capacity = maxBytes + 1;
+    void* const region = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (region == MAP_FAILED) return json(json::value_t::discarded);
+    char* const bytes = static_cast<char*>(region);
+    std::size_t filled = 0, total = 0;
+    bool over = false;
+    while (total < maxReadBytes) {
+        // Past the bound the same pages take what is dropped.
+        const std::size_t room = over ? std::min<std::size_t>(capacity, maxReadBytes - total) : capacity - filled;
+        const ssize_t count = ::read(descriptor, over ? bytes : bytes + filled, room);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        total += static_cast<std::size_t>(count);
+        if (over) continue;
+        filled += static_cast<std::size_t>(count);
+        over = filled > maxBytes;
+    }
+    json document = over ? json::object() : parse(std::string_view(bytes, filled));
+    ::munmap(region, capacity);
+    return document;
+}
+
+} // namespace brevora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace brevora {
+
+// An agent's hook payload as the hook tool takes it: read once, with a bound, and parsed once. Every step of the
+// hook road (routing, the event's parsing, the prompt's features, Cursor's reply) reads the one document.
+struct HookPayload {
+    // Far above any real payload. The largest context window an agent offers holds about a million tokens, some
+    // 4 MB of text; a payload carries one prompt, escaped as JSON (a line break takes two bytes), beside a few
+    // short members. A stream without end, or a payload past this, costs a bounded read and no parse at all.
+    static constexpr std::size_t maxBytes = std::size_t{16} << 20;
+    // Past maxBytes the rest is still read, and dropped, up to this many bytes in all, so that an agent that wrote
+    // more never meets a closed pipe; then reading stops, which ends an endless stream such as /dev/zero.
+    static constexpr std::size_t maxReadBytes = std::size_t{64} << 20;
+
+    // The bytes as JSON: the same document nlohmann::json::parse gives, or a discarded value where it fails.
+    // Written for the hook tool's one parse of up to maxBytes: it scans a long string at memory speed, where the
+    // general parser takes a few seconds for a 10 MB prompt on a loaded machine while Cursor waits. Never throws
+    // but for memory; deep nesting takes no stack.
+    static nlohmann::json parse(std::string_view bytes);
+
+    // Reads `descriptor` to its end, or to the bounds, and parses what it read. A payload over maxBytes is not
+    // parsed: it reads as an empty object, so only the command line and the environment can still name its event,
+    // which then has no prompt.
+    static nlohmann::json read(int descriptor);
+};
+
+} // namespace brevora
