@@ -17,6 +17,8 @@
 #include "BrevoraCore/HookReceiver.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLog.hpp"
 #include "BrevoraCore/Onboarding/OnboardingMeasures.hpp"
+#include "BrevoraCore/Store/FileStore.hpp"
+#include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/Log.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 
@@ -38,6 +40,21 @@ AppEnvironment completed(AppEnvironment environment) {
     if (!environment.calendar) environment.calendar = [] { return Calendar::current(); };
     if (!environment.assistiveTech) environment.assistiveTech = [] { return false; };
     return environment;
+}
+
+// What interrupted writes of earlier runs left: the settings' and every support-folder store's. Before this
+// run's own writes; a settings write already on its way is waited for first, so its new file is never taken.
+void removeTemporaryFiles(UserDefaults& defaults, const FileLayout& layout) {
+    try {
+        if (auto* file = dynamic_cast<FileUserDefaults*>(&defaults)) {
+            file->flush(1);
+            const std::string names[] = {file->path().filename().string()};
+            FileStore::removeTemporaryFiles(file->path().parent_path(), names);
+        }
+        layout.removeTemporaryFiles();
+    } catch (const std::exception& error) {
+        Log::error(std::string("Temporary files: ") + error.what());
+    }
 }
 
 } // namespace
@@ -139,6 +156,7 @@ void AppModel::notify(std::string_view field) {
 void AppModel::start() {
     if (started_) return;
     started_ = true;
+    if (!isTemporaryCopy()) removeTemporaryFiles(*defaults_, layout_);
     analytics_->launched(settings_.onboarding == OnboardingStep::finished);
 
     if (isTemporaryCopy()) {
@@ -171,11 +189,6 @@ void AppModel::startEngine() {
     if (!catalogue_) {
         Log::error("No catalogue in the bundle: no exercise can be presented");
         return;
-    }
-    try {
-        layout_.removeTemporaryFiles();
-    } catch (const std::exception& error) {
-        Log::error(std::string("Temporary files: ") + error.what());
     }
     bool saltIsNew = false;
     try {

@@ -4,6 +4,7 @@
 #include "AppModelHarness.hpp"
 #include "BrevoraCore/Engine/DriverHarness.hpp"
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
+#include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Support/LogLines.hpp"
 
 using namespace brevora;
@@ -95,6 +96,28 @@ TEST(AppModelStart, LeavesTheFilesOfANewerBuildAsTheyAre) {
                   1)
             << file << ": " << ::testing::PrintToString(lines);
     }
+}
+
+// Leftovers of interrupted writes of the settings and of every support-folder store go at the start.
+TEST(AppModelStart, RemovesTheLeftoversOfInterruptedWritesFirst) {
+    AppModelHarness h;
+    h.catalogue = driverCatalogue();
+    writeSalt(h);
+    const std::string id = ".0F8FAD5B-D9CB-469F-A165-70867728950E.tmp";
+    const auto settingsFolder = h.home / "config";
+    fs::create_directories(settingsFolder);
+    auto environment = h.environment();
+    environment.defaults = std::make_shared<FileUserDefaults>(settingsFolder, "app");
+    const std::vector<fs::path> leftovers{settingsFolder / (".app.json" + id), h.support() / (".state.json" + id),
+                                          h.support() / (".analytics-queue.json" + id),
+                                          h.support() / "Timing" / (".prompts.json" + id)};
+    for (const auto& file : leftovers) writeFile(file, "left by a killed writer");
+    // Another suite's leftovers are its own to remove.
+    writeFile(settingsFolder / (".other.json" + id), "x");
+    const auto model = AppModel::make(environment);
+    model->start();
+    for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_TRUE(fs::exists(settingsFolder / (".other.json" + id)));
 }
 
 TEST(AppModelStart, ANewSaltAndPromptsOffAreToldToTheEngineWhichAsksForASave) {
