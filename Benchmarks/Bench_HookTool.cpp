@@ -142,7 +142,7 @@ void drainUnderAFlood(const fs::path& folder) {
         pollfd ready{reader, POLLIN, 0};
         if (::poll(&ready, 1, 10'000) != 1) std::abort();
         const auto start = std::chrono::steady_clock::now();
-        for (std::size_t read = 0; read < brevora::HookReceiver::datagramsPerDrain; ++read)
+        for (std::size_t read = 0; read < 64; ++read)
             if (::recv(reader, buffer, sizeof buffer, MSG_DONTWAIT) < 0) break;
         batches.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }

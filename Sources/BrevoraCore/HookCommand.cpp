@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
+#include "BrevoraCore/Engine/Featurizer/PayloadFeatures.hpp"
 #include "BrevoraCore/HookCaller.hpp"
 #include "BrevoraCore/HookEventParser.hpp"
 
@@ -36,7 +36,7 @@ HookCommand::Outcome HookCommand::run(const std::vector<std::string>& arguments,
         Outcome outcome;
         outcome.event = HookCaller::route(*configured, eventName, environment, payload, hasOwnHook);
         if (outcome.event)
-            outcome.event = PromptFeaturizer::featurize(std::move(*outcome.event), payload, promptsOff, salt);
+            outcome.event = withPayloadFeatures(std::move(*outcome.event), payload, promptsOff, salt);
         if (repliesToCursor(*configured, environment, payload)) outcome.standardOutput = cursorContinue;
         return outcome;
     } catch (...) {

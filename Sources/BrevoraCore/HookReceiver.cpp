@@ -55,7 +55,10 @@ HookReceiver::~HookReceiver() {
     (void)::unlink(path_.c_str());
 }
 
-std::size_t HookReceiver::drain() {
+void HookReceiver::drain() {
+    // A bound, so that a flood of senders cannot hold the thread that runs the handler: what is left waits in
+    // the socket, whose readiness brings the next call.
+    constexpr std::size_t datagramsPerDrain = 64;
     std::array<char, bufferSize> buffer;
     std::size_t count = 0;
     while (count < datagramsPerDrain) {
@@ -67,7 +70,6 @@ std::size_t HookReceiver::drain() {
         if (const auto event = HookEvent::decoded(std::string_view(buffer.data(), static_cast<std::size_t>(received))))
             handler_(*event);
     }
-    return count;
 }
 
 } // namespace brevora

@@ -9,9 +9,8 @@
 
 namespace brevora {
 
-// The application's end of the hook socket. The owner watches `descriptor()` for input and calls `drain()`
-// on the thread that may run the handler, again each time the socket is readable: a watch that reports the
-// readiness as long as datagrams wait (level-triggered, as a socket notifier or poll is) loses none.
+// The application's end of the hook socket. The owner watches `descriptor()` for input (level-triggered: as long
+// as datagrams wait) and calls `drain()` on the thread that may run the handler, each time it is readable.
 class HookReceiver {
 public:
     class Failure : public Error {
@@ -20,9 +19,6 @@ public:
     };
 
     static constexpr std::size_t bufferSize = 4096;
-    // The most datagrams one drain reads, so that a flood of senders cannot hold the thread that runs the
-    // handler; what is left waits in the socket for the next readiness.
-    static constexpr std::size_t datagramsPerDrain = 64;
 
     // Creates the folder, binds the socket owner-only and makes it non-blocking. Throws `Failure`, or a
     // `FileError` when the folder cannot be made.
@@ -36,9 +32,8 @@ public:
     // What the system granted (Linux reports twice the size asked for), or -1 when it could not be read.
     int receiveBufferSize() const { return receiveBufferSize_; }
 
-    // Reads the datagrams queued now, datagramsPerDrain at most; one that is not an event is dropped and
-    // reading goes on. Returns how many it read.
-    std::size_t drain();
+    // Reads up to 64 queued datagrams and leaves the rest for the next call; a bad one is dropped, reading goes on.
+    void drain();
 
 private:
     std::function<void(const HookEvent&)> handler_;

@@ -108,16 +108,18 @@ TEST(HookChannel, ReceiverReturnsToItsCallerUnderAFloodAndLosesNothing) {
     while (handled < senders * each) {
         pollfd ready{receiver.descriptor(), POLLIN, 0};
         ASSERT_EQ(::poll(&ready, 1, 20'000), 1) << "the readiness stopped with " << handled << " handled";
+        const auto before = handled;
         const auto start = std::chrono::steady_clock::now();
-        const auto read = receiver.drain();
+        receiver.drain();
         longest = std::max(longest, std::chrono::steady_clock::now() - start);
         ++calls;
-        largest = std::max(largest, read);
+        largest = std::max(largest, handled - before);
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(handled, senders * each);
-    EXPECT_LE(largest, HookReceiver::datagramsPerDrain);
-    EXPECT_EQ(receiver.drain(), 0u);
+    EXPECT_LE(largest, 64u);
+    receiver.drain();
+    EXPECT_EQ(handled, senders * each);
     // Figures only: times are held to their targets in the benchmarks.
     RecordProperty("drainCalls", static_cast<int>(calls));
     RecordProperty("longestDrainMicroseconds",

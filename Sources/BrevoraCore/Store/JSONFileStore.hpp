@@ -30,8 +30,8 @@ public:
     bool keepsUnreadableCopy() const { return file_.keepsUnreadableCopy; }
 
     // The stored value, or absent: there is no file, it could not be read back (and is moved aside, stamped
-    // with `now`, or deleted), or it is unavailable (left as it is; `unavailable` says why, and saves are refused
-    // until a later load reads it): the system could not read it now, or a newer build wrote it. Never throws.
+    // with `now`, or deleted), or it is unavailable (left as it is: unreadable now, or a newer build's; saves
+    // are refused until a later load reads it, and `unavailable` says why). Never throws.
     struct Loaded {
         std::optional<Value> value;
         std::optional<std::string> unavailable;
@@ -41,8 +41,8 @@ public:
         if (!loaded.value) return {std::nullopt, std::move(loaded.unavailable)};
         try {
             return {loaded.value->template get<Value>(), std::nullopt};
-        } catch (const std::exception& error) {
-            file_.discardUnreadable(now, std::string("its value doesn't decode: ") + error.what());
+        } catch (const std::exception&) {
+            file_.discardUnreadable(now);
             return {};
         }
     }
@@ -63,7 +63,7 @@ public:
     // A missing file is no error.
     void delete_() const { file_.delete_(); }
 
-    StoredJSONFile::MovedAside quarantine(Date now) const { return file_.quarantine(now); }
+    void quarantine(Date now) const { file_.quarantine(now); }
 
     friend bool operator==(const JSONFileStore&, const JSONFileStore&) = default;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <string_view>
 #include <map>
 
 #include <unistd.h>
@@ -69,46 +70,89 @@ bool holdsOnlyFiniteNumbers(const nlohmann::json& value) {
     }
 }
 
+// Marks the file as one nothing may write over in this run, and logs why.
+void hold(const StoredJSONFile& file, const std::string& reason) {
+    HeldFiles::shared().hold(file.url, reason);
+    Log::error(reason + ": " + file.url.string() + " is left as it is, and nothing is written over it in this run");
+}
+
+struct MovedAside {
+    std::filesystem::path copy;
+    int error = 0; // the rename's; the file then stays where it is, held
+};
+
+MovedAside moveAside(const StoredJSONFile& file, Date now) {
+    const auto folder = file.url.parent_path();
+    const auto base = file.url.stem().string();
+    const auto stamp = FileStore::stamp(now);
+    auto candidate = folder / (base + ".corrupt-" + stamp + ".json");
+    for (int n = 2; FileStore::itemExists(candidate); ++n) {
+        candidate = folder / (base + ".corrupt-" + stamp + "-" + std::to_string(n) + ".json");
+    }
+    const int error = FileStore::moveItem(file.url, candidate);
+    // Deleting it instead would lose the only copy: it is held as one the system could not read.
+    if (error != 0)
+        HeldFiles::shared().hold(file.url, file.url.filename().string() + " is damaged and couldn't be moved aside (" +
+                                               std::strerror(error) + ")");
+    return {std::move(candidate), error};
+}
+
+// Moves the damaged file aside or deletes it, as the store is set up, with one log line that gives `reason`.
+void discard(const StoredJSONFile& file, Date now, std::string_view reason) {
+    const auto damaged = file.url.string() + " couldn't be read back (" + std::string(reason) + ")";
+    if (file.keepsUnreadableCopy) {
+        if (const auto moved = moveAside(file, now); moved.error == 0) {
+            Log::error(damaged + ": moved aside as " + moved.copy.filename().string());
+        } else {
+            Log::error(damaged + " and couldn't be moved aside (" + std::strerror(moved.error) +
+                       "): it is left as it is, and nothing is written over it in this run");
+        }
+        return;
+    }
+    // Unlinking, not removing: a folder in the file's place stays where it is.
+    if (::unlink(file.url.c_str()) == 0 || errno == ENOENT) {
+        Log::error(damaged + ": deleted, as no copy of it is kept");
+    } else {
+        // The next save replaces it whole, which is all a deletion would have done.
+        Log::error(damaged + " and couldn't be deleted: " + std::strerror(errno));
+    }
+}
+
 } // namespace
 
 StoredJSONFile::Loaded StoredJSONFile::loadValue(Date now) const {
     auto reading = FileStore::readFile(url);
     if (reading.status == FileStore::FileReading::Status::unavailable) {
         auto reason = reading.unavailableText(url);
-        hold(reason);
+        hold(*this, reason);
         return {std::nullopt, std::move(reason)};
     }
     HeldFiles::shared().release(url);
     if (reading.status == FileStore::FileReading::Status::absent) return {};
     if (reading.status == FileStore::FileReading::Status::notAFile) {
-        discardUnreadable(now, "it is no regular file");
+        discard(*this, now, "it is no regular file");
         return {};
     }
     auto document = nlohmann::json::parse(reading.bytes, nullptr, /*allow_exceptions=*/false);
     std::string().swap(reading.bytes);
     const auto version = headerVersion(document);
     if (!version) {
-        discardUnreadable(now, document.is_discarded() ? "it is not JSON" : "it has no integer schemaVersion");
+        discard(*this, now, document.is_discarded() ? "it is not JSON" : "it has no integer schemaVersion");
         return {};
     }
     // Compared once. A newer file is another build's, whole and readable to it: it stays as it is.
     if (*version > schemaVersion) {
         auto reason = url.filename().string() + " was written by a newer version (schema " + std::to_string(*version) +
                       ", this one reads up to " + std::to_string(schemaVersion) + ")";
-        hold(reason);
+        hold(*this, reason);
         return {std::nullopt, std::move(reason)};
     }
     const auto value = document.find("value");
     if (value == document.end()) {
-        discardUnreadable(now, "it has no value");
+        discard(*this, now, "it has no value");
         return {};
     }
     return {std::move(*value), std::nullopt};
-}
-
-void StoredJSONFile::hold(const std::string& reason) const {
-    HeldFiles::shared().hold(url, reason);
-    Log::error(reason + ": " + url.string() + " is left as it is, and nothing is written over it in this run");
 }
 
 std::string StoredJSONFile::encodeEnvelope(std::int64_t schemaVersion, const nlohmann::json& value) {
@@ -133,41 +177,9 @@ void StoredJSONFile::saveValue(const nlohmann::json& value) const {
     FileStore::writeAtomically(bytes, url);
 }
 
-void StoredJSONFile::discardUnreadable(Date now, std::string_view reason) const {
-    const auto damaged = url.string() + " couldn't be read back (" + std::string(reason) + ")";
-    if (keepsUnreadableCopy) {
-        if (const auto moved = quarantine(now); moved.error == 0) {
-            Log::error(damaged + ": moved aside as " + moved.copy.filename().string());
-        } else {
-            Log::error(damaged + " and couldn't be moved aside (" + std::strerror(moved.error) +
-                       "): it is left as it is, and nothing is written over it in this run");
-        }
-        return;
-    }
-    // Unlinking, not removing: a folder in the file's place stays where it is.
-    if (::unlink(url.c_str()) == 0 || errno == ENOENT) {
-        Log::error(damaged + ": deleted, as no copy of it is kept");
-    } else {
-        // The next save replaces it whole, which is all a deletion would have done.
-        Log::error(damaged + " and couldn't be deleted: " + std::strerror(errno));
-    }
-}
+void StoredJSONFile::discardUnreadable(Date now) const { discard(*this, now, "its value doesn't decode"); }
 
-StoredJSONFile::MovedAside StoredJSONFile::quarantine(Date now) const {
-    const auto folder = url.parent_path();
-    const auto base = url.stem().string();
-    const auto stamp = FileStore::stamp(now);
-    auto candidate = folder / (base + ".corrupt-" + stamp + ".json");
-    for (int n = 2; FileStore::itemExists(candidate); ++n) {
-        candidate = folder / (base + ".corrupt-" + stamp + "-" + std::to_string(n) + ".json");
-    }
-    const int error = FileStore::moveItem(url, candidate);
-    // Deleting it instead would lose the only copy: it is held as one the system could not read.
-    if (error != 0)
-        HeldFiles::shared().hold(url, url.filename().string() + " is damaged and couldn't be moved aside (" +
-                                          std::strerror(error) + ")");
-    return {std::move(candidate), error};
-}
+void StoredJSONFile::quarantine(Date now) const { (void)moveAside(*this, now); }
 
 void StoredJSONFile::delete_() const {
     FileStore::removeIfPresent(url);

@@ -7,7 +7,9 @@
 
 #include "BrevoraCore/Engine/Featurizer/Base64URL.hpp"
 #include "BrevoraCore/Engine/Featurizer/PromptSketch.hpp"
+#include "BrevoraCore/Engine/Featurizer/PayloadFeatures.hpp"
 #include "BrevoraCore/HookEventParser.hpp"
+#include "BrevoraCore/HookPayload.hpp"
 #include "BrevoraCore/Support/Unicode.hpp"
 
 namespace brevora {
@@ -476,16 +478,21 @@ PromptFeatures PromptFeaturizer::features(std::string_view prompt, std::span<con
     return features;
 }
 
-HookEvent PromptFeaturizer::featurize(HookEvent event, const nlohmann::json& payload,
+HookEvent PromptFeaturizer::featurize(HookEvent event, std::string_view payload,
                                       const std::function<bool()>& promptsOff,
                                       const SaltProvider& salt) {
+    return withPayloadFeatures(std::move(event), HookPayload::parse(payload), promptsOff, salt);
+}
+
+HookEvent withPayloadFeatures(HookEvent event, const nlohmann::json& payload, const std::function<bool()>& promptsOff,
+                              const PromptFeaturizer::SaltProvider& salt) {
     if (event.kind != HookEvent::Kind::promptSubmitted) return event;
     if (promptsOff()) return event;
     auto saltBytes = salt();
     if (!saltBytes || saltBytes->size() != promptSaltLength) return event;
     auto prompt = HookEventParser::prompt(payload);
     if (!prompt) return event;
-    event.f = features(*prompt, *saltBytes);
+    event.f = PromptFeaturizer::features(*prompt, *saltBytes);
     return event;
 }
 

@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "BrevoraCore/Engine/Featurizer/PromptFeatures.hpp"
 #include "BrevoraCore/HookEvent.hpp"
 #include "BrevoraCore/Store/PromptSalt.hpp"
@@ -49,11 +47,9 @@ struct PromptFeaturizer {
 
     // A prompt submission gets its features, unless prompts are off (the salt is then never read), the salt
     // is not exactly `promptSaltLength` bytes or the payload has no prompt; any other event comes back
-    // unchanged. The hook tool's one path to the features; `payload` is the parsed payload (HookPayload).
-    static HookEvent featurize(HookEvent event, const nlohmann::json& payload,
-                               const std::function<bool()>& promptsOff, const SaltProvider& salt);
-    // Bytes are parsed once, by HookPayload: text given here would read as one JSON string.
-    static HookEvent featurize(HookEvent, std::string_view, const std::function<bool()>&, const SaltProvider&) = delete;
+    // unchanged. The hook tool's one path to the features.
+    static HookEvent featurize(HookEvent event, std::string_view payload, const std::function<bool()>& promptsOff,
+                               const SaltProvider& salt);
 
     // The longest prefix of at most maxBytes that ends on a scalar boundary.
     static std::string_view prefix(std::string_view prompt);

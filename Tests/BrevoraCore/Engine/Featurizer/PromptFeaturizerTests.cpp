@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
-#include "BrevoraCore/HookPayload.hpp"
 #include "BrevoraCore/Engine/Featurizer/PromptSketch.hpp"
 
 using namespace brevora;
@@ -247,7 +246,7 @@ TEST(PromptFeaturizer, RawBytesThatAreNotUTF8DoNotBreakIt) {
 }
 
 TEST(PromptFeaturizer, FeaturizeAttachesFeaturesOnlyToPromptSubmissions) {
-    const auto payload = HookPayload::parse(R"({"prompt":"What is this?","session_id":"s"})");
+    const std::string payload = R"({"prompt":"What is this?","session_id":"s"})";
     HookEvent submitted(Agent::claude, "s", HookEvent::Kind::promptSubmitted);
     int saltCalls = 0;
     auto saltOf = [&](std::size_t n) {
@@ -276,7 +275,7 @@ TEST(PromptFeaturizer, FeaturizeAttachesFeaturesOnlyToPromptSubmissions) {
     EXPECT_FALSE(F::featurize(submitted, payload, off, long_).f);
     EXPECT_FALSE(F::featurize(submitted, payload, off, [] { return std::optional<std::vector<std::uint8_t>>(); }).f);
     for (const char* bad : {R"({"prompt":3})", "not json", R"(["prompt"])", "{}"})
-        EXPECT_FALSE(F::featurize(submitted, HookPayload::parse(bad), off, saltOf(16)).f) << bad;
+        EXPECT_FALSE(F::featurize(submitted, bad, off, saltOf(16)).f) << bad;
 
     // Features already on an event are replaced.
     HookEvent carried(Agent::claude, "s", HookEvent::Kind::promptSubmitted, PromptFeatures{9, 9, false, false, "x"});
