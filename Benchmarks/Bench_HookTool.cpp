@@ -83,7 +83,7 @@ std::string kilobytePrompt() {
 // Ten million bytes of prompt, lines and quotes escaped as an agent escapes them.
 std::string tenMegabytePrompt() {
     std::string prompt;
-    while (prompt.size() < 10'000'000) prompt += "Paste of a log line: \"retry 3 of 5\" timed out after 30 s\n";
+    while (prompt.size() < 10'000'000) prompt += "Paste of a log line: \\\"retry 3 of 5\\\" timed out after 30 s\\n";
     return R"({"hook_event_name":"UserPromptSubmit","session_id":"8a3f2c1e-5b7d-4e9a","prompt":")" + prompt + "\"}";
 }
 
