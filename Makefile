@@ -18,10 +18,12 @@ build: bootstrap
 run: build
 	@scripts/run-brevora build/dev
 
-# Builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then a short run of each fuzz target.
+# One build with AddressSanitizer and UndefinedBehaviorSanitizer serves the tests and the fuzz targets: it builds,
+# runs every test, then a short run of each fuzz target. Each phase prints its wall and CPU time.
 test: bootstrap
-	@$(LOCK) build/test sh -c 'cmake --preset test >/dev/null && cmake --build --preset test -j $(JOBS) && \
-	  ctest --preset test -j $(JOBS)'
+	@$(LOCK) build/test sh -c 'cmake --preset test >/dev/null && \
+	  scripts/timed build cmake --build --preset test -j $(JOBS) && \
+	  scripts/timed tests ctest --preset test -j $(JOBS)'
 	@$(MAKE) --no-print-directory fuzz-run SECONDS=$(SMOKE_FUZZ_SECONDS)
 
 tsan: bootstrap
@@ -31,10 +33,10 @@ tsan: bootstrap
 fuzz: bootstrap
 	@$(MAKE) --no-print-directory fuzz-run SECONDS=$(FUZZ_SECONDS)
 
-# Runs the fuzz targets JOBS at a time.
+# Runs the fuzz targets of the test build JOBS at a time.
 fuzz-run:
-	@$(LOCK) build/fuzz sh -c 'cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS) && \
-	  scripts/run-fuzzers build/fuzz $(SECONDS) $(JOBS)'
+	@$(LOCK) build/test sh -c 'cmake --preset test >/dev/null && cmake --build --preset test --target fuzzers -j $(JOBS) && \
+	  scripts/timed fuzz scripts/run-fuzzers build/test $(SECONDS) $(JOBS)'
 
 bench: bootstrap
 	@$(LOCK) build/bench sh -c 'cmake --preset bench >/dev/null && cmake --build --preset bench -j $(JOBS) && \

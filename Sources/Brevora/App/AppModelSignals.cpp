@@ -9,7 +9,7 @@ namespace brevora {
 
 AppModelSignals::AppModelSignals(AppModel& model, QObject* parent) : QObject(parent) {
     model.observe([self = QPointer<AppModelSignals>(this)](std::string_view field) {
-        if (self) emit self->changed(QString::fromUtf8(field.data(), qsizetype(field.size())));
+        if (self) Q_EMIT self->changed(QString::fromUtf8(field.data(), qsizetype(field.size())));
     });
 }
 

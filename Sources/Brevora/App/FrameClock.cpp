@@ -47,7 +47,7 @@ void FrameClock::scheduleStaged() {
 
 void FrameClock::deliver() {
     ++frames_;
-    emit frame();
+    Q_EMIT frame();
 }
 
 } // namespace brevora

@@ -40,7 +40,7 @@ public:
         return wall_->after(delay, std::move(work));
     }
 
-signals:
+Q_SIGNALS:
     void frame();
 
 private:

@@ -48,7 +48,7 @@ DesktopSettings PortalDesktopSettings::current() const {
 void PortalDesktopSettings::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
     const DesktopSettings before = current();
     apply(group, key, unwrapped(value.variant()));
-    if (current() != before) emit changed();
+    if (current() != before) Q_EMIT changed();
 }
 
 void PortalDesktopSettings::apply(const QString& group, const QString& key, const QVariant& value) {

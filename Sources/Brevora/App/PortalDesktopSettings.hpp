@@ -28,10 +28,10 @@ public:
     // platform (offscreen) draws translucent windows itself.
     static bool windowSystemComposites();
 
-signals:
+Q_SIGNALS:
     void changed();
 
-private slots:
+private Q_SLOTS:
     void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:

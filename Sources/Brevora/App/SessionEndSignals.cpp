@@ -63,12 +63,12 @@ void SessionEndSignals::signalArrived() {
     char bytes[64];
     while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
-    emit sessionEnding();
-    emit quitRequested();
+    Q_EMIT sessionEnding();
+    Q_EMIT quitRequested();
 }
 
 void SessionEndSignals::prepareForShutdown(bool shuttingDown) {
-    if (shuttingDown) emit sessionEnding();
+    if (shuttingDown) Q_EMIT sessionEnding();
 }
 
 } // namespace brevora

@@ -34,7 +34,7 @@ public:
     // Shown or on its way, and not closed since.
     bool isOpen() const { return state_ != State::none; }
 
-private slots:
+private Q_SLOTS:
     void notificationClosed(uint id, uint reason);
 
 private:

@@ -37,7 +37,7 @@ public:
     // Centred in `square`, scaled to fit.
     void paint(QPainter& painter, const QRectF& square) const;
 
-signals:
+Q_SIGNALS:
     // The animated figure moved on: only its square needs drawing again.
     void repaintNeeded();
 

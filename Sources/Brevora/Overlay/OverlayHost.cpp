@@ -59,7 +59,9 @@ void OverlayHost::pointerAt(std::optional<QPointF> position) {
     pointer_ = position;
     // Reports run after every region has seen the event: a report may change the state the frame shows.
     std::vector<std::function<void()>> reports;
-    for (auto& [key, tracker] : trackers_) {
+    for (auto& entry : trackers_) {
+        // A named reference, not a structured binding: clang 14 lets no lambda capture a binding.
+        auto& tracker = entry.second;
         const bool in = position && tracker.shape.contains(*position);
         const auto report = [&](bool inside) {
             tracker.inside = inside;

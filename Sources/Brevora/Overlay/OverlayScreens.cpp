@@ -15,7 +15,7 @@ public:
         for (QScreen* screen : QGuiApplication::screens()) watch(screen);
         connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
             watch(screen);
-            emit changed();
+            Q_EMIT changed();
         });
         connect(qGuiApp, &QGuiApplication::screenRemoved, this, &OverlayScreens::changed);
     }

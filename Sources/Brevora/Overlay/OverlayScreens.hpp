@@ -33,7 +33,7 @@ public:
 
     static std::shared_ptr<OverlayScreens> forDesktop();
 
-signals:
+Q_SIGNALS:
     void changed();
 };
 

@@ -31,7 +31,7 @@ public:
     // The one for the platform the application runs on.
     static std::shared_ptr<WindowFocus> forPlatform();
 
-signals:
+Q_SIGNALS:
     // The active window changed: another window, perhaps another application's, has the keyboard.
     void activeWindowChanged();
 };

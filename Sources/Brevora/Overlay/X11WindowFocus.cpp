@@ -115,7 +115,7 @@ bool X11WindowFocus::nativeEventFilter(const QByteArray& eventType, void* messag
     const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
     if (change->window != root_ || change->atom != activeWindowAtom_) return false;
     // Told after the X event has been handled: the listeners talk to the X server themselves.
-    QMetaObject::invokeMethod(this, [this] { emit activeWindowChanged(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT activeWindowChanged(); }, Qt::QueuedConnection);
     return false;
 }
 

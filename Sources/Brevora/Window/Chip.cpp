@@ -19,7 +19,7 @@ Chip::Chip(const QString& text, std::optional<double> minWidth, QWidget* parent)
     setFont(WindowLook::body());
     setFocusPolicy(Qt::TabFocus);
     OnboardingAccessible::install();
-    connect(this, &QAbstractButton::clicked, this, [this] { emit flipped(!on_); });
+    connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT flipped(!on_); });
 }
 
 void Chip::setOn(bool on) {

@@ -24,7 +24,7 @@ Segments::Segments(const std::vector<QString>& titles, const QString& spokenName
         group_->addButton(button, i);
         layout->addWidget(button);
     }
-    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { emit chosen(id); });
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT chosen(id); });
 }
 
 void Segments::setSelected(int index) {

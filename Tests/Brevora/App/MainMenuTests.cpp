@@ -142,8 +142,8 @@ TEST(MainMenuActions, TheMenuBarGroupsTheActionsAndListsTheOpenWindows) {
     EXPECT_EQ(menus[1]->menu()->actions().size(), 8);
     QMenu* windowMenu = menus[2]->menu();
     window.show();
-    emit windowMenu->aboutToShow();
-    emit windowMenu->aboutToShow();
+    Q_EMIT windowMenu->aboutToShow();
+    Q_EMIT windowMenu->aboutToShow();
     QStringList titles;
     for (QAction* action : windowMenu->actions()) titles << action->text();
     EXPECT_EQ(titles, (QStringList{"Close", "Zoom", "", "Bring All to Front", "", "Brevora Settings"}));

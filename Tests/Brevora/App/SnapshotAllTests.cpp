@@ -109,7 +109,7 @@ TEST(SnapshotAllRun, AnIndexThatCannotBeWrittenIsTheOneProblem) {
     GalleryRun run;
     run.members.catalogue = [] { return Snapshot::catalogue(); };
     // A folder where the page goes: every write of it fails.
-    run.members.overlay = [&run](const Catalogue&, const fs::path& folder, const SnapshotEnvironment&) {
+    run.members.overlay = [](const Catalogue&, const fs::path& folder, const SnapshotEnvironment&) {
         fs::create_directories(folder / "index.html");
         return SnapshotAll::Rendered{section("Overlay", {"a.png"}), {}};
     };

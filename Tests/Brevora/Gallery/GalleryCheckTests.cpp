@@ -138,7 +138,9 @@ void Gallery::HoldsExactlyTheManifestsFilesEachDecodingAtItsSize() {
     std::set<std::string> listed;
     for (const auto& [name, unused] : expected) listed.insert(name);
     EXPECT_EQ(present, listed);
-    for (const auto& [name, size] : expected) {
+    for (const auto& entry : expected) {
+        const auto& name = entry.first;
+        const auto& size = entry.second;  // named, not bound: clang 14 lets no lambda capture a binding
         if (!name.ends_with(".png") || !present.contains(name)) continue;
         const QImage image(QString::fromStdString((output() / name).string()));
         ASSERT_FALSE(image.isNull()) << name;

@@ -182,7 +182,7 @@ TEST_F(StatusItemControllerTest, ThePauseCalloutIsANotificationUntilTheMenuOpens
     EXPECT_EQ(notify.front()[7].toInt(), 6000);
     EXPECT_EQ(announcer->announced, std::vector<std::string>{callout.title + " " + callout.line});
 
-    emit controller->menu()->aboutToShow();
+    Q_EMIT controller->menu()->aboutToShow();
     ASSERT_TRUE(waitForCalls("CloseNotification", 1));
     EXPECT_EQ(calls("CloseNotification").front().front().toUInt(), 1u);
 }

@@ -31,7 +31,7 @@ public:
     // Another window takes the keyboard, as the window manager would tell it.
     void activateOther(Window window) {
         active = window;
-        emit activeWindowChanged();
+        Q_EMIT activeWindowChanged();
     }
 };
 
@@ -42,7 +42,7 @@ public:
 
     std::vector<Screen> screens() const override { return list; }
     QPoint pointer() const override { return at; }
-    void change() { emit changed(); }
+    void change() { Q_EMIT changed(); }
 };
 
 class FakeInhibitor final : public IdleInhibitor {

@@ -229,7 +229,7 @@ TEST(SelfInstall, WasJustInstalled) {
         {{}, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
         EXPECT_EQ(wasJustInstalled(c.arguments), c.expected);
     }
     EXPECT_EQ(justInstalledArguments[0], "-BrevoraJustInstalled");
