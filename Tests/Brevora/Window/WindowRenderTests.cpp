@@ -97,6 +97,8 @@ TEST(WindowRender, TheFreshWindowWithItsSidebar) {
         // The detail stands on the window's own colour: its margin left of the sections.
         EXPECT_EQ(colorAt(image, view->splitter()->widget(1)->x() + 10, 300).rgb(), windowColorOf(appearance).rgb());
         expectMatchesGoldenImage(image, golden(name), tolerance, share);
+        // The view holds the navigation by reference: it goes with the window, before the navigation does.
+        w.window.reset();
     }
 }
 
@@ -129,6 +131,7 @@ TEST(WindowRender, TheSnapshotStandInSidebar) {
     EXPECT_NE(colorAt(image, 150, 10 + 28 + 2 + 14).rgb(), WindowLook::of(Appearance::light).plate.rgb());
     EXPECT_EQ(colorAt(image, 150, 10 + 14).rgb(), WindowLook::of(Appearance::light).plate.rgb());
     expectMatchesGoldenImage(image, golden("window-standin-light@2x"), tolerance, share);
+    w.window.reset();  // the view, which holds the navigation by reference, before the navigation
 }
 
 TEST(WindowRender, ExercisesWithTheHintTheCarefulFooterAndHiddenExercises) {
