@@ -26,9 +26,10 @@ struct ViewContext {
     bool still = false;
     // Draw the onboarding page grid's anchor lines over the window (snapshots).
     bool grid = false;
-    // How a snapshot draws the settings window's sidebar: by hand (the default) or as the real split view.
-    enum class SnapshotSidebar { standIn, real };
-    SnapshotSidebar snapshotSidebar = SnapshotSidebar::standIn;
+    // How the settings window draws its sidebar: as the real split view on a plain desktop (the running
+    // application), or, in a snapshot, by hand or as the real split view plated like the stand-in.
+    enum class SnapshotSidebar { none, standIn, real };
+    SnapshotSidebar snapshotSidebar = SnapshotSidebar::none;
     // Fixed rows the Agents pane shows in place of the model's (snapshots); absent in the running application.
     std::optional<std::vector<AgentRow>> agentRowsFixture{};
 

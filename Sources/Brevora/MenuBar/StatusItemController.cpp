@@ -20,7 +20,7 @@
 #include "Brevora/MenuBar/MenuBarIcon.hpp"
 #include "Brevora/MenuBar/StatusMenu.hpp"
 #include "Brevora/Onboarding/HandOffCallout.hpp"
-#include "Brevora/Onboarding/OnboardingWindowController.hpp"
+#include "Brevora/MenuBar/TrayIconVisibility.hpp"
 #include "BrevoraCore/Day/ClockStyle.hpp"
 #include "BrevoraCore/Day/TaskScheduler.hpp"
 #include "BrevoraCore/Menu/PauseCallout.hpp"
@@ -127,8 +127,7 @@ void StatusItemController::click() {
 bool StatusItemController::isIconHidden() const {
     std::vector<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
-    return OnboardingWindowController::isHidden(surroundings_.trayAvailable(), tray_->isVisible(), tray_->geometry(),
-                                                screens);
+    return TrayIconVisibility::isHidden(surroundings_.trayAvailable(), tray_->isVisible(), tray_->geometry(), screens);
 }
 
 void StatusItemController::scheduleTrack() {

@@ -3,7 +3,6 @@
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/Callout.hpp"
 #include "BrevoraCore/Onboarding/OnboardingCopy.hpp"
-#include "BrevoraCore/Onboarding/StatusIconVisibility.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 
@@ -14,7 +13,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QWindow>
 
 #include "Brevora/App/Announce.hpp"
@@ -39,10 +37,6 @@
 namespace brevora {
 
 namespace {
-
-StatusIconVisibility::Rect rectOf(const QRect& rect) {
-    return {double(rect.x()), double(rect.y()), double(rect.width()), double(rect.height())};
-}
 
 // The page title's line: 524 points at 30 points semibold.
 constexpr double titleWidth = 524;
@@ -374,22 +368,6 @@ void OnboardingWindowController::registerLoginItemIfPending(AppModel& app, UserD
     const LoginItemStatus status = app.loginItemStatus();
     if (status == LoginItemStatus::enabled || status == LoginItemStatus::requiresApproval) return;
     app.setLoginItem(true, false);
-}
-
-bool OnboardingWindowController::isHidden(const QSystemTrayIcon* button) {
-    if (!button) return true;
-    std::vector<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
-    return isHidden(QSystemTrayIcon::isSystemTrayAvailable(), button->isVisible(), button->geometry(), screens);
-}
-
-bool OnboardingWindowController::isHidden(bool trayAvailable, bool iconShown, const QRect& geometry,
-                                          const std::vector<QRect>& screens) {
-    const bool inTray = trayAvailable && iconShown;
-    if (inTray && geometry.isEmpty()) return false;
-    std::vector<StatusIconVisibility::Rect> frames;
-    for (const QRect& screen : screens) frames.push_back(rectOf(screen));
-    return StatusIconVisibility::isHidden(inTray, true, rectOf(geometry), frames);
 }
 
 } // namespace brevora

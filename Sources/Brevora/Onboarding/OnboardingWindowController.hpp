@@ -13,7 +13,6 @@
 #include "Brevora/App/DesktopSettings.hpp"
 #include "Brevora/App/TryOneSignal.hpp"
 
-class QSystemTrayIcon;
 class QWidget;
 
 namespace brevora {
@@ -118,12 +117,6 @@ public:
     // temporary: clears the flag and, when the settings ask to open at login and the desktop does not already,
     // turns the login item on without reporting a change. A temporary copy keeps the flag for a later launch.
     static void registerLoginItemIfPending(AppModel& app, UserDefaults& defaults);
-
-    // Whether the tray icon cannot be seen: no tray, the icon not shown, or a place off every screen. A tray
-    // that gives the icon no place (StatusNotifier hosts, every Wayland desktop) shows it somewhere unknown.
-    static bool isHidden(const QSystemTrayIcon* button);
-    // The same from the facts themselves: `geometry` is the icon's place, `screens` the screens' places.
-    static bool isHidden(bool trayAvailable, bool iconShown, const QRect& geometry, const std::vector<QRect>& screens);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,7 +12,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "Brevora/App/Snapshot.hpp"
 #include "Brevora/App/ViewContext.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/ExercisesPane.hpp"
@@ -75,12 +74,12 @@ MainWindowView::MainWindowView(std::shared_ptr<AppModel> model, WindowNavigation
     detail_ = new QStackedWidget;
     detail_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    const bool standIn =
-        Snapshot::isRequested() && ViewContext::of(parent).snapshotSidebar == ViewContext::SnapshotSidebar::standIn;
-    if (standIn) {
-        auto* sidebar = new SnapshotSidebar(model_, navigation_, clock_);
-        footer_ = sidebar->footer();
-        layout->addWidget(sidebar);
+    const auto sidebar = ViewContext::of(parent).snapshotSidebar;
+    snapshot_ = sidebar != ViewContext::SnapshotSidebar::none;
+    if (sidebar == ViewContext::SnapshotSidebar::standIn) {
+        auto* standIn = new SnapshotSidebar(model_, navigation_, clock_);
+        footer_ = standIn->footer();
+        layout->addWidget(standIn);
         auto* divider = new QFrame;
         divider->setFrameShape(QFrame::VLine);
         divider->setFrameShadow(QFrame::Plain);
@@ -105,7 +104,7 @@ MainWindowView::MainWindowView(std::shared_ptr<AppModel> model, WindowNavigation
 MainWindowView::~MainWindowView() { navigation_.onShow = nullptr; }
 
 QWidget* MainWindowView::buildSidebar() {
-    auto* column = new SidebarColumn(Snapshot::isRequested());
+    auto* column = new SidebarColumn(snapshot_);
     column->setMinimumWidth(WindowLook::sidebarMinimum);
     column->setMaximumWidth(WindowLook::sidebarMaximum);
     auto* layout = new QVBoxLayout(column);
@@ -117,7 +116,7 @@ QWidget* MainWindowView::buildSidebar() {
     list_->setIconSize(QSize(symbolSide, symbolSide));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSpacing(1);
-    if (Snapshot::isRequested()) {
+    if (snapshot_) {
         list_->setAutoFillBackground(false);
         list_->viewport()->setAutoFillBackground(false);
         list_->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));

@@ -45,6 +45,8 @@ private:
     std::shared_ptr<AppModel> model_;
     WindowNavigation& navigation_;
     Timeline::Clock clock_;
+    // Drawn for a snapshot: the sidebar on the window's plate, its list transparent.
+    bool snapshot_ = false;
     QSplitter* splitter_ = nullptr;
     QListWidget* list_ = nullptr;
     SidebarFooter* footer_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
+#include "Brevora/MenuBar/TrayIconVisibility.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
 
 using namespace brevora;
@@ -68,7 +69,7 @@ TEST(OnboardingWindowController, RegistersThePendingLoginItemOnceAndOnlyWhenItIs
     }
 }
 
-TEST(OnboardingWindowController, WhetherTheTrayIconCanBeSeen) {
+TEST(TrayIconVisibility, WhetherTheTrayIconCanBeSeen) {
     const QRect screen(0, 0, 1920, 1080);
     const QRect second(1920, 0, 1280, 1024);
     const struct {
@@ -89,13 +90,13 @@ TEST(OnboardingWindowController, WhetherTheTrayIconCanBeSeen) {
         {"a place of no width", true, true, QRect(1800, 0, 0, 24), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OnboardingWindowController::isHidden(c.tray, c.shown, c.geometry, {screen, second}), c.hidden)
+        EXPECT_EQ(TrayIconVisibility::isHidden(c.tray, c.shown, c.geometry, {screen, second}), c.hidden)
             << c.name;
 }
 
-TEST(OnboardingWindowController, AnIconOnADesktopWithoutATrayIsHidden) {
-    EXPECT_TRUE(OnboardingWindowController::isHidden(nullptr));
+TEST(TrayIconVisibility, AnIconOnADesktopWithoutATrayIsHidden) {
+    EXPECT_TRUE(TrayIconVisibility::isHidden(nullptr));
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "the offscreen platform has no tray";
     QSystemTrayIcon icon;
-    EXPECT_TRUE(OnboardingWindowController::isHidden(&icon));
+    EXPECT_TRUE(TrayIconVisibility::isHidden(&icon));
 }

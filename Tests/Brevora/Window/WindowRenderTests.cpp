@@ -106,11 +106,11 @@ TEST(WindowRender, TheSnapshotStandInSidebar) {
     WindowHarness w;
     WindowNavigation navigation(WindowPane::schedule);
     {
-        // Outside a snapshot run the setting changes nothing.
+        // Without a snapshot's context the window draws the real sidebar, whatever the environment says.
+        const ScopedVariable snapshot(Snapshot::singleVariable, "/tmp/unused.png");
         MainWindowView normal(w.model, navigation, {}, w.window.get());
         EXPECT_FALSE(normal.usesStandIn());
     }
-    const ScopedVariable snapshot(Snapshot::singleVariable, "/tmp/unused.png");
     {
         auto context = ViewContext::of(w.window.get());
         context.snapshotSidebar = ViewContext::SnapshotSidebar::real;
