@@ -15,10 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Brevora/App/AppModel.hpp"
-#include "Brevora/App/ExerciseOverlay.hpp"
-#include "Brevora/App/MacSignalsReader.hpp"
-#include "Brevora/App/SoundPlayer.hpp"
+#include "Brevora/Model/AppModel.hpp"
+#include "Brevora/Model/ExerciseOverlay.hpp"
+#include "Brevora/Services/MacSignalsReader.hpp"
+#include "Brevora/Services/SoundPlayer.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 #include "BrevoraCore/Engine/SystemRandomSource.hpp"

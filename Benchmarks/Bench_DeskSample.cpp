@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include "Brevora/App/DeskBusCall.hpp"
-#include "Brevora/App/DesktopMacSignalsReader.hpp"
+#include "Brevora/Services/DeskBusCall.hpp"
+#include "Brevora/Services/DesktopMacSignalsReader.hpp"
 #include "Support/Qt/PrivateBus.hpp"
 
 using namespace brevora;

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include "Brevora/Onboarding/OnboardingLines.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
 
 namespace {
 

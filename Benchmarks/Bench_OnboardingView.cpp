@@ -11,9 +11,9 @@
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingHost.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
-#include "Brevora/App/FrameClock.hpp"
-#include "Brevora/App/ViewContext.hpp"
-#include "Brevora/Onboarding/OnboardingGround.hpp"
+#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingGround.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
 
 namespace {

@@ -22,7 +22,7 @@
 
 #include <sodium.h>
 
-#include "Brevora/App/UpdateStaging.hpp"
+#include "Brevora/Updates/UpdateStaging.hpp"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -17,7 +17,7 @@
 #include "BrevoraCore/Support/Log.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 #include "BrevoraCore/Window/SelfInstallFacts.hpp"
-#include "Brevora/App/QtMainExecutor.hpp"
+#include "Brevora/Services/QtMainExecutor.hpp"
 #include "Brevora/Install/CopyProgress.hpp"
 #include "Brevora/Install/InstallPanel.hpp"
 #include "Brevora/Install/MenuEntry.hpp"

@@ -3,8 +3,8 @@
 
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
-#include "Brevora/App/SystemFont.hpp"
-#include "Brevora/App/ViewContext.hpp"
+#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Install/InstallRun.hpp"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "BrevoraCore/Window/InstallCopy.hpp"
-#include "Brevora/App/Appearance.hpp"
+#include "Brevora/Kit/Appearance.hpp"
 
 #include <QIcon>
 #include <QWidget>

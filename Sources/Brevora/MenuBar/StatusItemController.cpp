@@ -1,5 +1,5 @@
 // Before any Qt header: the model has a field named `signals`, a word Qt defines away.
-#include "Brevora/App/AppModel.hpp"
+#include "Brevora/Model/AppModel.hpp"
 
 #include "Brevora/MenuBar/StatusItemController.hpp"
 
@@ -13,13 +13,13 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-#include "Brevora/App/Announce.hpp"
-#include "Brevora/App/FrameClock.hpp"
-#include "Brevora/App/QtMainExecutor.hpp"
-#include "Brevora/MenuBar/DesktopNotification.hpp"
+#include "Brevora/Services/Announce.hpp"
+#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Services/QtMainExecutor.hpp"
+#include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/MenuBarIcon.hpp"
 #include "Brevora/MenuBar/StatusMenu.hpp"
-#include "Brevora/Onboarding/HandOffCallout.hpp"
+#include "Brevora/MenuBar/HandOffCallout.hpp"
 #include "Brevora/MenuBar/TrayIconVisibility.hpp"
 #include "BrevoraCore/Day/ClockStyle.hpp"
 #include "BrevoraCore/Day/TaskScheduler.hpp"

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "Brevora/App/DesktopSettings.hpp"
+#include "Brevora/Kit/DesktopSettings.hpp"
 #include "Brevora/MenuBar/StatusButton.hpp"
 #include "BrevoraCore/Menu/MenuModel.hpp"
 #include "BrevoraCore/Support/Date.hpp"

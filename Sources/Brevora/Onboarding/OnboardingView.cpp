@@ -1,7 +1,7 @@
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 
-#include "Brevora/Onboarding/OnboardingClock.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingClock.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
 
 #include <algorithm>
@@ -10,17 +10,17 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "Brevora/App/FrameClock.hpp"
+#include "Brevora/Kit/FrameClock.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 
-#include "Brevora/Onboarding/OnboardingActionRow.hpp"
-#include "Brevora/Onboarding/OnboardingChangeSheet.hpp"
-#include "Brevora/Onboarding/OnboardingGridLines.hpp"
-#include "Brevora/Onboarding/OnboardingGround.hpp"
-#include "Brevora/Onboarding/OnboardingMotionEffect.hpp"
-#include "Brevora/Onboarding/OnboardingPageView.hpp"
-#include "Brevora/Onboarding/OnboardingPiece.hpp"
-#include "Brevora/Onboarding/OnboardingProgressBars.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingActionRow.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingChangeSheet.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingGridLines.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingGround.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingMotionEffect.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingPageView.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingProgressBars.hpp"
 
 namespace brevora {
 

@@ -9,9 +9,9 @@
 #include <QImage>
 #include <QWidget>
 
-#include "Brevora/App/ViewContext.hpp"
-#include "Brevora/Onboarding/OnboardingAccessible.hpp"
-#include "Brevora/Onboarding/OnboardingFrameDemand.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Kit/Accessible.hpp"
+#include "Brevora/Kit/FrameDemand.hpp"
 
 namespace brevora {
 

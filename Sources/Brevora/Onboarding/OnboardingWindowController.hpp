@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QRect>
 
-#include "Brevora/App/DesktopSettings.hpp"
-#include "Brevora/App/TryOneSignal.hpp"
+#include "Brevora/Kit/DesktopSettings.hpp"
+#include "Brevora/Model/TryOneSignal.hpp"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "Brevora/Overlay/Theme.hpp"
+#include "Brevora/Kit/Theme.hpp"
 
 namespace brevora {
 

@@ -4,9 +4,9 @@
 
 #include "BrevoraCore/Overlay/ChoiceRowLayout.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
-#include "Brevora/App/SystemFont.hpp"
-#include "Brevora/Overlay/OverlayFocusRing.hpp"
-#include "Brevora/Overlay/Theme.hpp"
+#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Kit/FocusRing.hpp"
+#include "Brevora/Kit/Theme.hpp"
 
 namespace brevora {
 

@@ -6,7 +6,7 @@
 #include <QPointF>
 #include <QString>
 
-#include "Brevora/App/RoundedShape.hpp"
+#include "Brevora/Kit/RoundedShape.hpp"
 #include "Brevora/Overlay/OverlayLook.hpp"
 
 class QPainter;

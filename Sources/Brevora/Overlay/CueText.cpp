@@ -1,9 +1,9 @@
 #include "Brevora/Overlay/CueText.hpp"
 
 #include "BrevoraCore/Session/ScreenTypography.hpp"
-#include "Brevora/App/SystemFont.hpp"
+#include "Brevora/Kit/SystemFont.hpp"
 #include "Brevora/Overlay/OverlayCueMetrics.hpp"
-#include "Brevora/Overlay/Theme.hpp"
+#include "Brevora/Kit/Theme.hpp"
 
 namespace brevora {
 

@@ -1,6 +1,6 @@
 #include "Brevora/Overlay/DoneFeedback.hpp"
 
-#include "Brevora/App/SoundPlayer.hpp"
+#include "Brevora/Services/SoundPlayer.hpp"
 
 namespace brevora::DoneFeedback {
 

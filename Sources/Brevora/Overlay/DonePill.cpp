@@ -12,10 +12,10 @@
 #include "BrevoraCore/Localization/Generated/OverlayStrings.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
-#include "Brevora/App/SoftShadow.hpp"
-#include "Brevora/App/SystemFont.hpp"
-#include "Brevora/Overlay/OverlayFocusRing.hpp"
-#include "Brevora/Overlay/Theme.hpp"
+#include "Brevora/Kit/SoftShadow.hpp"
+#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Kit/FocusRing.hpp"
+#include "Brevora/Kit/Theme.hpp"
 
 namespace brevora {
 

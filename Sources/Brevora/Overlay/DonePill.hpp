@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "BrevoraCore/Support/Date.hpp"
-#include "Brevora/App/RoundedShape.hpp"
+#include "Brevora/Kit/RoundedShape.hpp"
 #include "Brevora/Overlay/OverlayLook.hpp"
 
 class QPainter;

@@ -6,9 +6,9 @@
 #include <QPainter>
 
 #include "BrevoraCore/Session/StatusLineContent.hpp"
-#include "Brevora/App/SystemFont.hpp"
-#include "Brevora/Overlay/OverlayFocusRing.hpp"
-#include "Brevora/Overlay/Theme.hpp"
+#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Kit/FocusRing.hpp"
+#include "Brevora/Kit/Theme.hpp"
 
 namespace brevora {
 

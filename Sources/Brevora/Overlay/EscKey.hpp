@@ -3,7 +3,7 @@
 #include <QPointF>
 #include <QRectF>
 
-#include "Brevora/App/RoundedShape.hpp"
+#include "Brevora/Kit/RoundedShape.hpp"
 #include "Brevora/Overlay/OverlayLook.hpp"
 
 class QPainter;

@@ -5,9 +5,9 @@
 #include <QPainter>
 
 #include "BrevoraCore/Session/ScreenTypography.hpp"
-#include "Brevora/App/SystemFont.hpp"
+#include "Brevora/Kit/SystemFont.hpp"
 #include "Brevora/Overlay/ExerciseFigure.hpp"
-#include "Brevora/Overlay/Theme.hpp"
+#include "Brevora/Kit/Theme.hpp"
 
 namespace brevora {
 

@@ -6,7 +6,7 @@
 
 #include "BrevoraCore/Session/ExerciseSession.hpp"
 #include "Brevora/Overlay/KeyCodeAdapter.hpp"
-#include "Brevora/Overlay/WindowFocus.hpp"
+#include "Brevora/Services/WindowFocus.hpp"
 
 namespace brevora {
 

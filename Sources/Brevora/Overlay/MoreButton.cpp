@@ -4,8 +4,8 @@
 
 #include "BrevoraCore/Localization/Generated/OverlayStrings.hpp"
 #include "BrevoraCore/Overlay/ChoiceRowLayout.hpp"
-#include "Brevora/Overlay/OverlayFocusRing.hpp"
-#include "Brevora/Overlay/Theme.hpp"
+#include "Brevora/Kit/FocusRing.hpp"
+#include "Brevora/Kit/Theme.hpp"
 
 namespace brevora {
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "BrevoraCore/Session/Announcement.hpp"
-#include "Brevora/App/AnnouncementPoster.hpp"
+#include "Brevora/Services/AnnouncementPoster.hpp"
 
 namespace brevora {
 

@@ -4,10 +4,10 @@
 
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
-#include "Brevora/App/FrameClock.hpp"
-#include "Brevora/App/ViewContext.hpp"
+#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Overlay/ExerciseView.hpp"
-#include "Brevora/Overlay/IdleInhibitor.hpp"
+#include "Brevora/Services/IdleInhibitor.hpp"
 #include "Brevora/Overlay/Lockdown.hpp"
 #include "Brevora/Overlay/OverlayAnnouncer.hpp"
 #include "Brevora/Overlay/OverlayPanel.hpp"

@@ -11,10 +11,10 @@
 #include <QPointer>
 
 #include "BrevoraCore/Support/Date.hpp"
-#include "Brevora/App/AnnouncementPoster.hpp"
-#include "Brevora/App/DesktopSettings.hpp"
+#include "Brevora/Services/AnnouncementPoster.hpp"
+#include "Brevora/Kit/DesktopSettings.hpp"
 #include "Brevora/Overlay/OverlayScreens.hpp"
-#include "Brevora/Overlay/WindowFocus.hpp"
+#include "Brevora/Services/WindowFocus.hpp"
 
 namespace brevora {
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "BrevoraCore/Overlay/BalancedLines.hpp"
-#include "Brevora/App/SystemFont.hpp"
+#include "Brevora/Kit/SystemFont.hpp"
 
 namespace brevora {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "Brevora/App/DesktopSettings.hpp"
+#include "Brevora/Kit/DesktopSettings.hpp"
 
 namespace brevora {
 

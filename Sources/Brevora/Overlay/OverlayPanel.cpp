@@ -9,9 +9,9 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "Brevora/App/ViewContext.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Overlay/Backdrop.hpp"
-#include "Brevora/Overlay/Theme.hpp"
+#include "Brevora/Kit/Theme.hpp"
 
 namespace brevora {
 

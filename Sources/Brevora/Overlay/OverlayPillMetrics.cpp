@@ -5,7 +5,7 @@
 #include <QFontMetricsF>
 #include <QString>
 
-#include "Brevora/App/SystemFont.hpp"
+#include "Brevora/Kit/SystemFont.hpp"
 
 namespace brevora {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Brevora/App/ExerciseOverlay.hpp"
+#include "Brevora/Model/ExerciseOverlay.hpp"
 #include "Brevora/Overlay/OverlayController.hpp"
 
 namespace brevora {

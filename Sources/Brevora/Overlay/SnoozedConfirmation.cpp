@@ -6,8 +6,8 @@
 #include <QPainterPath>
 
 #include "BrevoraCore/Overlay/Motion.hpp"
-#include "Brevora/App/SystemFont.hpp"
-#include "Brevora/Overlay/Theme.hpp"
+#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Kit/Theme.hpp"
 
 namespace brevora {
 

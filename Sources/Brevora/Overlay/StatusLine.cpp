@@ -7,8 +7,8 @@
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
-#include "Brevora/App/SystemFont.hpp"
-#include "Brevora/Overlay/Theme.hpp"
+#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Kit/Theme.hpp"
 
 namespace brevora {
 

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Brevora/App/NamedIcon.hpp"
+#include "Brevora/Kit/NamedIcon.hpp"
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Window/FormRows.hpp"
 #include "Brevora/Window/TagView.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 
 namespace brevora {
 

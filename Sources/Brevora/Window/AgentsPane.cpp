@@ -1,4 +1,4 @@
-#include "Brevora/App/AppModel.hpp"
+#include "Brevora/Model/AppModel.hpp"
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 #include "BrevoraCore/Window/InstallLocation.hpp"
@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Brevora/App/AppModelSignals.hpp"
-#include "Brevora/App/ViewContext.hpp"
-#include "Brevora/Onboarding/CodexPromptLine.hpp"
-#include "Brevora/Onboarding/CodexTrustSteps.hpp"
+#include "Brevora/Model/AppModelSignals.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Kit/CodexPromptLine.hpp"
+#include "Brevora/Kit/CodexTrustSteps.hpp"
 #include "Brevora/Window/AgentRowView.hpp"
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Window/FormRows.hpp"

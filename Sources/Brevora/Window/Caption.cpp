@@ -2,7 +2,7 @@
 
 #include "Brevora/Window/Caption.hpp"
 
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 
 namespace brevora {
 

@@ -4,7 +4,7 @@
 
 #include <QAbstractButton>
 
-#include "Brevora/Onboarding/OnboardingAccessible.hpp"
+#include "Brevora/Kit/Accessible.hpp"
 
 namespace brevora {
 

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "Brevora/Window/AppWindow.hpp"
+#include "Brevora/Kit/AppWindow.hpp"
 #include "BrevoraCore/Menu/DockPresence.hpp"
 
 namespace brevora {

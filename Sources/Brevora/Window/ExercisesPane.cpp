@@ -1,4 +1,4 @@
-#include "Brevora/App/AppModel.hpp"
+#include "Brevora/Model/AppModel.hpp"
 #include "BrevoraCore/Localization/Generated/GlossaryStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 #include "BrevoraCore/Window/PaneCopy.hpp"
@@ -12,7 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "Brevora/App/AppModelSignals.hpp"
+#include "Brevora/Model/AppModelSignals.hpp"
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Window/CarefulFooter.hpp"
 #include "Brevora/Window/Chip.hpp"
@@ -25,7 +25,7 @@
 #include "Brevora/Window/KitLabel.hpp"
 #include "Brevora/Window/KitToggle.hpp"
 #include "Brevora/Window/Segments.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 
 namespace brevora {
 

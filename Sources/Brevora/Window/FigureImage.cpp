@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "Brevora/Window/FigureCache.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 
 namespace brevora {
 

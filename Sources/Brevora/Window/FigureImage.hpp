@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "Brevora/Onboarding/OnboardingAccessible.hpp"
+#include "Brevora/Kit/Accessible.hpp"
 
 namespace brevora {
 

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Brevora/Window/Caption.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 
 namespace brevora::FormRows {
 

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "Brevora/Window/FormSection.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 
 namespace brevora {
 

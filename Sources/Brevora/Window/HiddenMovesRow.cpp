@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "Brevora/Window/Symbol.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 
 namespace brevora {
 

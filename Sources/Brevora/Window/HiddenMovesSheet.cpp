@@ -1,4 +1,4 @@
-#include "Brevora/App/AppModel.hpp"
+#include "Brevora/Model/AppModel.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 #undef signals
 
@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Brevora/App/AppModelSignals.hpp"
+#include "Brevora/Model/AppModelSignals.hpp"
 #include "Brevora/Window/FigureImage.hpp"
 #include "Brevora/Window/FormRows.hpp"
 #include "Brevora/Window/FormSection.hpp"
 #include "Brevora/Window/GroupedForm.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 
 namespace brevora {
 

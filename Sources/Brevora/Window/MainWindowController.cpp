@@ -1,4 +1,4 @@
-#include "Brevora/App/AppModel.hpp"
+#include "Brevora/Model/AppModel.hpp"
 #undef signals
 
 #include "Brevora/Window/MainWindowController.hpp"
@@ -9,8 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Brevora/App/MainMenuActions.hpp"
-#include "Brevora/Window/AppWindow.hpp"
+#include "Brevora/Kit/MainMenuActions.hpp"
+#include "Brevora/Kit/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Brevora/Window/MainWindowView.hpp"
 

@@ -1,4 +1,4 @@
-#include "Brevora/App/AppModel.hpp"
+#include "Brevora/Model/AppModel.hpp"
 #undef signals
 
 #include "Brevora/Window/MainWindowView.hpp"
@@ -12,7 +12,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "Brevora/App/ViewContext.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/ExercisesPane.hpp"
 #include "Brevora/Window/SchedulePane.hpp"
@@ -20,7 +20,7 @@
 #include "Brevora/Window/SnapshotPlate.hpp"
 #include "Brevora/Window/SnapshotSidebar.hpp"
 #include "Brevora/Window/Symbol.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 
 namespace brevora {

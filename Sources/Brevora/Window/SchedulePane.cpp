@@ -1,4 +1,4 @@
-#include "Brevora/App/AppModel.hpp"
+#include "Brevora/Model/AppModel.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 #include "BrevoraCore/Window/ScheduleChoices.hpp"
 #include "BrevoraCore/Window/WeekdaySymbols.hpp"
@@ -18,13 +18,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "Brevora/App/AppModelSignals.hpp"
+#include "Brevora/Model/AppModelSignals.hpp"
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Window/Chip.hpp"
 #include "Brevora/Window/FormRows.hpp"
 #include "Brevora/Window/FormSection.hpp"
 #include "Brevora/Window/GroupedForm.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 
 namespace brevora {
 

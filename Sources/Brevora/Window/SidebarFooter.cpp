@@ -1,4 +1,4 @@
-#include "Brevora/App/AppModel.hpp"
+#include "Brevora/Model/AppModel.hpp"
 #undef signals
 
 #include "Brevora/Window/SidebarFooter.hpp"
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Brevora/App/AppModelSignals.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Model/AppModelSignals.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 
 namespace brevora {
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 
 namespace brevora {
 

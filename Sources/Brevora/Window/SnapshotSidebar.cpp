@@ -5,7 +5,7 @@
 
 #include "Brevora/Window/SidebarFooter.hpp"
 #include "Brevora/Window/Symbol.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 
 namespace brevora {

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "Brevora/App/NamedIcon.hpp"
+#include "Brevora/Kit/NamedIcon.hpp"
 
 namespace brevora {
 

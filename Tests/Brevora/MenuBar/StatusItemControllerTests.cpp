@@ -1,13 +1,13 @@
 // Before any Qt header: the model has a field named `signals`, a word Qt defines away.
-#include "Brevora/App/AppModelHarness.hpp"
+#include "Brevora/Model/AppModelHarness.hpp"
 
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "Brevora/App/FrameClock.hpp"
-#include "Brevora/MenuBar/DesktopNotification.hpp"
+#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/StatusItemController.hpp"
 #include "BrevoraCore/Menu/PauseCallout.hpp"
 #include "Support/Qt/PrivateBus.hpp"

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Brevora/Onboarding/OnboardingActionRow.hpp"
-#include "Brevora/Onboarding/OnboardingButton.hpp"
-#include "Brevora/Onboarding/OnboardingHeadsUp.hpp"
-#include "Brevora/Onboarding/OnboardingPiece.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingActionRow.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingButton.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingHeadsUp.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
 #include "OnboardingStage.hpp"
 
 namespace brevora {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Brevora/Onboarding/OnboardingButton.hpp"
-#include "Brevora/Onboarding/OnboardingChangePreview.hpp"
-#include "Brevora/Onboarding/OnboardingChangeSheet.hpp"
-#include "Brevora/Onboarding/OnboardingGridLines.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingButton.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingChangePreview.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingChangeSheet.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingGridLines.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
 #include "ViewModelStage.hpp"
 

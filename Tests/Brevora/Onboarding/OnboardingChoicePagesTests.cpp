@@ -1,8 +1,8 @@
-#include "Brevora/Onboarding/OnboardingChip.hpp"
-#include "Brevora/Onboarding/OnboardingDeskPage.hpp"
-#include "Brevora/Onboarding/OnboardingKitTile.hpp"
-#include "Brevora/Onboarding/OnboardingPiece.hpp"
-#include "Brevora/Onboarding/OnboardingYouPage.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingChip.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingDeskPage.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingKitTile.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingYouPage.hpp"
 #include "OnboardingPageStage.hpp"
 #include "Support/TemporaryDirectory.hpp"
 

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Brevora/Onboarding/OnboardingCheckPop.hpp"
-#include "Brevora/Onboarding/OnboardingConnectPage.hpp"
-#include "Brevora/Onboarding/OnboardingConnectRow.hpp"
-#include "Brevora/Onboarding/OnboardingKeyGlyph.hpp"
-#include "Brevora/Onboarding/OnboardingMotionEffect.hpp"
-#include "Brevora/Onboarding/OnboardingPageFrame.hpp"
-#include "Brevora/Onboarding/OnboardingPageTitle.hpp"
-#include "Brevora/Onboarding/OnboardingRoundCheck.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingCheckPop.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingConnectPage.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingConnectRow.hpp"
+#include "Brevora/Onboarding/Keys/OnboardingKeyGlyph.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingMotionEffect.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingPageTitle.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingRoundCheck.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
 #include "ViewModelStage.hpp"
 

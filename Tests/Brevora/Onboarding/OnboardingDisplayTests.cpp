@@ -3,10 +3,10 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
-#include "Brevora/Onboarding/OnboardingFigure.hpp"
-#include "Brevora/Onboarding/OnboardingFigures.hpp"
-#include "Brevora/Onboarding/OnboardingKeyGlyph.hpp"
-#include "Brevora/Onboarding/OnboardingKeyMark.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingFigure.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingFigures.hpp"
+#include "Brevora/Onboarding/Keys/OnboardingKeyGlyph.hpp"
+#include "Brevora/Onboarding/Keys/OnboardingKeyMark.hpp"
 #include "Brevora/Overlay/ExerciseAssets.hpp"
 #include "OnboardingStage.hpp"
 

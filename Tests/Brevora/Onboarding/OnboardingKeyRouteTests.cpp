@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Brevora/Onboarding/OnboardingKeyRoute.hpp"
+#include "Brevora/Onboarding/Keys/OnboardingKeyRoute.hpp"
 
 using namespace brevora;
 

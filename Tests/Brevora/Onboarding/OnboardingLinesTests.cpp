@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Brevora/Onboarding/OnboardingLines.hpp"
-#include "Brevora/Onboarding/OnboardingStyle.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
+#include "Brevora/Kit/KitStyle.hpp"
 
 namespace brevora {
 namespace {

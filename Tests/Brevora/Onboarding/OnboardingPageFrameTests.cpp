@@ -4,10 +4,10 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
-#include "Brevora/Onboarding/OnboardingGridLines.hpp"
-#include "Brevora/Onboarding/OnboardingGround.hpp"
-#include "Brevora/Onboarding/OnboardingPageFrame.hpp"
-#include "Brevora/Onboarding/OnboardingStyle.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingGridLines.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingGround.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
+#include "Brevora/Kit/KitStyle.hpp"
 #include "OnboardingStage.hpp"
 
 namespace brevora {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brevora/Onboarding/OnboardingButton.hpp"
-#include "Brevora/Onboarding/OnboardingGridLines.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingButton.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingGridLines.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/OnboardingFlow/SubstituteHost.hpp"
 #include "OnboardingStage.hpp"

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Day/ManualScheduler.hpp"
-#include "Brevora/App/FrameClock.hpp"
-#include "Brevora/App/ViewContext.hpp"
-#include "Brevora/Onboarding/OnboardingAccessible.hpp"
-#include "Brevora/Onboarding/OnboardingStyle.hpp"
+#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Kit/Accessible.hpp"
+#include "Brevora/Kit/KitStyle.hpp"
 #include "Support/Qt/RenderedImage.hpp"
 
 namespace brevora::onboardingtest {

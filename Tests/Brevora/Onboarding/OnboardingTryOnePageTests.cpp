@@ -7,17 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include "Brevora/Onboarding/CodexPromptLine.hpp"
-#include "Brevora/Onboarding/CodexTrustSteps.hpp"
-#include "Brevora/Onboarding/OnboardingCheckPop.hpp"
-#include "Brevora/Onboarding/OnboardingKeyGlyph.hpp"
-#include "Brevora/Onboarding/OnboardingMotionEffect.hpp"
-#include "Brevora/Onboarding/OnboardingNothingYet.hpp"
-#include "Brevora/Onboarding/OnboardingPageFrame.hpp"
-#include "Brevora/Onboarding/OnboardingPageTitle.hpp"
-#include "Brevora/Onboarding/OnboardingQuietPill.hpp"
-#include "Brevora/Onboarding/OnboardingTryOnePage.hpp"
-#include "Brevora/Onboarding/OnboardingTryOneRow.hpp"
+#include "Brevora/Kit/CodexPromptLine.hpp"
+#include "Brevora/Kit/CodexTrustSteps.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingCheckPop.hpp"
+#include "Brevora/Onboarding/Keys/OnboardingKeyGlyph.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingMotionEffect.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingNothingYet.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingPageTitle.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingQuietPill.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingTryOnePage.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingTryOneRow.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
 #include "ViewModelStage.hpp"
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Brevora/Onboarding/OnboardingActionRow.hpp"
-#include "Brevora/Onboarding/OnboardingGridLines.hpp"
-#include "Brevora/Onboarding/OnboardingPageView.hpp"
-#include "Brevora/Onboarding/OnboardingProgressBars.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingActionRow.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingGridLines.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingPageView.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingProgressBars.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
 #include "ViewModelStage.hpp"
 

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Brevora/App/FrameClock.hpp"
-#include "Brevora/App/ViewContext.hpp"
-#include "Brevora/Onboarding/OnboardingChangeSheet.hpp"
-#include "Brevora/Onboarding/OnboardingPageView.hpp"
+#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingChangeSheet.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingPageView.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
 #include "Support/TemporaryDirectory.hpp"
 

@@ -1,5 +1,5 @@
 // Before any Qt header: the model has a field named `signals`, a word Qt defines away.
-#include "Brevora/App/AppModelHarness.hpp"
+#include "Brevora/Model/AppModelHarness.hpp"
 #include "BrevoraCore/Onboarding/Callout.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/Store/AutostartEntry.hpp"
@@ -17,18 +17,18 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "Brevora/App/FrameClock.hpp"
-#include "Brevora/MenuBar/DesktopNotification.hpp"
+#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/StatusButton.hpp"
-#include "Brevora/Onboarding/HandOffCallout.hpp"
-#include "Brevora/Onboarding/IconLanding.hpp"
-#include "Brevora/Onboarding/OnboardingChip.hpp"
-#include "Brevora/Onboarding/OnboardingCloseButton.hpp"
-#include "Brevora/Onboarding/OnboardingPageView.hpp"
+#include "Brevora/MenuBar/HandOffCallout.hpp"
+#include "Brevora/Onboarding/HandOff/IconLanding.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingChip.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingCloseButton.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingPageView.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
-#include "Brevora/Onboarding/OnboardingYouPage.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingYouPage.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
-#include "Brevora/Window/AppWindow.hpp"
+#include "Brevora/Kit/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Support/Qt/PrivateBus.hpp"
 // The toolkit's keywords are not used below; the day's state has a field of one of those names.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Brevora/App/SoundPlayer.hpp"
+#include "Brevora/Services/SoundPlayer.hpp"
 #include "Brevora/Overlay/DoneFeedback.hpp"
 #include "Support/TemporaryDirectory.hpp"
 

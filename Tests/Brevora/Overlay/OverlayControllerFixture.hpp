@@ -5,8 +5,8 @@
 
 #include <QApplication>
 
-#include "Brevora/App/AnnouncementPoster.hpp"
-#include "Brevora/App/FrameClock.hpp"
+#include "Brevora/Services/AnnouncementPoster.hpp"
+#include "Brevora/Kit/FrameClock.hpp"
 #include "Brevora/Overlay/Lockdown.hpp"
 #include "Brevora/Overlay/OverlayController.hpp"
 #include "Brevora/Overlay/OverlayPanel.hpp"

@@ -6,9 +6,9 @@
 
 #include <QtGlobal>
 
-#include "Brevora/Overlay/IdleInhibitor.hpp"
+#include "Brevora/Services/IdleInhibitor.hpp"
 #include "Brevora/Overlay/OverlayScreens.hpp"
-#include "Brevora/Overlay/WindowFocus.hpp"
+#include "Brevora/Services/WindowFocus.hpp"
 
 namespace brevora::overlaytest {
 

@@ -3,12 +3,12 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "Brevora/App/DesktopSettings.hpp"
+#include "Brevora/Kit/DesktopSettings.hpp"
 #include "Brevora/Overlay/Backdrop.hpp"
 #include "Brevora/Overlay/OverlayCueMetrics.hpp"
-#include "Brevora/Overlay/OverlayFocusRing.hpp"
+#include "Brevora/Kit/FocusRing.hpp"
 #include "Brevora/Overlay/OverlayPillMetrics.hpp"
-#include "Brevora/Overlay/Theme.hpp"
+#include "Brevora/Kit/Theme.hpp"
 #include "Support/Qt/RenderedImage.hpp"
 
 namespace brevora {

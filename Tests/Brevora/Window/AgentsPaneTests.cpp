@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Brevora/Onboarding/CodexLine.hpp"
-#include "Brevora/Onboarding/CodexPromptLine.hpp"
-#include "Brevora/Onboarding/CodexTrustSteps.hpp"
+#include "Brevora/Kit/CodexLine.hpp"
+#include "Brevora/Kit/CodexPromptLine.hpp"
+#include "Brevora/Kit/CodexTrustSteps.hpp"
 #include "Brevora/Window/AgentRowView.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/Caption.hpp"

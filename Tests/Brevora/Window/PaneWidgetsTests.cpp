@@ -7,14 +7,14 @@
 #include <QSignalSpy>
 #include <QWidget>
 
-#include "Brevora/App/ViewContext.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Window/Chip.hpp"
 #include "Brevora/Window/FigureCache.hpp"
 #include "Brevora/Window/FigureImage.hpp"
 #include "Brevora/Window/FlowLayout.hpp"
 #include "Brevora/Window/TagView.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 #include "Support/Qt/RenderedImage.hpp"
 #include "Support/TemporaryDirectory.hpp"
 

@@ -1,12 +1,12 @@
-#include "Brevora/App/AppModelHarness.hpp"
-#include "Brevora/App/AppDelegate.hpp"
-#include "Brevora/App/MainMenuActions.hpp"
+#include "Brevora/Model/AppModelHarness.hpp"
+#include "Brevora/Shell/AppDelegate.hpp"
+#include "Brevora/Kit/MainMenuActions.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include "Brevora/Window/AppWindow.hpp"
+#include "Brevora/Kit/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Brevora/Window/MainWindowController.hpp"
 

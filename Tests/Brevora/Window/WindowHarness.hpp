@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Brevora/App/AppModelHarness.hpp"
+#include "Brevora/Model/AppModelHarness.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Brevora/App/ViewContext.hpp"
-#include "Brevora/Window/AppWindow.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Kit/AppWindow.hpp"
 #include "Support/Qt/RenderedImage.hpp"
 
 namespace brevora::testing {

@@ -12,14 +12,14 @@
 #include <QListWidget>
 #include <QSplitter>
 
-#include "Brevora/App/Snapshot.hpp"
+#include "Brevora/Gallery/Snapshot.hpp"
 #include "Brevora/Window/AgentRowView.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/Chip.hpp"
 #include "Brevora/Window/ExercisesPane.hpp"
 #include "Brevora/Window/MainWindowView.hpp"
 #include "Brevora/Window/SchedulePane.hpp"
-#include "Brevora/Window/WindowLook.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 
 using namespace brevora;

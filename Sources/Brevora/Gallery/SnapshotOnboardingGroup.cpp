@@ -1,0 +1,79 @@
+// Core headers first (through the stage's header): Qt's keywords would replace names in them.
+#include "Brevora/Gallery/SnapshotOnboardingSeams.hpp"
+
+#include "Brevora/Gallery/OnboardingStage.hpp"
+#include "Brevora/Gallery/Snapshot.hpp"
+#include "Brevora/Gallery/SnapshotAll.hpp"
+#include "Brevora/Gallery/SnapshotFiles.hpp"
+
+#include <string>
+
+namespace brevora {
+
+namespace {
+
+constexpr const char* onboardingNote =
+    "Every page and state in the window's fixed 620 \u00D7 560 pt frame, over the wallpaper (the blurred wallpaper "
+    "stands in for the behind-window material), with the five bars and the button row. The title (y 64), the "
+    "content line (176) and the button row (510) never move; the grid shots draw them. Focus rings show where a "
+    "state was reached by Tab. The Change popover is drawn in place (a real one is its own window). Then the "
+    "hand-off callout under the menu-bar icon, per schedule state, and the Agents pane's Codex and Claude Code "
+    "statuses.";
+constexpr int onboardingWidth = 420;
+constexpr const char* gridVariable = "BREVORA_SNAPSHOT_GRID";
+
+// Only the exact value turns the anchor lines on for every page; "true" or "0" leave them to the grid copies.
+bool gridEverywhere(const SnapshotEnvironment& environment) {
+    const auto value = environment.find(gridVariable);
+    return value != environment.end() && value->second == "1";
+}
+
+} // namespace
+
+SnapshotOnboardingSeams SnapshotOnboardingSeams::standard() {
+    return {
+        .page = [](OnboardingModel& model, const Snapshot::Desktop& desktop,
+                   bool grid) { return OnboardingStage::render(model, desktop, grid); },
+        .callout = [](const OnboardingCopy::Callout& callout,
+                      const Snapshot::Desktop& desktop) { return OnboardingStage::render(callout, desktop); },
+        .panes = [] { return OnboardingStage::agentsPaneShots(); },
+        .write = SnapshotFiles::write,
+    };
+}
+
+SnapshotAll::Rendered SnapshotAll::renderOnboarding(const std::filesystem::path& directory,
+                                                    const SnapshotEnvironment& environment) {
+    return renderOnboarding(directory, environment, SnapshotOnboardingSeams::standard());
+}
+
+SnapshotAll::Rendered SnapshotAll::renderOnboarding(const std::filesystem::path& directory,
+                                                    const SnapshotEnvironment& environment,
+                                                    const SnapshotOnboardingSeams& seams) {
+    Rendered result{.section = {.title = "Onboarding", .note = onboardingNote, .shots = {}, .width = onboardingWidth},
+                    .failures = {}};
+    const auto keep = [&](const std::string& file, const std::string& caption, const std::optional<QByteArray>& data) {
+        if (SnapshotFiles::put(directory, file, data, seams.write, result.failures))
+            result.section.shots.push_back({file, caption});
+    };
+
+    const Snapshot::Desktop desktop(Snapshot::wallpaper(environment));
+    const bool grid = gridEverywhere(environment);
+    for (const auto& state : OnboardingStage::states()) {
+        {
+            const auto staged = state.build();
+            keep("onboarding-" + state.name + ".png", state.caption, seams.page(*staged.model, desktop, grid));
+        }
+        if (!state.grid || grid) continue;
+        // A model of its own, like every picture: nothing the plain drawing left in its model reaches the copy.
+        const auto staged = state.build();
+        keep("onboarding-" + state.name + "-grid.png", state.caption + " (layout anchors)",
+             seams.page(*staged.model, desktop, true));
+    }
+    for (const auto& state : OnboardingStage::callouts())
+        keep("onboarding-callout-" + state.name + ".png", state.caption, seams.callout(state.callout, desktop));
+    for (const auto& shot : seams.panes())
+        keep("onboarding-" + shot.name + ".png", shot.caption, SnapshotFiles::png(shot.image));
+    return result;
+}
+
+} // namespace brevora

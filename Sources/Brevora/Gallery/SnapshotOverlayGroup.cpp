@@ -1,0 +1,78 @@
+#include <cmath>
+
+#include <QPainter>
+
+#include "Brevora/Gallery/OverlaySnapshots.hpp"
+#include "Brevora/Gallery/Snapshot.hpp"
+#include "Brevora/Gallery/SnapshotAll.hpp"
+#include "Brevora/Gallery/SnapshotFiles.hpp"
+#include "Brevora/Gallery/SnapshotStage.hpp"
+
+namespace brevora {
+
+namespace {
+
+constexpr const char* overlayNote =
+    "Every state the exercise overlay draws, at 1280 \u00D7 800 pt (the narrowest supported screen) and "
+    "1728 \u00D7 1117 pt, on a manual clock with the engine stubbed: the \u2026 button and row, the feedback row, "
+    "keyboard focus and hover, the swap, every acknowledgement and ending, the reward lines, and the Increase "
+    "Contrast, Reduce Transparency and Reduce Motion looks. The figure is the still pose.";
+constexpr int overlayWidth = 460;
+
+} // namespace
+
+std::optional<QImage> OverlaySnapshots::desktop(const std::optional<QImage>& wallpaper, QSizeF size) {
+    const int width = int(std::ceil(size.width()));
+    const int height = int(std::ceil(size.height()));
+    if (width < 1 || height < 1) return std::nullopt;
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return std::nullopt;
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QRectF frame(QPointF(), size);
+    painter.setClipRect(frame);
+    Snapshot::Desktop(wallpaper).paint(painter, frame);
+    return image;
+}
+
+SnapshotAll::Rendered SnapshotAll::renderOverlaySection(const Catalogue& catalogue,
+                                                        const std::filesystem::path& directory,
+                                                        const SnapshotEnvironment& environment,
+                                                        const std::function<bool(const std::string&)>& keep) {
+    Rendered result{.section = {.title = "Overlay", .note = "", .shots = {}, .width = overlayWidth}, .failures = {}};
+    const auto cards = OverlaySnapshots::Cards::from(catalogue);
+    if (!cards) {
+        result.failures.push_back("The overlay snapshots' exercises aren't in the catalogue.");
+        return result;
+    }
+    result.section.note = overlayNote;
+    const auto wallpaper = Snapshot::wallpaper(environment);
+    const auto scaleValue = environment.find("BREVORA_SNAPSHOT_SCALE");
+    const double scale = SnapshotOptions::scale(
+        scaleValue == environment.end() ? std::nullopt : std::optional(scaleValue->second), overlaySizes[1][0]);
+    const std::string stopMessage = catalogue.rules().global.stopMessage;
+
+    for (const auto& [width, height] : overlaySizes) {
+        const QSizeF size(width, height);
+        const auto backdrop = OverlaySnapshots::desktop(wallpaper, size);
+        const auto paintBackdrop = [&backdrop](QPainter& painter, const QRectF& frame) {
+            if (backdrop) painter.drawImage(frame, *backdrop);
+            else painter.fillRect(frame, Qt::black);
+        };
+        const std::string points = std::to_string(long(width)) + "x" + std::to_string(long(height));
+        const std::string caption = std::to_string(long(width)) + " \u00D7 " + std::to_string(long(height));
+        for (const auto& state : OverlaySnapshots::states(*cards)) {
+            if (keep && !keep(state.name)) continue;
+            const auto stage = SnapshotStage::make();
+            const auto session = state.drive(*stage);
+            const std::string file = "overlay-" + state.name + "-" + points + ".png";
+            const auto data = Snapshot::renderOverlay(session, stage->clock->now(), size, paintBackdrop, scale,
+                                                      stopMessage, state.look, state.hovered);
+            if (SnapshotFiles::put(directory, file, data, SnapshotFiles::write, result.failures))
+                result.section.shots.push_back({file, state.caption + " \u00B7 " + caption});
+        }
+    }
+    return result;
+}
+
+} // namespace brevora

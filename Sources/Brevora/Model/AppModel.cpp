@@ -1,0 +1,275 @@
+#include "Brevora/Model/AppModel.hpp"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "Brevora/Services/AppLanguage.hpp"
+#include "Brevora/Services/ClockEvents.hpp"
+#include "Brevora/Model/ExerciseOverlay.hpp"
+#include "Brevora/Services/HelperInstaller.hpp"
+#include "Brevora/Services/MacSignalsReader.hpp"
+#include "Brevora/Services/SoundPlayer.hpp"
+#include "BrevoraCore/Analytics/BuildInfo.hpp"
+#include "BrevoraCore/Catalogue/CatalogueLoading.hpp"
+#include "BrevoraCore/Day/TaskScheduler.hpp"
+#include "BrevoraCore/Engine/MicRule.hpp"
+#include "BrevoraCore/HookReceiver.hpp"
+#include "BrevoraCore/Onboarding/OnboardingLog.hpp"
+#include "BrevoraCore/Onboarding/OnboardingMeasures.hpp"
+#include "BrevoraCore/Store/FileStore.hpp"
+#include "BrevoraCore/Store/UserDefaults.hpp"
+#include "BrevoraCore/Support/Log.hpp"
+#include "BrevoraCore/Support/ResourceDirectory.hpp"
+
+namespace brevora {
+
+namespace {
+
+// The gallery builds models without a shell; they still need a main queue and a clock to exist.
+AppEnvironment completed(AppEnvironment environment) {
+    if (!environment.mainExecutor) environment.mainExecutor = std::make_shared<QueuedMainExecutor>();
+    if (!environment.scheduler) environment.scheduler = std::make_shared<TaskScheduler>(environment.mainExecutor);
+    if (!environment.defaults) environment.defaults = std::make_shared<InMemoryUserDefaults>();
+    if (!environment.overlay) environment.overlay = std::make_shared<ManualExerciseOverlay>();
+    if (!environment.systemEvents)
+        environment.systemEvents = std::make_shared<ManualSystemEvents>(*environment.mainExecutor);
+    if (!environment.clockEvents) environment.clockEvents = std::make_shared<ManualClockEvents>();
+    if (!environment.signals) environment.signals = std::make_shared<FixedMacSignalsReader>();
+    if (!environment.soundPlayer) environment.soundPlayer = &SoundPlayer::shared();
+    if (!environment.calendar) environment.calendar = [] { return Calendar::current(); };
+    if (!environment.assistiveTech) environment.assistiveTech = [] { return false; };
+    return environment;
+}
+
+// What interrupted writes of earlier runs left: the settings' and every support-folder store's. Before this
+// run's own writes; a settings write already on its way is waited for first, so its new file is never taken.
+void removeTemporaryFiles(UserDefaults& defaults, const FileLayout& layout) {
+    try {
+        if (auto* file = dynamic_cast<FileUserDefaults*>(&defaults)) {
+            file->flush(1);
+            const std::string names[] = {file->path().filename().string()};
+            FileStore::removeTemporaryFiles(file->path().parent_path(), names);
+        }
+        layout.removeTemporaryFiles();
+    } catch (const std::exception& error) {
+        Log::error(std::string("Temporary files: ") + error.what());
+    }
+}
+
+} // namespace
+
+std::shared_ptr<AppModel> AppModel::make(AppEnvironment environment) {
+    auto model = std::make_shared<AppModel>(Private{}, completed(std::move(environment)));
+    // Weak references exist only once the model is shared.
+    model->overlay_->setOnClosed([weak = model->weak()] {
+        if (auto self = weak.lock()) self->overlayClosed();
+    });
+    return model;
+}
+
+AppModel::AppModel(Private, AppEnvironment environment)
+    : currentCalendar_(environment.calendar),
+      calendar_(currentCalendar_()),
+      settings_(UserSettings::defaults(calendar_)),
+      catalogue_(std::move(environment.catalogue)),
+      overlay_(std::move(environment.overlay)),
+      defaults_(std::move(environment.defaults)),
+      store_(defaults_),
+      ledgerStore_(*defaults_),
+      layout_(std::move(environment.layout)),
+      installLocation_(environment.installLocation),
+      runsFromBuildTree_(environment.runsFromBuildTree),
+      readLoginItemStatus_(std::move(environment.loginItemStatus)),
+      writeLoginItem_(std::move(environment.setLoginItem)),
+      installer_(environment.home, HelperInstaller::installedPath(layout_.root()).string(),
+                 std::move(environment.agentVariables)),
+      systemEvents_(std::move(environment.systemEvents)),
+      clockEvents_(std::move(environment.clockEvents)),
+      // Before the scheduler moves into the model.
+      logicalDay_(environment.scheduler->now(), calendar_),
+      main_(std::move(environment.mainExecutor)),
+      scheduler_(std::move(environment.scheduler)),
+      signals_(std::move(environment.signals)),
+      soundPlayer_(environment.soundPlayer),
+      announcer_(std::move(environment.announcer)),
+      assistiveTech_(std::move(environment.assistiveTech)),
+      socket_(std::move(environment.socket)),
+      bundledTool_(std::move(environment.bundledTool)),
+      watchDescriptor_(std::move(environment.watchDescriptor)),
+      writerDelay_(environment.writerDelay),
+      writerClock_(std::move(environment.writerClock)),
+      beep_(std::move(environment.beep)),
+      openInTerminal_(std::move(environment.openInTerminal)),
+      requestTermination_(std::move(environment.requestTermination)) {
+    const Date start = now();
+    settings_ = store_.load(calendar_, layout_.arePromptsOff());
+    // A build folder's program goes with its next clean build, so an entry would soon start nothing.
+    if (runsFromBuildTree_ && !defaults_->value("openAtLogin")) settings_.openAtLogin = false;
+    settings_.removeExpiredHides(start);
+    ledger_ = ledgerStore_.load().value_or(AgentLedger{});
+    soundPlayer_->chimeEnabled = settings_.sound;
+
+    if (environment.recordsAnalytics) {
+        const auto build = BuildInfo::shipped();
+        analytics_ = Analytics::make(Analytics::Setup{
+            .defaults = defaults_,
+            .store = layout_.analyticsQueueStore(),
+            .sender = std::move(environment.analyticsSender),
+            .enabled = settings_.shareUsageData,
+            .scheduler = scheduler_,
+            .main = main_,
+            .context =
+                [build] {
+                    return AnalyticsContext::current(build, AppEnvironment::isDebugBuild()
+                                                                ? AnalyticsContext::BuildKind::debug
+                                                                : AnalyticsContext::BuildKind::release);
+                },
+            .makeUUID = UUID::random,
+            .writerDelay = 2,
+            .writerClock = writerClock_,
+        });
+    } else {
+        analytics_ = Analytics::inert(scheduler_);
+    }
+
+    overlay_->setStopMessage(catalogue_ ? std::optional(catalogue_->rules().global.stopMessage) : std::nullopt);
+}
+
+// The receiver's and the writers' callbacks hold the model weakly, so nothing reaches a model that is gone.
+AppModel::~AppModel() = default;
+
+std::optional<Catalogue> AppModel::loadCatalogue() {
+    return brevora::loadCatalogue(resourceDirectory(), AppLanguage::locale());
+}
+
+nlohmann::json AppModel::claudeManagedPreferences() { return nlohmann::json::object(); }
+
+void AppModel::observe(Observer observer) { observers_.push_back(std::move(observer)); }
+
+void AppModel::notify(std::string_view field) {
+    // An observer may add another; the new one hears the next change.
+    const auto count = observers_.size();
+    for (std::size_t index = 0; index < count; ++index) observers_[index](field);
+}
+
+void AppModel::start() {
+    if (started_) return;
+    started_ = true;
+    if (!isTemporaryCopy()) removeTemporaryFiles(*defaults_, layout_);
+    analytics_->launched(settings_.onboarding == OnboardingStep::finished);
+
+    if (isTemporaryCopy()) {
+        Log::info("Running from a disk image: nothing is written until it runs from an Applications folder");
+    } else {
+        soundPlayer_->prepare();
+        soundPlayer_->isOnCall = [weak = weak()] {
+            const auto self = weak.lock();
+            return self && self->isOnCall();
+        };
+        if (bundledTool_) HelperInstaller::installIfNeeded(*bundledTool_, layout_.root());
+        startEngine();
+        openSocket();
+    }
+
+    // Read again: what was stored may have changed since construction.
+    const auto stored = ledgerStore_.load();
+    if (stored) store(ledger_, *stored, "ledger");
+    refreshAgents();
+    if (!stored && !isTemporaryCopy()) ledgerStore_.save(ledger_);
+    refreshLoginItem();
+    observeClocks();
+    observeSystem();
+    armTransitionTimer();
+    noteActive();
+    if (onDeveloperReturned) onDeveloperReturned(ReturnMoment::launch);
+}
+
+void AppModel::startEngine() {
+    if (!catalogue_) {
+        Log::error("No catalogue in the bundle: no exercise can be presented");
+        return;
+    }
+    bool saltIsNew = false;
+    try {
+        saltIsNew = layout_.readOrCreateSalt().isNew;
+    } catch (const std::exception& error) {
+        Log::error(std::string("Salt: ") + error.what());
+    }
+    const auto ringStore = layout_.promptStore<PromptRing>(PromptRing::schemaVersion);
+    const auto stateStore = layout_.stateStore();
+    const Date start = now();
+    auto state = stateStore.load(start).value_or(EngineState::fresh());
+    auto ring = ringStore.load(start).value_or(PromptRing());
+    makeDriver(*catalogue_, std::move(state), std::move(ring));
+
+    // Each write reads its part of the engine on the main thread; a model that is gone declines the write.
+    const auto snapshotOf = [this](auto part) {
+        return [weak = weak(), main = main_, part](auto deliver) {
+            main->post([weak, part, deliver = std::move(deliver)] {
+                const auto self = weak.lock();
+                if (self && self->driver_) deliver(self->driver_->engine().*part);
+            });
+        };
+    };
+    stateWriter_ = StateWriter::make(stateStore, writerDelay_, snapshotOf(&Engine::state), writerClock_);
+    ringWriter_ = RingWriter::make(ringStore, writerDelay_, snapshotOf(&Engine::ring), writerClock_);
+
+    if (saltIsNew) driver_->saltReplaced();
+    if (!settings_.usePromptText) driver_->setPromptsOff(true);
+}
+
+void AppModel::openSocket() {
+    try {
+        receiver_ = std::make_unique<HookReceiver>(socket_, [weak = weak()](const HookEvent& event) {
+            if (const auto self = weak.lock()) self->handle(event);
+        });
+    } catch (const std::exception& error) {
+        Log::error(std::string("Hook socket unavailable: ") + error.what());
+        return;
+    }
+    if (!watchDescriptor_) return;
+    receiverWatch_ = watchDescriptor_(receiver_->descriptor(), [weak = weak()] {
+        const auto self = weak.lock();
+        if (self && self->receiver_) self->receiver_->drain();
+    });
+}
+
+void AppModel::flushForQuit(std::function<void()> done) {
+    auto analytics = analytics_;
+    auto flushAnalytics = [analytics, done = std::move(done)]() mutable { analytics->flushForQuit(std::move(done)); };
+    if (!stateWriter_ || !ringWriter_) {
+        flushAnalytics();
+        return;
+    }
+    stateWriter_->markDirty();
+    ringWriter_->markDirty();
+    // Each completion comes back to the main thread before the next flush begins.
+    stateWriter_->flush([main = main_, ring = ringWriter_, flushAnalytics](std::optional<std::string>) mutable {
+        main->post([main, ring, flushAnalytics]() mutable {
+            ring->flush([main, flushAnalytics](std::optional<std::string>) mutable {
+                main->post(std::move(flushAnalytics));
+            });
+        });
+    });
+}
+
+BetaExport AppModel::betaExport(Date at) const {
+    const auto appVersion = BuildInfo::shipped().text("CFBundleShortVersionString").value_or("0");
+    const History history = driver_ ? driver_->engine().state.history : History{};
+    auto log = OnboardingLog::Store(*defaults_).load();
+    return BetaExport(history, appVersion, at, onboardingMeasures(log, history, calendar_, at));
+}
+
+void AppModel::noteUpdates(bool configured, bool automatic) {
+    store(updatesConfigured_, configured, "updatesConfigured");
+    store(automaticUpdates_, automatic, "automaticUpdates");
+}
+
+bool AppModel::isOnCall() {
+    // The rule's bookkeeping is thrown away: only the engine's own samples move its memory.
+    auto micOnSince = driver_ ? driver_->engine().state.micOnSince : std::map<std::string, Date>{};
+    return MicRule::onCall(signals_->micCaptures(), micOnSince, now());
+}
+
+} // namespace brevora

@@ -1,0 +1,334 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Brevora/Model/AppEnvironment.hpp"
+#include "Brevora/Model/AppShell.hpp"
+#include "Brevora/Model/CarefulKey.hpp"
+#include "Brevora/Services/DescriptorWatch.hpp"
+#include "Brevora/Model/ExercisesPaneState.hpp"
+#include "Brevora/Model/ReturnMoment.hpp"
+#include "Brevora/Services/SystemEvents.hpp"
+#include "Brevora/Model/TryOneSignal.hpp"
+#include "BrevoraCore/AgentLedger.hpp"
+#include "BrevoraCore/AgentRow.hpp"
+#include "BrevoraCore/ClaudeHooksBlock.hpp"
+#include "BrevoraCore/Catalogue/CarefulWithSummary.hpp"
+#include "BrevoraCore/Catalogue/HiddenMoveRow.hpp"
+#include "BrevoraCore/Day/LogicalDay.hpp"
+#include "BrevoraCore/Engine/EngineDriver.hpp"
+#include "BrevoraCore/HookInstaller.hpp"
+#include "BrevoraCore/Menu/MenuModel.hpp"
+#include "BrevoraCore/OnboardingFlow/OnboardingHost.hpp"
+#include "BrevoraCore/History/BetaExport.hpp"
+#include "BrevoraCore/Settings/SettingsStore.hpp"
+#include "BrevoraCore/Store/CoalescingWriter.hpp"
+#include "BrevoraCore/Window/PaneCaption.hpp"
+
+namespace brevora {
+
+class HookReceiver;
+
+// The application's one long-lived model: it owns the user's settings, the agent ledger, the hook socket, the
+// engine driver with the two writers of its files, and the transition timer, and it turns hook events, clock and
+// system events and user actions into calls on the core. Main thread only; made shared so that every callback it
+// hands out holds it weakly. Observable fields notify `observe` callbacks with their name, only when a setter
+// stores a different value.
+class AppModel : public std::enable_shared_from_this<AppModel> {
+public:
+    using Observer = std::function<void(std::string_view field)>;
+    using StateWriter = CoalescingWriter<EngineState>;
+    using RingWriter = CoalescingWriter<PromptRing>;
+
+    // Builds the model; it opens nothing and writes nothing until `start()`.
+    static std::shared_ptr<AppModel> make(AppEnvironment environment);
+    AppModel(const AppModel&) = delete;
+    AppModel& operator=(const AppModel&) = delete;
+    ~AppModel();
+
+    // The shipped library in the in-app language; absent, with one logged line, when it cannot be read.
+    static std::optional<Catalogue> loadCatalogue();
+    // Forced values of Claude Code's hook keys; this platform forces none.
+    static nlohmann::json claudeManagedPreferences();
+
+    // Set by the shell after construction and before `start()`; an unset callback is skipped.
+    std::weak_ptr<AppShell> shell;
+    std::function<void()> onWillPresent;
+    std::function<void()> onExerciseLifted;
+    std::function<void(ReturnMoment)> onDeveloperReturned;
+    std::function<bool()> updateAvailable = [] { return false; };
+    std::function<void(SystemEvents::Away)> onDeveloperLeft;
+    std::function<void(bool)> setAutomaticUpdates;
+    std::function<void(const TryOneSignal&)> onTryOne;
+    std::function<void(Date)> onPaused;
+
+    // Called once.
+    void start();
+    // Writes the engine's files and the analytics queue; `done` runs on the main thread when all is written.
+    // Never blocks: the caller keeps its event loop running and bounds the wait itself.
+    void flushForQuit(std::function<void()> done);
+    BetaExport betaExport(Date at) const;
+    void noteUpdates(bool configured, bool automatic);
+    // Whether the microphone's use means a call; the chime asks before it sounds.
+    bool isOnCall();
+
+    // Each change of an observable field, with the field's name; lives as long as the model.
+    void observe(Observer observer);
+
+    // Observable fields.
+    const UserSettings& settings() const { return settings_; }
+    bool isExerciseOnScreen() const { return isExerciseOnScreen_; }
+    bool onboardingListening() const { return onboardingListening_; }
+    const AgentLedger& ledger() const { return ledger_; }
+    const std::map<Agent, HookFileState>& hookFiles() const { return hookFiles_; }
+    const std::set<Agent>& agentsPresent() const { return agentsPresent_; }
+    const std::optional<ClaudeHooksBlock>& claudeHooksBlock() const { return claudeHooksBlock_; }
+    const std::map<Agent, std::string>& agentErrors() const { return agentErrors_; }
+    LoginItemStatus loginItemStatus() const { return loginItemStatus_; }
+    const std::optional<std::string>& promptsSwitchError() const { return promptsSwitchError_; }
+    bool updatesConfigured() const { return updatesConfigured_; }
+    bool automaticUpdates() const { return automaticUpdates_; }
+    std::int64_t switchResets() const { return switchResets_; }
+    const ExercisesPaneState& exercisesPane() const { return exercisesPane_; }
+    std::int64_t clockEpoch() const { return clockEpoch_; }
+    std::int64_t engineEpoch() const { return engineEpoch_; }
+
+    // Written by the Exercises pane and by the snapshot gallery.
+    void setExercisesPane(ExercisesPaneState pane) { store(exercisesPane_, std::move(pane), "exercisesPane"); }
+
+    InstallLocation installLocation() const { return installLocation_; }
+    bool runsFromBuildTree() const { return runsFromBuildTree_; }
+    const std::optional<Catalogue>& catalogue() const { return catalogue_; }
+    const Calendar& calendar() const { return calendar_; }
+    const std::shared_ptr<Analytics>& analytics() const { return analytics_; }
+    const std::shared_ptr<EngineDriver>& driver() const { return driver_; }
+    const std::shared_ptr<ExerciseOverlay>& overlay() const { return overlay_; }
+    const FileLayout& layout() const { return layout_; }
+    const HookInstaller& installer() const { return installer_; }
+
+    // Hook events, the engine driver and presentation.
+    EngineSettings engineSettings() const;
+    // Builds the engine and its driver, wires it to the model and keeps it; the scheduler defaults to the
+    // model's.
+    std::shared_ptr<EngineDriver> makeDriver(const Catalogue& catalogue, EngineState state, PromptRing ring,
+                                             std::shared_ptr<Scheduler> scheduler = nullptr);
+    void willPresent();
+    void overlayClosed();
+
+    // Settings.
+    using SettingsChange = std::function<void(UserSettings&)>;
+    void updateSettings(const SettingsChange& change);
+    // The engine changed the settings itself: kept and saved, but not pushed back or reported.
+    void adoptEngineSettings(const UserSettings& user);
+    void setOnboardingListening(bool on);
+
+    // The panes' settings: each setter is one settings change. The two schedule setters refuse an end that
+    // does not come after the start (an end up to 03:00 lies after midnight; no start counts as 04:00).
+    Fitness fitness() const { return settings_.fitness; }
+    void setFitness(Fitness fitness);
+    bool band() const { return settings_.kit.band; }
+    void setBand(bool band);
+    Kit::Dumbbells dumbbells() const { return settings_.kit.dumbbells; }
+    void setDumbbells(Kit::Dumbbells dumbbells);
+    bool floor() const { return settings_.kit.floor; }
+    void setFloor(bool floor);
+    bool sound() const { return settings_.sound; }
+    void setSound(bool sound);
+    bool shareUsageData() const { return settings_.shareUsageData; }
+    void setShareUsageData(bool share);
+    std::optional<std::int64_t> scheduleFrom() const { return settings_.schedule.from; }
+    void setScheduleFrom(std::optional<std::int64_t> from);
+    std::int64_t scheduleUntil() const { return settings_.schedule.until; }
+    void setScheduleUntil(std::int64_t until);
+    Pace::Count paceCount() const { return settings_.pace.count(); }
+    void setPaceCount(Pace::Count count);
+    std::int64_t paceMinutes() const { return settings_.pace.minutesBetween(); }
+    void setPaceMinutes(std::int64_t minutes);
+    bool installUpdatesAutomatically() const { return automaticUpdates_; }
+    // Does nothing without `setAutomaticUpdates`.
+    void setInstallUpdatesAutomatically(bool on);
+    void setCarefulWith(Joint joint, bool careful);
+    void toggleWorkDay(Weekday day);
+    void unhide(const MoveID& move);
+    // A third area is refused aloud, with the pane's hint shown for 4 s from the latest refusal.
+    void tapFocus(FocusArea area);
+    PaneCopy::Caption paceCaption() const;
+    // Absent without a library; built for all joints at once and kept until the kit changes.
+    std::optional<CarefulWithSummary> carefulSummary(Joint joint);
+    std::vector<HiddenMoveRow> hiddenMoveRows() const;
+
+    // Agents.
+    void refreshAgents();
+    std::vector<AgentRow> agentRows(Date now) const;
+    // A failure is kept in `agentErrors` until the agent's next success, and spoken when announcing; a copy
+    // on removable media refuses aloud whatever the caller asked. A place makes a new connection an event.
+    void connect(Agent agent, bool announcing, std::optional<AnalyticsEvent::ConnectPlace> from);
+    void disconnect(Agent agent);
+    // Writes Codex's launch script into the support folder and starts it in a terminal; beeps when it cannot.
+    void openCodex();
+    // A row button of the Agents pane.
+    void press(AgentRow::Button button, Agent agent);
+    bool usePrompts() const { return settings_.usePromptText; }
+    // The marker file in the support folder is the switch's storage; a refusal snaps the switch back.
+    void setUsePrompts(bool on);
+    // Forgets every exercise and prompt the engine kept and when each agent last sent one; connections stay.
+    // The engine's files stay deleted until its next save.
+    void eraseHistory();
+
+    // The status menu and the settings window's footer. Without an engine the menu shows the settings alone.
+    MenuModel menuModel(Date now);
+    // A chosen menu item. The window, first-run and update items need the shell; pause, resume and quit don't.
+    void perform(const MenuModel::Action& action);
+    // Connects again, refusing to overwrite a file that is not a JSON object; on failure the Agents pane can
+    // show what went wrong.
+    void reconnect(Agent agent, bool openingAgentsOnFailure);
+
+    // The model as the first-run flow sees it; lives as long as the model.
+    OnboardingHost& onboardingHost();
+
+    // The login item.
+    void refreshLoginItem();
+    bool openAtLogin() const;
+    void setOpenAtLogin(bool on) { setLoginItem(on, true); }
+    void setLoginItem(bool on, bool reportsChange);
+
+private:
+    friend struct AppModelProbe;
+    struct Private {};
+
+public:
+    AppModel(Private, AppEnvironment environment);
+
+private:
+    // Stores a value in an observable field; an equal value is stored without telling anyone.
+    template <class T>
+    void store(T& field, T value, std::string_view name) {
+        if (field == value) {
+            field = std::move(value);
+            return;
+        }
+        field = std::move(value);
+        notify(name);
+    }
+    void notify(std::string_view field);
+    void bumpClockEpoch() { store(clockEpoch_, clockEpoch_ + 1, "clockEpoch"); }
+    void bumpEngineEpoch() { store(engineEpoch_, engineEpoch_ + 1, "engineEpoch"); }
+    void bumpSwitchResets() { store(switchResets_, switchResets_ + 1, "switchResets"); }
+    Date now() const { return scheduler_->now(); }
+    bool isTemporaryCopy() const { return isTemporary(installLocation_); }
+    std::weak_ptr<AppModel> weak() { return weak_from_this(); }
+
+    // Start-up.
+    void startEngine();
+    void openSocket();
+    AnalyticsContext analyticsContext() const;
+    // Of the user's locale as it is now.
+    ClockStyle clockStyle() const;
+
+    // Hook events and presentation.
+    void handle(const HookEvent& event);
+    void present(const std::shared_ptr<ExerciseSession>& session);
+    void backoffStarted(Date until);
+    void engineChanged();
+    void markWritersDirty();
+    void noteFirstRun(std::optional<Agent> agent, const std::optional<AgentLedger>& codexBefore);
+
+    // Clocks, system events and day changes.
+    void observeClocks();
+    void observeSystem();
+    void armTransitionTimer();
+    void clockChanged();
+    void newLogicalDay();
+    void didWake();
+    void noteActive();
+    void releaseTheScreen();
+
+    // Settings.
+    void settingsDidChange(const UserSettings& old);
+
+    // Agents.
+    void setLedger(AgentLedger ledger);
+    void agentFailed(Agent agent, std::string text, bool announcing);
+    void agentSucceeded(Agent agent);
+
+    // First: the rest is read in its calendar.
+    std::function<Calendar()> currentCalendar_;
+    Calendar calendar_;
+
+    // Observable state.
+    UserSettings settings_;
+    bool isExerciseOnScreen_ = false;
+    bool onboardingListening_ = false;
+    AgentLedger ledger_;
+    std::map<Agent, HookFileState> hookFiles_;
+    std::set<Agent> agentsPresent_;
+    std::optional<ClaudeHooksBlock> claudeHooksBlock_;
+    std::map<Agent, std::string> agentErrors_;
+    LoginItemStatus loginItemStatus_ = LoginItemStatus::notRegistered;
+    std::optional<std::string> promptsSwitchError_;
+    bool updatesConfigured_ = false;
+    bool automaticUpdates_ = false;
+    std::int64_t switchResets_ = 0;
+    ExercisesPaneState exercisesPane_;
+    std::int64_t clockEpoch_ = 0;
+    std::int64_t engineEpoch_ = 0;
+
+    // Plain state.
+    std::optional<Date> pauseToSay_;
+    bool firstRunArriving_ = false;
+    std::optional<Catalogue> catalogue_;
+    std::shared_ptr<Analytics> analytics_;
+    std::shared_ptr<EngineDriver> driver_;
+    std::shared_ptr<ExerciseOverlay> overlay_;
+    std::shared_ptr<UserDefaults> defaults_;
+    SettingsStore store_;
+    AgentLedger::Store ledgerStore_;
+    FileLayout layout_;
+    InstallLocation installLocation_;
+    bool runsFromBuildTree_;
+    std::function<LoginItemStatus()> readLoginItemStatus_;
+    std::function<void(bool)> writeLoginItem_;
+    HookInstaller installer_;
+    std::unique_ptr<HookReceiver> receiver_;
+    std::unique_ptr<DescriptorWatch> receiverWatch_;
+    std::shared_ptr<StateWriter> stateWriter_;
+    std::shared_ptr<RingWriter> ringWriter_;
+    std::shared_ptr<SystemEvents> systemEvents_;
+    std::shared_ptr<ClockEvents> clockEvents_;
+    std::shared_ptr<ScheduledWork> transitionTimer_;
+    LogicalDay logicalDay_;
+    std::optional<std::pair<CarefulKey, std::map<Joint, CarefulWithSummary>>> carefulCache_;
+    std::shared_ptr<ScheduledWork> twoAtMostTimer_;
+    static constexpr TimeInterval twoAtMostHint = 4;
+    std::unique_ptr<OnboardingHost> onboardingHost_;
+
+    // What the environment brought besides the fields above.
+    std::shared_ptr<MainExecutor> main_;
+    std::shared_ptr<Scheduler> scheduler_;
+    std::shared_ptr<MacSignalsReader> signals_;
+    SoundPlayer* soundPlayer_ = nullptr;
+    std::shared_ptr<Announcer> announcer_;
+    std::function<bool()> assistiveTech_;
+    std::filesystem::path socket_;
+    std::optional<std::filesystem::path> bundledTool_;
+    WatchDescriptor watchDescriptor_;
+    TimeInterval writerDelay_ = 2;
+    std::shared_ptr<ManualWriterClock> writerClock_;
+    std::function<void()> beep_;
+    std::function<bool(const std::filesystem::path&)> openInTerminal_;
+    std::function<void()> requestTermination_;
+
+    std::vector<Observer> observers_;
+    bool started_ = false;
+};
+
+} // namespace brevora

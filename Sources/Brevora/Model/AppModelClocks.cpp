@@ -1,0 +1,112 @@
+// Time reaching the model: clock and time-zone changes, the transition timer, sleep and wake, the desk left and
+// found again, and each new logical day.
+#include "Brevora/Model/AppModel.hpp"
+
+#include <algorithm>
+
+#include "Brevora/Services/ClockEvents.hpp"
+#include "BrevoraCore/Day/NextTransition.hpp"
+
+namespace brevora {
+
+namespace {
+
+constexpr TimeInterval maximumTimerWait = 60 * 60;
+
+ReturnMoment returnMoment(SystemEvents::Back back) {
+    switch (back) {
+    case SystemEvents::Back::unlocked: return ReturnMoment::unlocked;
+    case SystemEvents::Back::displaysAwake: return ReturnMoment::displaysAwake;
+    case SystemEvents::Back::sessionActive: return ReturnMoment::sessionActive;
+    }
+    return ReturnMoment::unlocked;
+}
+
+} // namespace
+
+void AppModel::observeClocks() {
+    if (!clockEvents_) return;
+    clockEvents_->onChange = [weak = weak()](ClockEvents::Change change) {
+        const auto model = weak.lock();
+        if (!model) return;
+        // The zone is read once per calendar: a moved zone needs a fresh one before the day is judged.
+        if (change == ClockEvents::Change::timeZone) model->calendar_ = model->currentCalendar_();
+        model->clockChanged();
+    };
+    clockEvents_->start();
+}
+
+void AppModel::observeSystem() {
+    if (!systemEvents_) return;
+    systemEvents_->onAway = [weak = weak()](SystemEvents::Away away) {
+        const auto model = weak.lock();
+        if (!model) return;
+        model->releaseTheScreen();
+        if (model->onDeveloperLeft) model->onDeveloperLeft(away);
+    };
+    systemEvents_->onBack = [weak = weak()](SystemEvents::Back back) {
+        const auto model = weak.lock();
+        if (!model) return;
+        // An unlock can follow a lock that found nothing to release yet: what arrived meanwhile goes too.
+        if (back == SystemEvents::Back::unlocked) model->releaseTheScreen();
+        model->refreshAgents();
+        if (model->onDeveloperReturned) model->onDeveloperReturned(returnMoment(back));
+    };
+    systemEvents_->onWake = [weak = weak()] {
+        if (const auto model = weak.lock()) model->didWake();
+    };
+    systemEvents_->start();
+}
+
+void AppModel::releaseTheScreen() {
+    // A waiting card is withdrawn and an exercise on screen let go; a first-run card that went is told.
+    if (driver_) driver_->released();
+    noteFirstRun(std::nullopt, std::nullopt);
+}
+
+void AppModel::armTransitionTimer() {
+    if (transitionTimer_) transitionTimer_->cancel();
+    const auto at = now();
+    const auto backoffUntil = driver_ ? driver_->backoffEnd() : std::nullopt;
+    // The next change of what the engine may do, but never more than an hour away: what follows from time alone
+    // is then looked at again at least hourly.
+    const auto next = std::min(nextTransition(settings_.schedule, settings_.pausedUntil, at, calendar_, backoffUntil),
+                               at + maximumTimerWait);
+    // Scheduler time runs on through sleep, so a wait that spans a sleep still ends on time.
+    transitionTimer_ = scheduler_->after(next - at, [weak = weak()] {
+        if (const auto model = weak.lock()) model->clockChanged();
+    });
+}
+
+void AppModel::clockChanged() {
+    const LogicalDay day(now(), calendar_);
+    if (day != logicalDay_) {
+        logicalDay_ = day;
+        newLogicalDay();
+    }
+    bumpClockEpoch();
+    armTransitionTimer();
+}
+
+void AppModel::newLogicalDay() {
+    refreshAgents();
+    const auto at = now();
+    updateSettings([at](UserSettings& user) { user.removeExpiredHides(at); });
+    if (driver_) driver_->refresh();
+    noteActive();
+}
+
+void AppModel::didWake() {
+    refreshAgents();
+    if (driver_) driver_->refresh();
+    clockChanged();
+}
+
+void AppModel::noteActive() {
+    const auto at = now();
+    const auto connected = AgentRow::connected(agentRows(at));
+    analytics_->noteActive(LogicalDay(at, calendar_), static_cast<std::int64_t>(connected.size()),
+                           settings_.usePromptText, settings_.isPaused(at), settings_.pace.count().kind());
+}
+
+} // namespace brevora

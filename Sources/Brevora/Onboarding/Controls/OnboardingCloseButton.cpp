@@ -1,0 +1,40 @@
+#include "Brevora/Onboarding/Controls/OnboardingCloseButton.hpp"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Kit/KitStyle.hpp"
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
+
+namespace brevora {
+
+OnboardingCloseButton::OnboardingCloseButton(QWidget* parent) : QWidget(parent) {
+    setFixedSize(side, side);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    setAccessibleName(QString::fromStdString(Strings::Onboarding::Chrome::close()));
+}
+
+void OnboardingCloseButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(OnboardingStyle::white(0.08));
+    painter.drawEllipse(QRectF(rect()));
+    painter.setPen(QPen(OnboardingStyle::secondary(ViewContext::of(this).desktop), 1.8, Qt::SolidLine, Qt::RoundCap));
+    const QPointF centre = QRectF(rect()).center();
+    const double half = glyph / 2;
+    painter.drawLine(centre + QPointF(-half, -half), centre + QPointF(half, half));
+    painter.drawLine(centre + QPointF(-half, half), centre + QPointF(half, -half));
+}
+
+// Taken here so that a press on the control does not start moving the window.
+void OnboardingCloseButton::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void OnboardingCloseButton::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) onClick();
+}
+
+} // namespace brevora

@@ -1,0 +1,40 @@
+#include "BrevoraCore/Session/ScreenTypography.hpp"
+
+#include "Brevora/Onboarding/Controls/OnboardingFinePrint.hpp"
+
+#include <cmath>
+
+#include <QPainter>
+
+#include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
+#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Kit/KitText.hpp"
+
+namespace brevora {
+
+OnboardingFinePrint::OnboardingFinePrint(std::string text, QWidget* parent)
+    : OnboardingPiece(parent), text_(std::move(text)) {
+    const auto balanced = OnboardingLines::balanced(ScreenTypography::set(text_), size, maxWidth);
+    lines_ = QString::fromStdString(balanced).split(QLatin1Char('\n'));
+    resize(static_cast<int>(maxWidth), static_cast<int>(std::ceil(textHeight())));
+}
+
+double OnboardingFinePrint::textHeight() const {
+    const double n = static_cast<double>(lines_.size());
+    return n * OnboardingStyle::fineLinePitch - (OnboardingStyle::fineLinePitch - lineHeight);
+}
+
+OnboardingAccessibleFacts OnboardingFinePrint::accessibleFacts() const {
+    return {.role = QAccessible::StaticText, .name = QString::fromStdString(text_)};
+}
+
+void OnboardingFinePrint::paintPiece(QPainter& painter) {
+    painter.setPen(OnboardingStyle::tertiary(context().desktop));
+    // Each 16 pt line centred in its own 18 pt pitch would sit a point low; the pitch starts at the line's top.
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        const QRectF line(0, static_cast<double>(i) * OnboardingStyle::fineLinePitch, width(), lineHeight);
+        OnboardingText{lines_[i], size}.draw(painter, line, Qt::AlignCenter);
+    }
+}
+
+} // namespace brevora

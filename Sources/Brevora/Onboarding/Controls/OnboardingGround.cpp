@@ -1,0 +1,29 @@
+#include "Brevora/Onboarding/Controls/OnboardingGround.hpp"
+
+#include <QPainter>
+#include <QRadialGradient>
+
+#include "Brevora/Kit/KitStyle.hpp"
+
+namespace brevora {
+
+OnboardingGround::OnboardingGround(QWidget* parent) : OnboardingPiece(parent) {
+    if (parent) resize(parent->size());
+}
+
+void OnboardingGround::paintPiece(QPainter& painter) {
+    const QRectF area(rect());
+    if (context().desktop.reduceTransparency) {
+        painter.fillRect(area, OnboardingStyle::plate());
+        return;
+    }
+    QColor ground = OnboardingStyle::ground();
+    ground.setAlphaF(0.7);
+    painter.fillRect(area, ground);
+    QRadialGradient glow(QPointF(area.center().x(), 0), glowRadius);
+    glow.setColorAt(0, OnboardingStyle::white(0.05));
+    glow.setColorAt(1, OnboardingStyle::white(0));
+    painter.fillRect(area, glow);
+}
+
+} // namespace brevora

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Brevora/Kit/Accessible.hpp"
+#include "BrevoraCore/Day/Weekday.hpp"
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace brevora {
+
+class OnboardingChip;
+class OnboardingModel;
+class OnboardingTimeMenu;
+
+// The editor of working hours: a chip per weekday in the calendar's week order, then the From and Until
+// menus. Its controls act at once, without the page's settle rule, and the lone work day's chip is disabled.
+// It reads the settings, the calendar and the clock style afresh on every refresh, and keeps its ideal size:
+// 18 pt of padding round the two sections on the plate colour, corners of 12 pt.
+class OnboardingHoursPopover final : public QWidget, public OnboardingAccessibleItem {
+public:
+    static constexpr double padding = 18;
+    static constexpr double sectionGap = 16;
+    static constexpr double labelHeight = 15;
+    static constexpr double labelGap = 8;
+    static constexpr double chipHeight = 28;
+    static constexpr double chipGap = 4;
+    static constexpr double columnGap = 14;
+    static constexpr double cornerRadius = 12;
+
+    OnboardingHoursPopover(OnboardingModel& model, QWidget* parent = nullptr);
+
+    // Told after each change the popover made, so that whoever shows it can draw the new settings.
+    std::function<void()> changed;
+
+    void refresh();
+    const std::vector<OnboardingChip*>& chips() const { return chips_; }
+    OnboardingChip* chip(Weekday day) const;
+    OnboardingTimeMenu* fromMenu() const { return from_; }
+    OnboardingTimeMenu* untilMenu() const { return until_; }
+
+    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void layOut();
+    void after(const std::function<void()>& change);
+
+    OnboardingModel& model_;
+    std::vector<Weekday> week_;
+    std::vector<OnboardingChip*> chips_;
+    OnboardingTimeMenu* from_;
+    OnboardingTimeMenu* until_;
+    double untilLeft_ = 0;
+};
+
+} // namespace brevora

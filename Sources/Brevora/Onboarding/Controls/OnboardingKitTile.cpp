@@ -1,0 +1,76 @@
+#include "BrevoraCore/Onboarding/KitTile.hpp"
+
+#include "Brevora/Onboarding/Controls/OnboardingKitTile.hpp"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "Brevora/Onboarding/Controls/OnboardingFigures.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
+#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Kit/KitText.hpp"
+
+namespace brevora {
+
+namespace {
+
+constexpr double figureSide = 120;
+constexpr double nameGap = 12;
+constexpr double captionGap = 2;
+constexpr double sidePadding = 8;
+
+double lineHeight(double size, QFont::Weight weight) {
+    return QFontMetricsF(OnboardingStyle::font(size, weight)).height() / OnboardingStyle::fontScale;
+}
+
+} // namespace
+
+OnboardingKitTile::OnboardingKitTile(KitTile tile, QWidget* parent) : OnboardingButton(parent), tile_(tile) {
+    setControlSize({tileWidth, tileHeight});
+}
+
+void OnboardingKitTile::setOn(bool on) {
+    if (on_ == on) return;
+    on_ = on;
+    update();
+}
+
+OnboardingAccessibleFacts OnboardingKitTile::accessibleFacts() const {
+    return OnboardingAccessibleFacts::forToggle(QString::fromStdString(accessibilityLabel(tile_)), on_);
+}
+
+void OnboardingKitTile::paintControl(QPainter& painter) {
+    const DesktopSettings desktop = context().desktop;
+    OnboardingPressStyle::apply(painter, control(), isDown());
+    OnboardingGlass::paint(painter, shape(), on_, desktop);
+
+    const double nameHeight = lineHeight(15, QFont::DemiBold);
+    const double captionHeight = lineHeight(12.5, QFont::Normal);
+    const double column = figureSide + nameGap + nameHeight + captionGap + captionHeight;
+    const QRectF box = control();
+    double y = box.center().y() - column / 2;
+
+    const QColor ink = OnboardingStyle::ink();
+    painter.save();
+    painter.setOpacity(painter.opacity() * (on_ ? 1 : 0.75));
+    OnboardingFigures::paint(painter, std::string(figure(tile_)),
+                             QRectF(box.center().x() - figureSide / 2, y, figureSide, figureSide),
+                             on_ ? ink : QColor(Qt::white));
+    painter.restore();
+    y += figureSide + nameGap;
+
+    const QRectF nameBox(box.left(), y, box.width(), nameHeight);
+    painter.setPen(on_ ? ink : QColor(Qt::white));
+    OnboardingText{QString::fromStdString(name(tile_)), 15, QFont::DemiBold}.draw(painter, nameBox);
+    y += nameHeight + captionGap;
+
+    QColor captionColour = ink;
+    captionColour.setAlphaF(0.7);
+    painter.setPen(on_ ? captionColour : OnboardingStyle::secondary(desktop));
+    const QRectF captionBox(box.left() + sidePadding, y, box.width() - 2 * sidePadding, captionHeight);
+    OnboardingText{QString::fromStdString(caption(tile_)), 12.5}
+        .fitted(captionBox.width(), 0.85)
+        .draw(painter, captionBox);
+}
+
+} // namespace brevora

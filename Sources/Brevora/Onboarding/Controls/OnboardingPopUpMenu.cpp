@@ -1,0 +1,58 @@
+#include "Brevora/Onboarding/Controls/OnboardingPopUpMenu.hpp"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QWidget>
+
+namespace brevora {
+
+OnboardingPopUpMenu::OnboardingPopUpMenu(QObject* parent) : QObject(parent) {}
+
+OnboardingPopUpMenu::~OnboardingPopUpMenu() {
+    delete menu_.data();
+}
+
+void OnboardingPopUpMenu::show(const std::vector<Entry>& entries) {
+    // Later: the old menu may be the one whose item is being chosen.
+    if (menu_) menu_->deleteLater();
+    menu_ = new QMenu;
+    actions_.clear();
+    QAction* placed = nullptr;
+    for (const Entry& entry : entries) {
+        // An ampersand is a mnemonic to QMenu; the titles mean it as written.
+        const QString title =
+            QString::fromStdString(entry.title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        switch (entry.kind) {
+        case Entry::Kind::item: {
+            QAction* item = menu_->addAction(title);
+            item->setCheckable(true);
+            item->setChecked(entry.chosen);
+            item->setData(static_cast<int>(actions_.size()));
+            connect(item, &QAction::triggered, this, [this, item] { choose(item); });
+            actions_.push_back(entry.action);
+            if (entry.chosen) placed = item;
+            break;
+        }
+        case Entry::Kind::header:
+            menu_->addAction(title)->setEnabled(false);
+            break;
+        case Entry::Kind::separator:
+            menu_->addSeparator();
+            break;
+        }
+    }
+    menu_->popup(anchor_ ? anchor_->mapToGlobal(QPoint(0, 0)) : QCursor::pos(), placed);
+}
+
+void OnboardingPopUpMenu::choose(const QAction* item) {
+    if (!item) return;
+    bool ok = false;
+    const int tag = item->data().toInt(&ok);
+    if (!ok || tag < 0 || static_cast<std::size_t>(tag) >= actions_.size()) return;
+    // A copy: the action may show the menu again, which replaces the list.
+    const auto action = actions_[static_cast<std::size_t>(tag)];
+    if (action) action();
+}
+
+} // namespace brevora

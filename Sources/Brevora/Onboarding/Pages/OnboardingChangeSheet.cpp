@@ -1,0 +1,268 @@
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
+#include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
+#include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
+#include "BrevoraCore/Overlay/Motion.hpp"
+
+#include "Brevora/Onboarding/Controls/OnboardingClock.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingChangeSheet.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Kit/RoundedShape.hpp"
+#include "Brevora/Kit/SoftShadow.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingButton.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingChangePreview.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingHairline.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
+#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Kit/KitText.hpp"
+
+namespace brevora {
+
+namespace {
+
+constexpr QRect cardRect(28, 46, 564, 486);
+constexpr double cardRadius = 14;
+constexpr double padding = 20;
+constexpr double contentWidth = 564 - 2 * padding;
+constexpr double closeSide = 26;
+constexpr double listTop = padding + closeSide + 12;
+constexpr double footerHeight = 16;
+constexpr double footerTop = 486 - padding - footerHeight;
+constexpr double hairlineTop = footerTop - 12 - 1;
+constexpr double listBottom = hairlineTop - 12;
+constexpr double listPadding = 4;
+constexpr double previewSpacing = 18;
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+class SheetTitle final : public OnboardingPiece {
+public:
+    using OnboardingPiece::OnboardingPiece;
+    OnboardingAccessibleFacts accessibleFacts() const override {
+        return {.role = QAccessible::Heading, .name = qt(Strings::Onboarding::Connect::seeTheChange()), .header = true};
+    }
+
+protected:
+    void paintPiece(QPainter& painter) override {
+        painter.setPen(Qt::white);
+        OnboardingText{qt(Strings::Onboarding::Connect::seeTheChange()), 15, QFont::DemiBold}.draw(
+            painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter);
+    }
+};
+
+class Footer final : public OnboardingPiece {
+public:
+    using OnboardingPiece::OnboardingPiece;
+    OnboardingAccessibleFacts accessibleFacts() const override {
+        return {.role = QAccessible::StaticText, .name = qt(Strings::Onboarding::Connect::disconnectRemovesOnlyThese())};
+    }
+
+protected:
+    void paintPiece(QPainter& painter) override {
+        painter.setPen(OnboardingStyle::secondary(context().desktop));
+        OnboardingText{qt(Strings::Onboarding::Connect::disconnectRemovesOnlyThese()), 13}.draw(
+            painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter);
+    }
+};
+
+// A cross in a faint circle.
+class CloseButton final : public OnboardingButton {
+public:
+    explicit CloseButton(QWidget* parent) : OnboardingButton(parent) { setControlSize({closeSide, closeSide}); }
+    OnboardingAccessibleFacts accessibleFacts() const override {
+        return {.role = QAccessible::Button, .name = qt(Strings::Onboarding::Chrome::close())};
+    }
+
+protected:
+    RoundedShape shape() const override { return RoundedShape::circle(control()); }
+    bool drawsRing() const override { return false; }
+    void paintControl(QPainter& painter) override {
+        const QRectF circle = control();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(OnboardingStyle::white(0.08));
+        painter.drawEllipse(circle);
+        const double arm = 3.6;
+        const QPointF c = circle.center();
+        QPainterPath cross;
+        cross.moveTo(c + QPointF(-arm, -arm));
+        cross.lineTo(c + QPointF(arm, arm));
+        cross.moveTo(c + QPointF(arm, -arm));
+        cross.lineTo(c + QPointF(-arm, arm));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(OnboardingStyle::secondary(context().desktop), 1.7, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPath(cross);
+    }
+};
+
+} // namespace
+
+// The dark veil over the window and the card's shadow; a click on it closes the sheet. No element.
+class OnboardingChangeSheet::Backdrop final : public QWidget, public OnboardingAccessibleItem {
+public:
+    Backdrop(OnboardingModel& model, QWidget* parent) : QWidget(parent), model_(model) {}
+    OnboardingAccessibleFacts accessibleFacts() const override { return {}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.35));
+        SoftShadow::paint(painter, {QRectF(cardRect).translated(0, 16), cardRadius}, QColor::fromRgbF(0, 0, 0, 0.5),
+                          30);
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->accept();
+        if (rect().contains(event->position().toPoint())) model_.setShowsChange(false);
+    }
+
+private:
+    OnboardingModel& model_;
+};
+
+// The plate and its border; clicks on it stay with it. A modal group for the screen reader.
+class OnboardingChangeSheet::Card final : public QWidget, public OnboardingAccessibleItem {
+public:
+    using QWidget::QWidget;
+    OnboardingAccessibleFacts accessibleFacts() const override {
+        return {.role = QAccessible::Dialog, .name = qt(Strings::Onboarding::Connect::seeTheChange())};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const RoundedShape shape{QRectF(rect()), cardRadius};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(OnboardingStyle::plate());
+        painter.drawPath(shape.path());
+        const bool contrast = ViewContext::of(this).desktop.increaseContrast;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(OnboardingStyle::white(contrast ? 0.35 : 0.1), 1));
+        painter.drawPath(shape.outset(-0.5).path());
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+OnboardingChangeSheet::OnboardingChangeSheet(OnboardingModel& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    OnboardingAccessible::install();
+    resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
+    backdrop_ = new Backdrop(model_, this);
+    backdrop_->setGeometry(rect());
+    card_ = new Card(this);
+    card_->setGeometry(cardRect);
+
+    auto* title = new SheetTitle(card_);
+    title->setGeometry(static_cast<int>(padding), static_cast<int>(padding),
+                       static_cast<int>(contentWidth - closeSide - 8), static_cast<int>(closeSide));
+    auto* close = new CloseButton(card_);
+    close->placeControl({padding + contentWidth - closeSide, padding});
+    close->setAction([this] { model_.setShowsChange(false); });
+    close_ = close;
+
+    // The list: a zero-height marker, then one preview per agent, 18 apart, 4 above and below.
+    list_ = new QWidget(card_);
+    const auto previews = model_.changePreviews();
+    const auto firsts = OnboardingChangePreview::firstLines(previews);
+    double y = listPadding;
+    for (std::size_t i = 0; i < previews.size(); ++i) {
+        y += previewSpacing;
+        auto* preview = new OnboardingChangePreview(previews[i], firsts[i], contentWidth, list_);
+        preview->move(0, static_cast<int>(std::lround(y)));
+        previews_.push_back(preview);
+        y += preview->height();
+    }
+    list_->resize(static_cast<int>(contentWidth), static_cast<int>(std::ceil(y + listPadding)));
+
+    const QRect listArea(static_cast<int>(padding), static_cast<int>(listTop), static_cast<int>(contentWidth),
+                         static_cast<int>(listBottom - listTop));
+    if (ViewContext::of(this).still) {
+        auto* clip = new QWidget(card_);
+        clip->setGeometry(listArea);
+        list_->setParent(clip);
+        list_->move(0, 0);
+    } else {
+        scroll_ = new QScrollArea(card_);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll_->setAutoFillBackground(false);
+        scroll_->viewport()->setAutoFillBackground(false);
+        scroll_->setWidget(list_);
+        scroll_->setGeometry(listArea);
+    }
+
+    auto* line = new OnboardingHairline(contentWidth, card_);
+    line->move(static_cast<int>(padding), static_cast<int>(hairlineTop));
+    auto* footer = new Footer(card_);
+    footer->setGeometry(static_cast<int>(padding), static_cast<int>(footerTop), static_cast<int>(contentWidth),
+                        static_cast<int>(footerHeight));
+
+    observer_ = model_.observe([this](OnboardingModel::Field field) {
+        if (field == OnboardingModel::Field::changeScroll) scrollTo(model_.changeScroll());
+    });
+}
+
+OnboardingChangeSheet::~OnboardingChangeSheet() { model_.stopObserving(observer_); }
+
+QRect OnboardingChangeSheet::card() const { return card_->geometry(); }
+
+QWidget* OnboardingChangeSheet::backdrop() const { return backdrop_; }
+
+Date OnboardingChangeSheet::now() const {
+    return onboardingNow(this, model_);
+}
+
+double OnboardingChangeSheet::elementTop(int identifier) const {
+    // The marker heads the list: scrolling to it shows the list from its very top.
+    if (identifier <= 0) return 0;
+    for (const auto* preview : previews_)
+        if (identifier <= preview->lastLine()) return preview->y() + preview->lineTop(identifier);
+    return list_->height();
+}
+
+double OnboardingChangeSheet::scrollOffset() const {
+    if (!since_) return to_;
+    const double p = Motion::progress(now().secondsSinceReference, since_->secondsSinceReference, scrollDuration,
+                                      Motion::easeOut);
+    return from_ + (to_ - from_) * p;
+}
+
+void OnboardingChangeSheet::scrollTo(int identifier) {
+    if (!scroll_) return;
+    const double end = std::max(0.0, list_->height() - (listBottom - listTop));
+    const double target = std::clamp(elementTop(identifier), 0.0, end);
+    from_ = scrollOffset();
+    to_ = target;
+    const ViewContext ctx = ViewContext::of(this);
+    since_ = ctx.desktop.reduceMotion || !ctx.frameClock ? std::nullopt : std::optional(now());
+    frame();
+}
+
+void OnboardingChangeSheet::frame() {
+    if (!scroll_) return;
+    const double offset = scrollOffset();
+    scroll_->verticalScrollBar()->setValue(static_cast<int>(std::lround(offset)));
+    const auto clock = ViewContext::of(this).frameClock;
+    if (since_ && now() < *since_ + scrollDuration && clock) {
+        frames_.want(clock);
+        connect(clock.get(), &FrameClock::frame, this, &OnboardingChangeSheet::frame, Qt::UniqueConnection);
+    } else {
+        since_.reset();
+        frames_.release();
+    }
+}
+
+} // namespace brevora

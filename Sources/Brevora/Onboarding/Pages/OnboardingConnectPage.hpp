@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <QWidget>
+
+#include "Brevora/Kit/Accessible.hpp"
+
+namespace brevora {
+
+class OnboardingConnectRow;
+class OnboardingModel;
+class OnboardingPageFrame;
+
+// The first page: the title and lede of the scan, and the five agents in a 524 pt list between hairlines, each
+// row 49 high with its hairline under it. Rows and title follow the model; each row reads its agent's hook file
+// from the host afresh whenever the model changes, never on a frame.
+class OnboardingConnectPage final : public QWidget, public OnboardingAccessibleItem {
+public:
+    static constexpr double listLeft = 48;
+
+    explicit OnboardingConnectPage(OnboardingModel& model, QWidget* parent = nullptr);
+    ~OnboardingConnectPage() override;
+
+    OnboardingPageFrame* frame() const { return frame_; }
+    const std::vector<OnboardingConnectRow*>& rows() const { return rows_; }
+
+    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+
+private:
+    class FocusRing;
+
+    void refresh();
+
+    OnboardingModel& model_;
+    std::size_t observer_;
+    OnboardingPageFrame* frame_;
+    std::vector<OnboardingConnectRow*> rows_;
+    FocusRing* ring_;
+};
+
+} // namespace brevora

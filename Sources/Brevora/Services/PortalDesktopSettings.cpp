@@ -1,0 +1,79 @@
+#include "Brevora/Services/PortalDesktopSettings.hpp"
+
+#include <cstdlib>
+
+#include <QDBusArgument>
+#include <QGuiApplication>
+#include <qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include "Brevora/Services/DeskBusCall.hpp"
+
+// Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
+#include <X11/Xlib.h>
+
+namespace brevora {
+
+namespace {
+
+constexpr const char* service = "org.freedesktop.portal.Desktop";
+constexpr const char* path = "/org/freedesktop/portal/desktop";
+constexpr const char* interface = "org.freedesktop.portal.Settings";
+constexpr const char* interfaceGroup = "org.gnome.desktop.interface";
+constexpr const char* a11yGroup = "org.gnome.desktop.a11y.interface";
+
+// Portals before version 2 wrap the value in a second variant.
+QVariant unwrapped(QVariant value) {
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
+    return value;
+}
+
+} // namespace
+
+PortalDesktopSettings::PortalDesktopSettings(QDBusConnection sessionBus, std::function<bool()> composites)
+    : bus_(std::move(sessionBus)), composites_(std::move(composites)) {
+    for (const auto& [group, key] : {std::pair{interfaceGroup, "enable-animations"}, {a11yGroup, "high-contrast"}}) {
+        const auto reply = deskBusCall(bus_, service, path, interface, "Read", {QString(group), QString(key)});
+        if (reply && reply->size() == 1) apply(group, key, unwrapped(reply->front()));
+    }
+    bus_.connect(service, path, interface, "SettingChanged", this,
+                 SLOT(settingChanged(QString, QString, QDBusVariant)));
+}
+
+DesktopSettings PortalDesktopSettings::current() const {
+    return {.reduceMotion = animationsOff_, .reduceTransparency = !composites_(), .increaseContrast = highContrast_};
+}
+
+void PortalDesktopSettings::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+    const DesktopSettings before = current();
+    apply(group, key, unwrapped(value.variant()));
+    if (current() != before) Q_EMIT changed();
+}
+
+void PortalDesktopSettings::apply(const QString& group, const QString& key, const QVariant& value) {
+    // A value of another type says nothing, and the setting keeps what it had.
+    if (value.metaType() != QMetaType::fromType<bool>()) return;
+    if (group == interfaceGroup && key == "enable-animations") animationsOff_ = !value.toBool();
+    if (group == a11yGroup && key == "high-contrast") highContrast_ = value.toBool();
+}
+
+bool PortalDesktopSettings::windowSystemComposites() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !x11->display()) return true;
+    xcb_connection_t* connection = x11->connection();
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(x11->display()));
+    auto* atom = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::uint16_t(name.size()), name.data()),
+                                       nullptr);
+    if (!atom) return false;
+    const xcb_atom_t selection = atom->atom;
+    std::free(atom);
+    // Asked only if it exists: a selection nobody ever held has no atom yet.
+    if (selection == XCB_ATOM_NONE) return false;
+    auto* owner = xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return owned;
+}
+
+} // namespace brevora

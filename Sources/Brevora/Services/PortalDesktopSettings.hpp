@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QObject>
+
+#include "Brevora/Kit/DesktopSettings.hpp"
+
+namespace brevora {
+
+// The desktop's accessibility settings on Linux, as the desktop portal's settings tell them: animations switched off
+// in the desktop's interface settings are Reduce Motion, its high-contrast setting is Increase Contrast. Reduce
+// Transparency stands for a window system that composites nothing, where translucent windows cannot be had.
+// What the portal does not answer stays off. Read once, then kept up to date from the portal's change signal.
+// Main thread only.
+class PortalDesktopSettings final : public QObject {
+    Q_OBJECT
+public:
+    // `composites` tells whether the window system blends translucent windows; asked on every read.
+    explicit PortalDesktopSettings(QDBusConnection sessionBus,
+                                   std::function<bool()> composites = &PortalDesktopSettings::windowSystemComposites);
+
+    DesktopSettings current() const;
+
+    // Wayland always does; X11 when a compositing manager holds the screen's `_NET_WM_CM_S` selection. Any other
+    // platform (offscreen) draws translucent windows itself.
+    static bool windowSystemComposites();
+
+Q_SIGNALS:
+    void changed();
+
+private Q_SLOTS:
+    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    void apply(const QString& group, const QString& key, const QVariant& value);
+
+    QDBusConnection bus_;
+    std::function<bool()> composites_;
+    bool animationsOff_ = false;
+    bool highContrast_ = false;
+};
+
+} // namespace brevora

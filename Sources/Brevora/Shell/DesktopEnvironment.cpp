@@ -1,0 +1,64 @@
+#include "Brevora/Shell/DesktopEnvironment.hpp"
+
+#include "Brevora/Services/Announce.hpp"
+#include "Brevora/Services/DesktopMacSignalsReader.hpp"
+#include "Brevora/Services/DesktopSystemEvents.hpp"
+#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Services/PortalDesktopSettings.hpp"
+#include "Brevora/Services/PulseRecordingStreams.hpp"
+#include "Brevora/Services/QtMainExecutor.hpp"
+#include "Brevora/Services/SocketNotifierWatch.hpp"
+#include "Brevora/Services/SoundPlayer.hpp"
+#include "Brevora/Services/SystemClockEvents.hpp"
+#include "Brevora/Overlay/OverlayScreens.hpp"
+#include "Brevora/Overlay/ScreenExerciseOverlay.hpp"
+#include "Brevora/Services/ScreenSaverInhibitor.hpp"
+#include "Brevora/Services/WindowFocus.hpp"
+#include "BrevoraCore/Day/TaskScheduler.hpp"
+
+#include <QAccessible>
+
+// The toolkit's keyword is not used below; the environment's field of that name is.
+#undef signals
+
+namespace brevora {
+
+DesktopEnvironment::DesktopEnvironment(std::filesystem::path home, QDBusConnection systemBus,
+                                       QDBusConnection sessionBus)
+    : home_(std::move(home)), main_(std::make_shared<QtMainExecutor>()),
+      scheduler_(std::make_shared<TaskScheduler>(main_)),
+      desktop_(std::make_shared<PortalDesktopSettings>(sessionBus)),
+      streams_(std::make_shared<PulseRecordingStreams>()) {
+    OverlayController::Services overlay;
+    overlay.clock = std::make_shared<FrameClock>(scheduler_, FrameClock::Mode::live);
+    overlay.screens = OverlayScreens::forDesktop();
+    overlay.windows = WindowFocus::forPlatform();
+    overlay.inhibitor = std::make_shared<ScreenSaverInhibitor>(sessionBus);
+    overlay.desktop = [desktop = desktop_] { return desktop->current(); };
+    overlay_ = std::make_shared<ScreenExerciseOverlay>(std::move(overlay));
+    systemEvents_ = std::make_shared<DesktopSystemEvents>(*main_, systemBus, sessionBus);
+    clockEvents_ = std::make_shared<SystemClockEvents>();
+    signals_ = std::make_shared<DesktopMacSignalsReader>(systemBus, sessionBus, MicDetector(*streams_));
+    announcer_ = Announce::announcer();
+}
+
+DesktopEnvironment::~DesktopEnvironment() = default;
+
+DesktopSettings DesktopEnvironment::desktopSettings() const { return desktop_->current(); }
+
+AppEnvironment DesktopEnvironment::environment() const {
+    AppEnvironment environment = AppEnvironment::standard(home_);
+    environment.mainExecutor = main_;
+    environment.scheduler = scheduler_;
+    environment.overlay = overlay_;
+    environment.systemEvents = systemEvents_;
+    environment.clockEvents = clockEvents_;
+    environment.signals = signals_;
+    environment.soundPlayer = &SoundPlayer::shared();
+    environment.announcer = announcer_;
+    environment.assistiveTech = [] { return QAccessible::isActive(); };
+    environment.watchDescriptor = socketNotifierWatches();
+    return environment;
+}
+
+} // namespace brevora

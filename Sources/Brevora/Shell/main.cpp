@@ -1,0 +1,195 @@
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Brevora/Shell/AppDelegate.hpp"
+#include "Brevora/Services/AppLanguage.hpp"
+#include "Brevora/Kit/MainMenuActions.hpp"
+#include "Brevora/Services/QtMessageLog.hpp"
+#include "Brevora/Updates/UpdateController.hpp"
+#include "Brevora/Gallery/Snapshot.hpp"
+#include "Brevora/Install/AppMover.hpp"
+#include "BrevoraCore/Support/HomeDirectory.hpp"
+#include "BrevoraCore/Support/Log.hpp"
+
+// After the core's headers: the toolkit's `signals` keyword would rewrite their names.
+#include "Brevora/Shell/DesktopEnvironment.hpp"
+#include "Brevora/Updates/FeedUpdater.hpp"
+#include "Brevora/Updates/FeedUpdaterDialog.hpp"
+#include "Brevora/Shell/SecondCopy.hpp"
+#include "Brevora/Install/InstallPanel.hpp"
+#include "Brevora/Kit/AppWindow.hpp"
+#include "Brevora/Services/SessionEndSignals.hpp"
+#include "Brevora/MenuBar/StatusItemController.hpp"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+namespace {
+
+using namespace brevora;
+
+// The tray icon with its status menu, as the delegate asks for it.
+class TrayStatusItem final : public StatusItem {
+public:
+    TrayStatusItem(std::shared_ptr<AppModel> model, std::function<DesktopSettings()> desktop)
+        : controller_(std::move(model), surroundings(std::move(desktop))) {}
+    void showPauseCallout(Date until) override { controller_.showPauseCallout(until); }
+    void closePauseCallout() override { controller_.closePauseCallout(); }
+    void cancelMenu() override { controller_.cancelMenu(); }
+    StatusButton* button() override { return &controller_; }
+
+private:
+    static StatusItemController::Surroundings surroundings(std::function<DesktopSettings()> desktop) {
+        StatusItemController::Surroundings surroundings;
+        surroundings.desktop = std::move(desktop);
+        return surroundings;
+    }
+
+    StatusItemController controller_;
+};
+
+// The install panel, as the delegate drives it.
+class PanelInstallWindow final : public InstallWindow {
+public:
+    PanelInstallWindow() : panel_(InstallPanel::applicationIcon(), AppWindow::desktopAppearance()) { panel_.present(); }
+    void install() override {
+        // From the event loop: the run may end the application.
+        QTimer::singleShot(0, &panel_, [this] { AppMover::installItself(panel_); });
+    }
+    bool isVisible() const override { return panel_.isVisible(); }
+    void bringForward() override { panel_.present(); }
+    void dismiss() override {
+        panel_.showProgress(0.0);
+        panel_.hide();
+    }
+
+private:
+    InstallPanel panel_;
+};
+
+// One copy at a time through the session bus's name, or the lock file when there is no bus.
+OtherCopy otherCopyOnBus(QDBusConnection bus, const std::filesystem::path& home) {
+    // The copy asked to quit, shared by the steps.
+    const auto asked = std::make_shared<std::optional<SecondCopy::RunningCopy>>();
+    OtherCopy copy;
+    copy.settle = [bus, home, asked] {
+        const auto start = SecondCopy::settle(bus, AppMover::runningTree(), AppMover::home(),
+                                              SecondCopy::lockPath(std::getenv("XDG_RUNTIME_DIR"), home));
+        *asked = start.running;
+        switch (start.kind) {
+        case SecondCopy::Start::Kind::launch: return OtherCopy::Course::launch;
+        case SecondCopy::Start::Kind::handOff: return OtherCopy::Course::handOff;
+        case SecondCopy::Start::Kind::takeOver: return OtherCopy::Course::takeOver;
+        case SecondCopy::Start::Kind::exitNow: return OtherCopy::Course::exitNow;
+        }
+        return OtherCopy::Course::launch;
+    };
+    copy.gone = [bus, asked] {
+        const auto now = SecondCopy::runningCopy(bus);
+        return !now || !*asked || now->pid != (*asked)->pid;
+    };
+    copy.claim = [bus] { return SecondCopy::claim(bus) == SecondCopy::Claim::ours; };
+    copy.tellToShow = [bus] { SecondCopy::tellToShow(bus); };
+    copy.answer = [bus](std::function<void()> reopen, std::function<void()> quit) {
+        auto* answers = new SecondCopy::Answers(std::move(reopen), std::move(quit), QCoreApplication::instance());
+        // Without a bus the lock file keeps further copies out; they just cannot ask this one to show itself.
+        if (bus.isConnected() && !answers->serve(bus)) Log::error("Couldn't answer other copies on the session bus");
+    };
+    copy.exit = [] { QCoreApplication::exit(0); };
+    return copy;
+}
+
+AppDelegate::Services desktopServices(DesktopEnvironment& desktop, const std::filesystem::path& home, int argc,
+                                      char** argv) {
+    AppDelegate::Services services;
+    services.arguments.assign(argv, argv + argc);
+    services.scheduler = desktop.scheduler();
+    services.environment = [&desktop] { return desktop.environment(); };
+    services.statusItem = [&desktop](std::shared_ptr<AppModel> model) -> std::shared_ptr<StatusItem> {
+        return std::make_shared<TrayStatusItem>(std::move(model), [&desktop] { return desktop.desktopSettings(); });
+    };
+    services.installMainMenu = [](const MainMenuActions::Handlers& handlers) { MainMenuActions::install(handlers); };
+    // No window service: the delegate opens the settings and onboarding windows itself.
+    services.updates = [](const AppEnvironment& environment) {
+        UpdateController::Services updates;
+        updates.scheduler = environment.scheduler;
+        updates.defaults = environment.defaults;
+        FeedUpdater::Options options;
+        options.tree = AppMover::runningTree();
+        options.scheduler = environment.scheduler;
+        options.mainExecutor = environment.mainExecutor;
+        options.defaults = environment.defaults;
+        options.dialog = std::make_shared<FeedUpdaterDialog>();
+        options.quit = environment.requestTermination;
+        updates.makeUpdater = [options](const UpdateFeed& feed, std::weak_ptr<UpdaterDelegate> delegate) {
+            return std::make_unique<FeedUpdater>(feed, std::move(delegate), options);
+        };
+        return UpdateController::make(BuildInfo::shipped(), environment.installLocation, std::move(updates));
+    };
+    services.terminate = [] { QCoreApplication::quit(); };
+    services.otherCopy = otherCopyOnBus(QDBusConnection::sessionBus(), home);
+    services.location = [] { return AppMover::location(); };
+    services.desktop = [&desktop] { return desktop.desktopSettings(); };
+    services.installWindow = [] { return std::make_unique<PanelInstallWindow>(); };
+    services.chooseExportFile = [](const std::string& proposedName) -> std::optional<std::filesystem::path> {
+        const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
+                                                            QString::fromStdString(proposedName),
+                                                            QStringLiteral("JSON (*.json)"));
+        if (chosen.isEmpty()) return std::nullopt;
+        return std::filesystem::path(chosen.toStdString());
+    };
+    return services;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace brevora;
+    // Every text, snapshots' too, is in the process's one language from the start.
+    AppLanguage::install();
+    // Snapshots run before anything of the launch: no single instance, socket, tray or window.
+    if (Snapshot::isRequested()) {
+        // Pictures need no display, and no screen's scale or desktop theme may show in them.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QtMessageLog::install();
+        std::optional<int> status;
+        {
+            // Ended before the status is returned: exiting with live Qt objects can crash in their teardown.
+            QApplication application(argc, argv);
+            status = Snapshot::renderIfRequested();
+        }
+        return status.value_or(0);
+    }
+
+    const auto home = homeDirectory();
+    if (!home) {
+        Log::error("No home folder: Brevora has nowhere to keep its settings");
+        std::fputs("Brevora: no home folder (set HOME)\n", stderr);
+        return 1;
+    }
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        // A tray application: closing its last window does not end it.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QGuiApplication::setDesktopFileName(QStringLiteral("app.brevora.mac"));
+
+        DesktopEnvironment desktop(*home, QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+        const auto delegate = AppDelegate::make(desktopServices(desktop, *home, argc, argv));
+        // Before any model, socket or window: a copy that gives way must not touch the running copy's files.
+        delegate->willFinishLaunching();
+        // Watched from before the launch, so that a session ending during it is not missed.
+        SessionEndSignals sessionEnd(QDBusConnection::systemBus());
+        QObject::connect(&sessionEnd, &SessionEndSignals::sessionEnding, [&delegate] { delegate->sessionEnding(); });
+        QObject::connect(&sessionEnd, &SessionEndSignals::quitRequested,
+                         [&delegate] { delegate->requestTermination(); });
+        QTimer::singleShot(0, [&delegate] { delegate->didFinishLaunching(); });
+        status = QApplication::exec();
+        delegate->willTerminate();
+    }
+    return status;
+}

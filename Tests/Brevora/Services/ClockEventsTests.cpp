@@ -1,0 +1,67 @@
+#include <QTest>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "Brevora/Services/SystemClockEvents.hpp"
+#include "Support/TemporaryDirectory.hpp"
+
+using namespace brevora;
+using namespace brevora::testing;
+
+namespace {
+
+using Change = ClockEvents::Change;
+
+// A folder standing for /etc, with its zone file.
+struct ZoneFolder {
+    TemporaryDirectory etc;
+    std::filesystem::path zoneFile = etc / "localtime";
+
+    ZoneFolder() { writeFile(zoneFile, "TZif zone A"); }
+    // The way tools put a new zone in place: written aside, then renamed over the old one.
+    void replaceZone(const std::string& contents) {
+        writeFile(etc / "localtime.new", contents);
+        std::filesystem::rename(etc / "localtime.new", zoneFile);
+    }
+};
+
+} // namespace
+
+TEST(SystemClockEvents, AReplacedZoneFileIsOneTimeZoneChange) {
+    ZoneFolder folder;
+    std::vector<Change> changes;
+    SystemClockEvents events(folder.zoneFile);
+    events.onChange = [&](Change change) { changes.push_back(change); };
+    folder.replaceZone("TZif zone B");
+    QTest::qWait(50);
+    EXPECT_TRUE(changes.empty()) << "not started";
+
+    events.start();
+    folder.replaceZone("TZif zone C");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changes.empty(); }));
+    writeFile(folder.etc / "adjtime", "another file of the folder");
+    folder.replaceZone("TZif zone C");
+    QTest::qWait(100);
+    EXPECT_EQ(changes, std::vector<Change>{Change::timeZone}) << "the same zone again, or another file, is no change";
+}
+
+TEST(SystemClockEvents, TheDayTimerIsArmedAgainAfterItFires) {
+    ZoneFolder folder;
+    std::vector<Change> changes;
+    SystemClockEvents events(folder.zoneFile, [](Date now) { return std::optional(now + 0.02); });
+    events.onChange = [&](Change change) { changes.push_back(change); };
+    events.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.size() >= 2; }));
+    EXPECT_EQ(changes[0], Change::newDay);
+    EXPECT_EQ(changes[1], Change::newDay);
+}
+
+TEST(ManualClockEvents, ReportsOnlyOnceStarted) {
+    ManualClockEvents events;
+    std::vector<Change> changes;
+    events.onChange = [&](Change change) { changes.push_back(change); };
+    events.change(Change::clockSet);
+    events.start();
+    events.change(Change::newDay);
+    EXPECT_EQ(changes, std::vector<Change>{Change::newDay});
+}

@@ -1,0 +1,73 @@
+#include <QDBusArgument>
+#include <gtest/gtest.h>
+
+#include "BrevoraCore/Support/Log.hpp"
+#include "Brevora/Services/ScreenSaverInhibitor.hpp"
+#include "OverlayControllerFixture.hpp"
+#include "Support/Qt/PrivateBus.hpp"
+
+using namespace brevora;
+using namespace brevora::overlaytest;
+using namespace brevora::testing;
+
+namespace {
+
+constexpr const char* screenSaverInterface = "org.freedesktop.ScreenSaver";
+
+// The overlay with the real screen-saver inhibitor, on a private session bus where a mock screen saver answers.
+class ScreenSaverInhibitorTest : public OverlayControllerFixture {
+protected:
+    static void SetUpTestSuite() {
+        bus = std::make_unique<PrivateBus>();
+        screenSaver = std::make_unique<BusMock>(*bus, screenSaverInterface, "/org/freedesktop/ScreenSaver",
+                                                screenSaverInterface);
+    }
+    static void TearDownTestSuite() {
+        screenSaver.reset();
+        bus.reset();
+    }
+    void SetUp() override {
+        screenSaver->reset();
+        screenSaver->control("ClearCalls", {});
+        Log::setSink([this](Log::Level, const std::string& line) { logged.push_back(line); });
+        begin({});
+        idleInhibitor = std::make_shared<ScreenSaverInhibitor>(bus->connection());
+        makeController();
+    }
+    void TearDown() override {
+        OverlayControllerFixture::TearDown();
+        Log::setSink(nullptr);
+    }
+
+    // The arguments of each call the mock took of a method.
+    static std::vector<QVariantList> calls(const QString& method) { return screenSaver->methodCalls(method); }
+
+    static inline std::unique_ptr<PrivateBus> bus;
+    static inline std::unique_ptr<BusMock> screenSaver;
+    std::vector<std::string> logged;
+};
+
+} // namespace
+
+TEST_F(ScreenSaverInhibitorTest, ThePresentationKeepsTheDisplayAwakeUntilDismissed) {
+    screenSaver->addMethod(screenSaverInterface, "Inhibit", "ss", "u", "ret = 7");
+    screenSaver->addMethod(screenSaverInterface, "UnInhibit", "u", "", "");
+    controller->present(session);
+    EXPECT_EQ(calls("Inhibit"), (std::vector<QVariantList>{{"Brevora", "An exercise is on screen"}}));
+    EXPECT_TRUE(calls("UnInhibit").empty());
+
+    controller->dismiss();
+    EXPECT_EQ(calls("UnInhibit"), (std::vector<QVariantList>{{7u}}));
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(ScreenSaverInhibitorTest, WithoutAScreenSaverTheOverlayWorksAndSaysSoOnce) {
+    controller->present(session);
+    clock->advance(1);
+    EXPECT_EQ(primary().opacity(), 1);
+    controller->dismiss();
+    clock->advance(0.35);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(calls("UnInhibit").empty());
+}

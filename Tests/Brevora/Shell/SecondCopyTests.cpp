@@ -1,0 +1,134 @@
+#include "Brevora/Shell/SecondCopy.hpp"
+
+#include "BrevoraCore/Day/TaskScheduler.hpp"
+#include "Brevora/Shell/HandOff.hpp"
+#include "Brevora/Services/QtMainExecutor.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "Support/IsolatedRun.hpp"
+#include "Support/Qt/PrivateBus.hpp"
+#include "Support/TemporaryDirectory.hpp"
+
+#include <QTest>
+
+using namespace brevora;
+using namespace brevora::testing;
+namespace fs = std::filesystem;
+using SingleInstance::Decision;
+
+namespace {
+
+// The test program standing for a second copy of the application: it settles, hands off or exits as the
+// application does at launch, then ends with a status that tells what it did.
+constexpr const char* childVariable = "BREVORA_TEST_SECOND_COPY";
+
+fs::path thisProgram() { return fs::read_symlink("/proc/self/exe"); }
+
+IsolatedRun startSecondCopy(const std::vector<std::string>& environment, const fs::path& scratch) {
+    std::vector<std::string> variables{std::string(childVariable) + "=1", "GTEST_FILTER=SecondCopyProcess.*",
+                                       "QT_QPA_PLATFORM=offscreen", "HOME=" + scratch.string()};
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    return runIsolated(thisProgram(), variables, scratch, scratch);
+}
+
+void makeTree(const fs::path& tree, const char* build) {
+    fs::create_directories(tree / "bin");
+    fs::create_directories(tree / "share/brevora");
+    writeFile(tree / "bin/brevora", "");
+    writeFile(tree / "share/brevora/build-info.json", std::string(R"({"CFBundleVersion": ")") + build + "\"}");
+}
+
+} // namespace
+
+TEST(SecondCopyProcess, ActsAsTheSecondCopyWhenStartedSo) {
+    if (!std::getenv(childVariable)) GTEST_SKIP() << "the second copy of SecondCopy's two-process tests";
+    const auto home = std::string(std::getenv("HOME"));
+    auto bus = QDBusConnection::sessionBus();
+    const auto start = SecondCopy::settle(bus, thisProgram().parent_path().parent_path(), home,
+                                          SecondCopy::lockPath(std::getenv("XDG_RUNTIME_DIR"), home));
+    switch (start.kind) {
+    case SecondCopy::Start::Kind::launch: ::_exit(10);
+    case SecondCopy::Start::Kind::takeOver: ::_exit(11);
+    case SecondCopy::Start::Kind::exitNow: ::_exit(0);
+    case SecondCopy::Start::Kind::handOff: break;
+    }
+    TaskScheduler scheduler(std::make_shared<QtMainExecutor>());
+    HandOff handOff(scheduler, [bus] { SecondCopy::tellToShow(bus); }, [] { ::_exit(0); });
+    handOff.schedule(0.3);
+    handOff.schedule(0.3);
+    QTest::qWait(0);
+    handOff.send();
+    handOff.send();
+    QTest::qWait(10000);
+    ::_exit(12);
+}
+
+TEST(SecondCopy, ASecondStartHandsOffOnceAndExits) {
+    PrivateBus bus;
+    ASSERT_EQ(SecondCopy::claim(bus.connection()), SecondCopy::Claim::ours);
+    int reopened = 0, quitAsked = 0;
+    SecondCopy::Answers answers([&] { ++reopened; }, [&] { ++quitAsked; });
+    ASSERT_TRUE(answers.serve(bus.connection()));
+
+    TemporaryDirectory scratch;
+    const auto started = std::chrono::steady_clock::now();
+    const auto run = startSecondCopy({"DBUS_SESSION_BUS_ADDRESS=" + bus.address().toStdString()}, scratch.path());
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_GE(took, std::chrono::milliseconds(200)); // it waits its fifth of a second after telling
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reopened > 0; }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(quitAsked, 0);
+    EXPECT_TRUE(bus.hasOwner(SecondCopy::busName));
+}
+
+TEST(SecondCopy, WithoutABusTheLockFileSettlesIt) {
+    TemporaryDirectory runtime;
+    const auto lock = SecondCopy::lockPath(runtime.path().c_str(), "/home/a");
+    EXPECT_EQ(lock, runtime / "app.brevora.mac.lock");
+    ASSERT_TRUE(SecondCopy::takeLock(lock));
+    EXPECT_FALSE(SecondCopy::takeLock(lock)); // another open of it, as another copy's
+
+    TemporaryDirectory scratch;
+    const auto run = startSecondCopy({"DBUS_SESSION_BUS_ADDRESS=unix:path=" + (scratch / "no-bus").string(),
+                                      "XDG_RUNTIME_DIR=" + runtime.path().string()},
+                                     scratch.path());
+    EXPECT_EQ(run.status, 0) << run.errors;
+
+    EXPECT_EQ(SecondCopy::lockPath(nullptr, "/home/a"), "/home/a/.cache/app.brevora.mac/instance.lock");
+    EXPECT_EQ(SecondCopy::lockPath("relative", "/home/a"), "/home/a/.cache/app.brevora.mac/instance.lock");
+}
+
+TEST(SecondCopy, TheOwnerOfTheNameIsFoundWithItsTree) {
+    PrivateBus bus;
+    EXPECT_FALSE(SecondCopy::runningCopy(bus.connection()));
+    ASSERT_EQ(SecondCopy::claim(bus.connection()), SecondCopy::Claim::ours);
+    const auto running = SecondCopy::runningCopy(bus.connection());
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->pid, static_cast<std::uint32_t>(::getpid()));
+    EXPECT_EQ(running->tree, thisProgram().parent_path().parent_path());
+    EXPECT_EQ(SecondCopy::claim(QDBusConnection("not connected")), SecondCopy::Claim::noBus);
+}
+
+TEST(SecondCopy, DecidesAgainstTheRunningCopysTree) {
+    TemporaryDirectory home;
+    const auto user = home / "Applications/Brevora";
+    makeTree(user, "7");
+    const auto homePath = home.path().string();
+
+    // A newer copy from removable media takes over the installed copy it would replace.
+    EXPECT_EQ(SecondCopy::decision(user, "/media/a/stick/Brevora", homePath), Decision::handOff)
+        << "no build readable on the stick";
+    // An installed copy takes over from a copy on removable media; an unknown running tree is handed to.
+    EXPECT_EQ(SecondCopy::decision("/media/a/stick/Brevora", user, homePath), Decision::takeOver);
+    EXPECT_EQ(SecondCopy::decision(std::nullopt, user, homePath), Decision::handOff);
+    EXPECT_EQ(SecondCopy::decision(user, user, homePath), Decision::handOff);
+}
