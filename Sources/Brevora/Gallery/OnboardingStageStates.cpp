@@ -43,7 +43,7 @@ OnboardingStage::Staged make(const Recipe& recipe) {
     staged.host = std::make_unique<OnboardingStageHost>(std::move(settings), recipe.host, calendar);
     OnboardingModel::Seams seams;
     seams.titleFits = [](std::string_view title) {
-        return OnboardingStyle::width(title, titleSize, QFont::DemiBold) <= titleWidth;
+        return KitStyle::width(title, titleSize, QFont::DemiBold) <= titleWidth;
     };
     staged.model = std::make_unique<OnboardingModel>(*staged.host, true, std::nullopt, recipe.offersMenuBarSettings,
                                                      std::move(seams));

@@ -13,13 +13,13 @@ namespace {
 constexpr const char* concealedProperty = "brevoraConcealed";
 constexpr const char* passedThroughProperty = "brevoraPassedThrough";
 
-const OnboardingAccessibleItem* itemOf(const QWidget* widget) {
-    return dynamic_cast<const OnboardingAccessibleItem*>(widget);
+const AccessibleItem* itemOf(const QWidget* widget) {
+    return dynamic_cast<const AccessibleItem*>(widget);
 }
 
 // Out of the tree: hidden by its owner, or an onboarding piece without a role.
 bool leftOut(const QWidget* widget) {
-    if (widget->isHidden() || widget->isWindow() || OnboardingAccessible::isConcealed(widget)) return true;
+    if (widget->isHidden() || widget->isWindow() || Accessible::isConcealed(widget)) return true;
     const auto* item = itemOf(widget);
     return item && item->accessibleFacts().role == QAccessible::NoRole;
 }
@@ -28,7 +28,7 @@ class OnboardingInterface final : public QAccessibleWidget {
 public:
     explicit OnboardingInterface(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
 
-    OnboardingAccessibleFacts facts() const { return itemOf(widget())->accessibleFacts(); }
+    AccessibleFacts facts() const { return itemOf(widget())->accessibleFacts(); }
 
     QAccessible::Role role() const override { return facts().role; }
 
@@ -88,7 +88,7 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 
 } // namespace
 
-OnboardingAccessibleFacts OnboardingAccessibleFacts::forToggle(QString name, bool on) {
+AccessibleFacts AccessibleFacts::forToggle(QString name, bool on) {
     return {
         .role = QAccessible::CheckBox,
         .name = std::move(name),
@@ -99,7 +99,7 @@ OnboardingAccessibleFacts OnboardingAccessibleFacts::forToggle(QString name, boo
     };
 }
 
-void OnboardingAccessible::install() {
+void Accessible::install() {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
         return true;
@@ -109,16 +109,16 @@ void OnboardingAccessible::install() {
 
 namespace {
 
-OnboardingAccessible::FocusSink& focusSink() {
-    static OnboardingAccessible::FocusSink sink;
+Accessible::FocusSink& focusSink() {
+    static Accessible::FocusSink sink;
     return sink;
 }
 
 } // namespace
 
-void OnboardingAccessible::setFocusSink(FocusSink sink) { focusSink() = std::move(sink); }
+void Accessible::setFocusSink(FocusSink sink) { focusSink() = std::move(sink); }
 
-void OnboardingAccessible::moveFocus(QWidget* widget) {
+void Accessible::moveFocus(QWidget* widget) {
     if (const auto& sink = focusSink()) {
         sink(widget);
         return;
@@ -127,7 +127,7 @@ void OnboardingAccessible::moveFocus(QWidget* widget) {
     QAccessible::updateAccessibility(&event);
 }
 
-void OnboardingAccessible::conceal(QWidget* widget, bool concealed) {
+void Accessible::conceal(QWidget* widget, bool concealed) {
     if (concealed == isConcealed(widget)) return;
     // Pieces that never take clicks keep it so when they come back.
     if (concealed) widget->setProperty(passedThroughProperty, widget->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -136,12 +136,12 @@ void OnboardingAccessible::conceal(QWidget* widget, bool concealed) {
                          concealed || widget->property(passedThroughProperty).toBool());
 }
 
-bool OnboardingAccessible::isConcealed(const QWidget* widget) { return widget->property(concealedProperty).toBool(); }
+bool Accessible::isConcealed(const QWidget* widget) { return widget->property(concealedProperty).toBool(); }
 
-void OnboardingA11yFocus::follow(QWidget* control, bool focused, bool still) {
+void A11yFocus::follow(QWidget* control, bool focused, bool still) {
     const bool turnedOn = last_.has_value() && !*last_ && focused;
     last_ = focused;
-    if (turnedOn && !still) OnboardingAccessible::moveFocus(control);
+    if (turnedOn && !still) Accessible::moveFocus(control);
 }
 
 } // namespace brevora

@@ -12,7 +12,7 @@ namespace brevora {
 
 // What assistive technology learns of one onboarding piece. The drawn text may be typographic; the name is
 // the plain text.
-struct OnboardingAccessibleFacts {
+struct AccessibleFacts {
     // NoRole keeps the piece and everything in it out of the tree (decoration, hidden pills).
     QAccessible::Role role = QAccessible::NoRole;
     QString name{};
@@ -26,17 +26,17 @@ struct OnboardingAccessibleFacts {
     bool childrenIgnored = false;
 
     // A toggle: one element that says "on" or "off".
-    static OnboardingAccessibleFacts forToggle(QString name, bool on);
+    static AccessibleFacts forToggle(QString name, bool on);
 };
 
 // Implemented by every onboarding widget; its interface asks afresh each time.
-class OnboardingAccessibleItem {
+class AccessibleItem {
 public:
-    virtual ~OnboardingAccessibleItem() = default;
-    virtual OnboardingAccessibleFacts accessibleFacts() const = 0;
+    virtual ~AccessibleItem() = default;
+    virtual AccessibleFacts accessibleFacts() const = 0;
 };
 
-namespace OnboardingAccessible {
+namespace Accessible {
 // Gives every onboarding widget its interface; safe to call any number of times.
 void install();
 // Moves the screen reader to the widget without moving the keyboard focus.
@@ -48,11 +48,11 @@ void setFocusSink(FocusSink sink);
 // (fading out).
 void conceal(QWidget* widget, bool concealed);
 bool isConcealed(const QWidget* widget);
-} // namespace OnboardingAccessible
+} // namespace Accessible
 
 // Hands the screen reader's focus to a control when its onboarding focus turns on. The state it is first drawn
 // with moves nothing, nor does anything drawn still.
-class OnboardingA11yFocus {
+class A11yFocus {
 public:
     void follow(QWidget* control, bool focused, bool still);
 

@@ -26,21 +26,21 @@ struct Setting {
     QFont font;
     double scale = 1;
 
-    double width(const QString& text) const { return OnboardingTextCache::advance(font, text) / scale; }
+    double width(const QString& text) const { return TextCache::advance(font, text) / scale; }
     double ascent() const { return QFontMetricsF(font).ascent() / scale; }
     double height() const { return QFontMetricsF(font).height() / scale; }
 };
 
 Setting textSetting(CodexLineLook look) {
     if (look == CodexLineLook::pane) return {WindowLook::callout(), 1};
-    return {OnboardingStyle::font(onboardingSize), double(OnboardingStyle::fontScale)};
+    return {KitStyle::font(onboardingSize), double(KitStyle::fontScale)};
 }
 
 Setting commandSetting(CodexLineLook look) {
     if (look == CodexLineLook::pane) return {WindowLook::calloutMonospaced(), 1};
     QFont font = WindowLook::calloutMonospaced();
-    font.setPixelSize(int(std::lround(onboardingSize * OnboardingStyle::fontScale)));
-    return {font, double(OnboardingStyle::fontScale)};
+    font.setPixelSize(int(std::lround(onboardingSize * KitStyle::fontScale)));
+    return {font, double(KitStyle::fontScale)};
 }
 
 double chipExtra(CodexLineLook look, bool command) {
@@ -51,7 +51,7 @@ double chipExtra(CodexLineLook look, bool command) {
 
 CodexLine::CodexLine(CodexLineLook look, std::vector<Span> spans, double spacing, QWidget* parent)
     : QWidget(parent), look_(look), spans_(std::move(spans)), spacing_(spacing) {
-    OnboardingAccessible::install();
+    Accessible::install();
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
@@ -78,7 +78,7 @@ QSize CodexLine::sizeHint() const {
 
 QSize CodexLine::minimumSizeHint() const { return {0, sizeHint().height()}; }
 
-OnboardingAccessibleFacts CodexLine::accessibleFacts() const {
+AccessibleFacts CodexLine::accessibleFacts() const {
     if (look_ == CodexLineLook::onboarding) return {};
     return {.role = QAccessible::StaticText, .name = plainText(), .childrenIgnored = true};
 }
@@ -86,8 +86,8 @@ OnboardingAccessibleFacts CodexLine::accessibleFacts() const {
 void CodexLine::paintEvent(QPaintEvent*) {
     const ViewContext context = ViewContext::of(this);
     const QColor lineColour = look_ == CodexLineLook::pane ? palette().color(QPalette::PlaceholderText)
-                                                            : OnboardingStyle::tertiary(context.desktop);
-    const QColor commandColour = look_ == CodexLineLook::pane ? lineColour : OnboardingStyle::secondary(context.desktop);
+                                                            : KitStyle::tertiary(context.desktop);
+    const QColor commandColour = look_ == CodexLineLook::pane ? lineColour : KitStyle::secondary(context.desktop);
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -107,14 +107,14 @@ void CodexLine::paintEvent(QPaintEvent*) {
         if (last) {
             // The end runs out of room: this span is elided and nothing follows.
             const double room = std::max(0.0, limit - x - extra);
-            shown = OnboardingTextCache::elided(setting.font, span.text, Qt::ElideRight, room * setting.scale);
+            shown = TextCache::elided(setting.font, span.text, Qt::ElideRight, room * setting.scale);
             spanWidth = setting.width(shown) + extra;
         }
         if (extra > 0) {
             const QRectF chip(x, baseline - setting.ascent() - chipPaddingY, spanWidth,
                               setting.height() + 2 * chipPaddingY);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(OnboardingStyle::white(0.1));
+            painter.setBrush(KitStyle::white(0.1));
             painter.drawRoundedRect(chip, chipRadius, chipRadius);
         }
         painter.save();
@@ -122,7 +122,7 @@ void CodexLine::paintEvent(QPaintEvent*) {
         painter.scale(1 / setting.scale, 1 / setting.scale);
         painter.setFont(setting.font);
         painter.setPen(span.command ? commandColour : lineColour);
-        OnboardingTextCache::draw(painter, QPointF(0, 0), shown);
+        TextCache::draw(painter, QPointF(0, 0), shown);
         painter.restore();
         x += spanWidth;
         if (last) break;

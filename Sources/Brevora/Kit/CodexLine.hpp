@@ -13,7 +13,7 @@ namespace brevora {
 // One line of the Codex instructions in either look: plain spans and commands side by side on their first
 // baseline, never wrapped, the end elided when the width runs out. A command is monospaced, and in the
 // onboarding look set on a faint chip. Read as one element in the pane look; hidden in the onboarding look.
-class CodexLine final : public QWidget, public OnboardingAccessibleItem {
+class CodexLine final : public QWidget, public AccessibleItem {
 public:
     struct Span {
         QString text;
@@ -25,7 +25,7 @@ public:
     QString plainText() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

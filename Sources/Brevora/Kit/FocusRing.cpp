@@ -7,7 +7,7 @@
 
 namespace brevora {
 
-void OverlayFocusRing::paint(QPainter& painter, const RoundedShape& control) {
+void FocusRing::paint(QPainter& painter, const RoundedShape& control) {
     // A line centred half its width inside the ring's outline lies wholly inside it.
     const RoundedShape line = control.outset(outset - lineWidth / 2);
     painter.save();

@@ -15,7 +15,7 @@ std::map<const FrameClock*, int>& demands() {
 
 } // namespace
 
-void OnboardingFrameDemand::want(const std::shared_ptr<FrameClock>& clock) {
+void FrameDemand::want(const std::shared_ptr<FrameClock>& clock) {
     if (clock == clock_) return;
     release();
     if (!clock) return;
@@ -23,7 +23,7 @@ void OnboardingFrameDemand::want(const std::shared_ptr<FrameClock>& clock) {
     if (demands()[clock.get()]++ == 0) clock->setRunning(true);
 }
 
-void OnboardingFrameDemand::release() {
+void FrameDemand::release() {
     if (!clock_) return;
     auto& counts = demands();
     if (--counts[clock_.get()] <= 0) {

@@ -8,12 +8,12 @@ class FrameClock;
 
 // One onboarding piece's wish for frames from the window's shared clock: the clock runs while any piece wants
 // frames and stops when the last lets go, so that nothing ticks while nothing moves. Main thread only.
-class OnboardingFrameDemand {
+class FrameDemand {
 public:
-    OnboardingFrameDemand() = default;
-    ~OnboardingFrameDemand() { release(); }
-    OnboardingFrameDemand(const OnboardingFrameDemand&) = delete;
-    OnboardingFrameDemand& operator=(const OnboardingFrameDemand&) = delete;
+    FrameDemand() = default;
+    ~FrameDemand() { release(); }
+    FrameDemand(const FrameDemand&) = delete;
+    FrameDemand& operator=(const FrameDemand&) = delete;
 
     void want(const std::shared_ptr<FrameClock>& clock);
     void release();

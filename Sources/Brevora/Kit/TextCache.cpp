@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
-namespace brevora::OnboardingTextCache {
+namespace brevora::TextCache {
 
 namespace {
 
@@ -176,4 +176,4 @@ void draw(QPainter& painter, QPointF baselineStart, const QString& text) {
     line.layout.lineAt(0).draw(&painter, QPointF(baselineStart.x(), baselineStart.y() - line.ascent));
 }
 
-} // namespace brevora::OnboardingTextCache
+} // namespace brevora::TextCache

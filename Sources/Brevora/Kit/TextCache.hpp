@@ -8,7 +8,7 @@ class QFont;
 class QPainter;
 class QRectF;
 
-namespace brevora::OnboardingTextCache {
+namespace brevora::TextCache {
 
 // Text shaped once and kept. Shaping a line costs far more than drawing its glyphs, and the onboarding's pieces
 // draw and measure the same few lines again at every frame of a motion. Each function gives what the QPainter or
@@ -27,4 +27,4 @@ void draw(QPainter& painter, const QRectF& box, int flags, const QString& text);
 // QPainter::drawText(baselineStart, text) in the painter's font.
 void draw(QPainter& painter, QPointF baselineStart, const QString& text);
 
-} // namespace brevora::OnboardingTextCache
+} // namespace brevora::TextCache

@@ -98,7 +98,7 @@ private:
     bool notifying_ = false;
     bool fadingIn_ = true;
     Date fadeStartedAt_{};
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
     QMetaObject::Connection fadeConnection_;
 };
 

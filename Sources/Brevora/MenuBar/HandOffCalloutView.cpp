@@ -40,8 +40,8 @@ QString HandOffCalloutView::spokenText() const {
 }
 
 QSize HandOffCalloutView::sizeHint() const {
-    const double text = std::max(OnboardingStyle::measure(title_, titleSize, QFont::DemiBold),
-                                 OnboardingStyle::measure(line_, lineSize));
+    const double text = std::max(KitStyle::measure(title_, titleSize, QFont::DemiBold),
+                                 KitStyle::measure(line_, lineSize));
     return {int(std::ceil(text + 2 * marginX)), int(std::ceil(titleHeight + spacing + lineHeight + 2 * marginY))};
 }
 
@@ -52,10 +52,10 @@ void HandOffCalloutView::paintEvent(QPaintEvent*) {
     painter.fillPath(RoundedShape{QRectF(rect()), cornerRadius}.path(), plate);
     const double width = this->width() - 2 * marginX;
     painter.setPen(Qt::white);
-    OnboardingText{title_, titleSize, QFont::DemiBold}.draw(painter, QRectF(marginX, marginY, width, titleHeight),
+    KitText{title_, titleSize, QFont::DemiBold}.draw(painter, QRectF(marginX, marginY, width, titleHeight),
                                                             Qt::AlignLeft | Qt::AlignVCenter);
-    painter.setPen(desktop.increaseContrast ? OnboardingStyle::white(0.9) : dimLine);
-    OnboardingText{line_, lineSize}.draw(painter,
+    painter.setPen(desktop.increaseContrast ? KitStyle::white(0.9) : dimLine);
+    KitText{line_, lineSize}.draw(painter,
                                          QRectF(marginX, marginY + titleHeight + spacing, width, lineHeight),
                                          Qt::AlignLeft | Qt::AlignVCenter);
 }

@@ -49,10 +49,10 @@ void setMotion(QWidget* widget, QPointF offset, double scale, double opacity) {
 }
 
 // A plain group of layers, read through to what it holds.
-class Group final : public QWidget, public OnboardingAccessibleItem {
+class Group final : public QWidget, public AccessibleItem {
 public:
     using QWidget::QWidget;
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 };
 
 } // namespace
@@ -92,7 +92,7 @@ OnboardingView::OnboardingView(OnboardingModel& model, const ViewContext& contex
 OnboardingView::~OnboardingView() { model_.stopObserving(observer_); }
 
 void OnboardingView::build() {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(windowWidth, windowHeight);
     const ViewContext ctx = ViewContext::of(this);
 
@@ -199,7 +199,7 @@ void OnboardingView::syncSheet() {
         if (grid_) grid_->raise();
     } else if (!model_.showsChange() && sheet_ && !sheetClosing_) {
         sheetClosing_ = true;
-        OnboardingAccessible::conceal(sheet_, true);
+        Accessible::conceal(sheet_, true);
         sheetSince_ = fades ? std::optional(now()) : std::nullopt;
     }
     apply();

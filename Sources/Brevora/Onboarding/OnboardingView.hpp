@@ -29,7 +29,7 @@ class OnboardingProgressBars;
 // into place; the sheet fades in and out. Every motion reads the context's frame clock and asks for frames only
 // while something moves; Reduce Motion turns the slides into a cross-fade and drops the opening and the sheet's
 // fade; drawn still, every layer is at rest and a page change swaps the page at once. It never changes the model.
-class OnboardingView final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingView final : public QWidget, public AccessibleItem {
 public:
     static constexpr double sheetFade = 0.24;
 
@@ -62,7 +62,7 @@ public:
     std::optional<OnboardingMotion::Slide> leavingSlide() const;
     OnboardingMotion::Rise opening() const;
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     class LeavingPicture;
@@ -90,7 +90,7 @@ private:
     OnboardingChangeSheet* sheet_ = nullptr;
     bool sheetClosing_ = false;
     std::optional<Date> sheetSince_;
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace brevora

@@ -81,7 +81,7 @@ OnboardingWindowController::OnboardingWindowController(std::shared_ptr<AppModel>
     seams.announce = [announcer = surroundings_.announcer](const std::string& text) { announcer->announce(text); };
     seams.reduceMotion = [desktop = surroundings_.desktop] { return desktop().reduceMotion; };
     seams.titleFits = [](std::string_view title) {
-        return OnboardingStyle::width(title, titleSize, QFont::DemiBold) <= titleWidth;
+        return KitStyle::width(title, titleSize, QFont::DemiBold) <= titleWidth;
     };
     if (app_->catalogue()) seams.libraryStopMessage = app_->catalogue()->rules().global.stopMessage;
     // This desktop has no tray settings of its own to open.

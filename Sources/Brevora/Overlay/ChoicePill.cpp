@@ -40,7 +40,7 @@ void ChoicePill::paint(QPainter& painter, QPointF center, bool pressed) const {
                      QString::fromStdString(ScreenTypography::set(label)));
     painter.restore();
 
-    if (focused) OverlayFocusRing::paint(painter, outline);
+    if (focused) FocusRing::paint(painter, outline);
 }
 
 } // namespace brevora

@@ -155,7 +155,7 @@ void DonePill::paint(QPainter& painter, QPointF center, bool pressed) const {
     painter.restore();
 
     // The ring follows the bounce, not the press.
-    if (focused) OverlayFocusRing::paint(painter, outline);
+    if (focused) FocusRing::paint(painter, outline);
     painter.restore();
 }
 

@@ -40,7 +40,7 @@ void EscKey::paint(QPainter& painter, QPointF topLeft) const {
         painter.drawRoundedRect(inside.rect, inside.radius, inside.radius);
         painter.restore();
     }
-    if (focused) OverlayFocusRing::paint(painter, cap);
+    if (focused) FocusRing::paint(painter, cap);
 }
 
 const char* ThinkingGlyph::frame(double secondsSinceReference, bool moving) {

@@ -57,7 +57,7 @@ void MoreButton::paint(QPainter& painter, QPointF center, bool pressed) const {
     if (glyph > 0) paintCross(painter, center, Theme::white(symbols * glyph));
     painter.restore();
 
-    if (focused) OverlayFocusRing::paint(painter, outline);
+    if (focused) FocusRing::paint(painter, outline);
 }
 
 QString MoreButton::accessibilityLabel() const {

@@ -18,7 +18,7 @@ Chip::Chip(const QString& text, std::optional<double> minWidth, QWidget* parent)
     setText(text);
     setFont(WindowLook::body());
     setFocusPolicy(Qt::TabFocus);
-    OnboardingAccessible::install();
+    Accessible::install();
     connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT flipped(!on_); });
 }
 
@@ -35,8 +35,8 @@ QSize Chip::sizeHint() const {
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
 
-OnboardingAccessibleFacts Chip::accessibleFacts() const {
-    auto facts = OnboardingAccessibleFacts::forToggle(text(), on_);
+AccessibleFacts Chip::accessibleFacts() const {
+    auto facts = AccessibleFacts::forToggle(text(), on_);
     facts.value = QString::fromStdString(on_ ? Strings::Window::A11y::on() : Strings::Window::A11y::off());
     return facts;
 }

@@ -10,7 +10,7 @@ namespace brevora {
 
 // A toggle drawn as a capsule: the accent behind a white label when on, a faint fill when off. A click asks for
 // the other state through `flipped`; the owner decides and sets it, so a refused change never shows.
-class Chip final : public QAbstractButton, public OnboardingAccessibleItem {
+class Chip final : public QAbstractButton, public AccessibleItem {
     Q_OBJECT
 public:
     explicit Chip(const QString& text, std::optional<double> minWidth = std::nullopt, QWidget* parent = nullptr);
@@ -20,7 +20,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 Q_SIGNALS:
     void flipped(bool wanted);

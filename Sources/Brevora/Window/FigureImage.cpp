@@ -11,7 +11,7 @@ namespace brevora {
 FigureImage::FigureImage(std::optional<std::string> figure, int size, QWidget* parent)
     : QWidget(parent), figure_(std::move(figure)) {
     setFixedSize(size, size);
-    OnboardingAccessible::install();
+    Accessible::install();
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

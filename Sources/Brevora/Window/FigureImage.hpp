@@ -11,13 +11,13 @@ namespace brevora {
 
 // A square still figure tinted like text, so it follows the window's appearance; an empty square of the same size
 // when there is no figure, keeping rows aligned. Hidden from assistive technology: the row's text carries it.
-class FigureImage final : public QWidget, public OnboardingAccessibleItem {
+class FigureImage final : public QWidget, public AccessibleItem {
 public:
     FigureImage(std::optional<std::string> figure, int size, QWidget* parent = nullptr);
 
     const std::optional<std::string>& figure() const { return figure_; }
     // None: the figure stays out of the accessibility tree.
-    OnboardingAccessibleFacts accessibleFacts() const override { return {}; }
+    AccessibleFacts accessibleFacts() const override { return {}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -227,7 +227,7 @@ TEST(OnboardingDeskPage, TheDumbbellsSegmentsComeAndGoWithTheTileAndHangUnderIt)
     // Off from a pair: no dumbbells, and the segments fade out untouchable, out of the tree at once.
     s.click(page.tile(KitTile::dumbbells));
     EXPECT_EQ(s.host.current.kit.dumbbells, Dumbbells::none);
-    EXPECT_TRUE(OnboardingAccessible::isConcealed(page.dumbbells()));
+    EXPECT_TRUE(Accessible::isConcealed(page.dumbbells()));
     EXPECT_TRUE(page.dumbbells()->isVisible());
     s.stage.click(segments.center());
     EXPECT_EQ(s.host.current.kit.dumbbells, Dumbbells::none);

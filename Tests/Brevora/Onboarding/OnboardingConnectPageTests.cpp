@@ -211,7 +211,7 @@ TEST(OnboardingConnectPage, RowsSpeakTheirStateAndAFoundRowIsAToggle) {
     int tags = 0;
     for (auto* row : s.page().rows()) {
         for (QObject* child : row->children()) {
-            auto* item = dynamic_cast<OnboardingAccessibleItem*>(child);
+            auto* item = dynamic_cast<AccessibleItem*>(child);
             if (item && item->accessibleFacts().name.toStdString() == Strings::Onboarding::Connect::beta()) {
                 ++tags;
                 EXPECT_EQ(row, &s.row(Agent::grok));

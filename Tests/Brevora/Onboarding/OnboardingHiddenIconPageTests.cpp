@@ -31,7 +31,7 @@ TEST(OnboardingHiddenIconPage, OneSearchKeyAnArrowAndTheStillIconCentredBelowThe
         EXPECT_EQ(diagram->width(), 272);
         EXPECT_EQ(at.x(), 174);
         const auto* title =
-            dynamic_cast<const OnboardingAccessibleItem*>(page.frame()->titleBlock()->titleLine());
+            dynamic_cast<const AccessibleItem*>(page.frame()->titleBlock()->titleLine());
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->accessibleFacts().name, "Your desktop has no tray.");
         const auto facts = diagram->accessibleFacts();

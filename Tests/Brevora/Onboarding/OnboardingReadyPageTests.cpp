@@ -59,7 +59,7 @@ std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> 
 }
 
 std::string spoken(const QWidget* widget) {
-    return dynamic_cast<const OnboardingAccessibleItem&>(*widget).accessibleFacts().name.toStdString();
+    return dynamic_cast<const AccessibleItem&>(*widget).accessibleFacts().name.toStdString();
 }
 
 struct ReadyStage : PageStage {
@@ -277,10 +277,10 @@ TEST(OnboardingReadyPage, DrawnStillTheEditorSitsInThePageOverItsShadow) {
                                               .string()));
         const QRect card = popover->geometry();
         // The plate inside, the shadow below, the clipped corner.
-        EXPECT_EQ(colorAt(image, card.left() + 9, card.top() + 60).rgb(), OnboardingStyle::plate().rgb());
+        EXPECT_EQ(colorAt(image, card.left() + 9, card.top() + 60).rgb(), KitStyle::plate().rgb());
         EXPECT_LT(grey(colorAt(image, card.center().x(), card.bottom() + 8)),
                   grey(colorAt(image, card.center().x(), card.bottom() + 40)));
-        EXPECT_NE(colorAt(image, card.left() + 0.5, card.top() + 0.5).rgb(), OnboardingStyle::plate().rgb());
+        EXPECT_NE(colorAt(image, card.left() + 0.5, card.top() + 0.5).rgb(), KitStyle::plate().rgb());
         if (!contrast) testing::expectMatchesGoldenImage(image, "Onboarding/ready-hours-still.png");
         s.model.setShowsHours(false);
         EXPECT_EQ(page.popover(), nullptr);

@@ -45,7 +45,7 @@ struct OnboardingStage {
     void advance(TimeInterval seconds) { wall->advance(seconds); }
 
     // Drawn at twice the pixels over the onboarding's ground colour.
-    QImage render() const { return testing::renderWidget(*window, 2, OnboardingStyle::ground()); }
+    QImage render() const { return testing::renderWidget(*window, 2, KitStyle::ground()); }
 
     void show() {
         window->show();
@@ -65,9 +65,9 @@ struct OnboardingStage {
 class FocusMoves {
 public:
     FocusMoves() {
-        OnboardingAccessible::setFocusSink([this](QWidget* widget) { seen_.emplace_back(widget); });
+        Accessible::setFocusSink([this](QWidget* widget) { seen_.emplace_back(widget); });
     }
-    ~FocusMoves() { OnboardingAccessible::setFocusSink(nullptr); }
+    ~FocusMoves() { Accessible::setFocusSink(nullptr); }
     FocusMoves(const FocusMoves&) = delete;
     FocusMoves& operator=(const FocusMoves&) = delete;
 

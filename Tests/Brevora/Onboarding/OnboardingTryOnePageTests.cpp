@@ -105,7 +105,7 @@ TEST(OnboardingTryOnePage, TheArrivedRowsDetailFadesOutAndLeavesTheTreeWhileOthe
         EXPECT_TRUE(cursor.glyph()->pulses() != reduceMotion);
         s.arrive(Agent::codex);
         EXPECT_EQ(codex.row().status.kind, Kind::received);
-        EXPECT_TRUE(OnboardingAccessible::isConcealed(codex.detail()));
+        EXPECT_TRUE(Accessible::isConcealed(codex.detail()));
         EXPECT_TRUE(codex.openCodex()->concealed());
         if (reduceMotion) {
             EXPECT_EQ(codex.detailOpacity(), 0);

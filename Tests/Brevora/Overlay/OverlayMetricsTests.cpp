@@ -51,7 +51,7 @@ TEST(OverlayMetricsTests, CuesBreakAtTheCueWidthInTheCueFont) {
 
 TEST(OverlayMetricsTests, TheFocusRingOfA44PointCircleReaches54PointsWithItsLineInside) {
     const QImage image = renderImage({64, 64}, 2, [](QPainter& painter) {
-        OverlayFocusRing::paint(painter, RoundedShape::circle(QRectF(10, 10, 44, 44)));
+        FocusRing::paint(painter, RoundedShape::circle(QRectF(10, 10, 44, 44)));
     });
     // Along the middle row: the ring spans 5 to 59, its line from 5 to 7 and from 57 to 59.
     EXPECT_EQ(colorAt(image, 4.75, 32).alpha(), 0);

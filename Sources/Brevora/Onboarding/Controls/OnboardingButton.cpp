@@ -9,7 +9,7 @@
 namespace brevora {
 
 OnboardingButton::OnboardingButton(QWidget* parent, double margin) : QAbstractButton(parent), margin_(margin) {
-    OnboardingAccessible::install();
+    Accessible::install();
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) action_();
@@ -30,7 +30,7 @@ void OnboardingButton::setOpacity(double opacity) {
 }
 
 void OnboardingButton::setConcealed(bool concealed) {
-    OnboardingAccessible::conceal(this, concealed);
+    Accessible::conceal(this, concealed);
     if (concealed) setDown(false);
 }
 
@@ -64,7 +64,7 @@ void OnboardingButton::paintEvent(QPaintEvent*) {
     paintControl(painter);
     painter.restore();
     // Outside the control's look, so a dimmed control still shows its ring at full strength.
-    if (drawsRing()) OnboardingStyle::paintRing(painter, shape());
+    if (drawsRing()) KitStyle::paintRing(painter, shape());
 }
 
 void OnboardingPressStyle::apply(QPainter& painter, const QRectF& control, bool pressed) {

@@ -14,7 +14,7 @@ namespace brevora {
 // side, so that the focus ring (and a glow) can be drawn outside the control; only the control's own shape takes
 // clicks. The action runs once per click, on release inside. No control takes the keyboard focus: the onboarding
 // keyboard model decides which one shows it.
-class OnboardingButton : public QAbstractButton, public OnboardingAccessibleItem {
+class OnboardingButton : public QAbstractButton, public AccessibleItem {
 public:
     static constexpr double ringMargin = 6;
 
@@ -27,7 +27,7 @@ public:
     void setOpacity(double opacity);
     double opacity() const { return opacity_; }
     void setConcealed(bool concealed);
-    bool concealed() const { return OnboardingAccessible::isConcealed(this); }
+    bool concealed() const { return Accessible::isConcealed(this); }
 
     // The control's size, and its place in the parent without the margin.
     QSizeF controlSize() const { return controlSize_; }
@@ -56,7 +56,7 @@ private:
     std::function<void()> action_;
     bool focused_ = false;
     double opacity_ = 1;
-    OnboardingA11yFocus a11yFocus_;
+    A11yFocus a11yFocus_;
 };
 
 // A pressed surface draws at 0.97 about its centre (chips, segments, tiles).

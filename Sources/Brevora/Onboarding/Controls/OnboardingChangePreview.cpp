@@ -24,7 +24,7 @@ constexpr double headerHeight = 17;
 constexpr double rowGap = 8;
 constexpr double inset = 10;
 constexpr double smallLine = 16;
-constexpr double scale = OnboardingStyle::fontScale;
+constexpr double scale = KitStyle::fontScale;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
@@ -60,22 +60,22 @@ public:
     Header(const HookChangePreview& preview, double width, QWidget* parent)
         : OnboardingPiece(parent), name_(qt(std::string(displayName(preview.agent)))) {
         resize(static_cast<int>(width), static_cast<int>(headerHeight));
-        const double nameWidth = OnboardingText{name_, 13, QFont::DemiBold}.width();
+        const double nameWidth = KitText{name_, 13, QFont::DemiBold}.width();
         pathLeft_ = nameWidth + rowGap;
         path_ = QFontMetricsF(monospaced(11.5))
                     .elidedText(qt(preview.path), Qt::ElideMiddle, std::max(0.0, width - pathLeft_) * scale);
     }
     QString path() const { return path_; }
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::StaticText, .name = name_ + QStringLiteral(", ") + path_};
     }
 
 protected:
     void paintPiece(QPainter& painter) override {
         painter.setPen(Qt::white);
-        OnboardingText{name_, 13, QFont::DemiBold}.draw(painter, QRectF(0, 0, pathLeft_, headerHeight),
+        KitText{name_, 13, QFont::DemiBold}.draw(painter, QRectF(0, 0, pathLeft_, headerHeight),
                                                         Qt::AlignLeft | Qt::AlignVCenter);
-        painter.setPen(OnboardingStyle::tertiary(context().desktop));
+        painter.setPen(KitStyle::tertiary(context().desktop));
         drawScaled(painter, monospaced(11.5), path_, QRectF(pathLeft_, 0, width() - pathLeft_, headerHeight),
                    Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -103,16 +103,16 @@ public:
         resize(static_cast<int>(width), static_cast<int>(std::ceil(y + inset)));
     }
     double lineTop(std::size_t index) const { return index < lines_.size() ? lines_[index].top : 0; }
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::StaticText, .name = qt(entry_), .childrenIgnored = true};
     }
 
 protected:
     void paintPiece(QPainter& painter) override {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(OnboardingStyle::white(0.04));
+        painter.setBrush(KitStyle::white(0.04));
         painter.drawPath(RoundedShape{QRectF(rect()), 8}.path());
-        painter.setPen(OnboardingStyle::secondary(context().desktop));
+        painter.setPen(KitStyle::secondary(context().desktop));
         const QFont font = monospaced(11);
         for (const auto& line : lines_)
             drawScaled(painter, font, line.text, QRectF(inset, line.top, width() - 2 * inset, line.height),
@@ -143,7 +143,7 @@ public:
         : OnboardingPiece(parent), spans_(std::move(spans)), spoken_(std::move(spoken)) {
         resize(static_cast<int>(width), static_cast<int>(smallLine));
     }
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::StaticText, .name = spoken_};
     }
 
@@ -152,8 +152,8 @@ protected:
         double x = 0;
         for (const auto& span : spans_) {
             const DesktopSettings desktop = context().desktop;
-            painter.setPen(span.secondary ? OnboardingStyle::secondary(desktop) : OnboardingStyle::tertiary(desktop));
-            const QFont font = span.monospaced ? monospaced(11.5) : OnboardingStyle::font(12.5);
+            painter.setPen(span.secondary ? KitStyle::secondary(desktop) : KitStyle::tertiary(desktop));
+            const QFont font = span.monospaced ? monospaced(11.5) : KitStyle::font(12.5);
             const double w = QFontMetricsF(font).horizontalAdvance(span.text) / scale;
             drawScaled(painter, font, span.text, QRectF(x, 0, width() - x, smallLine),
                        Qt::AlignLeft | Qt::AlignVCenter);
@@ -195,7 +195,7 @@ std::vector<int> OnboardingChangePreview::firstLines(const std::vector<HookChang
 OnboardingChangePreview::OnboardingChangePreview(HookChangePreview preview, int firstLine, double width,
                                                  QWidget* parent)
     : QWidget(parent), preview_(std::move(preview)), firstLine_(firstLine), lines_(lines(preview_.entry)) {
-    OnboardingAccessible::install();
+    Accessible::install();
     header_ = new Header(preview_, width, this);
     double y = headerHeight + spacing;
     block_ = new EntryBlock(preview_.entry, lines_, width, this);

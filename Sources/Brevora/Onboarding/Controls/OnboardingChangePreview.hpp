@@ -15,7 +15,7 @@ namespace brevora {
 // connecting adds, one line of text each on a faint plate (wrapped, never cut; an empty line keeps its height),
 // the backup's name when there is one, and for Codex the reminder to trust the hooks. The entry's lines are
 // numbered from `firstLine` on, so that the sheet can scroll any of them to its top.
-class OnboardingChangePreview final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingChangePreview final : public QWidget, public AccessibleItem {
 public:
     OnboardingChangePreview(HookChangePreview preview, int firstLine, double width, QWidget* parent = nullptr);
 
@@ -30,7 +30,7 @@ public:
     double lineTop(int identifier) const;
     QString shownPath() const;
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     class Header;

@@ -19,7 +19,7 @@ constexpr double settled = 10;
 
 OnboardingCheckPop::OnboardingCheckPop(std::optional<Date> at, double size, QWidget* parent)
     : QWidget(parent), at_(at), size_(size), margin_(std::ceil(size * 0.08)) {
-    OnboardingAccessible::install();
+    Accessible::install();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const int side = static_cast<int>(std::ceil(size + 2 * margin_));
     resize(side, side);

@@ -15,7 +15,7 @@ namespace brevora {
 // fades in (only the fade, over 0.2 s, with Reduce Motion). Without a moment, drawn still, or once the pop is over
 // it is the plain check. It asks for frames only while it pops. The widget leaves room around the check for the
 // overshoot; `checkRect` is where the check rests. The row that holds it speaks for it.
-class OnboardingCheckPop final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingCheckPop final : public QWidget, public AccessibleItem {
 public:
     OnboardingCheckPop(std::optional<Date> at, double size, QWidget* parent = nullptr);
 
@@ -27,7 +27,7 @@ public:
     double opacity() const;
     bool pops() const;
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {}; }
+    AccessibleFacts accessibleFacts() const override { return {}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,7 +41,7 @@ private:
     std::optional<Date> at_;
     double size_;
     double margin_;
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace brevora

@@ -12,7 +12,7 @@ namespace brevora {
 
 namespace {
 
-OnboardingText label(const std::string& title) {
+KitText label(const std::string& title) {
     return {QString::fromStdString(ScreenTypography::set(title)), 13.5, QFont::Medium};
 }
 
@@ -30,9 +30,9 @@ void OnboardingChip::setOn(bool on) {
     update();
 }
 
-OnboardingAccessibleFacts OnboardingChip::accessibleFacts() const {
+AccessibleFacts OnboardingChip::accessibleFacts() const {
     const std::string& spoken = options_.accessibilityLabel ? *options_.accessibilityLabel : title_;
-    return OnboardingAccessibleFacts::forToggle(QString::fromStdString(spoken), on_);
+    return AccessibleFacts::forToggle(QString::fromStdString(spoken), on_);
 }
 
 bool OnboardingChip::drawsRing() const { return options_.systemFocus ? hasFocus() : focused(); }
@@ -41,7 +41,7 @@ void OnboardingChip::paintControl(QPainter& painter) {
     if (!isEnabled()) painter.setOpacity(painter.opacity() * 0.55);
     OnboardingPressStyle::apply(painter, control(), isDown());
     OnboardingGlass::paint(painter, shape(), on_, context().desktop);
-    painter.setPen(on_ ? OnboardingStyle::ink() : QColor(Qt::white));
+    painter.setPen(on_ ? KitStyle::ink() : QColor(Qt::white));
     label(title_).draw(painter, control());
 }
 

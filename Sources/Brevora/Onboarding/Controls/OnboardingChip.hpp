@@ -23,7 +23,7 @@ public:
 
     void setOn(bool on);
     bool isOn() const { return on_; }
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintControl(QPainter& painter) override;

@@ -11,7 +11,7 @@ namespace brevora {
 
 namespace {
 
-OnboardingText label(const std::string& title) {
+KitText label(const std::string& title) {
     return {QString::fromStdString(ScreenTypography::set(title)), 13.5, QFont::Medium};
 }
 
@@ -23,7 +23,7 @@ OnboardingChromePill::OnboardingChromePill(std::string title, QWidget* parent)
     setControlSize({label(title_).width() + 24, pillHeight});
 }
 
-OnboardingAccessibleFacts OnboardingChromePill::accessibleFacts() const {
+AccessibleFacts OnboardingChromePill::accessibleFacts() const {
     return {.role = QAccessible::Button, .name = QString::fromStdString(title_)};
 }
 
@@ -42,10 +42,10 @@ void OnboardingChromePill::leaveEvent(QEvent* event) {
 void OnboardingChromePill::paintControl(QPainter& painter) {
     if (hovering_) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(OnboardingStyle::white(0.06));
+        painter.setBrush(KitStyle::white(0.06));
         painter.drawPath(shape().path());
     }
-    painter.setPen(hovering_ ? QColor(Qt::white) : OnboardingStyle::tertiary(context().desktop));
+    painter.setPen(hovering_ ? QColor(Qt::white) : KitStyle::tertiary(context().desktop));
     label(title_).draw(painter, control());
 }
 

@@ -14,7 +14,7 @@ public:
     explicit OnboardingChromePill(std::string title, QWidget* parent = nullptr);
 
     bool hovering() const { return hovering_; }
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintControl(QPainter& painter) override;

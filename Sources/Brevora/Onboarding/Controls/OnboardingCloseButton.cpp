@@ -20,9 +20,9 @@ void OnboardingCloseButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(OnboardingStyle::white(0.08));
+    painter.setBrush(KitStyle::white(0.08));
     painter.drawEllipse(QRectF(rect()));
-    painter.setPen(QPen(OnboardingStyle::secondary(ViewContext::of(this).desktop), 1.8, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(KitStyle::secondary(ViewContext::of(this).desktop), 1.8, Qt::SolidLine, Qt::RoundCap));
     const QPointF centre = QRectF(rect()).center();
     const double half = glyph / 2;
     painter.drawLine(centre + QPointF(-half, -half), centre + QPointF(half, half));

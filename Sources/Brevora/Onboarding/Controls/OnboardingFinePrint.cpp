@@ -21,19 +21,19 @@ OnboardingFinePrint::OnboardingFinePrint(std::string text, QWidget* parent)
 
 double OnboardingFinePrint::textHeight() const {
     const double n = static_cast<double>(lines_.size());
-    return n * OnboardingStyle::fineLinePitch - (OnboardingStyle::fineLinePitch - lineHeight);
+    return n * KitStyle::fineLinePitch - (KitStyle::fineLinePitch - lineHeight);
 }
 
-OnboardingAccessibleFacts OnboardingFinePrint::accessibleFacts() const {
+AccessibleFacts OnboardingFinePrint::accessibleFacts() const {
     return {.role = QAccessible::StaticText, .name = QString::fromStdString(text_)};
 }
 
 void OnboardingFinePrint::paintPiece(QPainter& painter) {
-    painter.setPen(OnboardingStyle::tertiary(context().desktop));
+    painter.setPen(KitStyle::tertiary(context().desktop));
     // Each 16 pt line centred in its own 18 pt pitch would sit a point low; the pitch starts at the line's top.
     for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const QRectF line(0, static_cast<double>(i) * OnboardingStyle::fineLinePitch, width(), lineHeight);
-        OnboardingText{lines_[i], size}.draw(painter, line, Qt::AlignCenter);
+        const QRectF line(0, static_cast<double>(i) * KitStyle::fineLinePitch, width(), lineHeight);
+        KitText{lines_[i], size}.draw(painter, line, Qt::AlignCenter);
     }
 }
 

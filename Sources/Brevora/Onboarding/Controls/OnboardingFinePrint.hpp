@@ -21,7 +21,7 @@ public:
     // Lines of 16 pt with 2 pt between them.
     double textHeight() const;
 
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintPiece(QPainter& painter) override;

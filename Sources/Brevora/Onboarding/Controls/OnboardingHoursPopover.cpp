@@ -22,7 +22,7 @@ namespace {
 
 using Entry = OnboardingPopUpMenu::Entry;
 
-OnboardingText sectionLabel(const std::string& text) {
+KitText sectionLabel(const std::string& text) {
     return {QString::fromStdString(text), 12, QFont::Medium};
 }
 
@@ -30,7 +30,7 @@ OnboardingText sectionLabel(const std::string& text) {
 
 OnboardingHoursPopover::OnboardingHoursPopover(OnboardingModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
-    OnboardingAccessible::install();
+    Accessible::install();
     for (const Weekday day : ScheduleChoices::days(model_.host().calendar())) {
         week_.push_back(day);
         auto* chip = new OnboardingChip(
@@ -113,10 +113,10 @@ void OnboardingHoursPopover::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(OnboardingStyle::plate());
+    painter.setBrush(KitStyle::plate());
     painter.drawPath(RoundedShape{QRectF(rect()), cornerRadius}.path());
 
-    painter.setPen(OnboardingStyle::tertiary(ViewContext::of(this).desktop));
+    painter.setPen(KitStyle::tertiary(ViewContext::of(this).desktop));
     const auto label = [&](const std::string& text, double left, double top) {
         sectionLabel(text).draw(painter, QRectF(left, top, width() - left, labelHeight),
                                 Qt::AlignLeft | Qt::AlignVCenter);

@@ -17,7 +17,7 @@ class OnboardingTimeMenu;
 // menus. Its controls act at once, without the page's settle rule, and the lone work day's chip is disabled.
 // It reads the settings, the calendar and the clock style afresh on every refresh, and keeps its ideal size:
 // 18 pt of padding round the two sections on the plate colour, corners of 12 pt.
-class OnboardingHoursPopover final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingHoursPopover final : public QWidget, public AccessibleItem {
 public:
     static constexpr double padding = 18;
     static constexpr double sectionGap = 16;
@@ -39,7 +39,7 @@ public:
     OnboardingTimeMenu* fromMenu() const { return from_; }
     OnboardingTimeMenu* untilMenu() const { return until_; }
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,7 +20,7 @@ constexpr double captionGap = 2;
 constexpr double sidePadding = 8;
 
 double lineHeight(double size, QFont::Weight weight) {
-    return QFontMetricsF(OnboardingStyle::font(size, weight)).height() / OnboardingStyle::fontScale;
+    return QFontMetricsF(KitStyle::font(size, weight)).height() / KitStyle::fontScale;
 }
 
 } // namespace
@@ -35,8 +35,8 @@ void OnboardingKitTile::setOn(bool on) {
     update();
 }
 
-OnboardingAccessibleFacts OnboardingKitTile::accessibleFacts() const {
-    return OnboardingAccessibleFacts::forToggle(QString::fromStdString(accessibilityLabel(tile_)), on_);
+AccessibleFacts OnboardingKitTile::accessibleFacts() const {
+    return AccessibleFacts::forToggle(QString::fromStdString(accessibilityLabel(tile_)), on_);
 }
 
 void OnboardingKitTile::paintControl(QPainter& painter) {
@@ -50,7 +50,7 @@ void OnboardingKitTile::paintControl(QPainter& painter) {
     const QRectF box = control();
     double y = box.center().y() - column / 2;
 
-    const QColor ink = OnboardingStyle::ink();
+    const QColor ink = KitStyle::ink();
     painter.save();
     painter.setOpacity(painter.opacity() * (on_ ? 1 : 0.75));
     OnboardingFigures::paint(painter, std::string(figure(tile_)),
@@ -61,14 +61,14 @@ void OnboardingKitTile::paintControl(QPainter& painter) {
 
     const QRectF nameBox(box.left(), y, box.width(), nameHeight);
     painter.setPen(on_ ? ink : QColor(Qt::white));
-    OnboardingText{QString::fromStdString(name(tile_)), 15, QFont::DemiBold}.draw(painter, nameBox);
+    KitText{QString::fromStdString(name(tile_)), 15, QFont::DemiBold}.draw(painter, nameBox);
     y += nameHeight + captionGap;
 
     QColor captionColour = ink;
     captionColour.setAlphaF(0.7);
-    painter.setPen(on_ ? captionColour : OnboardingStyle::secondary(desktop));
+    painter.setPen(on_ ? captionColour : KitStyle::secondary(desktop));
     const QRectF captionBox(box.left() + sidePadding, y, box.width() - 2 * sidePadding, captionHeight);
-    OnboardingText{QString::fromStdString(caption(tile_)), 12.5}
+    KitText{QString::fromStdString(caption(tile_)), 12.5}
         .fitted(captionBox.width(), 0.85)
         .draw(painter, captionBox);
 }

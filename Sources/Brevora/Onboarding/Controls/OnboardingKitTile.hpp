@@ -17,7 +17,7 @@ public:
 
     void setOn(bool on);
     bool isOn() const { return on_; }
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     RoundedShape shape() const override { return {control(), cornerRadius}; }

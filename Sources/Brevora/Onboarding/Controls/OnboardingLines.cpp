@@ -50,9 +50,9 @@ std::string BalancedLineCache::balanced(std::string_view text, double size, doub
 BalancedLineCache::Measure OnboardingLines::fontMeasure() {
     return [](double size) -> BalancedLines::Width {
         // One font for every line of the call.
-        return [metrics = QFontMetricsF(OnboardingStyle::font(size))](std::string_view line) {
+        return [metrics = QFontMetricsF(KitStyle::font(size))](std::string_view line) {
             return metrics.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))) /
-                   OnboardingStyle::fontScale;
+                   KitStyle::fontScale;
         };
     };
 }

@@ -12,7 +12,7 @@ namespace brevora {
 
 namespace {
 
-OnboardingText label(const std::string& title) {
+KitText label(const std::string& title) {
     return {QString::fromStdString(ScreenTypography::set(title)), OnboardingLink::size};
 }
 
@@ -23,7 +23,7 @@ OnboardingLink::OnboardingLink(std::string title, QWidget* parent)
     setControlSize({label(title_).width(), lineHeight});
 }
 
-OnboardingAccessibleFacts OnboardingLink::accessibleFacts() const {
+AccessibleFacts OnboardingLink::accessibleFacts() const {
     return {.role = QAccessible::Link, .name = QString::fromStdString(title_)};
 }
 
@@ -31,10 +31,10 @@ void OnboardingLink::paintControl(QPainter& painter) {
     const QRectF box = control();
     painter.setPen(Qt::white);
     label(title_).draw(painter, box);
-    const QFontMetricsF metrics(OnboardingStyle::font(size));
-    const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2 / OnboardingStyle::fontScale;
-    const double underline = baseline + metrics.underlinePos() / OnboardingStyle::fontScale;
-    painter.fillRect(QRectF(box.left(), underline, box.width(), 1), OnboardingStyle::white(0.4));
+    const QFontMetricsF metrics(KitStyle::font(size));
+    const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2 / KitStyle::fontScale;
+    const double underline = baseline + metrics.underlinePos() / KitStyle::fontScale;
+    painter.fillRect(QRectF(box.left(), underline, box.width(), 1), KitStyle::white(0.4));
 }
 
 } // namespace brevora

@@ -13,7 +13,7 @@ public:
     static constexpr double lineHeight = 16;
 
     explicit OnboardingLink(std::string title, QWidget* parent = nullptr);
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     RoundedShape shape() const override { return {control(), 4}; }

@@ -20,7 +20,7 @@ OnboardingNothingYet::OnboardingNothingYet(std::vector<std::string> hints, QWidg
     resize(static_cast<int>(blockWidth), static_cast<int>(lineHeight * static_cast<double>(hints_.size() + 1)));
 }
 
-OnboardingAccessibleFacts OnboardingNothingYet::accessibleFacts() const {
+AccessibleFacts OnboardingNothingYet::accessibleFacts() const {
     QStringList lines{QString::fromStdString(Strings::Onboarding::TryOne::nothingYetTitle())};
     for (const auto& hint : hints_) lines << QString::fromStdString(hint);
     return {.role = QAccessible::StaticText, .name = lines.join(QLatin1Char('\n')), .childrenIgnored = true};
@@ -29,13 +29,13 @@ OnboardingAccessibleFacts OnboardingNothingYet::accessibleFacts() const {
 void OnboardingNothingYet::paintPiece(QPainter& painter) {
     const DesktopSettings desktop = context().desktop;
     QRectF line(padding, 0, blockWidth - padding, lineHeight);
-    painter.setPen(OnboardingStyle::secondary(desktop));
-    OnboardingText{QString::fromStdString(Strings::Onboarding::TryOne::nothingYetTitle()), 12.5, QFont::DemiBold}
+    painter.setPen(KitStyle::secondary(desktop));
+    KitText{QString::fromStdString(Strings::Onboarding::TryOne::nothingYetTitle()), 12.5, QFont::DemiBold}
         .draw(painter, line, Qt::AlignLeft | Qt::AlignVCenter);
-    painter.setPen(OnboardingStyle::tertiary(desktop));
+    painter.setPen(KitStyle::tertiary(desktop));
     for (const auto& hint : hints_) {
         line.translate(0, lineHeight);
-        OnboardingText{QString::fromStdString(ScreenTypography::set(hint)), 12.5}.draw(
+        KitText{QString::fromStdString(ScreenTypography::set(hint)), 12.5}.draw(
             painter, line, Qt::AlignLeft | Qt::AlignVCenter);
     }
 }

@@ -15,7 +15,7 @@ public:
 
     explicit OnboardingNothingYet(std::vector<std::string> hints, QWidget* parent = nullptr);
 
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintPiece(QPainter& painter) override;

@@ -27,14 +27,14 @@ public:
         title_ = std::move(title);
         update();
     }
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::Heading, .name = QString::fromStdString(title_), .header = true};
     }
 
 protected:
     void paintPiece(QPainter& painter) override {
         painter.setPen(Qt::white);
-        OnboardingText{QString::fromStdString(ScreenTypography::set(title_)), 30, QFont::DemiBold}
+        KitText{QString::fromStdString(ScreenTypography::set(title_)), 30, QFont::DemiBold}
             .fitted(OnboardingPageTitle::blockWidth)
             .draw(painter, QRectF(rect()));
     }
@@ -58,15 +58,15 @@ public:
         balance();
         update();
     }
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         if (!lede_) return {};
         return {.role = QAccessible::StaticText, .name = QString::fromStdString(*lede_)};
     }
 
 protected:
     void paintPiece(QPainter& painter) override {
-        painter.setPen(OnboardingStyle::secondary(context().desktop));
-        OnboardingText::drawLines(painter, lines_, 15.5, QRectF(rect()), OnboardingStyle::ledeLinePitch);
+        painter.setPen(KitStyle::secondary(context().desktop));
+        KitText::drawLines(painter, lines_, 15.5, QRectF(rect()), KitStyle::ledeLinePitch);
     }
 
 private:
@@ -86,7 +86,7 @@ private:
 
 OnboardingPageTitle::OnboardingPageTitle(std::string title, std::optional<std::string> lede, QWidget* parent)
     : QWidget(parent), title_(new TitleLine(std::move(title), this)), lede_(new Lede(std::move(lede), this)) {
-    OnboardingAccessible::install();
+    Accessible::install();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(static_cast<int>(blockWidth), static_cast<int>(blockHeight));
     armFocus();
@@ -101,7 +101,7 @@ OnboardingPageTitle::~OnboardingPageTitle() {
     if (focusMove_) focusMove_->cancel();
 }
 
-OnboardingAccessibleFacts OnboardingPageTitle::accessibleFacts() const { return {.role = QAccessible::Grouping}; }
+AccessibleFacts OnboardingPageTitle::accessibleFacts() const { return {.role = QAccessible::Grouping}; }
 
 void OnboardingPageTitle::showEvent(QShowEvent* event) {
     armFocus();
@@ -115,7 +115,7 @@ void OnboardingPageTitle::armFocus() {
     if (ctx.still) return;
     const double delay = ctx.desktop.reduceMotion ? reducedFocusDelay : focusDelay;
     focusMove_ = ctx.frameClock->after(delay, [title = QPointer<QWidget>(title_)] {
-        if (title) OnboardingAccessible::moveFocus(title);
+        if (title) Accessible::moveFocus(title);
     });
 }
 

@@ -15,7 +15,7 @@ class ScheduledWork;
 // A page's title and lede: the title on one 524 × 36 line (cut, never wrapped), 10 pt below it the lede balanced
 // over a 480 × 42 slot that stays when there is no lede. Unless drawn still, the screen reader moves to the title
 // 0.619 s after the page appears (0.26 s with Reduce Motion).
-class OnboardingPageTitle final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingPageTitle final : public QWidget, public AccessibleItem {
 public:
     static constexpr double blockWidth = 524;
     static constexpr double titleHeight = 36;
@@ -35,7 +35,7 @@ public:
     QWidget* titleLine() const { return title_; }
     QWidget* ledeText() const { return lede_; }
 
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -5,7 +5,7 @@
 namespace brevora {
 
 OnboardingPiece::OnboardingPiece(QWidget* parent) : QWidget(parent) {
-    OnboardingAccessible::install();
+    Accessible::install();
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -19,7 +19,7 @@ public:
     const std::string& title() const { return title_; }
     void setWidth(double width) { setControlSize({width, pillHeight}); }
 
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintControl(QPainter& painter) override;

@@ -20,7 +20,7 @@ void OnboardingProgressBars::setPage(OnboardingPage page) {
     update();
 }
 
-OnboardingAccessibleFacts OnboardingProgressBars::accessibleFacts() const {
+AccessibleFacts OnboardingProgressBars::accessibleFacts() const {
     return {.role = QAccessible::ProgressBar,
             .name = QString::fromStdString(spokenProgress(page_)),
             .childrenIgnored = true};
@@ -30,7 +30,7 @@ void OnboardingProgressBars::paintPiece(QPainter& painter) {
     painter.setPen(Qt::NoPen);
     double x = 0;
     for (const ProgressBar bar : progress(page_)) {
-        painter.setBrush(OnboardingStyle::white(brevora::opacity(bar)));
+        painter.setBrush(KitStyle::white(brevora::opacity(bar)));
         painter.drawPath(RoundedShape{QRectF(x, 0, barWidth, barHeight), 1.5}.path());
         x += barWidth + spacing;
     }

@@ -16,7 +16,7 @@ public:
     explicit OnboardingProgressBars(OnboardingPage page, QWidget* parent = nullptr);
 
     void setPage(OnboardingPage page);
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintPiece(QPainter& painter) override;

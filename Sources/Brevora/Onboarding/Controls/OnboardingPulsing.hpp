@@ -34,7 +34,7 @@ private:
     bool pulsing_;
     std::optional<Date> start_;
     Date lastFrame_{};
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace brevora

@@ -11,7 +11,7 @@ namespace brevora {
 
 namespace {
 
-OnboardingText label(const std::string& title, OnboardingQuietPill::Size size) {
+KitText label(const std::string& title, OnboardingQuietPill::Size size) {
     return {QString::fromStdString(ScreenTypography::set(title)), OnboardingQuietPill::metrics(size).font,
             QFont::DemiBold};
 }
@@ -35,7 +35,7 @@ OnboardingQuietPill::OnboardingQuietPill(std::string title, Size size, std::opti
     setControlSize({width.value_or(label(title_, size).width() + 2 * m.padding), m.height});
 }
 
-OnboardingAccessibleFacts OnboardingQuietPill::accessibleFacts() const {
+AccessibleFacts OnboardingQuietPill::accessibleFacts() const {
     return {.role = QAccessible::Button, .name = QString::fromStdString(title_)};
 }
 
@@ -49,10 +49,10 @@ void OnboardingQuietPill::paintControl(QPainter& painter) {
     }
     const RoundedShape pill = RoundedShape::capsule(control());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(OnboardingStyle::white(pressed ? 0.14 : 0.08));
+    painter.setBrush(KitStyle::white(pressed ? 0.14 : 0.08));
     painter.drawPath(pill.path());
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(OnboardingStyle::white(context().desktop.increaseContrast ? 0.6 : 0.14), 1));
+    painter.setPen(QPen(KitStyle::white(context().desktop.increaseContrast ? 0.6 : 0.14), 1));
     painter.drawPath(pill.outset(-0.5).path());
 
     const double padding = metrics(size_).padding;

@@ -23,7 +23,7 @@ public:
     OnboardingQuietPill(std::string title, Size size, std::optional<double> width = std::nullopt,
                         QWidget* parent = nullptr);
 
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintControl(QPainter& painter) override;

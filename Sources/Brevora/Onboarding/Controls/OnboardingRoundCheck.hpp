@@ -9,7 +9,7 @@ namespace brevora {
 
 // The round tick of the connect and try-one rows: a ring when off, a white disc with an ink tick when on. The row
 // that shows it speaks for it.
-class OnboardingRoundCheck final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingRoundCheck final : public QWidget, public AccessibleItem {
 public:
     OnboardingRoundCheck(double size, QWidget* parent = nullptr);
 
@@ -23,7 +23,7 @@ public:
     static QPainterPath checkPath(const QRectF& rect);
     static void paint(QPainter& painter, const QRectF& square, bool on, bool increaseContrast);
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {}; }
+    AccessibleFacts accessibleFacts() const override { return {}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,7 +14,7 @@ namespace brevora {
 
 namespace {
 
-OnboardingText label(const std::string& title) { return {QString::fromStdString(title), 13, QFont::Medium}; }
+KitText label(const std::string& title) { return {QString::fromStdString(title), 13, QFont::Medium}; }
 
 // The ring of a segment would be covered by its neighbours, so the row draws it above them all.
 class Segment final : public OnboardingButton {
@@ -25,7 +25,7 @@ public:
 
     bool selected = false;
 
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::Button, .name = QString::fromStdString(title_), .selected = selected};
     }
 
@@ -34,7 +34,7 @@ protected:
     void paintControl(QPainter& painter) override {
         OnboardingPressStyle::apply(painter, control(), isDown());
         if (selected) OnboardingGlass::paintChosenFill(painter, shape());
-        painter.setPen(selected ? OnboardingStyle::ink() : OnboardingStyle::white(0.85));
+        painter.setPen(selected ? KitStyle::ink() : KitStyle::white(0.85));
         label(title_).draw(painter, control());
     }
 
@@ -42,12 +42,12 @@ private:
     std::string title_;
 };
 
-class RingLayer final : public QWidget, public OnboardingAccessibleItem {
+class RingLayer final : public QWidget, public AccessibleItem {
 public:
     explicit RingLayer(OnboardingSegments* row) : QWidget(row), row_(row) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    OnboardingAccessibleFacts accessibleFacts() const override { return {}; }
+    AccessibleFacts accessibleFacts() const override { return {}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -56,7 +56,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QWidget& segment = row_->segment(*index);
-        OnboardingStyle::paintRing(painter, RoundedShape::capsule(QRectF(segment.geometry())));
+        KitStyle::paintRing(painter, RoundedShape::capsule(QRectF(segment.geometry())));
     }
 
 private:
@@ -67,7 +67,7 @@ private:
 
 OnboardingSegments::OnboardingSegments(const std::vector<std::string>& titles, std::string label, QWidget* parent)
     : QWidget(parent), label_(std::move(label)) {
-    OnboardingAccessible::install();
+    Accessible::install();
     double x = margin + padding;
     for (std::size_t i = 0; i < titles.size(); ++i) {
         auto* segment = new Segment(titles[i], this);
@@ -106,7 +106,7 @@ void OnboardingSegments::placeControl(QPointF topLeft) {
 
 OnboardingButton& OnboardingSegments::segment(std::size_t index) const { return *segments_.at(index); }
 
-OnboardingAccessibleFacts OnboardingSegments::accessibleFacts() const {
+AccessibleFacts OnboardingSegments::accessibleFacts() const {
     return {.role = QAccessible::Grouping, .name = QString::fromStdString(label_)};
 }
 
@@ -115,10 +115,10 @@ void OnboardingSegments::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const auto capsule = RoundedShape::capsule(QRectF(margin, margin, controlSize().width(), controlSize().height()));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(OnboardingStyle::white(0.08));
+    painter.setBrush(KitStyle::white(0.08));
     painter.drawPath(capsule.path());
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(OnboardingStyle::white(ViewContext::of(this).desktop.increaseContrast ? 0.6 : 0.18), 1));
+    painter.setPen(QPen(KitStyle::white(ViewContext::of(this).desktop.increaseContrast ? 0.6 : 0.18), 1));
     painter.drawPath(capsule.outset(-0.5).path());
 }
 

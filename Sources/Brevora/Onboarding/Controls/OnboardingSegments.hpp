@@ -17,7 +17,7 @@ class OnboardingButton;
 
 // A row of mutually exclusive capsule segments in a capsule of their own. Each segment is a button that calls
 // `select` with its position, also when it is the selection already. The whole row is one group with the label.
-class OnboardingSegments : public QWidget, public OnboardingAccessibleItem {
+class OnboardingSegments : public QWidget, public AccessibleItem {
 public:
     static constexpr double padding = 3;
     static constexpr double spacing = 2;
@@ -37,7 +37,7 @@ public:
     OnboardingButton& segment(std::size_t index) const;
     std::size_t count() const { return segments_.size(); }
 
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -19,7 +19,7 @@ void centre(QWidget* content, const QRectF& column) {
                   static_cast<int>(std::lround(top)));
 }
 
-OnboardingText labelText(const std::string& label) { return {QString::fromStdString(label), 12.5}; }
+KitText labelText(const std::string& label) { return {QString::fromStdString(label), 12.5}; }
 
 } // namespace
 
@@ -42,13 +42,13 @@ QRectF OnboardingStepDiagram::rightColumn() const {
     return {leftWidth_ + 2 * gap + arrowWidth, 0, rightWidth_, diagramHeight};
 }
 
-OnboardingAccessibleFacts OnboardingStepDiagram::accessibleFacts() const {
+AccessibleFacts OnboardingStepDiagram::accessibleFacts() const {
     return {.role = QAccessible::StaticText, .name = QString::fromStdString(spoken_), .childrenIgnored = true};
 }
 
 void OnboardingStepDiagram::paintPiece(QPainter& painter) {
     OnboardingArrow::paint(painter, arrowFrame());
-    painter.setPen(OnboardingStyle::secondary(context().desktop));
+    painter.setPen(KitStyle::secondary(context().desktop));
     for (const auto& [label, column] : {std::pair{&leftLabel_, leftColumn()}, std::pair{&rightLabel_, rightColumn()}}) {
         const QRectF box(column.left(), icon + labelGap, column.width(), labelHeight);
         labelText(*label).draw(painter, box);
@@ -69,7 +69,7 @@ QPainterPath OnboardingArrow::path(QSizeF frame) {
 void OnboardingArrow::paint(QPainter& painter, const QRectF& frame) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(OnboardingStyle::white(0.5), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(KitStyle::white(0.5), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

@@ -28,7 +28,7 @@ public:
     QRectF rightColumn() const;
     QRectF arrowFrame() const;
 
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintPiece(QPainter& painter) override;

@@ -51,8 +51,8 @@ void OnboardingSwitch::frame() {
     update();
 }
 
-OnboardingAccessibleFacts OnboardingSwitch::accessibleFacts() const {
-    return OnboardingAccessibleFacts::forToggle(QString::fromStdString(label_), on_);
+AccessibleFacts OnboardingSwitch::accessibleFacts() const {
+    return AccessibleFacts::forToggle(QString::fromStdString(label_), on_);
 }
 
 void OnboardingSwitch::paintControl(QPainter& painter) {
@@ -61,14 +61,14 @@ void OnboardingSwitch::paintControl(QPainter& painter) {
         OnboardingGlass::paintChosenFill(painter, track);
     } else {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(OnboardingStyle::white(0.16));
+        painter.setBrush(KitStyle::white(0.16));
         painter.drawPath(track.path());
     }
     const QRectF box(control().left() + knobOffset(), control().top(), trackHeight, trackHeight);
     const RoundedShape knob = RoundedShape::circle(box.adjusted(2, 2, -2, -2));
     SoftShadow::paint(painter, {knob.rect.translated(0, 1.5), knob.radius}, QColor::fromRgbF(0, 0, 0, 0.35), 2.5);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(on_ ? OnboardingStyle::ink() : QColor(Qt::white));
+    painter.setBrush(on_ ? KitStyle::ink() : QColor(Qt::white));
     painter.drawPath(knob.path());
 }
 

@@ -27,7 +27,7 @@ public:
     // The knob box's offset from the leading edge as drawn now.
     double knobOffset() const;
 
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintControl(QPainter& painter) override;
@@ -40,7 +40,7 @@ private:
     // The slide under way: when it began and from where.
     std::optional<Date> slideStart_;
     double slideFrom_ = 0;
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace brevora

@@ -13,26 +13,26 @@ namespace brevora {
 
 namespace {
 
-OnboardingText label(const std::string& text) { return {QString::fromStdString(text), 11, QFont::DemiBold}; }
+KitText label(const std::string& text) { return {QString::fromStdString(text), 11, QFont::DemiBold}; }
 
 } // namespace
 
 OnboardingTag::OnboardingTag(std::string text, QWidget* parent) : OnboardingPiece(parent), text_(std::move(text)) {
-    const double lineHeight = QFontMetricsF(OnboardingStyle::font(11, QFont::DemiBold)).height() /
-                              OnboardingStyle::fontScale;
+    const double lineHeight = QFontMetricsF(KitStyle::font(11, QFont::DemiBold)).height() /
+                              KitStyle::fontScale;
     resize(static_cast<int>(std::ceil(label(text_).width() + 14)), static_cast<int>(std::ceil(lineHeight + 2)));
 }
 
-OnboardingAccessibleFacts OnboardingTag::accessibleFacts() const {
+AccessibleFacts OnboardingTag::accessibleFacts() const {
     return {.role = QAccessible::StaticText, .name = QString::fromStdString(text_)};
 }
 
 void OnboardingTag::paintPiece(QPainter& painter) {
     const auto capsule = RoundedShape::capsule(QRectF(rect()));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(OnboardingStyle::white(0.1));
+    painter.setBrush(KitStyle::white(0.1));
     painter.drawPath(capsule.path());
-    painter.setPen(OnboardingStyle::secondary(context().desktop));
+    painter.setPen(KitStyle::secondary(context().desktop));
     label(text_).draw(painter, capsule.rect);
 }
 

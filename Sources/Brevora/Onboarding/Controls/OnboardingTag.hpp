@@ -10,7 +10,7 @@ namespace brevora {
 class OnboardingTag final : public OnboardingPiece {
 public:
     explicit OnboardingTag(std::string text, QWidget* parent = nullptr);
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintPiece(QPainter& painter) override;

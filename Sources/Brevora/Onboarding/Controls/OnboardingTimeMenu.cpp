@@ -16,7 +16,7 @@ namespace {
 constexpr double chevronWidth = 7;
 constexpr double chevronHeight = 11;
 
-OnboardingText label(const std::string& title) {
+KitText label(const std::string& title) {
     return {QString::fromStdString(title), 13, QFont::Medium};
 }
 
@@ -39,10 +39,10 @@ void paintChevrons(QPainter& painter, const QRectF& box, const QColor& colour) {
 }
 
 // Where the menu opens: behind the button, of the capsule's size, taking none of its clicks.
-class Anchor final : public QWidget, public OnboardingAccessibleItem {
+class Anchor final : public QWidget, public AccessibleItem {
 public:
     explicit Anchor(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-    OnboardingAccessibleFacts accessibleFacts() const override { return {}; }
+    AccessibleFacts accessibleFacts() const override { return {}; }
 };
 
 double widthFor(const std::string& title) {
@@ -77,7 +77,7 @@ void OnboardingTimeMenu::open() {
     menu_.show(entries_);
 }
 
-OnboardingAccessibleFacts OnboardingTimeMenu::accessibleFacts() const {
+AccessibleFacts OnboardingTimeMenu::accessibleFacts() const {
     return {.role = QAccessible::ComboBox,
             .name = QString::fromStdString(label_),
             .value = QString::fromStdString(title_)};
@@ -88,13 +88,13 @@ void OnboardingTimeMenu::paintControl(QPainter& painter) {
     OnboardingPressStyle::apply(painter, control(), isDown());
     OnboardingGlass::paint(painter, shape(), false, desktop);
     const QRectF box = control().adjusted(padding, 0, -padding, 0);
-    const OnboardingText text = label(title_);
+    const KitText text = label(title_);
     painter.setPen(Qt::white);
     text.draw(painter, QRectF(box.left(), box.top(), text.width(), box.height()),
               Qt::AlignLeft | Qt::AlignVCenter);
     const QRectF chevrons(box.left() + text.width() + chevronGap, box.center().y() - chevronHeight / 2,
                           chevronWidth, chevronHeight);
-    paintChevrons(painter, chevrons, OnboardingStyle::secondary(desktop));
+    paintChevrons(painter, chevrons, KitStyle::secondary(desktop));
 }
 
 } // namespace brevora

@@ -29,7 +29,7 @@ public:
     // The capsule's own place, where the chosen time opens.
     QWidget* anchor() const { return anchor_; }
 
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintControl(QPainter& painter) override;

@@ -41,7 +41,7 @@ private:
     std::function<StatusButton*()> button_;
     std::unique_ptr<QWidget> ring_;
     Date startedAt_{};
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
     QMetaObject::Connection connection_;
 };
 

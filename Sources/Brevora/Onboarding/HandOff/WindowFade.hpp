@@ -37,7 +37,7 @@ private:
     double duration_;
     Motion::Curve curve_;
     Date startedAt_;
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace brevora

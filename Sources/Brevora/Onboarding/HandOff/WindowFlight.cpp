@@ -57,7 +57,7 @@ private:
     FlightPath path_;
     std::shared_ptr<FrameClock> clock_;
     Date startedAt_;
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace

@@ -51,20 +51,20 @@ public:
         resize(static_cast<int>(std::ceil(drawn_.width())), static_cast<int>(OnboardingLink::lineHeight));
     }
     double textWidth() const { return drawn_.width(); }
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::StaticText, .name = QString::fromStdString(text_)};
     }
 
 protected:
     void paintPiece(QPainter& painter) override {
-        painter.setPen(OnboardingStyle::tertiary(context().desktop));
+        painter.setPen(KitStyle::tertiary(context().desktop));
         drawn_.draw(painter, QRectF(0, 0, drawn_.width(), OnboardingLink::lineHeight),
                     Qt::AlignLeft | Qt::AlignVCenter);
     }
 
 private:
     std::string text_;
-    OnboardingText drawn_;
+    KitText drawn_;
 };
 
 void setOpacity(QWidget* widget, double opacity) {
@@ -85,7 +85,7 @@ void placeOnRow(OnboardingButton* button, double left) {
 
 OnboardingActionRow::OnboardingActionRow(OnboardingModel& model, QWidget* parent)
     : QWidget(parent), model_(model), observer_(model.observe([this](OnboardingModel::Field) { refresh(); })) {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(static_cast<int>(windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
     refresh();
 }
@@ -272,7 +272,7 @@ void OnboardingActionRow::refresh() {
         if (current != slots_.end()) {
             current->leaving = true;
             current->since = at;
-            for (QWidget* widget : current->widgets) OnboardingAccessible::conceal(widget, true);
+            for (QWidget* widget : current->widgets) Accessible::conceal(widget, true);
         }
         Slot slot{.band = band, .key = key, .widgets = build(band, spec), .since = first ? Date::distantPast() : at};
         updateInPlace(slot);
@@ -284,7 +284,7 @@ void OnboardingActionRow::refresh() {
             for (QWidget* widget : slot.widgets) widget->raise();
     for (Slot& slot : slots_) {
         if (slot.leaving || slot.band == Band::fine) continue;
-        for (QWidget* widget : slot.widgets) OnboardingAccessible::conceal(widget, spec_.hidden);
+        for (QWidget* widget : slot.widgets) Accessible::conceal(widget, spec_.hidden);
     }
     applyOpacities();
     updateMask();

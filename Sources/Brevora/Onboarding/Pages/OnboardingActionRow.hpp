@@ -25,7 +25,7 @@ class OnboardingModel;
 // a page change settles. A new action spec fades in after 0.08 s over 0.2 s (at once with Reduce Motion, no fade when
 // still); the centre is keyed by its identity, so enabling a pill changes it in place. Only the row's own
 // controls take clicks; the rest of the window shows through.
-class OnboardingActionRow final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingActionRow final : public QWidget, public AccessibleItem {
 public:
     static constexpr double fade = 0.2;
     static constexpr double fadeDelay = 0.08;
@@ -44,7 +44,7 @@ public:
     QWidget* fineLine() const;
     OnboardingButton* seeTheChange() const;
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     enum class Band { left, centre, right, fine };
@@ -74,7 +74,7 @@ private:
     std::vector<Slot> slots_;
     // When the pills last started to hide or show, and which way.
     Date hiddenSince_{};
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace brevora

@@ -48,14 +48,14 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 class SheetTitle final : public OnboardingPiece {
 public:
     using OnboardingPiece::OnboardingPiece;
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::Heading, .name = qt(Strings::Onboarding::Connect::seeTheChange()), .header = true};
     }
 
 protected:
     void paintPiece(QPainter& painter) override {
         painter.setPen(Qt::white);
-        OnboardingText{qt(Strings::Onboarding::Connect::seeTheChange()), 15, QFont::DemiBold}.draw(
+        KitText{qt(Strings::Onboarding::Connect::seeTheChange()), 15, QFont::DemiBold}.draw(
             painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter);
     }
 };
@@ -63,14 +63,14 @@ protected:
 class Footer final : public OnboardingPiece {
 public:
     using OnboardingPiece::OnboardingPiece;
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::StaticText, .name = qt(Strings::Onboarding::Connect::disconnectRemovesOnlyThese())};
     }
 
 protected:
     void paintPiece(QPainter& painter) override {
-        painter.setPen(OnboardingStyle::secondary(context().desktop));
-        OnboardingText{qt(Strings::Onboarding::Connect::disconnectRemovesOnlyThese()), 13}.draw(
+        painter.setPen(KitStyle::secondary(context().desktop));
+        KitText{qt(Strings::Onboarding::Connect::disconnectRemovesOnlyThese()), 13}.draw(
             painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter);
     }
 };
@@ -79,7 +79,7 @@ protected:
 class CloseButton final : public OnboardingButton {
 public:
     explicit CloseButton(QWidget* parent) : OnboardingButton(parent) { setControlSize({closeSide, closeSide}); }
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::Button, .name = qt(Strings::Onboarding::Chrome::close())};
     }
 
@@ -89,7 +89,7 @@ protected:
     void paintControl(QPainter& painter) override {
         const QRectF circle = control();
         painter.setPen(Qt::NoPen);
-        painter.setBrush(OnboardingStyle::white(0.08));
+        painter.setBrush(KitStyle::white(0.08));
         painter.drawEllipse(circle);
         const double arm = 3.6;
         const QPointF c = circle.center();
@@ -99,7 +99,7 @@ protected:
         cross.moveTo(c + QPointF(arm, -arm));
         cross.lineTo(c + QPointF(-arm, arm));
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(OnboardingStyle::secondary(context().desktop), 1.7, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(KitStyle::secondary(context().desktop), 1.7, Qt::SolidLine, Qt::RoundCap));
         painter.drawPath(cross);
     }
 };
@@ -107,10 +107,10 @@ protected:
 } // namespace
 
 // The dark veil over the window and the card's shadow; a click on it closes the sheet. No element.
-class OnboardingChangeSheet::Backdrop final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingChangeSheet::Backdrop final : public QWidget, public AccessibleItem {
 public:
     Backdrop(OnboardingModel& model, QWidget* parent) : QWidget(parent), model_(model) {}
-    OnboardingAccessibleFacts accessibleFacts() const override { return {}; }
+    AccessibleFacts accessibleFacts() const override { return {}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -131,10 +131,10 @@ private:
 };
 
 // The plate and its border; clicks on it stay with it. A modal group for the screen reader.
-class OnboardingChangeSheet::Card final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingChangeSheet::Card final : public QWidget, public AccessibleItem {
 public:
     using QWidget::QWidget;
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::Dialog, .name = qt(Strings::Onboarding::Connect::seeTheChange())};
     }
 
@@ -144,11 +144,11 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const RoundedShape shape{QRectF(rect()), cardRadius};
         painter.setPen(Qt::NoPen);
-        painter.setBrush(OnboardingStyle::plate());
+        painter.setBrush(KitStyle::plate());
         painter.drawPath(shape.path());
         const bool contrast = ViewContext::of(this).desktop.increaseContrast;
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(OnboardingStyle::white(contrast ? 0.35 : 0.1), 1));
+        painter.setPen(QPen(KitStyle::white(contrast ? 0.35 : 0.1), 1));
         painter.drawPath(shape.outset(-0.5).path());
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -157,7 +157,7 @@ protected:
 
 OnboardingChangeSheet::OnboardingChangeSheet(OnboardingModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
     backdrop_ = new Backdrop(model_, this);
     backdrop_->setGeometry(rect());

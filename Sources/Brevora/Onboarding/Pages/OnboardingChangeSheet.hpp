@@ -24,7 +24,7 @@ class OnboardingModel;
 // It only shows. The backdrop and the close button close it, the card does not. The keyboard moves the model's
 // `changeScroll`; each new value brings its line to the top of the list over 0.2 s (at once with Reduce Motion),
 // held at the list's end. Drawn still, the list shows from its top, clipped, without a scroll view.
-class OnboardingChangeSheet final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingChangeSheet final : public QWidget, public AccessibleItem {
 public:
     static constexpr double scrollDuration = 0.2;
 
@@ -41,7 +41,7 @@ public:
     double scrollOffset() const;
     double elementTop(int identifier) const;
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     class Backdrop;
@@ -62,7 +62,7 @@ private:
     double from_ = 0;
     double to_ = 0;
     std::optional<Date> since_;
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace brevora

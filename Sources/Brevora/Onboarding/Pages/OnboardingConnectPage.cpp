@@ -31,7 +31,7 @@ public:
 protected:
     void paintPiece(QPainter& painter) override {
         if (row_.isNull()) return;
-        OnboardingStyle::paintRing(painter, RoundedShape{QRectF(row_), ringRadius});
+        KitStyle::paintRing(painter, RoundedShape{QRectF(row_), ringRadius});
     }
 
 private:
@@ -40,7 +40,7 @@ private:
 
 OnboardingConnectPage::OnboardingConnectPage(OnboardingModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
 
     // Made in the page, so that the rows read the window's context from the start.

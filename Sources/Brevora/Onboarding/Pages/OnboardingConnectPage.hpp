@@ -16,7 +16,7 @@ class OnboardingPageFrame;
 // The first page: the title and lede of the scan, and the five agents in a 524 pt list between hairlines, each
 // row 49 high with its hairline under it. Rows and title follow the model; each row reads its agent's hook file
 // from the host afresh whenever the model changes, never on a frame.
-class OnboardingConnectPage final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingConnectPage final : public QWidget, public AccessibleItem {
 public:
     static constexpr double listLeft = 48;
 
@@ -26,7 +26,7 @@ public:
     OnboardingPageFrame* frame() const { return frame_; }
     const std::vector<OnboardingConnectRow*>& rows() const { return rows_; }
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     class FocusRing;

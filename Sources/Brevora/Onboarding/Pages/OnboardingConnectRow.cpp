@@ -43,7 +43,7 @@ constexpr double noteSize = 12;
 QFont monospaced(double size) {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(static_cast<int>(std::lround(size * OnboardingStyle::fontScale)));
+    font.setPixelSize(static_cast<int>(std::lround(size * KitStyle::fontScale)));
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
@@ -64,9 +64,9 @@ Line lineFor(const ConnectRow& row, const ConnectRow::Status& shown, const std::
     case Kind::connected: return {QString::fromStdString(path), monospaced(pathSize), 14, false};
     case Kind::notOnThisMac:
         return {QString::fromStdString(Strings::Onboarding::Connect::notOnThisMac()),
-                OnboardingStyle::font(noteSize), 15, false};
+                KitStyle::font(noteSize), 15, false};
     case Kind::failed:
-        return {QString::fromStdString(ScreenTypography::set(shown.failure)), OnboardingStyle::font(noteSize), 15,
+        return {QString::fromStdString(ScreenTypography::set(shown.failure)), KitStyle::font(noteSize), 15,
                 true};
     }
     return {};
@@ -74,13 +74,13 @@ Line lineFor(const ConnectRow& row, const ConnectRow::Status& shown, const std::
 
 // One line in a font made `fontScale` times larger, cut in its middle to the width.
 void drawLine(QPainter& painter, const Line& line, const QRectF& box) {
-    const double scale = OnboardingStyle::fontScale;
-    const QString text = OnboardingTextCache::elided(line.font, line.text, Qt::ElideMiddle, box.width() * scale);
+    const double scale = KitStyle::fontScale;
+    const QString text = TextCache::elided(line.font, line.text, Qt::ElideMiddle, box.width() * scale);
     painter.save();
     painter.setFont(line.font);
     painter.translate(box.topLeft());
     painter.scale(1 / scale, 1 / scale);
-    OnboardingTextCache::draw(painter, QRectF(0, 0, box.width() * scale, box.height() * scale),
+    TextCache::draw(painter, QRectF(0, 0, box.width() * scale, box.height() * scale),
                               Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.restore();
 }
@@ -133,7 +133,7 @@ void OnboardingConnectRow::setRow(const ConnectRow& row, std::string path, std::
     rowsShownAt_ = rowsShownAt;
     if (!tag_ && isBeta(row.agent)) {
         tag_ = new OnboardingTag(Strings::Onboarding::Connect::beta(), this);
-        const double nameWidth = OnboardingText{QString::fromStdString(std::string(displayName(row.agent))),
+        const double nameWidth = KitText{QString::fromStdString(std::string(displayName(row.agent))),
                                                 nameSize, QFont::DemiBold}.width();
         tag_->move(static_cast<int>(std::lround(padding + nameWidth + 8)), 0);
         tag_->show();
@@ -233,14 +233,14 @@ void OnboardingConnectRow::paintControl(QPainter& painter) {
 
     const double top = nameTop();
     const double nameAlpha = dimName(status.kind) ? 0.5 : 0.5 + 0.5 * reveal;
-    painter.setPen(OnboardingStyle::white(reveal < 1 ? nameAlpha : (dimName(status.kind) ? 0.5 : 1)));
-    OnboardingText{QString::fromStdString(std::string(displayName(row_.agent))), nameSize, QFont::DemiBold}.draw(
+    painter.setPen(KitStyle::white(reveal < 1 ? nameAlpha : (dimName(status.kind) ? 0.5 : 1)));
+    KitText{QString::fromStdString(std::string(displayName(row_.agent))), nameSize, QFont::DemiBold}.draw(
         painter, QRectF(padding, top, rowWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter);
 
     double markLeft = rowWidth - padding - (mark_ ? checkSize : 0);
     if (markKind_ == MarkKind::glyph) markLeft = rowWidth - padding - glyphSize;
     if (markKind_ == MarkKind::connected) {
-        const OnboardingText connected{QString::fromStdString(Strings::Onboarding::Connect::connected()), 13};
+        const KitText connected{QString::fromStdString(Strings::Onboarding::Connect::connected()), 13};
         const double right = markLeft - connectedGap;
         painter.setPen(Qt::white);
         connected.draw(painter, QRectF(right - connected.width(), 0, connected.width(), rowHeight),
@@ -253,7 +253,7 @@ void OnboardingConnectRow::paintControl(QPainter& painter) {
         const Line line = lineFor(row_, s, path_);
         painter.save();
         painter.setOpacity(painter.opacity() * alpha);
-        painter.setPen(line.secondary ? OnboardingStyle::secondary(desktop) : OnboardingStyle::tertiary(desktop));
+        painter.setPen(line.secondary ? KitStyle::secondary(desktop) : KitStyle::tertiary(desktop));
         drawLine(painter, line, QRectF(padding, top + nameHeight + lineGap, lineWidth, line.height));
         painter.restore();
     };
@@ -261,16 +261,16 @@ void OnboardingConnectRow::paintControl(QPainter& painter) {
     drawSecond(status, reveal);
 }
 
-OnboardingAccessibleFacts OnboardingConnectRow::accessibleFacts() const {
+AccessibleFacts OnboardingConnectRow::accessibleFacts() const {
     const ConnectRow::Status status = shown();
     const QString name = QString::fromStdString(std::string(displayName(row_.agent))) + QStringLiteral(", ");
     const auto text = [&](const std::string& said) {
-        return OnboardingAccessibleFacts{
+        return AccessibleFacts{
             .role = QAccessible::StaticText, .name = name + QString::fromStdString(said), .childrenIgnored = true};
     };
     switch (status.kind) {
     case Kind::found:
-        return OnboardingAccessibleFacts::forToggle(name + QString::fromStdString(path_), status.checked);
+        return AccessibleFacts::forToggle(name + QString::fromStdString(path_), status.checked);
     case Kind::failed: return text(status.failure);
     case Kind::looking: return text(Strings::Onboarding::Connect::lookingSpoken());
     case Kind::notOnThisMac: return text(Strings::Onboarding::Connect::notOnThisMacSpoken());

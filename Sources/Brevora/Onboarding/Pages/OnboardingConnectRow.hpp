@@ -34,7 +34,7 @@ public:
     std::string secondLine() const;
     double entrance() const;
 
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintControl(QPainter& painter) override;
@@ -58,7 +58,7 @@ private:
     MarkKind markKind_ = MarkKind::none;
     QWidget* mark_ = nullptr;
     QWidget* tag_ = nullptr;
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace brevora

@@ -27,7 +27,7 @@ constexpr OnboardingShownLevel::Fade segmentsFading{OnboardingDeskPage::segments
 OnboardingDeskPage::OnboardingDeskPage(OnboardingModel& model, QWidget* parent)
     : QWidget(parent), model_(model),
       observer_(model.observe([this](OnboardingModel::Field) { refresh(); })) {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
     auto* content = new QWidget;
     content->resize(static_cast<int>(OnboardingLayout::windowWidth),
@@ -101,7 +101,7 @@ void OnboardingDeskPage::refresh() {
                     Qt::UniqueConnection);
         }
     }
-    OnboardingAccessible::conceal(dumbbells_, !shown);
+    Accessible::conceal(dumbbells_, !shown);
     applySegments();
 }
 

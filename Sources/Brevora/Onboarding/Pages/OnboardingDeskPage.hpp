@@ -25,7 +25,7 @@ class OnboardingPageFrame;
 // and out over 0.2 s as the tile turns on and off (at once when drawn still); while fading out they take no
 // clicks and leave the tree. Every click waits for the page change to settle and writes straight to the
 // settings.
-class OnboardingDeskPage final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingDeskPage final : public QWidget, public AccessibleItem {
 public:
     static constexpr double segmentsFade = 0.2;
 
@@ -41,7 +41,7 @@ public:
     // The segments' opacity as drawn now; 0 while they are gone.
     double segmentsLevel() const;
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     void frameTick();
@@ -55,7 +55,7 @@ private:
     OnboardingSegmentsOf<Kit::Dumbbells>* dumbbells_ = nullptr;
     QGraphicsOpacityEffect* fade_ = nullptr;
     OnboardingShownLevel segmentsShown_;
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace brevora

@@ -17,10 +17,10 @@ namespace {
 
 const QChar keyMark(0x0001);
 
-double textWidth(const QString& text) { return OnboardingStyle::measure(text, OnboardingHeadsUp::size); }
+double textWidth(const QString& text) { return KitStyle::measure(text, OnboardingHeadsUp::size); }
 
 double keyWidth(const QString& key) {
-    return OnboardingTextCache::advance(OnboardingKeyCap::inlineFont(), key) / OnboardingStyle::fontScale;
+    return TextCache::advance(OnboardingKeyCap::inlineFont(), key) / KitStyle::fontScale;
 }
 
 } // namespace
@@ -43,9 +43,9 @@ OnboardingHeadsUp::OnboardingHeadsUp(std::string before, std::string key, std::s
     }
     if (!line.isEmpty() || lines_.empty()) lines_.push_back(line);
     const double n = static_cast<double>(lines_.size());
-    const double gap = OnboardingStyle::fineLinePitch - lineHeight;
+    const double gap = KitStyle::fineLinePitch - lineHeight;
     resize(static_cast<int>(std::ceil(maxWidth)),
-           static_cast<int>(std::ceil(n * OnboardingStyle::fineLinePitch - gap)));
+           static_cast<int>(std::ceil(n * KitStyle::fineLinePitch - gap)));
 }
 
 double OnboardingHeadsUp::lineWidth(const QStringList& words) const {
@@ -60,22 +60,22 @@ double OnboardingHeadsUp::lineWidth(const QStringList& words) const {
     return width + static_cast<double>(std::max<qsizetype>(0, words.size() - 1)) * textWidth(QStringLiteral(" "));
 }
 
-OnboardingAccessibleFacts OnboardingHeadsUp::accessibleFacts() const {
+AccessibleFacts OnboardingHeadsUp::accessibleFacts() const {
     return {.role = QAccessible::StaticText, .name = QString::fromStdString(spoken_)};
 }
 
 void OnboardingHeadsUp::paintPiece(QPainter& painter) {
-    constexpr double k = OnboardingStyle::fontScale;
-    const QFont textFont = OnboardingStyle::font(size);
+    constexpr double k = KitStyle::fontScale;
+    const QFont textFont = KitStyle::font(size);
     const QFont keyFont = OnboardingKeyCap::inlineFont();
     const QFontMetricsF metrics(textFont);
     const double ascent = metrics.ascent() / k, descent = metrics.descent() / k;
-    const QColor grey = OnboardingStyle::tertiary(context().desktop);
+    const QColor grey = KitStyle::tertiary(context().desktop);
 
     painter.save();
     painter.scale(1 / k, 1 / k);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const double top = static_cast<double>(i) * OnboardingStyle::fineLinePitch;
+        const double top = static_cast<double>(i) * KitStyle::fineLinePitch;
         const double baseline = top + (lineHeight - ascent - descent) / 2 + ascent;
         double x = (width() - lineWidth(lines_[i])) / 2;
         const double space = textWidth(QStringLiteral(" "));
@@ -85,12 +85,12 @@ void OnboardingHeadsUp::paintPiece(QPainter& painter) {
                 if (p > 0) {
                     painter.setFont(keyFont);
                     painter.setPen(Qt::white);
-                    OnboardingTextCache::draw(painter, QPointF(x * k, baseline * k), key_);
+                    TextCache::draw(painter, QPointF(x * k, baseline * k), key_);
                     x += keyWidth(key_);
                 }
                 painter.setFont(textFont);
                 painter.setPen(grey);
-                OnboardingTextCache::draw(painter, QPointF(x * k, baseline * k), parts[p]);
+                TextCache::draw(painter, QPointF(x * k, baseline * k), parts[p]);
                 x += textWidth(parts[p]);
             }
             x += space;

@@ -21,7 +21,7 @@ public:
                       double maxWidth = 524, QWidget* parent = nullptr);
 
     int lineCount() const { return static_cast<int>(lines_.size()); }
-    OnboardingAccessibleFacts accessibleFacts() const override;
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintPiece(QPainter& painter) override;

@@ -17,19 +17,19 @@ namespace Copy = OnboardingCopy::HiddenIcon;
 
 // Holds the icon's 64 pt column in the diagram; the key mark, whose shadow reaches past the block, is laid
 // over it from the zone so that the diagram keeps its measures and the shadow is not cut.
-class IconPlace final : public QWidget, public OnboardingAccessibleItem {
+class IconPlace final : public QWidget, public AccessibleItem {
 public:
     IconPlace() {
         resize(static_cast<int>(OnboardingLayout::diagramIcon),
                static_cast<int>(OnboardingLayout::diagramIcon));
     }
-    OnboardingAccessibleFacts accessibleFacts() const override { return {}; }
+    AccessibleFacts accessibleFacts() const override { return {}; }
 };
 
 } // namespace
 
 OnboardingHiddenIconPage::OnboardingHiddenIconPage(OnboardingModel&, QWidget* parent) : QWidget(parent) {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
 
     // The desktop's search opens with the one key; the second cap of other desktops is left out.

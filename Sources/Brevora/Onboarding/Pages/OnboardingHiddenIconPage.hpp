@@ -15,7 +15,7 @@ class OnboardingStepDiagram;
 // application search. The diagram (the search key's cap, an arrow, the application's still icon) sits centred
 // between the content line and the zone's end, read as one sentence. Nothing on it moves, and it reads
 // nothing of the model; the action row draws its buttons.
-class OnboardingHiddenIconPage final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingHiddenIconPage final : public QWidget, public AccessibleItem {
 public:
     OnboardingHiddenIconPage(OnboardingModel& model, QWidget* parent = nullptr);
 
@@ -23,7 +23,7 @@ public:
     OnboardingStepDiagram* diagram() const { return diagram_; }
     OnboardingKeyMark* keyMark() const { return mark_; }
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     OnboardingPageFrame* frame_;

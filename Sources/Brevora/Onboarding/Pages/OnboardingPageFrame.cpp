@@ -56,7 +56,7 @@ int naturalHeight(QWidget* content) {
 OnboardingPageFrame::OnboardingPageFrame(OnboardingPage page, std::string title, std::optional<std::string> lede,
                                          bool scrolls, QWidget* content, QWidget* parent)
     : QWidget(parent), page_(page) {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(windowWidth, static_cast<int>(OnboardingLayout::windowHeight));
     title_ = new OnboardingPageTitle(std::move(title), std::move(lede), this);
     title_->move(static_cast<int>((OnboardingLayout::windowWidth - OnboardingPageTitle::blockWidth) / 2),

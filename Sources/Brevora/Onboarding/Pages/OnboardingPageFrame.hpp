@@ -17,7 +17,7 @@ class OnboardingPageTitle;
 // down to the page's zone end, whether or not there is a lede. Content that may be taller scrolls, without
 // indicators and with 24 pt to spare under it, under a fade at the zone's lower edge; drawn still it shows its
 // first screenful with the fade. Content that does not scroll is clipped to the zone without a fade.
-class OnboardingPageFrame final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingPageFrame final : public QWidget, public AccessibleItem {
 public:
     OnboardingPageFrame(OnboardingPage page, std::string title, std::optional<std::string> lede, bool scrolls,
                         QWidget* content, QWidget* parent = nullptr);
@@ -30,7 +30,7 @@ public:
     // Lays the content out again at its height now, scrolling or not.
     void relayout(bool scrolls);
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     void buildZone(bool scrolls);

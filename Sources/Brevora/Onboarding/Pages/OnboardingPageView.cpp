@@ -41,7 +41,7 @@ Made makePage(OnboardingPage page, OnboardingModel& model, QWidget* parent) {
 
 OnboardingPageView::OnboardingPageView(OnboardingPage page, OnboardingModel& model, QWidget* parent)
     : QWidget(parent), page_(page) {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
     Made made = makePage(page, model, this);
     content_ = made.page;

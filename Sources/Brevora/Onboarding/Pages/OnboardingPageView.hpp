@@ -14,7 +14,7 @@ class OnboardingModel;
 
 // One page of the onboarding window over the whole 620 × 560, built afresh for each entry of the page: the page's
 // own widget over the model, as the window's context (still or not) says when it is made.
-class OnboardingPageView final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingPageView final : public QWidget, public AccessibleItem {
 public:
     OnboardingPageView(OnboardingPage page, OnboardingModel& model, QWidget* parent = nullptr);
 
@@ -23,7 +23,7 @@ public:
     // Reads the settings and the model again, as the page does on every change the model tells of.
     void refresh();
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     OnboardingPage page_;

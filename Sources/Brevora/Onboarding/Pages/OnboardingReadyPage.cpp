@@ -83,7 +83,7 @@ bool focusedOn(const OnboardingModel& model, Kind kind) {
 OnboardingReadyPage::OnboardingReadyPage(OnboardingModel& model, QWidget* parent)
     : QWidget(parent), model_(model),
       observer_(model.observe([this](OnboardingModel::Field) { refresh(); })) {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
 
     const int pitch = static_cast<int>(OnboardingReadyRow::rowHeight + OnboardingLayout::hairline);

@@ -20,7 +20,7 @@ class OnboardingSwitch;
 // window below the pill, open exactly while the flag is set (a click outside or Escape closes it and clears
 // the flag); drawn still, it is painted in the page, 293 pt down and 30 pt in from the trailing edge, over
 // its shadow.
-class OnboardingReadyPage final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingReadyPage final : public QWidget, public AccessibleItem {
 public:
     static constexpr double stillPopoverTop = 293;
     static constexpr double stillPopoverTrailing = 30;
@@ -41,7 +41,7 @@ public:
     OnboardingHoursPopover* popover() const;
     QWidget* popupWindow() const { return popup_; }
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 protected:
     void showEvent(QShowEvent* event) override;

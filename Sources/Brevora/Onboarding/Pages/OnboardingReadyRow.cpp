@@ -16,7 +16,7 @@ namespace brevora {
 namespace {
 
 double lineHeight(double size, QFont::Weight weight) {
-    return QFontMetricsF(OnboardingStyle::font(size, weight)).height() / OnboardingStyle::fontScale;
+    return QFontMetricsF(KitStyle::font(size, weight)).height() / KitStyle::fontScale;
 }
 
 // The title and detail, centred together on the row's height; spoken as one element.
@@ -27,7 +27,7 @@ public:
     std::string title;
     std::optional<std::string> detail;
 
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         QString name = QString::fromStdString(title);
         if (detail) name += QStringLiteral(", ") + QString::fromStdString(*detail);
         return {.role = QAccessible::StaticText, .name = name};
@@ -40,14 +40,14 @@ protected:
         const double column = titleHeight + (detail ? OnboardingReadyRow::lineGap + detailHeight : 0);
         double y = (height() - column) / 2;
         painter.setPen(Qt::white);
-        OnboardingText{QString::fromStdString(ScreenTypography::set(title)), OnboardingReadyRow::titleSize,
+        KitText{QString::fromStdString(ScreenTypography::set(title)), OnboardingReadyRow::titleSize,
                        QFont::DemiBold}
             .fitted(width())
             .draw(painter, QRectF(0, y, width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter);
         if (!detail) return;
         y += titleHeight + OnboardingReadyRow::lineGap;
-        painter.setPen(OnboardingStyle::secondary(context().desktop));
-        OnboardingText{QString::fromStdString(ScreenTypography::set(*detail)), OnboardingReadyRow::detailSize}
+        painter.setPen(KitStyle::secondary(context().desktop));
+        KitText{QString::fromStdString(ScreenTypography::set(*detail)), OnboardingReadyRow::detailSize}
             .fitted(width())
             .draw(painter, QRectF(0, y, width(), detailHeight), Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -58,7 +58,7 @@ protected:
 OnboardingReadyRow::OnboardingReadyRow(std::string title, std::optional<std::string> detail,
                                        OnboardingButton* control, QWidget* parent)
     : QWidget(parent), control_(control) {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(rowHeight));
     auto* text = new TextColumn(this);
     text_ = text;

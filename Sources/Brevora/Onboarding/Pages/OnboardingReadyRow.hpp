@@ -13,7 +13,7 @@ class OnboardingButton;
 // One 55 pt row of the ready page's 524 pt column: a title over an optional one-line detail at the leading
 // edge, read as one element, and an optional control at the trailing end, 4 pt in from both sides. The widget
 // spans the window's width, so that the control's focus ring is never cut.
-class OnboardingReadyRow final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingReadyRow final : public QWidget, public AccessibleItem {
 public:
     static constexpr double rowHeight = 55;
     static constexpr double inset = 4;
@@ -30,7 +30,7 @@ public:
     OnboardingButton* control() const { return control_; }
     QWidget* textColumn() const { return text_; }
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     void layOut();

@@ -40,7 +40,7 @@ bool sameShape(const std::vector<TryOneState::Row>& rows, const std::vector<Onbo
 
 OnboardingTryOnePage::OnboardingTryOnePage(OnboardingModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(static_cast<int>(pageWidth), static_cast<int>(OnboardingLayout::windowHeight));
     content_ = new QWidget(this);
     content_->resize(static_cast<int>(pageWidth), 0);

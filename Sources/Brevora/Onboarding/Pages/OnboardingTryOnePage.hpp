@@ -21,7 +21,7 @@ class OnboardingTryOneRow;
 // The second page: one row per agent being tried, between hairlines, and after a while without a prompt the
 // help 20 pt under the list, which comes and goes with a fade and a 6 pt drop. The page scrolls only when rows
 // and help are taller than its zone.
-class OnboardingTryOnePage final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingTryOnePage final : public QWidget, public AccessibleItem {
 public:
     static constexpr double listLeft = 48;
 
@@ -35,7 +35,7 @@ public:
     bool scrolls() const { return scrolls_; }
     double contentHeight() const { return contentHeight_; }
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     void refresh();
@@ -55,7 +55,7 @@ private:
     std::optional<Date> helpSince_;
     bool scrolls_ = false;
     double contentHeight_ = -1;
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace brevora

@@ -44,14 +44,14 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 class HooksOffLine final : public OnboardingPiece {
 public:
     HooksOffLine(std::string text, QWidget* parent) : OnboardingPiece(parent), text_(std::move(text)) {}
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::StaticText, .name = qt(text_)};
     }
 
 protected:
     void paintPiece(QPainter& painter) override {
-        painter.setPen(OnboardingStyle::tertiary(context().desktop));
-        OnboardingText{qt(ScreenTypography::set(text_)), 12.5}.fitted(width()).draw(
+        painter.setPen(KitStyle::tertiary(context().desktop));
+        KitText{qt(ScreenTypography::set(text_)), 12.5}.fitted(width()).draw(
             painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter);
     }
 
@@ -79,10 +79,10 @@ public:
         update();
     }
     // The status words and where they start.
-    OnboardingText words() const { return {qt(row_.status.text()), 13}; }
+    KitText words() const { return {qt(row_.status.text()), 13}; }
     double wordsLeft() const { return OnboardingTryOneRow::width - padding - words().width(); }
 
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::StaticText, .name = qt(row_.spoken()), .childrenIgnored = true};
     }
 
@@ -90,10 +90,10 @@ protected:
     void paintPiece(QPainter& painter) override {
         const QRectF line(padding, 0, OnboardingTryOneRow::width - 2 * padding, OnboardingTryOneRow::statusHeight);
         painter.setPen(Qt::white);
-        OnboardingText{qt(std::string(displayName(row_.agent))), 15.5, QFont::DemiBold}.draw(
+        KitText{qt(std::string(displayName(row_.agent))), 15.5, QFont::DemiBold}.draw(
             painter, line, Qt::AlignLeft | Qt::AlignVCenter);
         const bool white = row_.status.kind == Kind::needsOK || row_.status.kind == Kind::received;
-        painter.setPen(white ? QColor(Qt::white) : OnboardingStyle::secondary(context().desktop));
+        painter.setPen(white ? QColor(Qt::white) : KitStyle::secondary(context().desktop));
         words().draw(painter, line, Qt::AlignRight | Qt::AlignVCenter);
     }
 
@@ -103,7 +103,7 @@ private:
 
 OnboardingTryOneRow::OnboardingTryOneRow(OnboardingModel& model, const TryOneState::Row& row, QWidget* parent)
     : QWidget(parent), model_(model), row_(row) {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(static_cast<int>(width), static_cast<int>(heightOf(row)));
     status_ = new StatusLine(this);
     buildDetail();
@@ -206,7 +206,7 @@ void OnboardingTryOneRow::setRow(const TryOneState::Row& row) {
         glyph_->setOpacity(row.dimmed ? dimmedGlyph : 1);
     }
     if (tick_) tick_->setAt(model_.receivedAt());
-    if (detail_) OnboardingAccessible::conceal(detail_, row.status.kind == Kind::received);
+    if (detail_) Accessible::conceal(detail_, row.status.kind == Kind::received);
     if (openCodex_) openCodex_->setConcealed(row.status.kind == Kind::received);
     refresh();
 }

@@ -22,7 +22,7 @@ class OnboardingQuietPill;
 // Claude Code's hooks are off, the Codex trust steps or the line asking for a Codex prompt. When the prompt
 // arrives the detail fades out and leaves the tree while the row keeps its height; another agent's row stops
 // pulsing and dims its glyph.
-class OnboardingTryOneRow final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingTryOneRow final : public QWidget, public AccessibleItem {
 public:
     static constexpr double width = 524;
     static constexpr double statusHeight = 43;
@@ -41,7 +41,7 @@ public:
 
     static double heightOf(const TryOneState::Row& row);
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     class StatusLine;
@@ -57,7 +57,7 @@ private:
     OnboardingKeyGlyph* glyph_ = nullptr;
     OnboardingCheckPop* tick_ = nullptr;
     OnboardingQuietPill* openCodex_ = nullptr;
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace brevora

@@ -51,7 +51,7 @@ public:
         update();
     }
 
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         if (!spoken_) return {};
         return {.role = QAccessible::StaticText, .name = QString::fromStdString(text_)};
     }
@@ -59,9 +59,9 @@ public:
 protected:
     void paintPiece(QPainter& painter) override {
         const DesktopSettings desktop = context().desktop;
-        painter.setPen(tone_ == Tone::secondary ? OnboardingStyle::secondary(desktop)
-                                                : OnboardingStyle::tertiary(desktop));
-        OnboardingText{QString::fromStdString(text_), size_, weight_}.draw(
+        painter.setPen(tone_ == Tone::secondary ? KitStyle::secondary(desktop)
+                                                : KitStyle::tertiary(desktop));
+        KitText{QString::fromStdString(text_), size_, weight_}.draw(
             painter, QRectF(0, room_ - lift_, width(), lineHeight_));
     }
 
@@ -77,13 +77,13 @@ private:
 };
 
 // One group of chips under its title, read as one element named by the title that holds the chips.
-class ChipGroup final : public QWidget, public OnboardingAccessibleItem {
+class ChipGroup final : public QWidget, public AccessibleItem {
 public:
     ChipGroup(std::string title, QWidget* parent) : QWidget(parent), title_(std::move(title)) {
         new CentredText(title_, 12, QFont::Medium, CentredText::Tone::tertiary,
                         OnboardingYouPage::groupTitleHeight, false, this);
     }
-    OnboardingAccessibleFacts accessibleFacts() const override {
+    AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::Grouping, .name = QString::fromStdString(title_)};
     }
 
@@ -101,7 +101,7 @@ bool focusedOn(const OnboardingModel& model, Kind kind) {
 OnboardingYouPage::OnboardingYouPage(OnboardingModel& model, QWidget* parent)
     : QWidget(parent), model_(model),
       observer_(model.observe([this](OnboardingModel::Field) { refresh(); })) {
-    OnboardingAccessible::install();
+    Accessible::install();
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
     auto* content = new QWidget;
     content->resize(static_cast<int>(OnboardingLayout::windowWidth),

@@ -23,7 +23,7 @@ class OnboardingPiece;
 // the model refuses a third), the note that fades in while the model holds a refusal, and the fitness
 // segments. Every click waits for the page change to settle and writes straight to the settings; the page
 // draws the settings, the focus stop and the refusal flag of the moment.
-class OnboardingYouPage final : public QWidget, public OnboardingAccessibleItem {
+class OnboardingYouPage final : public QWidget, public AccessibleItem {
 public:
     static constexpr double chipHeight = 32;
     static constexpr double chipGap = 7;
@@ -54,7 +54,7 @@ public:
     double noteLevel() const;
     double noteOffset() const;
 
-    OnboardingAccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
 private:
     void frameTick();
@@ -70,7 +70,7 @@ private:
     OnboardingPiece* note_ = nullptr;
     double noteTop_ = 0;
     OnboardingShownLevel noteShown_;
-    OnboardingFrameDemand frames_;
+    FrameDemand frames_;
 };
 
 } // namespace brevora
