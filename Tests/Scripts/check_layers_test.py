@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Plants includes in a copy of the sources and checks that scripts/check-layers passes or fails each as it should."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
+script = os.path.join(root, "scripts", "check-layers")
+
+# (file the include is planted in, the include, the fault printed or None when the include is allowed)
+CASES = [
+    ("Sources/Brevora/Model/Planted.cpp", "Brevora/Overlay/OverlayController.hpp",
+     "Model includes Brevora/Overlay/OverlayController.hpp from the higher room Overlay"),
+    ("Sources/Brevora/Window/Planted.cpp", "Brevora/Onboarding/OnboardingView.hpp",
+     "Window includes Brevora/Onboarding/OnboardingView.hpp from the higher room Onboarding"),
+    ("Sources/Brevora/Onboarding/Controls/Planted.cpp", "Brevora/Onboarding/Pages/OnboardingYouPage.hpp",
+     "Onboarding/Controls includes Brevora/Onboarding/Pages/OnboardingYouPage.hpp from the higher room "
+     "Onboarding/Pages"),
+    ("Sources/Brevora/Kit/Planted.cpp", "Brevora/Gallery/Snapshot.hpp",
+     "Kit includes Brevora/Gallery/Snapshot.hpp from the higher room Gallery"),
+    ("Sources/Brevora/Nowhere/Planted.cpp", "Brevora/Kit/ViewContext.hpp",
+     "the folder Nowhere is not in the room list"),
+    ("Sources/BrevoraCore/Support/Planted.cpp", "Brevora/Kit/ViewContext.hpp",
+     "the core includes the application (Brevora/Kit/ViewContext.hpp)"),
+    ("Sources/BrevoraCore/Store/Planted.cpp", "BrevoraCore/Engine/Engine.hpp",
+     "Store includes BrevoraCore/Engine/Engine.hpp from the higher layer Engine"),
+    ("Sources/Brevora/Shell/Planted.cpp", "Brevora/Gallery/Snapshot.hpp", None),
+    ("Sources/Brevora/Overlay/Planted.cpp", "Brevora/Model/AppModel.hpp", None),
+    ("Sources/Brevora/Kit/Planted.cpp", "BrevoraCore/Engine/Engine.hpp", None),
+]
+
+
+def run(tree):
+    result = subprocess.run([sys.executable, script, tree], capture_output=True, text=True)
+    return result.returncode, result.stdout
+
+
+def main():
+    failures = []
+    with tempfile.TemporaryDirectory() as scratch:
+        for part in ("Sources", "docs"):
+            shutil.copytree(os.path.join(root, part), os.path.join(scratch, part))
+        status, output = run(scratch)
+        if status != 0:
+            failures.append(f"the unplanted copy fails:\n{output}")
+        for place, target, fault in CASES:
+            path = os.path.join(scratch, place)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as planted:
+                planted.write(f'#include "{target}"\n')
+            status, output = run(scratch)
+            os.remove(path)
+            if fault is None and status != 0:
+                failures.append(f"{place} -> {target} is allowed but failed:\n{output}")
+            elif fault is not None and (status != 1 or f"{place}:1: {fault}" not in output
+                                        and f"{place}: {fault}" not in output):
+                failures.append(f"{place} -> {target}: expected \"{fault}\", got status {status}:\n{output}")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
