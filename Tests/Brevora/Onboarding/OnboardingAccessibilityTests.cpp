@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "Brevora/Onboarding/Controls/OnboardingChip.hpp"
-#include "Brevora/Onboarding/Controls/OnboardingFigure.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHairline.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyCap.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingKitTile.hpp"
@@ -85,7 +84,6 @@ TEST(OnboardingAccessibility, BarsAndDiagramAreOneElementAndDecorationStaysOut) 
     new OnboardingRoundCheck(20, content);
     new OnboardingHairline(100, content);
     new OnboardingKeyCap("esc", content);
-    new OnboardingFigure("push-ups", 120, content);
     auto* tag = new OnboardingTag("Beta", content);
     auto* frame = new OnboardingPageFrame(OnboardingPage::you, "You", std::nullopt, false, content, w);
     (void)frame;

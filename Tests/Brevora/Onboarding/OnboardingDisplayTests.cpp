@@ -1,9 +1,9 @@
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
-#include "Brevora/Onboarding/Controls/OnboardingFigure.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingFigures.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyGlyph.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyMark.hpp"
@@ -32,11 +32,15 @@ TEST(OnboardingDisplay, EachFigureIsReadFromDiskOnceHitOrMissAndAMissingOneLeave
     EXPECT_EQ(OnboardingFigures::still("no-such-figure"), nullptr);
     EXPECT_EQ(OnboardingFigures::loads(), 2);
 
-    OnboardingFigure present("push-ups", 120);
-    OnboardingFigure missing("no-such-figure", 120);
-    EXPECT_EQ(missing.size(), QSize(120, 120));
-    EXPECT_GT(opaquePixels(testing::renderWidget(present, 2)), 100);
-    EXPECT_EQ(opaquePixels(testing::renderWidget(missing, 2)), 0);
+    const auto painted = [](const std::string& figure) {
+        QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        OnboardingFigures::paint(painter, figure, QRectF(0, 0, 240, 240), Qt::white);
+        return image;
+    };
+    EXPECT_GT(opaquePixels(painted("push-ups")), 100);
+    EXPECT_EQ(opaquePixels(painted("no-such-figure")), 0);
     EXPECT_EQ(OnboardingFigures::loads(), 2);
 
     // Without a folder nothing is read and every figure is missing.

@@ -9,8 +9,8 @@
 #include "Brevora/Services/SoundPlayer.hpp"
 #include "BrevoraCore/Session/Sounds.hpp"
 #include "BrevoraCore/Session/Synth.hpp"
-#include "Support/LogLines.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/LogLines.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -53,6 +53,9 @@ TEST_F(SoundPlayerTests, PreparesTheSynthesisedChimeOncePerProcess) {
 }
 
 TEST_F(SoundPlayerTests, PlaysOnlyWithSoundsOnAndNoCall) {
+    // Not yet prepared, nothing sounds.
+    player.playDone();
+    EXPECT_TRUE(sink->played.empty());
     player.prepare();
     struct Case {
         const char* name;
