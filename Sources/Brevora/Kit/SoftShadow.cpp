@@ -57,7 +57,9 @@ QImage blurred(const RoundedShape& shape, const QColor& color, double radius, do
 
 void paint(QPainter& painter, const RoundedShape& shape, const QColor& color, double radius) {
     if (color.alpha() == 0 || shape.rect.isEmpty()) return;
+    // Bounded: a run that meets many sizes and scales starts the cache over rather than growing without end.
     static std::map<Key, QImage> images;
+    constexpr std::size_t kept = 128;
     // The ratio of the pixels drawn into, which is not the widget's own when a widget is rendered into an image:
     // an image made at the target's ratio is sharp there and is copied pixel for pixel, not scaled on every draw.
     const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
@@ -70,7 +72,10 @@ void paint(QPainter& painter, const RoundedShape& shape, const QColor& color, do
     const Key key{milli(shape.rect.width()), milli(shape.rect.height()), milli(shape.radius), milli(radius),
                   opaque.rgba(), milli(ratio)};
     auto found = images.find(key);
-    if (found == images.end()) found = images.emplace(key, blurred(shape, opaque, radius, ratio, padding)).first;
+    if (found == images.end()) {
+        if (images.size() >= kept) images.clear();
+        found = images.emplace(key, blurred(shape, opaque, radius, ratio, padding)).first;
+    }
     painter.save();
     painter.setOpacity(painter.opacity() * color.alphaF());
     painter.drawImage(shape.rect.topLeft() - QPointF(padding, padding), found->second);

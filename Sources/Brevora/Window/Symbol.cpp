@@ -19,11 +19,13 @@ QString fileOf(const std::string& name) {
     return folder ? QString::fromStdString((*folder / (name + ".svg")).string()) : QString();
 }
 
-// The glyph's shape at a pixel side; null when it cannot be read.
-const QImage& mask(const std::string& name, int side) {
+// The glyph's shape at a pixel side; null when it cannot be read. Kept for the next drawing, up to a bound.
+QImage mask(const std::string& name, int side) {
     static std::map<std::pair<std::string, int>, QImage> masks;
+    constexpr std::size_t kept = 128;
     const auto key = std::make_pair(name, side);
     if (const auto found = masks.find(key); found != masks.end()) return found->second;
+    if (masks.size() >= kept) masks.clear();
     QImage image;
     QSvgRenderer renderer(fileOf(name));
     if (renderer.isValid() && side > 0) {
@@ -43,7 +45,7 @@ bool Symbol::exists(const std::string& name) { return QSvgRenderer(fileOf(name))
 void Symbol::paint(QPainter& painter, const std::string& name, const QRectF& square, const QColor& colour) {
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int side = int(std::ceil(std::min(square.width(), square.height()) * ratio));
-    const QImage& shape = mask(name, side);
+    const QImage shape = mask(name, side);
     if (shape.isNull()) return;
     QImage tinted(shape.size(), QImage::Format_ARGB32_Premultiplied);
     tinted.fill(Qt::transparent);

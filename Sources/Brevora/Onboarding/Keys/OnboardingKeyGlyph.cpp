@@ -44,9 +44,11 @@ void OnboardingKeyGlyph::paintContent(QPainter& painter) {
     const double ratio = painter.device()->devicePixelRatioF();
     // A template: its shape alone, in white. Made once per scale, as it is drawn at every frame of a pulse.
     static std::map<qint64, QImage> glyphs;
+    constexpr std::size_t kept = 16;
     const double scale = ratio * size_ / 18;
     auto found = glyphs.find(std::llround(scale * 1000));
     if (found == glyphs.end()) {
+        if (glyphs.size() >= kept) glyphs.clear();
         QImage made = trayKeyImage(scale);
         QPainter tint(&made);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -30,10 +30,13 @@ void OnboardingKeyMark::paintContent(QPainter& painter) {
         QImage image;
         QImage shadow;
     };
+    // Bounded: a new icon or scale past the bound starts the cache over.
     static std::map<std::tuple<qint64, int, qint64>, Made> made;
+    constexpr std::size_t kept = 16;
     const auto key = std::tuple(appIcon.cacheKey(), pixels, std::llround(ratio * 1000));
     auto found = made.find(key);
     if (found == made.end()) {
+        if (made.size() >= kept) made.clear();
         QImage image = appIcon.pixmap(QSize(pixels, pixels)).toImage().convertToFormat(
             QImage::Format_ARGB32_Premultiplied).scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         // The shadow: the icon's silhouette in black at 0.45, blurred by 11 pt, 10 pt down.
