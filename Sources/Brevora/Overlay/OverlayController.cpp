@@ -22,12 +22,6 @@ struct OverlayController::Closing {
     TimeInterval deadline = 0;
 };
 
-TimeInterval OverlayController::bootClockSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return TimeInterval(now.tv_sec) + TimeInterval(now.tv_nsec) / 1e9;
-}
-
 OverlayController::OverlayController(Services services)
     : services_(std::move(services)),
       fadeClock_(std::make_unique<FrameClock>(services_.clock->scheduler(), services_.clock->mode())) {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "BrevoraCore/Support/BootClockTimer.hpp"
 #include "BrevoraCore/Support/Date.hpp"
 #include "Brevora/Services/AnnouncementPoster.hpp"
 #include "Brevora/Kit/DesktopSettings.hpp"
@@ -53,7 +54,7 @@ public:
         // Read at every fade and whenever panels are made.
         std::function<DesktopSettings()> desktop = [] { return DesktopSettings{}; };
         // Seconds on a clock that never steps; CLOCK_BOOTTIME unless replaced.
-        std::function<TimeInterval()> monotonic = bootClockSeconds;
+        std::function<TimeInterval()> monotonic = BootClockTimer::now;
         std::shared_ptr<AnnouncementPoster> poster = AnnouncementPoster::accessible();
     };
 
@@ -76,8 +77,6 @@ public:
     const std::vector<QPointer<OverlayPanel>>& closingPanels() const { return closingRefs_; }
     const std::shared_ptr<Lockdown>& lockdown() const { return lockdown_; }
     const std::shared_ptr<Lockdown>& closingLockdown() const { return closingLockdown_; }
-
-    static TimeInterval bootClockSeconds();
 
 private:
     struct Closing;

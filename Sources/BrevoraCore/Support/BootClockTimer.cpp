@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include <poll.h>
+#include <time.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -18,6 +19,12 @@ namespace {
 // Longer waits are cut to this; no timer of the application comes near it.
 constexpr double longestWait = 365.0 * 86400;
 } // namespace
+
+TimeInterval BootClockTimer::now() {
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return TimeInterval(now.tv_sec) + TimeInterval(now.tv_nsec) / 1e9;
+}
 
 BootClockTimer::BootClockTimer() {
     // Non-blocking: a timer set anew between the wake-up and the read must not block the read.

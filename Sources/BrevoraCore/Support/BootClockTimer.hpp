@@ -15,6 +15,9 @@ public:
     BootClockTimer(const BootClockTimer&) = delete;
     BootClockTimer& operator=(const BootClockTimer&) = delete;
 
+    // Seconds on the same clock, from an arbitrary start: for measuring spans that may cross a suspend.
+    static TimeInterval now();
+
     // Replaces any setting: the timer expires once, `delay` from now (a moment for zero or less).
     void arm(TimeInterval delay);
     void disarm();
