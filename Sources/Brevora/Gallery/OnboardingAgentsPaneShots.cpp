@@ -1,10 +1,8 @@
-// Core headers first: the app model's engine state names a field `slots`, which Qt's keywords would replace.
 #include "Brevora/Model/AppModel.hpp"
 #include "Brevora/Gallery/OnboardingStage.hpp"
 #include "BrevoraCore/AgentRow.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
 #include "BrevoraCore/Support/UUID.hpp"
-#undef signals
 
 #include <QVBoxLayout>
 

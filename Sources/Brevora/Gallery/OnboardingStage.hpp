@@ -11,7 +11,6 @@
 #include "BrevoraCore/Onboarding/Callout.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 
-// Qt last: its keyword macros clash with names in the core headers.
 #include "Brevora/Gallery/Snapshot.hpp"
 
 #include <QByteArray>

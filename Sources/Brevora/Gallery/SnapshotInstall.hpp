@@ -1,6 +1,5 @@
 #pragma once
 
-// Core headers first: they use names that Qt's keywords would replace.
 #include "Brevora/Kit/Appearance.hpp"
 #include "BrevoraCore/Window/InstallCopy.hpp"
 

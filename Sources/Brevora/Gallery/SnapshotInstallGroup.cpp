@@ -1,4 +1,3 @@
-// Core headers first: they use names that Qt's keywords would replace.
 #include "Brevora/Gallery/SnapshotAll.hpp"
 #include "Brevora/Gallery/SnapshotCapture.hpp"
 #include "Brevora/Gallery/SnapshotFiles.hpp"

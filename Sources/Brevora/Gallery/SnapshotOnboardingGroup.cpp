@@ -1,4 +1,3 @@
-// Core headers first (through the stage's header): Qt's keywords would replace names in them.
 #include "Brevora/Gallery/SnapshotOnboardingSeams.hpp"
 
 #include "Brevora/Gallery/OnboardingStage.hpp"

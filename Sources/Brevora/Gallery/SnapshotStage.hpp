@@ -14,7 +14,6 @@
 namespace brevora {
 
 class Catalogue;
-// Declared only: its header names a field `slots`, which Qt's keywords turn into a macro.
 struct EngineState;
 
 // A staged scene for snapshots: a clock that moves only when told to, and the engine's answers to a session

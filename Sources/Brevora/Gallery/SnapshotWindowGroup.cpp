@@ -1,9 +1,7 @@
-// Core headers first: the app model's engine state names a field `slots`, which Qt's keywords would replace.
 #include "Brevora/Model/AppModel.hpp"
 #include "Brevora/Gallery/SnapshotAll.hpp"
 #include "Brevora/Gallery/SnapshotWindowSeams.hpp"
 #include "Brevora/Gallery/WindowSnapshots.hpp"
-#undef signals
 
 #include <QByteArray>
 #include <QImage>

@@ -1,4 +1,3 @@
-// Core headers first: they use names that Qt's keywords would replace.
 #include "Brevora/Install/InstallPanel.hpp"
 
 #include "BrevoraCore/Session/ScreenTypography.hpp"

@@ -57,7 +57,7 @@ struct AppEnvironment {
     std::shared_ptr<ExerciseOverlay> overlay;
     std::shared_ptr<SystemEvents> systemEvents;
     std::shared_ptr<ClockEvents> clockEvents;
-    std::shared_ptr<MacSignalsReader> signals;
+    std::shared_ptr<MacSignalsReader> desk;
     // Not owned: the process's one player outlives the model.
     SoundPlayer* soundPlayer = nullptr;
     std::shared_ptr<Announcer> announcer;

@@ -35,7 +35,7 @@ AppEnvironment completed(AppEnvironment environment) {
     if (!environment.systemEvents)
         environment.systemEvents = std::make_shared<ManualSystemEvents>(*environment.mainExecutor);
     if (!environment.clockEvents) environment.clockEvents = std::make_shared<ManualClockEvents>();
-    if (!environment.signals) environment.signals = std::make_shared<FixedMacSignalsReader>();
+    if (!environment.desk) environment.desk = std::make_shared<FixedMacSignalsReader>();
     if (!environment.soundPlayer) environment.soundPlayer = &SoundPlayer::shared();
     if (!environment.calendar) environment.calendar = [] { return Calendar::current(); };
     if (!environment.assistiveTech) environment.assistiveTech = [] { return false; };
@@ -90,7 +90,7 @@ AppModel::AppModel(Private, AppEnvironment environment)
       logicalDay_(environment.scheduler->now(), calendar_),
       main_(std::move(environment.mainExecutor)),
       scheduler_(std::move(environment.scheduler)),
-      signals_(std::move(environment.signals)),
+      signals_(std::move(environment.desk)),
       soundPlayer_(environment.soundPlayer),
       announcer_(std::move(environment.announcer)),
       assistiveTech_(std::move(environment.assistiveTech)),

@@ -44,9 +44,9 @@ void AppModel::handle(const HookEvent& event) {
     // A change of the 12/24-hour preference is picked up with the next event.
     driver_->clock = clockStyle();
     // Only a prompt is weighed against the desk; the other kinds must not be slowed by a sample.
-    const MacSignals signals =
+    const MacSignals desk =
         event.kind == HookEvent::Kind::promptSubmitted ? signals_->sample() : MacSignals::atTheDesk;
-    driver_->handle(event, signals);
+    driver_->handle(event, desk);
     noteFirstRun(event.agent, before);
 }
 

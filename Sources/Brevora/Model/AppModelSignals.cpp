@@ -1,6 +1,5 @@
 #include "Brevora/Model/AppModel.hpp"
 
-// After the core's headers: the toolkit's `signals` keyword would rewrite their parameters of that name.
 #include "Brevora/Model/AppModelSignals.hpp"
 
 #include <QPointer>

@@ -16,7 +16,6 @@
 #include "BrevoraCore/Support/Log.hpp"
 #include "BrevoraCore/Window/SelfInstall.hpp"
 
-// Last: the toolkit's `signals` keyword would rewrite the core headers' parameters of that name.
 #include <QCoreApplication>
 
 #include "Brevora/Kit/FrameClock.hpp"
@@ -24,8 +23,6 @@
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Brevora/Window/MainWindowController.hpp"
-// The toolkit's keyword is not used below; the desk sample's field of that name is.
-#undef signals
 
 namespace brevora {
 
@@ -142,7 +139,7 @@ void AppDelegate::launch() {
     environment.requestTermination = [weak = weak_from_this()] {
         if (const auto self = weak.lock()) self->requestTermination();
     };
-    signals_ = environment.signals;
+    signals_ = environment.desk;
     defaults_ = environment.defaults;
     modelScheduler_ = environment.scheduler;
     const auto betaValue = environment.defaults ? environment.defaults->value("BVBetaExport") : std::nullopt;
@@ -384,8 +381,8 @@ UpdateHolds AppDelegate::updateHolds() const {
 std::optional<SilentMoment> AppDelegate::silentMoment() const {
     if (!model_ || quitting_ || systemIsEndingSession_) return std::nullopt;
     SilentMoment moment;
-    if (signals_) moment.signals = signals_->sampleWithoutMicrophone();
-    moment.signals.micCaptures.clear();
+    if (signals_) moment.desk = signals_->sampleWithoutMicrophone();
+    moment.desk.micCaptures.clear();
     moment.holds = updateHolds();
     moment.windowOpen = dock_->hasVisibleWindow();
     return moment;

@@ -17,7 +17,6 @@
 #include "BrevoraCore/Support/Log.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 
-// Last: the toolkit's `signals` keyword would rewrite the core headers' parameters of that name.
 #include <QApplication>
 
 namespace brevora {

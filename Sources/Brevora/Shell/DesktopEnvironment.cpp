@@ -18,8 +18,6 @@
 
 #include <QAccessible>
 
-// The toolkit's keyword is not used below; the environment's field of that name is.
-#undef signals
 
 namespace brevora {
 
@@ -53,7 +51,7 @@ AppEnvironment DesktopEnvironment::environment() const {
     environment.overlay = overlay_;
     environment.systemEvents = systemEvents_;
     environment.clockEvents = clockEvents_;
-    environment.signals = signals_;
+    environment.desk = signals_;
     environment.soundPlayer = &SoundPlayer::shared();
     environment.announcer = announcer_;
     environment.assistiveTech = [] { return QAccessible::isActive(); };

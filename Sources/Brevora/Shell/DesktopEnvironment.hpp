@@ -6,7 +6,6 @@
 #include "Brevora/Model/AppEnvironment.hpp"
 #include "Brevora/Kit/DesktopSettings.hpp"
 
-// After the core's headers: the toolkit's `signals` keyword would rewrite their names.
 #include <QDBusConnection>
 
 namespace brevora {

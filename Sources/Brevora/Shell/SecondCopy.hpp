@@ -1,6 +1,5 @@
 #pragma once
 
-// Core headers first: they use names that Qt's keywords would replace.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -14,7 +14,6 @@
 #include "BrevoraCore/Support/HomeDirectory.hpp"
 #include "BrevoraCore/Support/Log.hpp"
 
-// After the core's headers: the toolkit's `signals` keyword would rewrite their names.
 #include "Brevora/Shell/DesktopEnvironment.hpp"
 #include "Brevora/Updates/FeedUpdater.hpp"
 #include "Brevora/Updates/FeedUpdaterDialog.hpp"

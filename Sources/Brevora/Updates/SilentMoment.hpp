@@ -8,7 +8,7 @@ namespace brevora {
 // One look at the user's desk for the silent-update policy: the desk without its microphone, what holds updates
 // back and whether one of the application's windows is open.
 struct SilentMoment {
-    MacSignals signals;
+    MacSignals desk;
     UpdateHolds holds;
     bool windowOpen = false;
 

@@ -138,7 +138,7 @@ void UpdateController::installIfAway() {
     if (!installNow_) return;
     const auto moment = silentMoment();
     if (!moment || !updater_) return;
-    if (!SilentUpdate::installsNow(updater_->automaticallyDownloads(), moment->signals, moment->holds,
+    if (!SilentUpdate::installsNow(updater_->automaticallyDownloads(), moment->desk, moment->holds,
                                    moment->windowOpen))
         return;
     install("Installing the update while the developer is away; the app relaunches");

@@ -2,7 +2,6 @@
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 #include "BrevoraCore/Window/InstallLocation.hpp"
-#undef signals
 
 #include "Brevora/Window/AgentsPane.hpp"
 

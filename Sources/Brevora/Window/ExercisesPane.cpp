@@ -2,7 +2,6 @@
 #include "BrevoraCore/Localization/Generated/GlossaryStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 #include "BrevoraCore/Window/PaneCopy.hpp"
-#undef signals
 
 #include "Brevora/Window/ExercisesPane.hpp"
 

@@ -1,6 +1,5 @@
 #include "Brevora/Model/AppModel.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
-#undef signals
 
 #include "Brevora/Window/HiddenMovesSheet.hpp"
 

@@ -1,5 +1,4 @@
 #include "Brevora/Model/AppModel.hpp"
-#undef signals
 
 #include "Brevora/Window/MainWindowView.hpp"
 

@@ -2,7 +2,6 @@
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 #include "BrevoraCore/Window/ScheduleChoices.hpp"
 #include "BrevoraCore/Window/WeekdaySymbols.hpp"
-#undef signals
 
 #include "Brevora/Window/SchedulePane.hpp"
 

@@ -96,7 +96,7 @@ public:
     RandomSource& generator() const { return *generator_; }
 
     // Entry and agent turns.
-    std::vector<Effect> handle(const HookEvent& event, const MacSignals& signals, const EngineSettings& settings,
+    std::vector<Effect> handle(const HookEvent& event, const MacSignals& desk, const EngineSettings& settings,
                                Date at);
     // The logical day of the clock, except that a stored day one or two days ahead is kept.
     LogicalDay logicalDay(Date at, const EngineSettings& settings) const;
@@ -104,7 +104,7 @@ public:
     std::set<Agent> workingAgents() const;
     // Retrains the timing model from the ring's labelled records.
     void replay();
-    std::vector<Effect> promptSubmitted(const HookEvent& event, const SessionKey& key, const MacSignals& signals,
+    std::vector<Effect> promptSubmitted(const HookEvent& event, const SessionKey& key, const MacSignals& desk,
                                         const EngineSettings& settings, Date at);
     bool isDuplicate(const HookEvent& event, const SessionKey& key, Date at) const;
     // Whether a running turn ended.
@@ -139,7 +139,7 @@ public:
     double daySpan(Date at, const EngineSettings& settings) const;
 
     // The presentation decision for a logged prompt, and the start every showing goes through.
-    Decision decide(const PromptRecord& record, bool inHours, int minute, const MacSignals& signals,
+    Decision decide(const PromptRecord& record, bool inHours, int minute, const MacSignals& desk,
                     const EngineSettings& settings, Date at);
     static bool isQuick(std::int64_t words, bool first, bool acknowledgement);
     // Never for a record without text features.

@@ -12,7 +12,7 @@ using Case = DecisionReason::Case;
 using Slot = TodayState::Slot;
 } // namespace
 
-Engine::Decision Engine::decide(const PromptRecord& record, bool inHours, int minute, const MacSignals& signals,
+Engine::Decision Engine::decide(const PromptRecord& record, bool inHours, int minute, const MacSignals& desk,
                                 const EngineSettings& settings, Date at) {
     if (presentation || lifting) return {Case::onScreen, {}};
     auto firstRun = [&]() -> Decision {
@@ -26,7 +26,7 @@ Engine::Decision Engine::decide(const PromptRecord& record, bool inHours, int mi
     const Slot* pendingFirstRun = today.pendingFirstRun();
     // A first-run exercise left pending today may come outside working hours; one carried over waits for them.
     const bool inSchedule = inHours || (pendingFirstRun && !pendingFirstRun->since);
-    if (const auto hold = Holds::hold(at, signals, settings, inSchedule, state.micOnSince, false))
+    if (const auto hold = Holds::hold(at, desk, settings, inSchedule, state.micOnSince, false))
         return {DecisionReason::hold(*hold), {}};
 
     const bool inBackoff = today.backoffUntil && at < *today.backoffUntil;

@@ -21,13 +21,13 @@ EngineDriver::EngineDriver(Engine engine, EngineSettings settings, Catalogue cat
 
 // Commands. Each holds the driver while it runs: an owner's callback may let go of it.
 
-void EngineDriver::handle(const HookEvent& event, const MacSignals& signals) {
+void EngineDriver::handle(const HookEvent& event, const MacSignals& desk) {
     const auto self = shared_from_this();
     const auto slotShown = [this]() -> std::optional<int> {
         return engine_.presentation ? std::optional<int>(engine_.presentation->slot.id) : std::nullopt;
     };
     const std::optional<int> earlier = slotShown();
-    const auto effects = engine_.handle(event, signals, settings_, now());
+    const auto effects = engine_.handle(event, desk, settings_, now());
     // A new prompt to the card still up means its agent works again.
     if (event.kind == HookEvent::Kind::promptSubmitted && earlier && engine_.recordedPrompt() &&
         slotShown() == earlier) {

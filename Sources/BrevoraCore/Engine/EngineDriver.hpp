@@ -55,7 +55,7 @@ public:
     // Minutes.
     double daySpan() const { return engine_.daySpan(now(), settings_); }
 
-    void handle(const HookEvent& event, const MacSignals& signals);
+    void handle(const HookEvent& event, const MacSignals& desk);
     void tryOne();
     void deferFirstRun();
     void released();

@@ -6,13 +6,13 @@
 
 namespace brevora {
 
-std::vector<Engine::Effect> Engine::handle(const HookEvent& event, const MacSignals& signals,
+std::vector<Engine::Effect> Engine::handle(const HookEvent& event, const MacSignals& desk,
                                            const EngineSettings& settings, Date at) {
     dayHousekeeping(at, settings);
     recordedPrompt_ = false;
     const SessionKey key{event.agent, event.session};
     switch (event.kind) {
-    case HookEvent::Kind::promptSubmitted: return promptSubmitted(event, key, signals, settings, at);
+    case HookEvent::Kind::promptSubmitted: return promptSubmitted(event, key, desk, settings, at);
     case HookEvent::Kind::needsInput:
         endTurn(key, at);
         if (!presentation && !lifting) return {};
@@ -30,7 +30,7 @@ std::vector<Engine::Effect> Engine::handle(const HookEvent& event, const MacSign
 }
 
 std::vector<Engine::Effect> Engine::promptSubmitted(const HookEvent& event, const SessionKey& key,
-                                                    const MacSignals& signals, const EngineSettings& settings,
+                                                    const MacSignals& desk, const EngineSettings& settings,
                                                     Date at) {
     if (isDuplicate(event, key, at)) return {};
 
@@ -89,7 +89,7 @@ std::vector<Engine::Effect> Engine::promptSubmitted(const HookEvent& event, cons
     dayRecord.recordPrompt(minute, inHours);
     state.history.setDay(std::move(dayRecord));
 
-    auto decision = decide(record, inHours, minute, signals, settings, at);
+    auto decision = decide(record, inHours, minute, desk, settings, at);
     ring.update(id, [&](PromptRecord& logged) { logged.setReason(decision.reason); });
     return std::move(decision.effects);
 }

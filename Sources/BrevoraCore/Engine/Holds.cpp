@@ -4,17 +4,17 @@
 
 namespace brevora {
 
-std::optional<HoldKind> Holds::hold(Date at, const MacSignals& signals, const EngineSettings& settings,
+std::optional<HoldKind> Holds::hold(Date at, const MacSignals& desk, const EngineSettings& settings,
                                     std::optional<bool> inSchedule, std::map<std::string, Date>& micOnSince,
                                     bool debugOverride) {
-    const bool onCall = MicRule::onCall(signals.micCaptures, micOnSince, at);
+    const bool onCall = MicRule::onCall(desk.micCaptures, micOnSince, at);
     if (settings.user.isPaused(at)) return HoldKind::paused;
     const bool open = inSchedule ? *inSchedule : settings.user.schedule.isOpen(at, settings.calendar);
     if (!debugOverride && !open) return HoldKind::schedule;
-    if (signals.modalWindow) return HoldKind::modal;
-    if (signals.screenLocked || !signals.onConsole) return HoldKind::locked;
+    if (desk.modalWindow) return HoldKind::modal;
+    if (desk.screenLocked || !desk.onConsole) return HoldKind::locked;
     if (debugOverride) return std::nullopt;
-    if (signals.idleSeconds > awayAfter) return HoldKind::away;
+    if (desk.idleSeconds > awayAfter) return HoldKind::away;
     if (onCall) return HoldKind::mic;
     return std::nullopt;
 }

@@ -20,7 +20,7 @@ struct Holds {
     // The first hold that applies, in the order of `HoldKind`. Without `inSchedule` the schedule is asked. With
     // `debugOverride` only a pause, a modal window and a locked screen hold. The microphone records are kept
     // current on every call.
-    static std::optional<HoldKind> hold(Date at, const MacSignals& signals, const EngineSettings& settings,
+    static std::optional<HoldKind> hold(Date at, const MacSignals& desk, const EngineSettings& settings,
                                         std::optional<bool> inSchedule, std::map<std::string, Date>& micOnSince,
                                         bool debugOverride);
 };

@@ -2,15 +2,15 @@
 
 namespace brevora::SilentUpdate {
 
-bool isAway(const MacSignals& signals) {
-    return signals.screenLocked || !signals.onConsole || signals.idleSeconds >= awayAfterIdle;
+bool isAway(const MacSignals& desk) {
+    return desk.screenLocked || !desk.onConsole || desk.idleSeconds >= awayAfterIdle;
 }
 
-bool installsNow(bool automatic, const MacSignals& signals, const UpdateHolds& holds, bool windowOpen) {
+bool installsNow(bool automatic, const MacSignals& desk, const UpdateHolds& holds, bool windowOpen) {
     if (!automatic) return false;
     if (holds.exerciseOnScreen || holds.onboarding) return false;
-    if (!isAway(signals)) return false;
-    if (signals.modalWindow) return false;
+    if (!isAway(desk)) return false;
+    if (desk.modalWindow) return false;
     return !windowOpen;
 }
 

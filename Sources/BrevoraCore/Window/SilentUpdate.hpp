@@ -21,10 +21,10 @@ inline constexpr TimeInterval relaunchWindow = 120;
 
 // Locked, switched away from the console, or still for `awayAfterIdle`; the microphone and modal windows do not
 // matter here.
-bool isAway(const MacSignals& signals);
+bool isAway(const MacSignals& desk);
 
 // Automatic download on, no hold, the developer away, no modal window and none of the application's windows open.
-bool installsNow(bool automatic, const MacSignals& signals, const UpdateHolds& holds, bool windowOpen);
+bool installsNow(bool automatic, const MacSignals& desk, const UpdateHolds& holds, bool windowOpen);
 
 // Whether a launch at `now` is the relaunch of the install started at `installedAt`: within `relaunchWindow`
 // after it, both ends included; never before it.

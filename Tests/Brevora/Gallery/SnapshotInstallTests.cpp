@@ -1,4 +1,3 @@
-// Core headers first: they use names that Qt's keywords would replace.
 #include <filesystem>
 #include <optional>
 #include <string>

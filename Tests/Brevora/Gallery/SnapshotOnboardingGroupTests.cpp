@@ -1,4 +1,3 @@
-// Core headers first (through the stage's header): Qt's keywords would replace names in them.
 #include "Brevora/Gallery/SnapshotOnboardingSeams.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Support/TemporaryDirectory.hpp"

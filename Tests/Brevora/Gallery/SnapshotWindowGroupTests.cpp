@@ -1,4 +1,3 @@
-// Core headers first: they use names that Qt's keywords would replace.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +12,6 @@
 #include "Brevora/Gallery/WindowSnapshots.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Support/TemporaryDirectory.hpp"
-#undef signals
 
 #include <QApplication>
 #include <QImage>

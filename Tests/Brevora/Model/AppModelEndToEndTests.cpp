@@ -33,7 +33,7 @@ TEST(AppModelEndToEnd, APromptThroughTheSocketPutsTheFirstRunOnTheOverlay) {
     EXPECT_FALSE(model->ledger().heardFrom.contains(Agent::claude));
     h.watches.fire();
     EXPECT_TRUE(model->ledger().heardFrom.contains(Agent::claude));
-    EXPECT_EQ(h.signals->reads, 2);
+    EXPECT_EQ(h.desk->reads, 2);
     ASSERT_EQ(h.tryOne.size(), 1u);
     EXPECT_EQ(h.tryOne[0].kind, TryOneSignal::Kind::arrived);
     EXPECT_FALSE(h.overlay->session());
@@ -50,7 +50,7 @@ TEST(AppModelEndToEnd, APromptThroughTheSocketPutsTheFirstRunOnTheOverlay) {
     // A stop is handed over as it comes: the desk is not sampled for it.
     ASSERT_TRUE(HookChannel::send(HookEvent(Agent::claude, "e2e", HookEvent::Kind::stopped), socket));
     h.watches.fire();
-    EXPECT_EQ(h.signals->reads, 2);
+    EXPECT_EQ(h.desk->reads, 2);
     EXPECT_TRUE(h.overlay->session()->agentFinished());
 }
 
@@ -63,7 +63,7 @@ TEST(AppModelEndToEnd, WithoutACatalogueAnEventOnlyReachesTheLedger) {
     h.watches.fire();
     EXPECT_TRUE(model->ledger().heardFrom.contains(Agent::codex));
     EXPECT_EQ(AgentLedger::Store(*h.defaults).load()->lastPromptAt.at(Agent::codex), h.at(9));
-    EXPECT_EQ(h.signals->reads, 0);
+    EXPECT_EQ(h.desk->reads, 0);
     EXPECT_TRUE(h.overlay->calls.empty());
     EXPECT_EQ(model->engineEpoch(), epoch);
     EXPECT_TRUE(h.tryOne.empty());

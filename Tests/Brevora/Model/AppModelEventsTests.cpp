@@ -32,12 +32,12 @@ TEST(AppModelEvents, OnlyAPromptIsWeighedAgainstTheDesk) {
         const auto model = modelWithEngine(h);
         h.moveTo(h.at(9, 5));
         // The desk as sampled would keep any exercise away.
-        h.signals->staged.screenLocked = true;
+        h.desk->staged.screenLocked = true;
         AppModelProbe::handle(*model, HookEvent(Agent::cursor, "a", kind,
                                                 kind == HookEvent::Kind::promptSubmitted
                                                     ? std::optional(PromptFeaturizer::features(firstPrompt, driverSalt()))
                                                     : std::nullopt));
-        EXPECT_EQ(h.signals->reads > 0, kind == HookEvent::Kind::promptSubmitted);
+        EXPECT_EQ(h.desk->reads > 0, kind == HookEvent::Kind::promptSubmitted);
         EXPECT_TRUE(model->ledger().heardFrom.contains(Agent::cursor));
         EXPECT_EQ(model->ledger().lastPromptAt.contains(Agent::cursor), kind == HookEvent::Kind::promptSubmitted);
         EXPECT_FALSE(h.overlay->session());

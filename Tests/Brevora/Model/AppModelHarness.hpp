@@ -150,7 +150,7 @@ public:
         environment.overlay = overlay;
         environment.systemEvents = systemEvents;
         environment.clockEvents = clockEvents;
-        environment.signals = signals;
+        environment.desk = desk;
         environment.soundPlayer = sound.get();
         environment.announcer = announcer;
         environment.home = home.path();
@@ -199,7 +199,7 @@ public:
     std::shared_ptr<ManualExerciseOverlay> overlay = std::make_shared<ManualExerciseOverlay>();
     std::shared_ptr<ManualSystemEvents> systemEvents = std::make_shared<ManualSystemEvents>(*main);
     std::shared_ptr<ManualClockEvents> clockEvents = std::make_shared<ManualClockEvents>();
-    std::shared_ptr<FixedMacSignalsReader> signals = std::make_shared<FixedMacSignalsReader>();
+    std::shared_ptr<FixedMacSignalsReader> desk = std::make_shared<FixedMacSignalsReader>();
     std::unique_ptr<SoundPlayer> sound;
     std::shared_ptr<RecordingAnnouncer> announcer = std::make_shared<RecordingAnnouncer>();
     ManualDescriptorWatches watches;

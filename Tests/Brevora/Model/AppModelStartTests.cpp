@@ -254,11 +254,11 @@ TEST(AppModelStart, TheOnCallCheckLeavesTheEnginesMicrophoneMemoryAlone) {
     const auto model = h.make();
     model->start();
     // A call application holds the microphone.
-    h.signals->staged.micCaptures = {MicCapture("us.zoom.Zoom", true)};
+    h.desk->staged.micCaptures = {MicCapture("us.zoom.Zoom", true)};
     EXPECT_TRUE(model->isOnCall());
     EXPECT_TRUE(model->driver()->engine().state.micOnSince.empty());
     // The chime asks the model.
     EXPECT_TRUE(h.sound->isOnCall());
-    h.signals->staged.micCaptures.clear();
+    h.desk->staged.micCaptures.clear();
     EXPECT_FALSE(h.sound->isOnCall());
 }

@@ -31,9 +31,6 @@
 #include "Brevora/Kit/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Support/Qt/PrivateBus.hpp"
-// The toolkit's keywords are not used below; the day's state has a field of one of those names.
-#undef signals
-#undef slots
 
 using namespace brevora;
 using namespace brevora::testing;

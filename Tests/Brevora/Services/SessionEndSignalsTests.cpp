@@ -6,7 +6,6 @@
 #include "AppModelHarness.hpp"
 #include "Support/Qt/PrivateBus.hpp"
 
-// After the core's headers: the toolkit's `signals` keyword would rewrite their names.
 #include "Brevora/Model/AppModelSignals.hpp"
 #include "Brevora/Services/SessionEndSignals.hpp"
 

@@ -12,15 +12,12 @@
 #include "Support/GoldenFile.hpp"
 #include "Support/LogLines.hpp"
 
-// After the core's headers: the toolkit's keywords would rewrite their names.
 #include <QCoreApplication>
 
 #include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
 #include "Brevora/Kit/AppWindow.hpp"
 #include "Brevora/Window/MainWindowController.hpp"
-#undef signals
-#undef slots
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -418,16 +415,16 @@ TEST(AppDelegate, TheDeveloperExportIsWrittenWhereChosenAndAFailureIsLogged) {
 
 TEST(AppDelegate, TheSilentMomentSamplesTheDeskWithoutTheMicrophone) {
     DelegateHarness d;
-    d.h.signals->staged = MacSignals{.idleSeconds = 700, .screenLocked = true, .onConsole = true,
+    d.h.desk->staged = MacSignals{.idleSeconds = 700, .screenLocked = true, .onConsole = true,
                                      .modalWindow = false, .micCaptures = {MicCapture{}}};
     const auto delegate = d.launched();
-    const auto reads = d.h.signals->reads;
+    const auto reads = d.h.desk->reads;
     const auto moment = delegate->silentMoment();
     ASSERT_TRUE(moment);
-    EXPECT_EQ(moment->signals.idleSeconds, 700);
-    EXPECT_TRUE(moment->signals.screenLocked);
-    EXPECT_TRUE(moment->signals.micCaptures.empty());
-    EXPECT_EQ(d.h.signals->reads, reads + 1);
+    EXPECT_EQ(moment->desk.idleSeconds, 700);
+    EXPECT_TRUE(moment->desk.screenLocked);
+    EXPECT_TRUE(moment->desk.micCaptures.empty());
+    EXPECT_EQ(d.h.desk->reads, reads + 1);
     EXPECT_EQ(moment->holds, (UpdateHolds{.exerciseOnScreen = false, .onboarding = true}));
     EXPECT_FALSE(moment->windowOpen);
 
@@ -501,9 +498,9 @@ TEST(AppDelegate, TheUpdateControllerIsWiredToTheModelAndTheMenus) {
 
     // A downloaded update with the developer away: sleep starts no half-minute try, a lock does.
     int installs = 0;
-    d.h.signals->staged.idleSeconds = 5;
+    d.h.desk->staged.idleSeconds = 5;
     updater->delegate.lock()->willInstallOnQuit(InstallNow{[&installs] { ++installs; }});
-    d.h.signals->staged.screenLocked = true;
+    d.h.desk->staged.screenLocked = true;
     d.h.systemEvents->away(SystemEvents::Away::asleep);
     d.advance(31);
     EXPECT_EQ(installs, 0);

@@ -50,10 +50,10 @@ private:
 };
 
 MacSignals desk(double idle, bool locked = false) {
-    MacSignals signals;
-    signals.idleSeconds = idle;
-    signals.screenLocked = locked;
-    return signals;
+    MacSignals desk;
+    desk.idleSeconds = idle;
+    desk.screenLocked = locked;
+    return desk;
 }
 
 const std::string key = Base64::encode(std::string(32, '\x11'));
@@ -91,8 +91,8 @@ struct ControllerHarness {
         ASSERT_TRUE(updater->delegate.lock());
         EXPECT_TRUE(updater->delegate.lock()->willInstallOnQuit(InstallNow{[this] { ++installs; }}));
     }
-    void away() { moment->signals = desk(0, true); }
-    void back() { moment->signals = desk(0); }
+    void away() { moment->desk = desk(0, true); }
+    void back() { moment->desk = desk(0); }
 };
 
 } // namespace

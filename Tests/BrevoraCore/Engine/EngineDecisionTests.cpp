@@ -58,9 +58,9 @@ struct DecideRun {
         settings.user.pace = Pace(Pace::Count::fixed(fixedTarget), minutesBetween);
         engine.refresh(at(8), settings);
     }
-    Engine::Decision decide(const PromptRecord& record, const MacSignals& signals = {}) {
+    Engine::Decision decide(const PromptRecord& record, const MacSignals& desk = {}) {
         return engine.decide(record, record.inHours(), LogicalDay::minutesAfterStart(record.t(), settings.calendar),
-                             signals, settings, record.t());
+                             desk, settings, record.t());
     }
     Case reason(const PromptRecord& record) { return decide(record).reason.kind; }
     // Engine slots of today with the status, as if shown and ended earlier.
@@ -87,19 +87,19 @@ struct DecideRun {
 TEST(EngineDecision, OnScreenComesFirstAndLeavesTheMicrophoneAlone) {
     DecideRun run;
     run.engine.lifting = 2;
-    MacSignals signals;
-    signals.micCaptures = {{"us.zoom.xos", true}};
-    EXPECT_EQ(run.decide(opening(0.9, at(10)), signals).reason, Case::onScreen);
+    MacSignals desk;
+    desk.micCaptures = {{"us.zoom.xos", true}};
+    EXPECT_EQ(run.decide(opening(0.9, at(10)), desk).reason, Case::onScreen);
     EXPECT_TRUE(run.engine.state.micOnSince.empty());
 }
 
 TEST(EngineDecision, TheOnboardingShowsTheFirstRunWithoutAnyHold) {
     DecideRun run;
     run.settings.onboardingListening = true;
-    MacSignals signals;
-    signals.screenLocked = true;
+    MacSignals desk;
+    desk.screenLocked = true;
     const Date sunday = clock(LogicalDay(2026, 5, 10), 2);
-    const auto decision = run.decide(opening(0.1, sunday), signals);
+    const auto decision = run.decide(opening(0.1, sunday), desk);
     EXPECT_EQ(decision.reason, Case::firstRun);
     ASSERT_EQ(decision.effects.size(), 1u);
     EXPECT_EQ(decision.effects[0].kind, Engine::Effect::Kind::presentFirstRun);

@@ -84,7 +84,7 @@ public:
                                   features);
             // Taken before the event, as the decision sees it: the event adds nothing the bar reads.
             const auto bar = showBar_ ? engine_.barFraction(settings_, at) : std::nullopt;
-            effects = describe(engine_.handle(event, signals(call.value("signals", json::object())), settings_, at));
+            effects = describe(engine_.handle(event, desk(call.value("signals", json::object())), settings_, at));
             record = logged();
             if (showBar_ && engine_.recordedPrompt()) record += ", " + describeBar(bar);
         } else {
@@ -178,7 +178,7 @@ private:
         return header.value("state", json::object()).get<EngineState>();
     }
 
-    static MacSignals signals(const json& value) {
+    static MacSignals desk(const json& value) {
         MacSignals result;
         result.idleSeconds = value.value("idle", 0.0);
         result.screenLocked = value.value("locked", false);

@@ -11,34 +11,34 @@ namespace {
 
 struct HoldCase {
     const char* name;
-    MacSignals signals;
+    MacSignals desk;
     bool paused;
     std::optional<HoldKind> expected;
 };
 
 MacSignals locked() {
-    MacSignals signals;
-    signals.screenLocked = true;
-    return signals;
+    MacSignals desk;
+    desk.screenLocked = true;
+    return desk;
 }
 
 MacSignals idle(double seconds) {
-    MacSignals signals;
-    signals.idleSeconds = seconds;
-    return signals;
+    MacSignals desk;
+    desk.idleSeconds = seconds;
+    return desk;
 }
 
 MacSignals modalAndAway() {
-    MacSignals signals = locked();
-    signals.modalWindow = true;
-    signals.idleSeconds = 600;
-    return signals;
+    MacSignals desk = locked();
+    desk.modalWindow = true;
+    desk.idleSeconds = 600;
+    return desk;
 }
 
 MacSignals offConsole() {
-    MacSignals signals;
-    signals.onConsole = false;
-    return signals;
+    MacSignals desk;
+    desk.onConsole = false;
+    return desk;
 }
 
 } // namespace
@@ -58,7 +58,7 @@ TEST(Holds, TheFirstThatAppliesInOrder) {
         auto settings = engineSettings();
         if (c.paused) settings.user.pausedUntil = at + 60;
         std::map<std::string, Date> mic;
-        EXPECT_EQ(Holds::hold(at, c.signals, settings, true, mic, false), c.expected);
+        EXPECT_EQ(Holds::hold(at, c.desk, settings, true, mic, false), c.expected);
     }
 }
 
@@ -75,13 +75,13 @@ TEST(Holds, TheScheduleFlagOrTheScheduleItself) {
 TEST(Holds, ADebugOverrideHoldsOnlyForAPauseAModalWindowOrALock) {
     auto settings = engineSettings();
     std::map<std::string, Date> mic;
-    MacSignals signals = idle(600);
-    signals.micCaptures = {{"us.zoom.xos", true}};
+    MacSignals desk = idle(600);
+    desk.micCaptures = {{"us.zoom.xos", true}};
     const Date night = clock(engineToday, 23);
-    EXPECT_EQ(Holds::hold(night, signals, settings, false, mic, true), std::nullopt);
+    EXPECT_EQ(Holds::hold(night, desk, settings, false, mic, true), std::nullopt);
     EXPECT_EQ(Holds::hold(night, locked(), settings, false, mic, true), HoldKind::locked);
     settings.user.pausedUntil = night + 1;
-    EXPECT_EQ(Holds::hold(night, signals, settings, false, mic, true), HoldKind::paused);
+    EXPECT_EQ(Holds::hold(night, desk, settings, false, mic, true), HoldKind::paused);
     EXPECT_TRUE(mic.contains("us.zoom.xos")) << "the microphone records are kept all the same";
 }
 

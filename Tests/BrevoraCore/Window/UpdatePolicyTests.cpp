@@ -14,12 +14,12 @@ const std::string key = keyOf(32);
 constexpr auto installed = InstallLocation::applications;
 
 MacSignals desk(double idle, bool locked = false, bool onConsole = true, bool modal = false) {
-    MacSignals signals;
-    signals.idleSeconds = idle;
-    signals.screenLocked = locked;
-    signals.onConsole = onConsole;
-    signals.modalWindow = modal;
-    return signals;
+    MacSignals desk;
+    desk.idleSeconds = idle;
+    desk.screenLocked = locked;
+    desk.onConsole = onConsole;
+    desk.modalWindow = modal;
+    return desk;
 }
 
 } // namespace
@@ -77,7 +77,7 @@ TEST(UpdateFeed, CopiesOnRemovableMediaHaveNoUpdates) {
 TEST(SilentUpdate, AwayWhenLockedOffConsoleOrStillForTenMinutes) {
     struct Case {
         const char* label;
-        MacSignals signals;
+        MacSignals desk;
         bool away;
     };
     const Case cases[] = {
@@ -88,7 +88,7 @@ TEST(SilentUpdate, AwayWhenLockedOffConsoleOrStillForTenMinutes) {
         // The microphone and a modal window say nothing about presence.
         {"modal window only", desk(0, false, true, true), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(SilentUpdate::isAway(c.signals), c.away) << c.label;
+    for (const auto& c : cases) EXPECT_EQ(SilentUpdate::isAway(c.desk), c.away) << c.label;
 }
 
 TEST(SilentUpdate, InstallsOnlyWhenEveryConditionHolds) {
@@ -96,7 +96,7 @@ TEST(SilentUpdate, InstallsOnlyWhenEveryConditionHolds) {
     struct Case {
         const char* label;
         bool automatic;
-        MacSignals signals;
+        MacSignals desk;
         UpdateHolds holds;
         bool windowOpen;
         bool installs;
@@ -111,7 +111,7 @@ TEST(SilentUpdate, InstallsOnlyWhenEveryConditionHolds) {
         {"the settings window open", true, away, {}, true, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SilentUpdate::installsNow(c.automatic, c.signals, c.holds, c.windowOpen), c.installs) << c.label;
+        EXPECT_EQ(SilentUpdate::installsNow(c.automatic, c.desk, c.holds, c.windowOpen), c.installs) << c.label;
 }
 
 TEST(SilentUpdate, ARelaunchFollowsItsInstallWithinTwoMinutes) {
