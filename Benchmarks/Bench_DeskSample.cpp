@@ -7,7 +7,7 @@
 
 #include "Brevora/Services/DeskBusCall.hpp"
 #include "Brevora/Services/DesktopMacSignalsReader.hpp"
-#include "Support/Qt/PrivateBus.hpp"
+#include "Tests/Support/Qt/PrivateBus.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "BrevoraCore/ClaudeHooksBlock.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 
 #include "BrevoraCore/CodexCommand.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/HookChangePreview.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -16,7 +16,7 @@
 #include "BrevoraCore/HookChannel.hpp"
 #include "BrevoraCore/HookReceiver.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using brevora::testing::TemporaryDirectory;

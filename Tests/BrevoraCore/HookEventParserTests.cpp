@@ -5,7 +5,7 @@
 
 #include "BrevoraCore/HookEventParser.hpp"
 #include "BrevoraCore/HookPayload.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

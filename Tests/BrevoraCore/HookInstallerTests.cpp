@@ -13,8 +13,8 @@
 #include "BrevoraCore/HookInstaller.hpp"
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "Support/InjectedReadFailure.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/InjectedReadFailure.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BrevoraCore/Catalogue/Catalogue.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora::testing {
 

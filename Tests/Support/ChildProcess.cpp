@@ -1,4 +1,4 @@
-#include "Support/ChildProcess.hpp"
+#include "Tests/Support/ChildProcess.hpp"
 
 #include <cerrno>
 #include <csignal>

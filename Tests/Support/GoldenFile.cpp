@@ -1,4 +1,4 @@
-#include "Support/GoldenFile.hpp"
+#include "Tests/Support/GoldenFile.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora::testing {
 

@@ -1,4 +1,4 @@
-#include "Support/InjectedReadFailure.hpp"
+#include "Tests/Support/InjectedReadFailure.hpp"
 
 #include <cerrno>
 

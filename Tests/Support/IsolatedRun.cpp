@@ -1,11 +1,11 @@
-#include "Support/IsolatedRun.hpp"
+#include "Tests/Support/IsolatedRun.hpp"
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora::testing {
 

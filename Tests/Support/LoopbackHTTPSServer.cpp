@@ -1,4 +1,4 @@
-#include "Support/LoopbackHTTPSServer.hpp"
+#include "Tests/Support/LoopbackHTTPSServer.hpp"
 
 #include <algorithm>
 #include <cctype>

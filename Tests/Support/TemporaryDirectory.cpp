@@ -1,4 +1,4 @@
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <cstdlib>
 #include <fstream>

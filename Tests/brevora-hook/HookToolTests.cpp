@@ -27,7 +27,7 @@
 #include "BrevoraCore/HookEvent.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
 #include "BrevoraCore/HookPayload.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

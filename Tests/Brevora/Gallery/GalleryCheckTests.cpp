@@ -11,8 +11,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "Support/IsolatedRun.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/IsolatedRun.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {

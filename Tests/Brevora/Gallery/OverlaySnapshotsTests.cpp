@@ -6,7 +6,7 @@
 #include "BrevoraCore/Session/Characters.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
-#include "Support/CatalogueTesting.hpp"
+#include "Tests/Support/CatalogueTesting.hpp"
 
 #include <QImage>
 #include <QPainter>

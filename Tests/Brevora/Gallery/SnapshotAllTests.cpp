@@ -12,8 +12,8 @@
 #include "Brevora/Gallery/SnapshotAll.hpp"
 #include "Brevora/Gallery/SnapshotIndexPage.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
-#include "Support/CatalogueTesting.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/CatalogueTesting.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {

@@ -1,7 +1,7 @@
 #include "Brevora/Kit/Appearance.hpp"
 #include "Brevora/Gallery/SnapshotMenuGroup.hpp"
 #include "Brevora/Gallery/SnapshotMenuText.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <QApplication>
 #include <QByteArray>

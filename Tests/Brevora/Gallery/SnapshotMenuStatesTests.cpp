@@ -1,6 +1,6 @@
 #include "Brevora/Gallery/SnapshotMenuText.hpp"
 #include "Brevora/Gallery/SnapshotStage.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <cstdlib>
 #include <ctime>

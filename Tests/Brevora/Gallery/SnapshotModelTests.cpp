@@ -8,7 +8,7 @@
 #include "Brevora/Model/AppModel.hpp"
 #include "Brevora/Gallery/SnapshotAll.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {

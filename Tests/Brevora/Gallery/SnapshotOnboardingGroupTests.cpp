@@ -1,6 +1,6 @@
 #include "Brevora/Gallery/SnapshotOnboardingSeams.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <QImage>
 #include <filesystem>

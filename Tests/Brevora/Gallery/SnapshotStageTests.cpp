@@ -8,7 +8,7 @@
 #include "Brevora/Gallery/SnapshotStage.hpp"
 #include "BrevoraCore/Engine/EngineState.hpp"
 #include "BrevoraCore/Support/Calendar.hpp"
-#include "Support/CatalogueTesting.hpp"
+#include "Tests/Support/CatalogueTesting.hpp"
 
 namespace brevora {
 namespace {

@@ -10,7 +10,7 @@
 #include "Brevora/Gallery/SnapshotStage.hpp"
 #include "Brevora/Overlay/Backdrop.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {

@@ -11,7 +11,7 @@
 #include "Brevora/Gallery/SnapshotWindowSeams.hpp"
 #include "Brevora/Gallery/WindowSnapshots.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <QApplication>
 #include <QImage>

@@ -11,7 +11,7 @@
 #include "Brevora/Gallery/WindowSnapshots.hpp"
 #include "BrevoraCore/Engine/EngineState.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Support/Qt/RenderedImage.hpp"
+#include "Tests/Support/Qt/RenderedImage.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "Brevora/MenuBar/MenuBarIcon.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
-#include "Support/Qt/RenderedImage.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/Qt/RenderedImage.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -1,5 +1,5 @@
 // Before any Qt header: the model has a field named `signals`, a word Qt defines away.
-#include "Brevora/Model/AppModelHarness.hpp"
+#include "Tests/Brevora/Model/AppModelHarness.hpp"
 
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Before any Qt header: the model has a field named `signals`, a word Qt defines away.
-#include "Brevora/Model/AppModelHarness.hpp"
+#include "Tests/Brevora/Model/AppModelHarness.hpp"
 
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -10,7 +10,7 @@
 #include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/StatusItemController.hpp"
 #include "BrevoraCore/Menu/PauseCallout.hpp"
-#include "Support/Qt/PrivateBus.hpp"
+#include "Tests/Support/Qt/PrivateBus.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -1,10 +1,10 @@
 #include "AppModelHarness.hpp"
-#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
 #include "BrevoraCore/CodexCommand.hpp"
 #include "BrevoraCore/Localization/Generated/AgentsStrings.hpp"
 #include "BrevoraCore/Localization/Generated/AppStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
-#include "Support/LogLines.hpp"
+#include "Tests/Support/LogLines.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppModelHarness.hpp"
-#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

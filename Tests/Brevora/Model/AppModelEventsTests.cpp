@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppModelHarness.hpp"
-#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
 #include "BrevoraCore/HookChannel.hpp"
 
 using namespace brevora;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "AppModelHarness.hpp"
-#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
 #include "BrevoraCore/Support/Log.hpp"
-#include "Support/GoldenFile.hpp"
+#include "Tests/Support/GoldenFile.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -19,7 +19,7 @@
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 

@@ -4,7 +4,7 @@
 
 #include "AppModelHarness.hpp"
 #include "BrevoraCore/Store/AutostartEntry.hpp"
-#include "Support/LogLines.hpp"
+#include "Tests/Support/LogLines.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AppModelHarness.hpp"
-#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
 #include "BrevoraCore/Localization/Generated/AgentsStrings.hpp"
 #include "BrevoraCore/Localization/Generated/AppStrings.hpp"
 #include "BrevoraCore/Menu/EngineDriverMenu.hpp"

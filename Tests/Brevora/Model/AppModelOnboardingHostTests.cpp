@@ -1,5 +1,5 @@
 #include "AppModelHarness.hpp"
-#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
 #include "BrevoraCore/Localization/Generated/AgentsStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 

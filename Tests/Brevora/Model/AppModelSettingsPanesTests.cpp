@@ -1,5 +1,5 @@
 #include "AppModelHarness.hpp"
-#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
 #include "BrevoraCore/Window/PaneCopy.hpp"
 
 #include <algorithm>

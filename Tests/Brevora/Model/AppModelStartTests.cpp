@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "AppModelHarness.hpp"
-#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
-#include "Support/LogLines.hpp"
+#include "Tests/Support/LogLines.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "AppModelHarness.hpp"
-#include "BrevoraCore/Engine/DriverHarness.hpp"
-#include "Support/LogLines.hpp"
+#include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/Support/LogLines.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -26,7 +26,7 @@
 #include "Brevora/Onboarding/HandOff/LandingStep.hpp"
 #include "Brevora/Onboarding/HandOff/WindowFlight.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
-#include "Support/Qt/RenderedImage.hpp"
+#include "Tests/Support/Qt/RenderedImage.hpp"
 
 using namespace brevora;
 

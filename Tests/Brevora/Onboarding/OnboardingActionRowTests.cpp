@@ -1,6 +1,6 @@
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
-#include "BrevoraCore/OnboardingFlow/SubstituteHost.hpp"
+#include "Tests/BrevoraCore/OnboardingFlow/SubstituteHost.hpp"
 
 #include <memory>
 

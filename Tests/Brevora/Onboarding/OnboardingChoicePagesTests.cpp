@@ -4,7 +4,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingYouPage.hpp"
 #include "OnboardingPageStage.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <QTest>
 #include <gtest/gtest.h>

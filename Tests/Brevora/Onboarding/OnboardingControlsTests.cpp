@@ -17,7 +17,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingTag.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHairline.hpp"
 #include "OnboardingStage.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {

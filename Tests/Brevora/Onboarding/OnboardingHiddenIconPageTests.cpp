@@ -5,7 +5,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingPageTitle.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingStepDiagram.hpp"
 #include "OnboardingPageStage.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <QGuiApplication>
 #include <QIcon>

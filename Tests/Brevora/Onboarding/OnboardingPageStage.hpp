@@ -3,7 +3,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingButton.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGridLines.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
-#include "BrevoraCore/OnboardingFlow/SubstituteHost.hpp"
+#include "Tests/BrevoraCore/OnboardingFlow/SubstituteHost.hpp"
 #include "OnboardingStage.hpp"
 
 #include <string>

@@ -7,7 +7,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingSwitch.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingTimeMenu.hpp"
 #include "OnboardingPageStage.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <QAction>
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Kit/Accessible.hpp"
 #include "Brevora/Kit/KitStyle.hpp"
-#include "Support/Qt/RenderedImage.hpp"
+#include "Tests/Support/Qt/RenderedImage.hpp"
 
 namespace brevora::onboardingtest {
 

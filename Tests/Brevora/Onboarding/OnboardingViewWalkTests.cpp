@@ -1,4 +1,4 @@
-#include "BrevoraCore/OnboardingFlow/GoldenWalkScript.hpp"
+#include "Tests/BrevoraCore/OnboardingFlow/GoldenWalkScript.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -13,7 +13,7 @@
 #include "Brevora/Onboarding/Pages/OnboardingChangeSheet.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageView.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {

@@ -1,9 +1,9 @@
 // Before any Qt header: the model has a field named `signals`, a word Qt defines away.
-#include "Brevora/Model/AppModelHarness.hpp"
+#include "Tests/Brevora/Model/AppModelHarness.hpp"
 #include "BrevoraCore/Onboarding/Callout.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/Store/AutostartEntry.hpp"
-#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
 
 #include <QAbstractButton>
@@ -30,7 +30,7 @@
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
 #include "Brevora/Kit/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
-#include "Support/Qt/PrivateBus.hpp"
+#include "Tests/Support/Qt/PrivateBus.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

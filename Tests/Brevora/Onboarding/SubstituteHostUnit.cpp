@@ -1,2 +1,2 @@
 // The onboarding model's substitute host, shared with the core's flow tests rather than copied.
-#include "BrevoraCore/OnboardingFlow/SubstituteHost.cpp"
+#include "Tests/BrevoraCore/OnboardingFlow/SubstituteHost.cpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
-#include "BrevoraCore/OnboardingFlow/SubstituteHost.hpp"
+#include "Tests/BrevoraCore/OnboardingFlow/SubstituteHost.hpp"
 
 #include "OnboardingStage.hpp"
 

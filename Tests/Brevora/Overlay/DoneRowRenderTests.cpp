@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RowFixture.hpp"
-#include "Support/Qt/RenderedImage.hpp"
+#include "Tests/Support/Qt/RenderedImage.hpp"
 
 namespace brevora::overlaytest {
 namespace {

@@ -13,7 +13,7 @@
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 #include "Brevora/Overlay/ExerciseAssets.hpp"
 #include "Brevora/Overlay/ExerciseFigure.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Support/Qt/RenderedImage.hpp"
+#include "Tests/Support/Qt/RenderedImage.hpp"
 #include "ViewFixture.hpp"
 
 namespace brevora::overlaytest {

@@ -9,7 +9,7 @@
 #include "Brevora/Kit/FocusRing.hpp"
 #include "Brevora/Overlay/OverlayPillMetrics.hpp"
 #include "Brevora/Kit/Theme.hpp"
-#include "Support/Qt/RenderedImage.hpp"
+#include "Tests/Support/Qt/RenderedImage.hpp"
 
 namespace brevora {
 namespace {

@@ -5,7 +5,7 @@
 #include "Brevora/Overlay/DonePill.hpp"
 #include "Brevora/Overlay/MoreButton.hpp"
 #include "RowFixture.hpp"
-#include "Support/Qt/RenderedImage.hpp"
+#include "Tests/Support/Qt/RenderedImage.hpp"
 
 namespace brevora::overlaytest {
 namespace {

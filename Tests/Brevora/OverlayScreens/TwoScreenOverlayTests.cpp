@@ -5,7 +5,7 @@
 
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "Brevora/Overlay/ExerciseView.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 #include "../Overlay/OverlayControllerFixture.hpp"
 
 // This program covers the overlay on a desktop of two screens, which the offscreen platform takes from a file:

@@ -5,7 +5,7 @@
 
 #include <xcb/xcb.h>
 
-#include "Support/ChildProcess.hpp"
+#include "Tests/Support/ChildProcess.hpp"
 #include "../Overlay/OverlayControllerFixture.hpp"
 
 // This program runs Qt on X11, on an X server of its own: Xvfb, started before the shared main starts the

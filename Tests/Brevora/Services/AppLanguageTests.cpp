@@ -7,9 +7,9 @@
 #include "BrevoraCore/Catalogue/CatalogueLoading.hpp"
 #include "BrevoraCore/Localization/Generated/InstallStrings.hpp"
 #include "BrevoraCore/Localization/Localization.hpp"
-#include "Support/CatalogueTesting.hpp"
-#include "Support/LogLines.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/CatalogueTesting.hpp"
+#include "Tests/Support/LogLines.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Brevora/Services/SystemClockEvents.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -5,7 +5,7 @@
 
 #include "Brevora/Services/DesktopMacSignalsReader.hpp"
 #include "QtMessageRecorder.hpp"
-#include "Support/Qt/PrivateBus.hpp"
+#include "Tests/Support/Qt/PrivateBus.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -9,8 +9,8 @@
 
 #include "Brevora/Services/HelperInstaller.hpp"
 #include "BrevoraCore/Store/SupportDirectory.hpp"
-#include "Support/LogLines.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/LogLines.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -4,7 +4,7 @@
 #include "Brevora/Services/AlsaCards.hpp"
 #include "Brevora/Services/MicDetector.hpp"
 #include "Brevora/Services/PulseRecordingStreams.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

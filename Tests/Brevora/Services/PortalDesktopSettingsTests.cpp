@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Brevora/Services/PortalDesktopSettings.hpp"
-#include "Support/Qt/PrivateBus.hpp"
+#include "Tests/Support/Qt/PrivateBus.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -3,8 +3,8 @@
 
 #include "BrevoraCore/Support/Log.hpp"
 #include "Brevora/Services/ScreenSaverInhibitor.hpp"
-#include "OverlayControllerFixture.hpp"
-#include "Support/Qt/PrivateBus.hpp"
+#include "Tests/Brevora/Overlay/OverlayControllerFixture.hpp"
+#include "Tests/Support/Qt/PrivateBus.hpp"
 
 using namespace brevora;
 using namespace brevora::overlaytest;

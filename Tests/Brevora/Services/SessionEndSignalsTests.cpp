@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "AppModelHarness.hpp"
-#include "Support/Qt/PrivateBus.hpp"
+#include "Tests/Brevora/Model/AppModelHarness.hpp"
+#include "Tests/Support/Qt/PrivateBus.hpp"
 
 #include "Brevora/Model/AppModelSignals.hpp"
 #include "Brevora/Services/SessionEndSignals.hpp"

@@ -3,7 +3,7 @@
 
 #include "Brevora/Services/DesktopSystemEvents.hpp"
 #include "QtMessageRecorder.hpp"
-#include "Support/Qt/PrivateBus.hpp"
+#include "Tests/Support/Qt/PrivateBus.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

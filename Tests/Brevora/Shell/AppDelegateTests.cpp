@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "AppModelHarness.hpp"
+#include "Tests/Brevora/Model/AppModelHarness.hpp"
 #include "Brevora/Shell/AppDelegate.hpp"
 #include "Brevora/Kit/MainMenuActions.hpp"
 #include "Brevora/Updates/UpdateController.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
-#include "BrevoraCore/Engine/DriverHarness.hpp"
-#include "Support/GoldenFile.hpp"
-#include "Support/LogLines.hpp"
+#include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/Support/GoldenFile.hpp"
+#include "Tests/Support/LogLines.hpp"
 
 #include <QCoreApplication>
 

@@ -18,9 +18,9 @@
 
 #include "BrevoraCore/Engine/Model/PromptRing.hpp"
 #include "BrevoraCore/Store/FileStore.hpp"
-#include "Support/IsolatedRun.hpp"
-#include "Support/Qt/PrivateBus.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/IsolatedRun.hpp"
+#include "Tests/Support/Qt/PrivateBus.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {

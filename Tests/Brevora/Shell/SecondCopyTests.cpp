@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Support/IsolatedRun.hpp"
-#include "Support/Qt/PrivateBus.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/IsolatedRun.hpp"
+#include "Tests/Support/Qt/PrivateBus.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <QTest>
 

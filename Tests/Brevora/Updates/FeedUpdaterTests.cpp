@@ -15,10 +15,10 @@
 #include "Brevora/Updates/UpdateStaging.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Support/Base64.hpp"
-#include "Support/ChildProcess.hpp"
-#include "Support/LogLines.hpp"
-#include "Support/LoopbackHTTPSServer.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/ChildProcess.hpp"
+#include "Tests/Support/LogLines.hpp"
+#include "Tests/Support/LoopbackHTTPSServer.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

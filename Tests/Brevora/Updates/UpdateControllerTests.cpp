@@ -4,7 +4,7 @@
 #include "Brevora/Updates/UpdateController.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Support/Base64.hpp"
-#include "Support/LogLines.hpp"
+#include "Tests/Support/LogLines.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

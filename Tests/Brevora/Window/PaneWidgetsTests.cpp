@@ -15,8 +15,8 @@
 #include "Brevora/Window/FlowLayout.hpp"
 #include "Brevora/Window/TagView.hpp"
 #include "Brevora/Kit/WindowLook.hpp"
-#include "Support/Qt/RenderedImage.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/Qt/RenderedImage.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -1,4 +1,4 @@
-#include "Brevora/Model/AppModelHarness.hpp"
+#include "Tests/Brevora/Model/AppModelHarness.hpp"
 #include "Brevora/Shell/AppDelegate.hpp"
 #include "Brevora/Kit/MainMenuActions.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Brevora/Model/AppModelHarness.hpp"
+#include "Tests/Brevora/Model/AppModelHarness.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +15,7 @@
 
 #include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Kit/AppWindow.hpp"
-#include "Support/Qt/RenderedImage.hpp"
+#include "Tests/Support/Qt/RenderedImage.hpp"
 
 namespace brevora::testing {
 

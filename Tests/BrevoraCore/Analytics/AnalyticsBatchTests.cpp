@@ -10,7 +10,7 @@
 #include "BrevoraCore/Analytics/AnalyticsBatch.hpp"
 #include "BrevoraCore/Store/FileLayout.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -6,7 +6,7 @@
 #include "BrevoraCore/Store/FileLayout.hpp"
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <chrono>
 #include <deque>

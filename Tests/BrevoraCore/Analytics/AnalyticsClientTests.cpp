@@ -1,6 +1,6 @@
 #include "AnalyticsClientSupport.hpp"
 #include "BrevoraCore/Analytics/AnalyticsBatch.hpp"
-#include "Support/InjectedReadFailure.hpp"
+#include "Tests/Support/InjectedReadFailure.hpp"
 
 #include <cerrno>
 #include <filesystem>

@@ -6,7 +6,7 @@
 
 #include "BrevoraCore/Analytics/AnalyticsContext.hpp"
 #include "BrevoraCore/Support/WholeFile.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 

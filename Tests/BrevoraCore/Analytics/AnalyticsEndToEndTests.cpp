@@ -1,7 +1,7 @@
 #include "AnalyticsClientSupport.hpp"
 #include "BrevoraCore/Analytics/AnalyticsBatch.hpp"
 #include "BrevoraCore/Analytics/CurlAnalyticsTransport.hpp"
-#include "Support/LoopbackHTTPSServer.hpp"
+#include "Tests/Support/LoopbackHTTPSServer.hpp"
 
 #include <chrono>
 #include <gtest/gtest.h>

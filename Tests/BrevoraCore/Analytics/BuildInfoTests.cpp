@@ -3,7 +3,7 @@
 #include "BrevoraCore/Analytics/AnalyticsConfig.hpp"
 #include "BrevoraCore/Analytics/AnalyticsContext.hpp"
 #include "BrevoraCore/Analytics/BuildInfo.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -7,8 +7,8 @@
 
 #include "BrevoraCore/Analytics/AnalyticsBatch.hpp"
 #include "BrevoraCore/Analytics/CurlAnalyticsTransport.hpp"
-#include "Support/LoopbackHTTPSServer.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/LoopbackHTTPSServer.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

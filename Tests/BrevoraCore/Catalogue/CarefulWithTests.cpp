@@ -2,7 +2,7 @@
 
 #include "BrevoraCore/Catalogue/CarefulWithSummary.hpp"
 #include "BrevoraCore/Catalogue/HiddenMoveRow.hpp"
-#include "Support/CatalogueTesting.hpp"
+#include "Tests/Support/CatalogueTesting.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Catalogue/CueRenderer.hpp"
-#include "Support/CatalogueTesting.hpp"
+#include "Tests/Support/CatalogueTesting.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Support/CatalogueTesting.hpp"
+#include "Tests/Support/CatalogueTesting.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -9,7 +9,7 @@
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 #include "FigureLayout.hpp"
 #include "ShippedCatalogue.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 #include "XMLElement.hpp"
 
 namespace brevora {

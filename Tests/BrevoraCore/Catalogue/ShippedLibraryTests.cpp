@@ -6,7 +6,7 @@
 #include "BrevoraCore/Catalogue/Catalogue.hpp"
 #include "BrevoraCore/Catalogue/DoseModel.hpp"
 #include "ShippedCatalogue.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {

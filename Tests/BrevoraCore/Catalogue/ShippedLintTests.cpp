@@ -4,7 +4,7 @@
 
 #include "LibraryLint.hpp"
 #include "ShippedCatalogue.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {

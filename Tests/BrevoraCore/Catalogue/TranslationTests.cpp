@@ -3,8 +3,8 @@
 #include "BrevoraCore/Catalogue/CatalogueLoading.hpp"
 #include "BrevoraCore/Catalogue/CatalogueTranslation.hpp"
 #include "BrevoraCore/Support/Log.hpp"
-#include "Support/CatalogueTesting.hpp"
-#include "Support/LogLines.hpp"
+#include "Tests/Support/CatalogueTesting.hpp"
+#include "Tests/Support/LogLines.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -4,7 +4,7 @@
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Engine/EngineDriver.hpp"
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
-#include "BrevoraCore/Picker/PickerFixture.hpp"
+#include "Tests/BrevoraCore/Picker/PickerFixture.hpp"
 #include "BrevoraCore/Picker/RandomSource.hpp"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "DriverHarness.hpp"
 #include "DriverScenario.hpp"
-#include "Support/GoldenFile.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/GoldenFile.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 #include "BrevoraCore/Picker/ExercisePicker.hpp"
 #include "BrevoraCore/Picker/RandomSource.hpp"
-#include "BrevoraCore/Picker/PickerFixture.hpp"
+#include "Tests/BrevoraCore/Picker/PickerFixture.hpp"
 
 namespace brevora::testing {
 

@@ -13,8 +13,8 @@
 #include "BrevoraCore/Engine/Engine.hpp"
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 #include "BrevoraCore/Picker/RandomSource.hpp"
-#include "BrevoraCore/Picker/PickerFixture.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/BrevoraCore/Picker/PickerFixture.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora::testing {
 

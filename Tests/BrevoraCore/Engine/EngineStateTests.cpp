@@ -2,7 +2,7 @@
 
 #include "BrevoraCore/Store/FileLayout.hpp"
 #include "EngineFixture.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EngineScenario.hpp"
-#include "Support/GoldenFile.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/GoldenFile.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora::testing;
 

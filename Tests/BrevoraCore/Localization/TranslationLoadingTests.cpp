@@ -1,7 +1,7 @@
 #include "BrevoraCore/Localization/Localization.hpp"
 #include "BrevoraCore/Localization/StringTables.hpp"
 #include "BrevoraCore/Localization/TranslationFiles.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
 #include "BrevoraCore/Menu/EngineDriverMenu.hpp"
 
 #include <gtest/gtest.h>

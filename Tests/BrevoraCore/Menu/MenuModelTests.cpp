@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "BrevoraCore/Engine/StandInPicker.hpp"
+#include "Tests/BrevoraCore/Engine/StandInPicker.hpp"
 #include "BrevoraCore/Engine/Engine.hpp"
 #include "BrevoraCore/Localization/Localization.hpp"
 #include "BrevoraCore/Menu/MenuModel.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GoldenWalkScript.hpp"
-#include "Support/GoldenFile.hpp"
+#include "Tests/Support/GoldenFile.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "BrevoraCore/Picker/PickerCall.hpp"
-#include "BrevoraCore/Picker/PickerFixture.hpp"
+#include "Tests/BrevoraCore/Picker/PickerFixture.hpp"
 
 namespace brevora::testing {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BrevoraCore/Picker/PickerCall.hpp"
-#include "BrevoraCore/Picker/PickerFixture.hpp"
-#include "Support/ScriptedRandomSource.hpp"
+#include "Tests/BrevoraCore/Picker/PickerFixture.hpp"
+#include "Tests/Support/ScriptedRandomSource.hpp"
 
 #include <cstdint>
 #include <stdexcept>

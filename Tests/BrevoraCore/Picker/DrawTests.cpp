@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Picker/Draw.hpp"
-#include "Support/ScriptedRandomSource.hpp"
+#include "Tests/Support/ScriptedRandomSource.hpp"
 
 using namespace brevora;
 

@@ -2,7 +2,7 @@
 
 #include "BrevoraCore/History/History.hpp"
 #include "BrevoraCore/Picker/ExercisePicker.hpp"
-#include "BrevoraCore/Picker/PickerFixture.hpp"
+#include "Tests/BrevoraCore/Picker/PickerFixture.hpp"
 #include "BrevoraCore/Settings/EngineSettings.hpp"
 
 namespace brevora::testing {

@@ -5,7 +5,7 @@
 
 #include "BrevoraCore/Picker/RandomSource.hpp"
 #include "EntryPointsFixture.hpp"
-#include "Support/GoldenFile.hpp"
+#include "Tests/Support/GoldenFile.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BrevoraCore/Picker/PickerCall.hpp"
-#include "BrevoraCore/Picker/PickerFixture.hpp"
+#include "Tests/BrevoraCore/Picker/PickerFixture.hpp"
 
 namespace brevora::testing {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BrevoraCore/Picker/ExercisePicker.hpp"
-#include "Support/CatalogueTesting.hpp"
+#include "Tests/Support/CatalogueTesting.hpp"
 
 namespace brevora::testing {
 

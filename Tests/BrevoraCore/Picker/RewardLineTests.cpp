@@ -3,7 +3,7 @@
 #include "BrevoraCore/History/History.hpp"
 #include "BrevoraCore/Picker/RewardLine.hpp"
 #include "BrevoraCore/Picker/StepUp.hpp"
-#include "Support/CatalogueTesting.hpp"
+#include "Tests/Support/CatalogueTesting.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

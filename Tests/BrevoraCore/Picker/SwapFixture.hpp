@@ -5,7 +5,7 @@
 
 #include "BrevoraCore/History/History.hpp"
 #include "BrevoraCore/Picker/PickerCall.hpp"
-#include "BrevoraCore/Picker/PickerFixture.hpp"
+#include "Tests/BrevoraCore/Picker/PickerFixture.hpp"
 #include "BrevoraCore/Settings/EngineSettings.hpp"
 
 namespace brevora::testing {

@@ -13,7 +13,7 @@
 #include "BrevoraCore/Session/Sounds.hpp"
 #include "BrevoraCore/Session/Synth.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora {
 namespace {

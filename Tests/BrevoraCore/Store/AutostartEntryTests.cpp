@@ -6,7 +6,7 @@
 
 #include "BrevoraCore/Store/AutostartEntry.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

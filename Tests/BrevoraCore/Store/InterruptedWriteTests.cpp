@@ -13,8 +13,8 @@
 
 #include "BrevoraCore/Engine/EngineState.hpp"
 #include "BrevoraCore/Store/FileLayout.hpp"
-#include "Support/StoreTestSupport.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/StoreTestSupport.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

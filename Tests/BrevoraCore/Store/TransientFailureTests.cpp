@@ -11,9 +11,9 @@
 #include "BrevoraCore/Store/JSONFileStore.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "Support/InjectedReadFailure.hpp"
-#include "Support/StoreTestSupport.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/InjectedReadFailure.hpp"
+#include "Tests/Support/StoreTestSupport.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -11,7 +11,7 @@
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/Error.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using brevora::testing::TemporaryDirectory;

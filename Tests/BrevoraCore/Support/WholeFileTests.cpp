@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 
 #include "BrevoraCore/Support/WholeFile.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

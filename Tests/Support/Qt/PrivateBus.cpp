@@ -1,4 +1,4 @@
-#include "Support/Qt/PrivateBus.hpp"
+#include "Tests/Support/Qt/PrivateBus.hpp"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "Support/ChildProcess.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/ChildProcess.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 namespace brevora::testing {
 

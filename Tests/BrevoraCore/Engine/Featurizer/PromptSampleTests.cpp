@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
-#include "Support/TemporaryDirectory.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
