@@ -1,13 +1,11 @@
 // The whole snapshot gallery drawn by the built program, pinned to two cores as a small CI machine would run
 // it. Prints the total and each group's time as its progress line arrives, and beside them a floor measured in
-// the same run: encoding a PNG of every pixel size the gallery's manifest lists, from one plain gradient, plus
-// the settle waits the gallery's window groups declare. Goal: the gallery within 60 s, about twice the floor.
+// the same run: encoding a PNG of every pixel size the gallery's manifest lists (a side of at least N pixels at N),
+// from one plain gradient, plus the settle waits the gallery's window groups declare. Goal: the gallery within 60 s, about twice the floor.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,8 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+
+#include "Tests/Support/GalleryManifest.hpp"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -41,21 +41,24 @@ struct PixelSize {
     int height;
 };
 
-// The PNGs of the manifest, by pixel size ("index.html" has none).
-std::vector<PixelSize> manifestSizes(const fs::path& manifest) {
+// The pictures of the manifest whose size it fixes, each at its least; a picture with a side the content decides
+// has no size to encode at and is counted apart.
+struct ManifestSizes {
     std::vector<PixelSize> sizes;
-    std::ifstream in(manifest);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string name, width, height;
-        std::getline(fields, name, '\t');
-        std::getline(fields, width, '\t');
-        std::getline(fields, height, '\t');
-        if (width == "*") continue;
-        sizes.push_back({std::stoi(width), std::stoi(height)});
+    int open = 0;
+};
+
+ManifestSizes manifestSizes(const fs::path& manifest) {
+    ManifestSizes found;
+    for (const auto& file : brevora::testing::readGalleryManifest(manifest)) {
+        if (!file.name.ends_with(".png")) continue;
+        if (!file.width || !file.height) {
+            ++found.open;
+            continue;
+        }
+        found.sizes.push_back({file.width->pixels, file.height->pixels});
     }
-    return sizes;
+    return found;
 }
 
 // Encodes one PNG of each size from a plain gradient; the least any gallery of these pictures costs.
@@ -82,6 +85,14 @@ double floorSeconds(const std::vector<PixelSize>& sizes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ManifestSizes manifest;
+    try {
+        manifest = manifestSizes(fs::path(BREVORA_SOURCE_DIR) / "Tests/Fixtures/Gallery/files.tsv");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+
     // Two cores for the program and the floor alike; the child inherits the mask.
     cpu_set_t cores;
     CPU_ZERO(&cores);
@@ -143,11 +154,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const auto sizes = manifestSizes(fs::path(BREVORA_SOURCE_DIR) / "Tests/Fixtures/Gallery/files.tsv");
-    const double floor = floorSeconds(sizes) + declaredSettleSeconds;
+    const double floor = floorSeconds(manifest.sizes) + declaredSettleSeconds;
     std::printf("gallery      %6.1f s on two cores (goal: at most 60 s)\n", total);
-    std::printf("floor        %6.1f s (%zu gradient PNGs, %.1f s of settle waits)\n", floor, sizes.size(),
-                declaredSettleSeconds);
+    std::printf("floor        %6.1f s (%zu gradient PNGs, %d sized by their content left out, %.1f s of settle waits)\n",
+                floor, manifest.sizes.size(), manifest.open, declaredSettleSeconds);
     std::printf("ratio        %6.2f (goal: about 2)\n", total / floor);
     fs::remove_all(root);
     return 0;

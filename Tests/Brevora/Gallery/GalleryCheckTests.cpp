@@ -11,6 +11,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "Tests/Support/GalleryManifest.hpp"
 #include "Tests/Support/IsolatedRun.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 
@@ -33,37 +34,10 @@ Finished runProgram(const fs::path& root, std::vector<std::string> variables) {
     return testing::runIsolated(testing::buildPath("bin/brevora"), std::move(variables), root, root);
 }
 
-struct Expected {
-    // Absent: the content decides.
-    std::optional<int> width;
-    std::optional<int> height;
-    bool atLeast = false;
-};
-
-std::map<std::string, Expected> manifest() {
-    std::map<std::string, Expected> files;
-    std::istringstream lines(testing::readFile(testing::fixturePath("Gallery/files.tsv")));
-    std::string line;
-    const auto number = [](const std::string& text, Expected& expected) -> std::optional<int> {
-        if (text == "*") return std::nullopt;
-        if (text.starts_with(">=")) {
-            expected.atLeast = true;
-            return std::stoi(text.substr(2));
-        }
-        return std::stoi(text);
-    };
-    while (std::getline(lines, line)) {
-        if (line.empty()) continue;
-        std::istringstream fields(line);
-        std::string name, width, height;
-        std::getline(fields, name, '\t');
-        std::getline(fields, width, '\t');
-        std::getline(fields, height, '\t');
-        Expected expected;
-        expected.width = number(width, expected);
-        expected.height = number(height, expected);
-        files.emplace(name, expected);
-    }
+std::map<std::string, testing::GalleryFile> manifest() {
+    std::map<std::string, testing::GalleryFile> files;
+    for (auto& file : testing::readGalleryManifest(testing::fixturePath("Gallery/files.tsv")))
+        files.emplace(file.name, std::move(file));
     return files;
 }
 
@@ -144,8 +118,8 @@ void Gallery::HoldsExactlyTheManifestsFilesEachDecodingAtItsSize() {
         if (!name.ends_with(".png") || !present.contains(name)) continue;
         const QImage image(QString::fromStdString((output() / name).string()));
         ASSERT_FALSE(image.isNull()) << name;
-        const auto fits = [&](int actual, std::optional<int> wanted) {
-            return !wanted || (size.atLeast ? actual >= *wanted : actual == *wanted);
+        const auto fits = [](int actual, const std::optional<testing::GalleryFile::Side>& wanted) {
+            return !wanted || wanted->fits(actual);
         };
         EXPECT_TRUE(fits(image.width(), size.width) && fits(image.height(), size.height))
             << name << " is " << image.width() << " x " << image.height();
@@ -202,6 +176,30 @@ TEST_F(Gallery, DrawsEveryFileOfTheManifestAndLeavesNothingBehind) {
         SCOPED_TRACE("WritesTheMenusAsCheckedIn");
         WritesTheMenusAsCheckedIn();
     }
+}
+
+TEST(GalleryManifest, ReadsEverySizeFormAndNamesTheLineOfOneItCannot) {
+    TemporaryDirectory root;
+    testing::writeFile(root / "files.tsv", "index.html\t*\t*\n\npanel.png\t360\t>=148\nmenu.png\t2188\t*\n");
+    const auto files = testing::readGalleryManifest(root / "files.tsv");
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_FALSE(files[0].width || files[0].height);
+    ASSERT_TRUE(files[1].width && files[1].height);
+    EXPECT_TRUE(files[1].width->fits(360) && !files[1].width->fits(361));
+    EXPECT_TRUE(files[1].height->fits(148) && files[1].height->fits(400) && !files[1].height->fits(147));
+    EXPECT_TRUE(files[2].width && !files[2].height);
+
+    for (const std::string bad : {"12px", ">=", "", "-4", ">=>=3", "0", "99999999999"}) {
+        testing::writeFile(root / "bad.tsv", "index.html\t*\t*\nx.png\t10\t" + bad + "\n");
+        try {
+            testing::readGalleryManifest(root / "bad.tsv");
+            ADD_FAILURE() << "read \"" << bad << "\"";
+        } catch (const std::runtime_error& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with("bad.tsv line 2: ")) << error.what();
+        }
+    }
+    testing::writeFile(root / "short.tsv", "x.png\t10\n");
+    EXPECT_THROW(testing::readGalleryManifest(root / "short.tsv"), std::runtime_error);
 }
 
 TEST(GalleryFolder, ThatCannotBeAFolderEndsWithOneLine) {
