@@ -24,6 +24,7 @@
 #include "BrevoraCore/Engine/SystemRandomSource.hpp"
 #include "BrevoraCore/HookChannel.hpp"
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
+#include "RunOnce.hpp"
 
 namespace {
 
@@ -138,6 +139,11 @@ void ModelEvent(benchmark::State& state) {
 
 // 0: the main thread's part, with the ledger handed to its store, whose own thread writes the file; 1: until the
 // file is written, which an atomic write synced to the disk dominates.
-BENCHMARK(ModelEvent)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(ModelEvent)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(brevora::bench::minTime(2));
 
 BENCHMARK_MAIN();

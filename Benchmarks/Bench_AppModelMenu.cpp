@@ -21,6 +21,7 @@
 #include "Brevora/Services/SoundPlayer.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
+#include "RunOnce.hpp"
 
 namespace {
 
@@ -119,6 +120,9 @@ void MenuOpening(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(MenuOpening)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(MenuOpening)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(brevora::bench::minTime(2));
 
 BENCHMARK_MAIN();

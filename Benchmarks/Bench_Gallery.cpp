@@ -21,6 +21,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "RunOnce.hpp"
 #include "Tests/Support/GalleryManifest.hpp"
 
 namespace fs = std::filesystem;
@@ -82,6 +83,19 @@ double floorSeconds(const std::vector<PixelSize>& sizes) {
     return since(start);
 }
 
+// The floor: the encodes on a Qt application of the benchmark's own, and the declared settle waits.
+double floorWithSettleWaits(int argc, char** argv, const ManifestSizes& manifest) {
+    QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    return floorSeconds(manifest.sizes) + declaredSettleSeconds;
+}
+
+void printFloor(double floor, const ManifestSizes& manifest) {
+    std::printf("floor        %6.1f s (%zu gradient PNGs, %d sized by their content left out, %.1f s of settle waits)\n",
+                floor, manifest.sizes.size(), manifest.open, declaredSettleSeconds);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +105,12 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
+    }
+    // Run once in the tests, the floor alone: the gallery check in the same tests draws the whole gallery with the
+    // same program, and a second drawing would double the longest test.
+    if (brevora::bench::once()) {
+        printFloor(floorWithSettleWaits(argc, argv, manifest), manifest);
+        return 0;
     }
 
     // Two cores for the program and the floor alike; the child inherits the mask.
@@ -151,13 +171,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    const double floor = floorSeconds(manifest.sizes) + declaredSettleSeconds;
+    const double floor = floorWithSettleWaits(argc, argv, manifest);
     std::printf("gallery      %6.1f s on two cores (goal: at most 60 s)\n", total);
-    std::printf("floor        %6.1f s (%zu gradient PNGs, %d sized by their content left out, %.1f s of settle waits)\n",
-                floor, manifest.sizes.size(), manifest.open, declaredSettleSeconds);
+    printFloor(floor, manifest);
     std::printf("ratio        %6.2f (goal: about 2)\n", total / floor);
     fs::remove_all(root);
     return 0;

@@ -28,12 +28,13 @@
 #include "BrevoraCore/HookChannel.hpp"
 #include "BrevoraCore/HookPayload.hpp"
 #include "BrevoraCore/HookReceiver.hpp"
+#include "RunOnce.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int rounds = 300;
+const int rounds = brevora::bench::rounds(300);
 
 // Wall time of one run, from start to exit, with `input` on standard input.
 double runOnce(const std::string& program, std::vector<std::string> arguments, const std::vector<std::string>& environment,
@@ -191,7 +192,7 @@ int main() {
     int result = 0;
     for (const auto& load : loads) {
         std::vector<double> toolTimes, floorTimes;
-        for (int i = 0; i < 20; ++i) { // warm the page cache
+        for (int i = 0; i < brevora::bench::rounds(20); ++i) { // warm the page cache
             runOnce(tool, {"claude"}, environment, load.payload);
             runOnce(floor, {socket.string()}, environment, load.payload);
         }
@@ -210,12 +211,12 @@ int main() {
     {
         const std::string payload = tenMegabytePrompt();
         std::vector<double> toolTimes, floorTimes, parseTimes;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < brevora::bench::rounds(3); ++i) {
             runOnce(tool, {"claude"}, environment, payload);
             runOnce(floor, {socket.string()}, environment, payload);
         }
         drain();
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < brevora::bench::rounds(40); ++i) {
             toolTimes.push_back(runOnce(tool, {"claude"}, environment, payload));
             floorTimes.push_back(runOnce(floor, {socket.string()}, environment, payload));
             drain();
@@ -229,7 +230,7 @@ int main() {
                     "in process %8.1f us\n",
                     "10 MB prompt", median(toolTimes), median(floorTimes), ratio, median(parseTimes));
         std::printf("ratio 10MB %.2f\n", ratio);
-        if (ratio > 3.0) result = 1;
+        if (ratio > 3.0 && !brevora::bench::once()) result = 1;
     }
 
     // Hostile files where Cursor's own hook file goes, read when Cursor runs the entry written for Claude Code:
@@ -258,14 +259,14 @@ int main() {
         fs::remove(cursorFile);
         hostile.make(cursorFile);
         std::vector<double> toolTimes, floorTimes;
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < brevora::bench::rounds(50); ++i) {
             toolTimes.push_back(runOnce(tool, {"claude", "UserPromptSubmit"}, environment, cursorPrompt));
             floorTimes.push_back(runOnce(floor, {socket.string()}, environment, cursorPrompt));
             drain();
         }
         std::printf("%-28s brevora-hook %8.1f us   floor %8.1f us   (target < 100000 us)\n", hostile.name,
                     median(toolTimes), median(floorTimes));
-        if (median(toolTimes) >= 100'000) result = 1;
+        if (median(toolTimes) >= 100'000 && !brevora::bench::once()) result = 1;
     }
 
     drainUnderAFlood(home);

@@ -17,14 +17,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "RunOnce.hpp"
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
 // Long enough for the application to have loaded its library and opened its socket; a first argument sets it.
-std::chrono::seconds settle = 5s;
-constexpr auto window = 10s;
+std::chrono::seconds settle = brevora::bench::once() ? 1s : 5s;
+const std::chrono::seconds window = brevora::bench::once() ? 1s : 10s;
 
 // A field of a status file, in its own unit; 0 when missing.
 long statusField(const fs::path& status, const std::string& name) {

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Brevora/Install/AppMover.hpp"
+#include "RunOnce.hpp"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +84,6 @@ void ReplaceTree(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(CopyWithCp)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(InstallTree)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(ReplaceTree)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(CopyWithCp)->Unit(benchmark::kMillisecond)->MinTime(brevora::bench::minTime(2));
+BENCHMARK(InstallTree)->Unit(benchmark::kMillisecond)->MinTime(brevora::bench::minTime(2));
+BENCHMARK(ReplaceTree)->Unit(benchmark::kMillisecond)->MinTime(brevora::bench::minTime(2));

@@ -24,7 +24,9 @@ from desktop import wait_for  # noqa: E402
 
 SCREEN = [("screen", 0, 0, 1470, 956)]
 FRAME_MS = 17  # the application's frame clock: 1/60 s in whole milliseconds, rounded up
-SETTLE = 5
+# The tests run every benchmark once with BREVORA_BENCH_ONCE set (Benchmarks/RunOnce.hpp): short waits, no goal.
+ONCE = "BREVORA_BENCH_ONCE" in os.environ
+SETTLE = 1 if ONCE else 5
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -136,7 +138,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     bin_folder, fixtures = (os.path.abspath(path) for path in sys.argv[1:3])
-    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 5.0
+    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else (1.0 if ONCE else 5.0)
     with tempfile.TemporaryDirectory(prefix="brevora-bench-") as scratch:
         processes = desktop.Processes(scratch)
         try:

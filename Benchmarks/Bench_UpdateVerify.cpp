@@ -23,6 +23,7 @@
 #include <sodium.h>
 
 #include "Brevora/Updates/UpdateStaging.hpp"
+#include "RunOnce.hpp"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -32,8 +33,8 @@ extern char** environ;
 namespace {
 
 constexpr std::size_t megabyte = 1 << 20;
-constexpr int warmRounds = 3;
-constexpr int rounds = 21;
+const int warmRounds = brevora::bench::once() ? 0 : 3;
+const int rounds = brevora::bench::rounds(21);
 constexpr double target = 1.5;
 
 // A tree of 30 files of 1 MB that do not compress (as a release's libraries, already packed) and its build-info,
