@@ -13,16 +13,11 @@ constexpr std::size_t bucketCount = 1024;
 
 // Sketches from the featurizer always qualify; a hand-built one must not reach outside the tables.
 bool inRange(std::int16_t b, std::int8_t v) { return b >= 0 && b < 1024 && v >= -7 && v <= 7; }
-} // namespace
 
-bool AcknowledgementMemory::isAcknowledgement(const SparseSketch& sketch, std::int64_t words, const PromptRing& ring,
-                                              std::optional<std::int64_t> excluding) {
-    if (words < 2 || words > 4 || sketch.isEmpty()) return false;
-    return isAcknowledgement(sketch, ring.records(), excluding);
-}
-
-bool AcknowledgementMemory::isAcknowledgement(const SparseSketch& sketch, std::span<const PromptRecord> records,
-                                              std::optional<std::int64_t> excluding) {
+// The test without the word-count guard; `records` oldest first.
+bool resemblesAcknowledgements(const SparseSketch& sketch, const PromptRing::Records& records,
+                               std::optional<std::int64_t> excluding) {
+    using Memory = AcknowledgementMemory;
     const auto& tf = KNNVote::tfTable();
     auto tfOf = [&](std::int8_t v) { return tf[static_cast<std::size_t>(v + 7)]; };
     auto counted = [&](const PromptRecord& r) { return !excluding || r.id() != *excluding; };
@@ -33,7 +28,7 @@ bool AcknowledgementMemory::isAcknowledgement(const SparseSketch& sketch, std::s
     for (const auto& r : records) {
         if (!counted(r) || !r.sketch()) continue;
         ++sketched;
-        if (r.y45() && r.w() && *r.w() < shortWords) labelledShort = true;
+        if (r.y45() && r.w() && *r.w() < Memory::shortWords) labelledShort = true;
         const auto& s = *r.sketch();
         for (std::size_t k = 0; k < s.buckets.size() && k < s.values.size(); ++k)
             if (inRange(s.buckets[k], s.values[k])) ++df[static_cast<std::size_t>(s.buckets[k])];
@@ -67,10 +62,18 @@ bool AcknowledgementMemory::isAcknowledgement(const SparseSketch& sketch, std::s
         }
         if (!(rr > 0 && dot > 0)) continue;
         double cosine = dot / (std::sqrt(rr) * std::sqrt(qq));
-        if (cosine < similarity) continue;
+        if (cosine < Memory::similarity) continue;
         (*r.y45() ? contrary : agreeing) += cosine;
     }
-    return agreeing >= evidence && agreeing > contrary;
+    return agreeing >= Memory::evidence && agreeing > contrary;
+}
+
+} // namespace
+
+bool AcknowledgementMemory::isAcknowledgement(const SparseSketch& sketch, std::int64_t words, const PromptRing& ring,
+                                              std::optional<std::int64_t> excluding) {
+    if (words < 2 || words > 4 || sketch.isEmpty()) return false;
+    return resemblesAcknowledgements(sketch, ring.records(), excluding);
 }
 
 } // namespace brevora

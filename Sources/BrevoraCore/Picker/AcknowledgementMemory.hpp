@@ -2,13 +2,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include "BrevoraCore/Engine/Featurizer/SparseSketch.hpp"
 
 namespace brevora {
 
-class PromptRecord;
 class PromptRing;
 
 // Tells a short acknowledgement ("thanks", "go ahead") from a task by the earlier short prompts it resembles:
@@ -23,9 +21,6 @@ struct AcknowledgementMemory {
 
     // False outside 2...4 words and for a sketch without buckets.
     static bool isAcknowledgement(const SparseSketch& sketch, std::int64_t words, const PromptRing& ring,
-                                  std::optional<std::int64_t> excluding = std::nullopt);
-    // The same without the word-count guard; `records` oldest first.
-    static bool isAcknowledgement(const SparseSketch& sketch, std::span<const PromptRecord> records,
                                   std::optional<std::int64_t> excluding = std::nullopt);
 };
 

@@ -260,7 +260,7 @@ private:
         return result + ", quantile " + (quantile ? fixed3(*quantile) : std::string("-"));
     }
 
-    std::string labels(const std::vector<PromptRecord>& before) const {
+    std::string labels(const PromptRing::Records& before) const {
         std::map<std::int64_t, const PromptRecord*> earlier;
         for (const auto& r : before) earlier[r.id()] = &r;
         std::string result;

@@ -17,8 +17,7 @@ std::int64_t PromptRing::append(PromptRecord record) {
     record.setID(id);
     nextID_ = id + 1;
     records_.push_back(std::move(record));
-    if (records_.size() > capacity)
-        records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(records_.size() - capacity));
+    while (records_.size() > capacity) records_.pop_front();
     return id;
 }
 
@@ -61,7 +60,6 @@ PromptRing PromptRing::fromJSON(const nlohmann::json& json) {
     PromptRing ring;
     if (const auto* records = jv::optional(json, "records")) {
         if (!records->is_array()) throw jv::typeMismatch("records", "Array");
-        ring.records_.reserve(records->size());
         for (const auto& element : *records) ring.records_.push_back(PromptRecord::fromJSON(element));
     }
     std::int64_t storedNext = 0;

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,14 +13,18 @@
 namespace brevora {
 
 // The newest logged prompts, oldest first, with consecutive ids so that an id's position is a subtraction.
+// A deque, so that an append to a full ring drops the oldest without moving the others, and a copy of the ring
+// grows by one small block rather than reallocating every record.
 class PromptRing {
 public:
+    using Records = std::deque<PromptRecord>;
+
     static constexpr std::size_t capacity = 800;
     static constexpr int schemaVersion = 1;
 
     PromptRing() = default;
 
-    const std::vector<PromptRecord>& records() const { return records_; }
+    const Records& records() const { return records_; }
     std::int64_t nextID() const { return nextID_; }
 
     // Numbers the record, adds it as the newest and drops the oldest beyond capacity; returns its id.
@@ -41,7 +45,7 @@ public:
     friend bool operator==(const PromptRing&, const PromptRing&) = default;
 
 private:
-    std::vector<PromptRecord> records_;
+    Records records_;
     std::int64_t nextID_ = 0;
 };
 

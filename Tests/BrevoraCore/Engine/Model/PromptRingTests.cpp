@@ -185,6 +185,18 @@ TEST(PromptRing, AppendNumbersTrimsAndFindsByID) {
     ring.update(0, [](PromptRecord& r) { r.setY45(true); });
     ring.update(801, [](PromptRecord& r) { r.setY45(true); });
     EXPECT_EQ(ring, before);
+
+    // A copy of a full ring goes on past the original alone, oldest first in its stored form too.
+    auto copy = ring;
+    for (int i = 0; i < 1000; ++i) copy.append(record());
+    EXPECT_EQ(ring, before);
+    EXPECT_EQ(copy.records().front().id(), 1001);
+    EXPECT_EQ(copy.records().back().id(), 1800);
+    EXPECT_EQ(copy.index(1400), 399u);
+    const json stored = copy;
+    EXPECT_EQ(stored["records"].front()["id"], 1001);
+    EXPECT_EQ(stored["records"].back()["id"], 1800);
+    EXPECT_EQ(stored.get<PromptRing>(), copy);
 }
 
 TEST(PromptRing, ReadingSortsKeepsTheNewestAndRenumbers) {
