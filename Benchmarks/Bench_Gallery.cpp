@@ -2,7 +2,9 @@
 // it. Prints the total and each group's time as its progress line arrives, and beside them a floor measured in
 // the same run: encoding a PNG of every pixel size the gallery's manifest lists (a side of at least N pixels at N),
 // from one plain gradient, plus the settle waits the gallery's window groups declare. Goal: the gallery within 60 s, about twice the floor.
+#include <algorithm>
 #include <chrono>
+#include <compare>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +42,8 @@ double since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 struct PixelSize {
     int width;
     int height;
+
+    friend auto operator<=>(const PixelSize&, const PixelSize&) = default;
 };
 
 // The pictures of the manifest whose size it fixes, each at its least; a picture with a side the content decides
@@ -106,9 +110,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    // Run once in the tests, the floor alone: the gallery check in the same tests draws the whole gallery with the
-    // same program, and a second drawing would double the longest test.
+    // Run once in the tests, the floor alone and one picture of each size: the gallery check in the same tests
+    // draws the whole gallery with the same program, and a second drawing would double the longest test.
     if (brevora::bench::once()) {
+        std::sort(manifest.sizes.begin(), manifest.sizes.end());
+        manifest.sizes.erase(std::unique(manifest.sizes.begin(), manifest.sizes.end()), manifest.sizes.end());
         printFloor(floorWithSettleWaits(argc, argv, manifest), manifest);
         return 0;
     }
