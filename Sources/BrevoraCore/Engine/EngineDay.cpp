@@ -88,9 +88,9 @@ void Engine::resolveLabels(Date at) {
 }
 
 void Engine::learn(std::int64_t id, bool counting) {
-    const auto record = ring.record(id);
-    if (!record || !record->y45()) return;
-    const bool y = *record->y45();
+    const auto index = ring.index(id);
+    if (!index || !ring.records()[*index].y45()) return;
+    const bool y = *ring.records()[*index].y45();
     auto& model = state.model;
     ring.update(id, [&](PromptRecord& r) {
         model.timing45.learn(r, y, ModelHead::timing45);

@@ -73,8 +73,9 @@ std::vector<Engine::Effect> Engine::promptSubmitted(const HookEvent& event, cons
         record.setA(AcknowledgementMemory::isAcknowledgement(*record.sketch(), features->w, ring));
     record.setP(state.model.weights(head).score(record, head));
 
-    const std::int64_t id = ring.append(record);
-    record.setID(id);
+    const std::int64_t id = ring.append(std::move(record));
+    // The decision reads the logged record where it lies: nothing below adds to the ring or drops from it.
+    const PromptRecord& logged = ring.records().back();
     recordedPrompt_ = true;
 
     auto& session = sessions[key];
@@ -89,7 +90,7 @@ std::vector<Engine::Effect> Engine::promptSubmitted(const HookEvent& event, cons
     dayRecord.recordPrompt(minute, inHours);
     state.history.setDay(std::move(dayRecord));
 
-    auto decision = decide(record, inHours, minute, desk, settings, at);
+    auto decision = decide(logged, inHours, minute, desk, settings, at);
     ring.update(id, [&](PromptRecord& logged) { logged.setReason(decision.reason); });
     return std::move(decision.effects);
 }
