@@ -10,13 +10,13 @@
 #include <spawn.h>
 #include <unistd.h>
 
-#include "BrevoraCore/Day/TaskScheduler.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 #include "BrevoraCore/Support/HomeDirectory.hpp"
 #include "BrevoraCore/Support/Log.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 #include "BrevoraCore/Window/SelfInstallFacts.hpp"
 #include "Brevora/Services/QtMainExecutor.hpp"
+#include "Brevora/Services/QtScheduler.hpp"
 #include "Brevora/Install/CopyProgress.hpp"
 #include "Brevora/Install/InstallPanel.hpp"
 #include "Brevora/Install/MenuEntry.hpp"
@@ -47,9 +47,10 @@ std::shared_ptr<QtMainExecutor> mainExecutor() {
     return executor;
 }
 
+// Made on the main thread, by the first call there; kept to the end of the process.
 Scheduler& scheduler() {
-    static TaskScheduler real(mainExecutor());
-    return real;
+    static auto* const real = new QtScheduler();
+    return *real;
 }
 
 // Runs the work on a worker and hands its value to `then` on the main thread.

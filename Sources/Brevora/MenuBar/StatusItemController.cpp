@@ -15,14 +15,13 @@
 
 #include "Brevora/Services/Announce.hpp"
 #include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Services/QtMainExecutor.hpp"
+#include "Brevora/Services/QtScheduler.hpp"
 #include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/MenuBarIcon.hpp"
 #include "Brevora/MenuBar/StatusMenu.hpp"
 #include "Brevora/MenuBar/HandOffCallout.hpp"
 #include "Brevora/MenuBar/TrayIconVisibility.hpp"
 #include "BrevoraCore/Day/ClockStyle.hpp"
-#include "BrevoraCore/Day/TaskScheduler.hpp"
 #include "BrevoraCore/Menu/PauseCallout.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 
@@ -33,7 +32,7 @@ namespace {
 StatusItemController::Surroundings completed(StatusItemController::Surroundings surroundings) {
     if (!surroundings.clock)
         surroundings.clock = std::make_shared<FrameClock>(
-            std::make_shared<TaskScheduler>(std::make_shared<QtMainExecutor>()), FrameClock::Mode::live);
+            std::make_shared<QtScheduler>(), FrameClock::Mode::live);
     if (!surroundings.desktop) surroundings.desktop = [] { return DesktopSettings{}; };
     if (!surroundings.notification) surroundings.notification = std::make_shared<DesktopNotification>();
     if (!surroundings.announcer) surroundings.announcer = Announce::announcer();

@@ -18,7 +18,7 @@
 #include "Brevora/Services/Announce.hpp"
 #include "Brevora/Services/DesktopCompositing.hpp"
 #include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Services/QtMainExecutor.hpp"
+#include "Brevora/Services/QtScheduler.hpp"
 #include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/StatusButton.hpp"
@@ -32,7 +32,6 @@
 #include "Brevora/Onboarding/HandOff/WindowFlight.hpp"
 #include "Brevora/Kit/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
-#include "BrevoraCore/Day/TaskScheduler.hpp"
 
 namespace brevora {
 
@@ -45,7 +44,7 @@ constexpr double titleSize = 30;
 OnboardingWindowController::Surroundings completed(OnboardingWindowController::Surroundings surroundings) {
     if (!surroundings.clock)
         surroundings.clock = std::make_shared<FrameClock>(
-            std::make_shared<TaskScheduler>(std::make_shared<QtMainExecutor>()), FrameClock::Mode::live);
+            std::make_shared<QtScheduler>(), FrameClock::Mode::live);
     if (!surroundings.desktop) surroundings.desktop = [] { return DesktopSettings{}; };
     if (!surroundings.announcer) surroundings.announcer = Announce::announcer();
     if (!surroundings.notification) surroundings.notification = std::make_shared<DesktopNotification>();

@@ -40,7 +40,9 @@ void SystemEvents::report(Back reason) {
 }
 
 void SystemEvents::reportWake() {
-    if (started_ && onWake) onWake();
+    if (!started_) return;
+    if (onWakeClocks) onWakeClocks();
+    if (onWake) onWake();
 }
 
 } // namespace brevora

@@ -25,6 +25,8 @@ public:
     std::function<void(Away)> onAway;
     std::function<void(Back)> onBack;
     std::function<void()> onWake;
+    // Set by the environment for its scheduler, whose timers stood still during the sleep; runs before `onWake`.
+    std::function<void()> onWakeClocks;
 
     // Begins observing, once; a second call does nothing. Nothing is reported before it, and nothing stops it.
     void start();

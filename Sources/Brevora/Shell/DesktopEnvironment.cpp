@@ -7,6 +7,7 @@
 #include "Brevora/Services/PortalDesktopSettings.hpp"
 #include "Brevora/Services/PulseRecordingStreams.hpp"
 #include "Brevora/Services/QtMainExecutor.hpp"
+#include "Brevora/Services/QtScheduler.hpp"
 #include "Brevora/Services/SocketNotifierWatch.hpp"
 #include "Brevora/Services/SoundPlayer.hpp"
 #include "Brevora/Services/SystemClockEvents.hpp"
@@ -14,7 +15,6 @@
 #include "Brevora/Overlay/ScreenExerciseOverlay.hpp"
 #include "Brevora/Services/ScreenSaverInhibitor.hpp"
 #include "Brevora/Services/WindowFocus.hpp"
-#include "BrevoraCore/Day/TaskScheduler.hpp"
 
 #include <QAccessible>
 
@@ -24,7 +24,7 @@ namespace brevora {
 DesktopEnvironment::DesktopEnvironment(std::filesystem::path home, QDBusConnection systemBus,
                                        QDBusConnection sessionBus)
     : home_(std::move(home)), main_(std::make_shared<QtMainExecutor>()),
-      scheduler_(std::make_shared<TaskScheduler>(main_)),
+      scheduler_(std::make_shared<QtScheduler>()),
       desktop_(std::make_shared<PortalDesktopSettings>(sessionBus)),
       streams_(std::make_shared<PulseRecordingStreams>()) {
     OverlayController::Services overlay;
@@ -35,6 +35,9 @@ DesktopEnvironment::DesktopEnvironment(std::filesystem::path home, QDBusConnecti
     overlay.desktop = [desktop = desktop_] { return desktop->current(); };
     overlay_ = std::make_shared<ScreenExerciseOverlay>(std::move(overlay));
     systemEvents_ = std::make_shared<DesktopSystemEvents>(*main_, systemBus, sessionBus);
+    systemEvents_->onWakeClocks = [scheduler = std::weak_ptr(scheduler_)] {
+        if (const auto alive = scheduler.lock()) alive->systemDidWake();
+    };
     clockEvents_ = std::make_shared<SystemClockEvents>();
     signals_ = std::make_shared<DesktopMacSignalsReader>(systemBus, sessionBus, MicDetector(*streams_));
     announcer_ = Announce::announcer();

@@ -5,6 +5,7 @@
 
 #include "Brevora/Model/AppEnvironment.hpp"
 #include "Brevora/Kit/DesktopSettings.hpp"
+#include "Brevora/Services/QtScheduler.hpp"
 
 #include <QDBusConnection>
 
@@ -26,14 +27,14 @@ public:
 
     // The standard launch values for the home folder, with every service of the shell filled in.
     AppEnvironment environment() const;
-    const std::shared_ptr<Scheduler>& scheduler() const { return scheduler_; }
+    std::shared_ptr<Scheduler> scheduler() const { return scheduler_; }
     // The desktop's accessibility settings as they are now.
     DesktopSettings desktopSettings() const;
 
 private:
     std::filesystem::path home_;
     std::shared_ptr<MainExecutor> main_;
-    std::shared_ptr<Scheduler> scheduler_;
+    std::shared_ptr<QtScheduler> scheduler_;
     std::shared_ptr<PortalDesktopSettings> desktop_;
     std::shared_ptr<RecordingStreams> streams_;
     std::shared_ptr<ExerciseOverlay> overlay_;

@@ -76,6 +76,18 @@ TEST(ManualSystemEvents, AReportForAGoneObjectOrAnUnsetCallbackIsDropped) {
     EXPECT_TRUE(reports.words.empty());
 }
 
+TEST(ManualSystemEvents, TheSchedulersClocksHearAWakeBeforeTheModel) {
+    HeldMainExecutor executor;
+    Reports reports;
+    ManualSystemEvents events(executor);
+    reports.listenTo(events);
+    events.onWakeClocks = [&] { reports.words.push_back("clocks"); };
+    events.wake();
+    events.start();
+    events.wake();
+    EXPECT_EQ(reports.words, (std::vector<std::string>{"clocks", "wake"}));
+}
+
 constexpr const char* sessionPath = "/org/freedesktop/login1/session/auto";
 
 // logind on a private system bus and GNOME's screen saver on a private session bus.
