@@ -5,10 +5,10 @@ with a StatusNotifier tray, a fresh home where Claude Code is set up; with or wi
 One walk: the onboarding window appears and connects Claude Code; the hook tool, run as Claude Code runs it, brings
 the exercise overlay onto both monitors; Claude Code's Stop changes the overlay's status line; the user ends the
 exercise (Done clicked, or Esc held to snooze under the window manager) and the overlay leaves both monitors and
-the keyboard; the tray's menu read over D-Bus has the rows of that moment; SIGTERM ends the program with exit status 0
+the keyboard; a third walk, without a window manager or compositor, holds Esc on past the snooze and films the lift; the tray's menu read over D-Bus has the rows of that moment; SIGTERM ends the program with exit status 0
 and every stored file valid JSON.
 
-Usage: walk.py BUILD FIXTURES STRINGS {bare,openbox} [ARTIFACTS] [--skip=WHY]
+Usage: walk.py BUILD FIXTURES STRINGS {bare,openbox,lift} [ARTIFACTS] [--skip=WHY]
 Screenshots of both monitors during the exercise go to ARTIFACTS (default: BUILD/EndToEnd/<walk>). Exit status 77
 (a skip) only when Xvfb itself cannot start, or when the build asks for one and says why."""
 
@@ -23,6 +23,7 @@ import traceback
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
+from Xlib import X  # noqa: E402
 from desktop import Failed, wait_for  # noqa: E402
 
 SKIPPED = 77
@@ -32,6 +33,14 @@ STEP_SECONDS = 45
 # The program keeps its files' writes within 3 s of SIGTERM; the sanitized build then runs its leak check at exit,
 # which takes seconds of its own on a loaded machine, so the walk waits longer and reports the time it took.
 EXIT_SECONDS = 20
+# The overlay's ink: its darkest backdrop colour, and the whole of its ground where no compositor blends windows.
+INK_RGB = (10, 10, 11)
+# How far a frame's typical pixel may stand above the ink: the encoder's rounding, not a visible step.
+INK_TOLERANCE = 4
+# How long Esc stays down after the snooze: past the confirmation's 1.45 s, into the closing's wait for the key.
+HOLD_PAST_SNOOZE = 3.5
+# The onboarding window's ground is a dark grey; an empty window is the toolkit's light grey.
+ONBOARDING_LEVEL = 96
 
 
 def strings(folder):
@@ -110,7 +119,18 @@ class Walk:
 
         self.step("the onboarding window appears")
         _, seconds = wait_for(self.step_name, lambda: self.server.windows_of(self.app.pid), START_SECONDS)
-        self.passed(f"after {seconds:.2f} s")
+        detail = ""
+        if self.kind == "lift":
+            # Its fade-in is the window's opacity, which only a compositor honours: without one the window shows
+            # whole, on its dark ground, once it has drawn; an empty window would stay light.
+            def dark():
+                x, y, w, h = self.server.windows_of(self.app.pid)[0]
+                typical = median_level(self.server.rgb(x, y, w, h), w, h)
+                return typical + 1 if typical <= ONBOARDING_LEVEL else None
+
+            typical, _ = wait_for(f"{self.step_name} on its dark ground", dark, STEP_SECONDS)
+            detail = f", its typical level {typical - 1}"
+        self.passed(f"after {seconds:.2f} s{detail}")
 
         self.step("the tray icon registers with the watcher")
         (item,), _ = wait_for(self.step_name, watcher.items, STEP_SECONDS)
@@ -178,6 +198,9 @@ class Walk:
             self.step("Done clicked lifts the overlay")
             done_top, done_bottom = bands[-2]
             self.server.click(mx + mw // 2, my + (done_top + done_bottom) // 2)
+        elif self.kind == "lift":
+            self.lift_while_esc_is_held(bands)
+            self.step("letting go of Esc lifts the overlay")
         else:
             self.step("Esc held 3 s snoozes the exercise")
             done_top = bands[-2][0]
@@ -199,8 +222,13 @@ class Walk:
             self.server.key("Escape", False)
             self.passed(f"after {held:.1f} s of the hold; {path}")
             self.step("letting go of Esc lifts the overlay")
-        _, seconds = wait_for(self.step_name, lambda: not any(self.overlay_windows()), STEP_SECONDS)
-        self.passed(f"no window of ours covers a monitor {seconds:.2f} s later")
+        if self.kind == "lift":
+            self.server.key("Escape", False)
+            frames = self.film_lift(lambda: any(self.overlay_windows()), STEP_SECONDS)
+            self.passed(f"{frames} frames until no window of ours covered a monitor, none lighter than the ink")
+        else:
+            _, seconds = wait_for(self.step_name, lambda: not any(self.overlay_windows()), STEP_SECONDS)
+            self.passed(f"no window of ours covers a monitor {seconds:.2f} s later")
 
         self.step("the keyboard is free again")
         wait_for(self.step_name, self.server.keyboard_is_free, STEP_SECONDS)
@@ -226,6 +254,59 @@ class Walk:
         if bad or not checked:
             raise Failed(f"{self.step_name}: {checked} files, not valid: {bad}")
         self.passed(f"{checked} files")
+
+
+    def lift_while_esc_is_held(self, bands):
+        """Esc held until the snooze, then on through the confirmation and the lift's start: the overlay ends and
+        its closing waits for the key. Without a compositor nothing can fade, so every frame of that time is the
+        overlay's dark ground, never an empty window."""
+        self.step("Esc held past the snooze keeps the overlay dark")
+        done_top = bands[-2][0]
+        _, mx, my, mw, mh = self.server.monitors[1]
+
+        def snoozed():
+            drawn_now = ink_bands(self.server.rgb(mx, my, mw, mh), mw, mh)
+            return drawn_now and drawn_now[-1][1] <= done_top
+
+        # Held this long, a key repeats; the walk holds it still, so that the closing sees one press and no more.
+        self.server.display.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+        self.server.display.sync()
+        self.server.key("Escape", True)
+        wait_for(self.step_name, snoozed, STEP_SECONDS)
+        deadline = time.monotonic() + HOLD_PAST_SNOOZE
+        frames = self.film_lift(lambda: time.monotonic() < deadline and all(self.overlay_windows()), STEP_SECONDS)
+        if not all(self.overlay_windows()):
+            raise Failed(f"{self.step_name}: the overlay went while Esc was still down")
+        self.passed(f"{frames} frames over {HOLD_PAST_SNOOZE} s, none lighter than the ink")
+
+    def film_lift(self, going_on, seconds):
+        """Screenshots of both monitors, one after another, while `going_on` holds; a frame counts when a window of
+        ours still covers its monitor after it was taken. Fails on the first frame whose typical pixel (the median
+        of the brightest channel) is lighter than the ink; returns how many frames were looked at."""
+        frames = 0
+        limit = time.monotonic() + seconds
+        while going_on():
+            if time.monotonic() > limit:
+                raise Failed(f"{self.step_name}: still going after {seconds} s")
+            for index, (name, x, y, w, h) in enumerate(self.server.monitors):
+                rgb = self.server.rgb(x, y, w, h)
+                if not self.overlay_windows()[index]:
+                    continue
+                frames += 1
+                typical = median_level(rgb, w, h)
+                if typical > max(INK_RGB) + INK_TOLERANCE:
+                    path = os.path.join(self.artifacts, f"{self.kind}-{name}-light-frame.png")
+                    desktop.write_png(path, w, h, rgb)
+                    raise Failed(f"{self.step_name}: frame {frames} on {name} is lighter than the ink "
+                                 f"(typical level {typical}, the ink's {max(INK_RGB)}; {path})")
+        return frames
+
+
+def median_level(rgb, width, height, step=8):
+    """The median, over a grid of pixels `step` apart, of each pixel's brightest channel."""
+    levels = sorted(max(rgb[offset:offset + 3]) for row in range(0, height, step)
+                    for offset in range(row * width * 3, (row + 1) * width * 3, step * 3))
+    return levels[len(levels) // 2]
 
 
 def running_now():
@@ -281,7 +362,7 @@ def settled(capture, pause=0.3):
 def main():
     skip = [argument[len("--skip="):] for argument in sys.argv[1:] if argument.startswith("--skip=")]
     arguments = [argument for argument in sys.argv[1:] if not argument.startswith("--skip=")]
-    if len(arguments) not in (4, 5) or arguments[3] not in ("bare", "openbox"):
+    if len(arguments) not in (4, 5) or arguments[3] not in ("bare", "openbox", "lift"):
         print(__doc__, file=sys.stderr)
         return 2
     if skip:

@@ -48,7 +48,7 @@ Qt::WindowFlags panelFlags(bool isPrimary) {
 } // namespace
 
 OverlayPanel::OverlayPanel(bool isPrimary, QRect geometry, QScreen* screen, bool translucent)
-    : QWidget(nullptr, panelFlags(isPrimary)), isPrimary_(isPrimary),
+    : QWidget(nullptr, panelFlags(isPrimary)), isPrimary_(isPrimary), translucent_(translucent),
       surface_(new PanelSurface(this, !isPrimary, translucent)) {
     setAttribute(Qt::WA_TranslucentBackground, translucent);
     setAttribute(Qt::WA_ShowWithoutActivating, !isPrimary);
@@ -74,6 +74,7 @@ void OverlayPanel::setContent(QWidget* content) {
 }
 
 void OverlayPanel::setOpacity(double opacity) {
+    if (!translucent_) return;
     opacity = std::clamp(opacity, 0.0, 1.0);
     if (opacity == opacity_ && (fade_ != nullptr) == (opacity < 1)) return;
     opacity_ = opacity;

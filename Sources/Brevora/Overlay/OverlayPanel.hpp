@@ -15,7 +15,8 @@ namespace brevora {
 // dialog, which Esc would close; a key it leaves alone makes no sound.
 //
 // What it shows is painted at an opacity of its own: a window's opacity is the window system's to honour, and the
-// offscreen platform ignores it. Without translucent windows the panel is opaque.
+// offscreen platform ignores it. Without translucent windows the panel is opaque and stays at full opacity: under
+// its painting lies the window's own background, not the desktop, so a fade would show an empty grey window.
 class OverlayPanel final : public QWidget {
 public:
     // Where the blur of a compositing desktop would stand: the ink at this opacity.
@@ -24,11 +25,14 @@ public:
     OverlayPanel(bool isPrimary, QRect geometry, QScreen* screen, bool translucent);
 
     bool isPrimary() const { return isPrimary_; }
+    // Whether the desktop shows through where the panel paints nothing, so that it can fade.
+    bool isTranslucent() const { return translucent_; }
     // The widget that fills the panel above the ink: the exercise view on the primary. The panel owns it.
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
 
     double opacity() const { return opacity_; }
+    // Ignored on an opaque panel.
     void setOpacity(double opacity);
     // Clicks fall through to the windows beneath, on a panel already shown.
     void passInputThrough();
@@ -39,6 +43,7 @@ protected:
 
 private:
     const bool isPrimary_;
+    const bool translucent_;
     QWidget* surface_;
     QGraphicsOpacityEffect* fade_ = nullptr;
     QPointer<QWidget> content_;

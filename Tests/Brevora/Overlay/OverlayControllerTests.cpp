@@ -133,6 +133,29 @@ TEST_F(OverlayControllerTest, WithoutTranslucentWindowsThePanelsAreOpaqueAndDoNo
     EXPECT_EQ(closed, 1);
 }
 
+// Under an opaque panel lies its window's own background: faded, it would show an empty grey screen while the
+// closing waits for Esc to come up, and a compositor that starts during the exercise makes it no less opaque.
+TEST_F(OverlayControllerTest, OpaquePanelsStayWholeUntilTheyAreHidden) {
+    desktop.reduceTransparency = true;
+    controller->present(session);
+    clock->advance(1);
+    press(&primary(), Qt::Key_Escape);
+    const auto panels = live(controller->panels());
+    desktop.reduceTransparency = false;
+    controller->dismiss();
+    for (const TimeInterval step : {0.0, 0.2, 0.35, 2.0}) {
+        clock->advance(step);
+        for (OverlayPanel* panel : panels) {
+            EXPECT_TRUE(panel->isVisible()) << step;
+            EXPECT_EQ(panel->opacity(), 1) << step;
+        }
+    }
+    EXPECT_EQ(closed, 0);
+    lift(panels.front(), Qt::Key_Escape);
+    clock->advance(0.03);
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(OverlayControllerTest, AHeldKeyDelaysTheClosingUntilItComesUp) {
     controller->present(session);
     clock->advance(1);
