@@ -32,6 +32,7 @@ WindowLook WindowLook::of(Appearance appearance, const DesktopSettings& desktop)
     look.accent = accentOf(appearance);
     look.chipOnFill = fillForWhiteLabel(look.accent);
     look.sidebarSelection = dark ? gray(255, 0.1) : gray(0, 0.1);
+    look.sidebar = paletteOf(appearance).color(QPalette::Active, QPalette::Base);
     look.plate = dark ? QColor::fromRgbF(0.16f, 0.16f, 0.17f) : QColor::fromRgbF(0.91f, 0.91f, 0.92f);
     return look;
 }

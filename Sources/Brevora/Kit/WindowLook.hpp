@@ -29,6 +29,8 @@ struct WindowLook {
     QColor accent;
     QColor chipOnFill;
     QColor sidebarSelection;
+    // The ground of the sidebar beside the panes.
+    QColor sidebar;
     // The flat backdrop of the sidebar in snapshots.
     QColor plate;
 

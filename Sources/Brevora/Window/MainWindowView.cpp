@@ -6,9 +6,9 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
-#include <QPixmap>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "Brevora/Kit/ViewContext.hpp"
@@ -16,9 +16,9 @@
 #include "Brevora/Window/ExercisesPane.hpp"
 #include "Brevora/Window/SchedulePane.hpp"
 #include "Brevora/Window/SidebarFooter.hpp"
+#include "Brevora/Window/SidebarRow.hpp"
 #include "Brevora/Window/SnapshotPlate.hpp"
 #include "Brevora/Window/SnapshotSidebar.hpp"
-#include "Brevora/Window/Symbol.hpp"
 #include "Brevora/Kit/WindowLook.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 
@@ -26,17 +26,30 @@ namespace brevora {
 
 namespace {
 
-constexpr int symbolSide = 16;
+// The sidebar's inset on each side of its rows, as the stand-in has it.
+constexpr int rowInset = 10;
 
-// The pane's glyph in the accent, sharp at twice the pixels.
-QIcon symbolIcon(WindowPane pane, const QColor& accent) {
-    QPixmap pixmap(symbolSide * 2, symbolSide * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    Symbol::paint(painter, std::string(symbolName(pane)), QRectF(0, 0, symbolSide, symbolSide), accent);
-    return QIcon(pixmap);
-}
+// Draws each row as the stand-in sidebar does, in the window's own look: the toolkit's palette is the desktop's,
+// which a dark window does not follow.
+class SidebarRowDelegate final : public QStyledItemDelegate {
+public:
+    explicit SidebarRowDelegate(QWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int row = index.row();
+        if (row < 0 || row >= int(sidebarTop.size())) return;
+        const QRectF area = QRectF(option.rect).adjusted(rowInset, 0, -rowInset, 0);
+        SidebarRow{.pane = sidebarTop[std::size_t(row)], .selected = option.state.testFlag(QStyle::State_Selected)}
+            .paint(*painter, area, WindowLook::of(list_));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {0, WindowLook::rowHeight};
+    }
+
+private:
+    QWidget* list_;
+};
 
 int indexOf(WindowPane pane) {
     for (std::size_t i = 0; i < sidebarTop.size(); ++i) {
@@ -45,16 +58,16 @@ int indexOf(WindowPane pane) {
     return 0;
 }
 
-// The sidebar's column; in a snapshot it stands on the plate a desktop's material would give.
+// The sidebar's column: on the plate a desktop's material would give in a snapshot, else on the sidebar's ground.
 class SidebarColumn final : public QWidget {
 public:
     explicit SidebarColumn(bool plated) : plated_(plated) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!plated_) return;
+        const WindowLook look = WindowLook::of(this);
         QPainter painter(this);
-        painter.fillRect(rect(), WindowLook::of(this).plate);
+        painter.fillRect(rect(), plated_ ? look.plate : look.sidebar);
     }
 
 private:
@@ -107,30 +120,21 @@ QWidget* MainWindowView::buildSidebar() {
     column->setMinimumWidth(WindowLook::sidebarMinimum);
     column->setMaximumWidth(WindowLook::sidebarMaximum);
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The rows start below the same 10 as the stand-in's.
+    layout->setContentsMargins(0, rowInset, 0, 0);
     layout->setSpacing(0);
     list_ = new QListWidget;
     list_->setFrameShape(QFrame::NoFrame);
     list_->setFont(WindowLook::body());
-    list_->setIconSize(QSize(symbolSide, symbolSide));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSpacing(1);
-    if (snapshot_) {
-        list_->setAutoFillBackground(false);
-        list_->viewport()->setAutoFillBackground(false);
-        list_->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
-    }
-    // The selected row on a quiet grey, so the pane's glyph keeps its accent.
-    const WindowLook look = WindowLook::of(this);
-    QPalette palette = list_->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Highlight, look.sidebarSelection);
-        palette.setColor(group, QPalette::HighlightedText, look.primary);
-    }
-    list_->setPalette(palette);
-    const QColor accent = look.accent;
+    list_->setItemDelegate(new SidebarRowDelegate(list_));
+    // The rows stand on the column, which paints the sidebar's ground in the window's look.
+    list_->setAutoFillBackground(false);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
     for (const WindowPane pane : sidebarTop) {
-        auto* item = new QListWidgetItem(symbolIcon(pane, accent), QString::fromStdString(title(pane)));
+        auto* item = new QListWidgetItem(QString::fromStdString(title(pane)));
         item->setSizeHint(QSize(0, WindowLook::rowHeight));
         list_->addItem(item);
     }

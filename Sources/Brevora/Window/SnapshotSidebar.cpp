@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "Brevora/Window/SidebarFooter.hpp"
-#include "Brevora/Window/Symbol.hpp"
+#include "Brevora/Window/SidebarRow.hpp"
 #include "Brevora/Kit/WindowLook.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 
@@ -29,25 +29,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const WindowLook look = WindowLook::of(this);
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (navigation_.pane() == pane_) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(look.sidebarSelection);
-            painter.drawRoundedRect(QRectF(rect()), 6, 6);
-        }
-        constexpr double inset = 8;
-        constexpr double symbolWidth = 20;
-        constexpr double symbolSide = 15;
-        constexpr double gap = 7;
-        Symbol::paint(painter, std::string(symbolName(pane_)),
-                      QRectF(inset + (symbolWidth - symbolSide) / 2, (height() - symbolSide) / 2, symbolSide, symbolSide),
-                      look.accent);
-        painter.setFont(font());
-        painter.setPen(look.primary);
-        painter.drawText(QRectF(inset + symbolWidth + gap, 0, width() - inset * 2 - symbolWidth - gap, height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(title(pane_)));
+        SidebarRow{.pane = pane_, .selected = navigation_.pane() == pane_}.paint(painter, QRectF(rect()),
+                                                                                 WindowLook::of(this));
     }
 
 private:

@@ -94,6 +94,16 @@ TEST(WindowRender, TheFreshWindowWithItsSidebar) {
         EXPECT_TRUE(contains(texts, Strings::Window::Caption::balancedMix().substr(0, 10)));
         EXPECT_EQ(view->sidebarList()->count(), 3);
         EXPECT_EQ(view->sidebarList()->item(2)->text(), QStringLiteral("Agents"));
+        // An unselected row's title reads on the sidebar's ground in either appearance: some of its pixels stand
+        // well apart from the ground, as the look's primary text does.
+        const QRect agents = view->sidebarList()->visualItemRect(view->sidebarList()->item(2))
+                                 .translated(view->sidebarList()->viewport()->mapTo(w.window.get(), QPoint()));
+        const int ground = WindowLook::of(appearance).sidebar.lightness();
+        int farthest = 0;
+        for (int y = agents.top(); y <= agents.bottom(); ++y)
+            for (int x = agents.left() + 40; x < agents.left() + 100; ++x)
+                farthest = std::max(farthest, std::abs(colorAt(image, x, y).lightness() - ground));
+        EXPECT_GT(farthest, 150) << "the Agents row";
         // The detail stands on the window's own colour: its margin left of the sections.
         EXPECT_EQ(colorAt(image, view->splitter()->widget(1)->x() + 10, 300).rgb(), windowColorOf(appearance).rgb());
         expectMatchesGoldenImage(image, golden(name), tolerance, share);
