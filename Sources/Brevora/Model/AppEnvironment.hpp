@@ -63,6 +63,8 @@ struct AppEnvironment {
     std::shared_ptr<Announcer> announcer;
     // A screen reader or another assistive technology is running.
     std::function<bool()> assistiveTech = [] { return false; };
+    // Calls the given function whenever `assistiveTech` may answer differently; unset, it never does.
+    std::function<void(std::function<void()>)> watchAssistiveTech;
     // The home folder whose agents' hook files the model edits.
     std::filesystem::path home;
     // The environment the user's agents run in, asked at every look at their files: their own variables can

@@ -65,6 +65,10 @@ std::shared_ptr<AppModel> AppModel::make(AppEnvironment environment) {
     model->overlay_->setOnClosed([weak = model->weak()] {
         if (auto self = weak.lock()) self->overlayClosed();
     });
+    if (model->watchAssistiveTech_)
+        model->watchAssistiveTech_([weak = model->weak()] {
+            if (const auto self = weak.lock()) self->engineSettingsChanged();
+        });
     return model;
 }
 
@@ -94,6 +98,7 @@ AppModel::AppModel(Private, AppEnvironment environment)
       soundPlayer_(environment.soundPlayer),
       announcer_(std::move(environment.announcer)),
       assistiveTech_(std::move(environment.assistiveTech)),
+      watchAssistiveTech_(std::move(environment.watchAssistiveTech)),
       socket_(std::move(environment.socket)),
       bundledTool_(std::move(environment.bundledTool)),
       watchDescriptor_(std::move(environment.watchDescriptor)),

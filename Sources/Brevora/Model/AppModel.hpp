@@ -236,6 +236,8 @@ private:
 
     // Hook events and presentation.
     void handle(const HookEvent& event);
+    // The driver keeps its own snapshot of the settings, the calendar and the clock style; sent at each change.
+    void engineSettingsChanged();
     void present(const std::shared_ptr<ExerciseSession>& session);
     void backoffStarted(Date until);
     void engineChanged();
@@ -318,6 +320,7 @@ private:
     SoundPlayer* soundPlayer_ = nullptr;
     std::shared_ptr<Announcer> announcer_;
     std::function<bool()> assistiveTech_;
+    std::function<void(std::function<void()>)> watchAssistiveTech_;
     std::filesystem::path socket_;
     std::optional<std::filesystem::path> bundledTool_;
     WatchDescriptor watchDescriptor_;

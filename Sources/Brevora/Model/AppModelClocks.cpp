@@ -30,7 +30,10 @@ void AppModel::observeClocks() {
         const auto model = weak.lock();
         if (!model) return;
         // The zone is read once per calendar: a moved zone needs a fresh one before the day is judged.
-        if (change == ClockEvents::Change::timeZone) model->calendar_ = model->currentCalendar_();
+        if (change == ClockEvents::Change::timeZone) {
+            model->calendar_ = model->currentCalendar_();
+            model->engineSettingsChanged();
+        }
         model->clockChanged();
     };
     clockEvents_->start();

@@ -33,6 +33,12 @@ EngineSettings AppModel::engineSettings() const {
     return EngineSettings(settings_, calendar_, onboardingListening_, assistiveTech_(), false);
 }
 
+void AppModel::engineSettingsChanged() {
+    if (!driver_) return;
+    driver_->clock = clockStyle();
+    driver_->update(engineSettings());
+}
+
 void AppModel::handle(const HookEvent& event) {
     const AgentLedger before = ledger_;
     AgentLedger recorded = ledger_;
@@ -40,9 +46,6 @@ void AppModel::handle(const HookEvent& event) {
     setLedger(std::move(recorded));
     Log::debug(std::string(rawValue(event.agent)) + " " + std::string(rawValue(event.kind)));
     if (!driver_) return;
-    driver_->update(engineSettings());
-    // A change of the 12/24-hour preference is picked up with the next event.
-    driver_->clock = clockStyle();
     // Only a prompt is weighed against the desk; the other kinds must not be slowed by a sample.
     const MacSignals desk =
         event.kind == HookEvent::Kind::promptSubmitted ? signals_->sample() : MacSignals::atTheDesk;

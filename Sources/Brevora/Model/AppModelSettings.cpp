@@ -25,7 +25,7 @@ void AppModel::settingsDidChange(const UserSettings& old) {
     // Before any report of this change: turning sharing off must leave nothing queued.
     if (settings_.shareUsageData != old.shareUsageData) analytics_->setEnabled(settings_.shareUsageData);
     if (settings_.pausedUntil != old.pausedUntil || settings_.schedule != old.schedule) armTransitionTimer();
-    if (driver_) driver_->update(engineSettings());
+    engineSettingsChanged();
 }
 
 void AppModel::adoptEngineSettings(const UserSettings& user) {
@@ -42,7 +42,7 @@ void AppModel::adoptEngineSettings(const UserSettings& user) {
 void AppModel::setOnboardingListening(bool on) {
     if (on == onboardingListening_) return;
     store(onboardingListening_, on, "onboardingListening");
-    if (driver_) driver_->update(engineSettings());
+    engineSettingsChanged();
 }
 
 namespace {

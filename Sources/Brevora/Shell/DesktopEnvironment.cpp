@@ -1,6 +1,7 @@
 #include "Brevora/Shell/DesktopEnvironment.hpp"
 
 #include "Brevora/Services/Announce.hpp"
+#include "Brevora/Services/AssistiveTechWatch.hpp"
 #include "Brevora/Services/DesktopMacSignalsReader.hpp"
 #include "Brevora/Services/DesktopSystemEvents.hpp"
 #include "Brevora/Kit/FrameClock.hpp"
@@ -41,6 +42,7 @@ DesktopEnvironment::DesktopEnvironment(std::filesystem::path home, QDBusConnecti
     clockEvents_ = std::make_shared<SystemClockEvents>();
     signals_ = std::make_shared<DesktopMacSignalsReader>(systemBus, sessionBus, MicDetector(*streams_));
     announcer_ = Announce::announcer();
+    assistiveTech_ = std::make_shared<AssistiveTechWatch>();
 }
 
 DesktopEnvironment::~DesktopEnvironment() = default;
@@ -58,6 +60,9 @@ AppEnvironment DesktopEnvironment::environment() const {
     environment.soundPlayer = &SoundPlayer::shared();
     environment.announcer = announcer_;
     environment.assistiveTech = [] { return QAccessible::isActive(); };
+    environment.watchAssistiveTech = [watch = assistiveTech_](std::function<void()> changed) {
+        watch->changed = std::move(changed);
+    };
     environment.watchDescriptor = socketNotifierWatches();
     return environment;
 }

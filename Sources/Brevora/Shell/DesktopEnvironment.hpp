@@ -11,6 +11,7 @@
 
 namespace brevora {
 
+class AssistiveTechWatch;
 class PortalDesktopSettings;
 class RecordingStreams;
 
@@ -42,6 +43,7 @@ private:
     std::shared_ptr<ClockEvents> clockEvents_;
     std::shared_ptr<MacSignalsReader> signals_;
     std::shared_ptr<Announcer> announcer_;
+    std::shared_ptr<AssistiveTechWatch> assistiveTech_;
 };
 
 } // namespace brevora

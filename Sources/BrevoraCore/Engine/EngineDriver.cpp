@@ -182,7 +182,6 @@ std::shared_ptr<ExerciseSession> EngineDriver::show(int slot, const ExerciseCard
     cardShownAt_ = now();
     sessionAgent_ = agent;
     unmetReasons_.clear();
-    pauseToSay_.reset();
     if (const auto present = onPresent) present(session);
     return session;
 }
@@ -241,10 +240,11 @@ EndResult EngineDriver::ended(int slot, const std::weak_ptr<ExerciseSession>& we
                               const SessionEnding& ending) {
     const std::optional<Date> backoffBefore = engine_.state.today.backoffUntil;
     EndResult result = engine_.ended(slot, ending.outcome, ending.row, now(), settings_, true);
+    // Told at once, only when this snooze started or moved a back-off; the owner says it once the exercise has gone.
+    std::optional<Date> pause;
     if (ending.outcome == Outcome::deferred) {
-        // Announced at the lift only when this snooze started or moved a back-off.
         const std::optional<Date> end = engine_.backoffEnd(now());
-        if (end && end != backoffBefore) pauseToSay_ = end;
+        if (end && end != backoffBefore) pause = end;
     }
     if (const auto session = weakSession.lock()) {
         if (const auto mapped = AnalyticsExerciseEnd::outcomeOf(ending.outcome)) {
@@ -255,6 +255,7 @@ EndResult EngineDriver::ended(int slot, const std::weak_ptr<ExerciseSession>& we
         }
     }
     apply(result.settingsChanges);
+    if (const auto paused = onPaused; pause && paused) paused(*pause);
     saveUnlessSessionRuns();
     return result;
 }
@@ -266,9 +267,7 @@ void EngineDriver::lifted(int slot, const std::weak_ptr<ExerciseSession>& weakSe
     if (!session || session != session_) return;
     session_.reset();
     sessionSlot_.reset();
-    const std::optional<Date> pause = std::exchange(pauseToSay_, std::nullopt);
     if (const auto lift = onLift) lift(outcome);
-    if (const auto paused = onPaused; pause && paused) paused(*pause);
     // The callbacks may have put up another session.
     saveUnlessSessionRuns();
 }

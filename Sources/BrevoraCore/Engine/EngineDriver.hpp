@@ -34,7 +34,8 @@ public:
     // Set by the owner after construction; an unset callback is skipped.
     std::function<void(const std::shared_ptr<ExerciseSession>&)> onPresent;
     std::function<void(Outcome)> onLift;
-    // A snooze started a back-off pause lasting until the date.
+    // A snooze started a back-off pause lasting until the date; told as the snooze is booked, while the exercise
+    // still shows its closing lines.
     std::function<void(Date)> onPaused;
     std::function<void()> onSave;
     // The picker changed the user's settings: the whole new value.
@@ -104,7 +105,6 @@ private:
     std::optional<Date> cardShownAt_;
     std::optional<Agent> sessionAgent_;
     std::set<SwapReason> unmetReasons_;
-    std::optional<Date> pauseToSay_;
 };
 
 } // namespace brevora

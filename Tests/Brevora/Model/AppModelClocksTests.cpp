@@ -66,7 +66,9 @@ TEST(AppModelClocks, AZoneChangeAcrossFourStartsOneNewDayAndAnyOtherOnlyMovesThe
     const auto timer = AppModelProbe::transitionTimer(*model);
     c.zone = "Europe/London";
     c.h.clockEvents->change(ClockEvents::Change::timeZone);
-    EXPECT_EQ(c.h.transcript, std::vector<std::string>{"clockEpoch"});
+    // The engine takes the new zone at once, which it saves; the day stays.
+    EXPECT_EQ(c.h.transcript, (std::vector<std::string>{"engineEpoch", "clockEpoch"}));
+    EXPECT_EQ(model->driver()->settings().calendar.timeZone(), "Europe/London");
     EXPECT_EQ(model->clockEpoch(), epoch + 1);
     EXPECT_TRUE(timer->isCancelled());
     EXPECT_NE(AppModelProbe::transitionTimer(*model), timer);

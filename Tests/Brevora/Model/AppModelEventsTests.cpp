@@ -44,6 +44,27 @@ TEST(AppModelEvents, OnlyAPromptIsWeighedAgainstTheDesk) {
     }
 }
 
+TEST(AppModelEvents, TheDriverHearsEachChangeOfItsSettingsWhenItHappensNotAtTheNextEvent) {
+    AppModelHarness h;
+    const auto model = modelWithEngine(h);
+    model->start();
+    const auto& driven = model->driver()->settings();
+    const Fitness other = model->fitness() == Fitness::rarely ? Fitness::regularly : Fitness::rarely;
+    model->setFitness(other);
+    EXPECT_EQ(driven.user.fitness, other);
+    model->setOnboardingListening(true);
+    EXPECT_TRUE(driven.onboardingListening);
+    h.assistiveTech = true;
+    ASSERT_TRUE(h.assistiveTechChanged);
+    h.assistiveTechChanged();
+    EXPECT_TRUE(driven.assistiveTech);
+
+    h.currentCalendar = Calendar("America/New_York", "en_US");
+    h.clockEvents->change(ClockEvents::Change::timeZone);
+    EXPECT_EQ(driven.calendar.timeZone(), "America/New_York");
+    EXPECT_EQ(model->driver()->clock, ClockStyle::twelveHour);
+}
+
 TEST(AppModelEvents, ABackOffIsToldOnceNothingIsOnScreen) {
     AppModelHarness h;
     const auto model = modelWithEngine(h);

@@ -167,6 +167,10 @@ public:
             return terminalStarts;
         };
         environment.requestTermination = [this] { transcript.push_back("terminate"); };
+        environment.assistiveTech = [this] { return assistiveTech; };
+        environment.watchAssistiveTech = [this](std::function<void()> changed) {
+            assistiveTechChanged = std::move(changed);
+        };
         return environment;
     }
 
@@ -192,6 +196,9 @@ public:
     LoginItemStatus loginItem = LoginItemStatus::notRegistered;
     std::optional<std::string> loginItemFailure;
     std::optional<std::filesystem::path> bundledTool;
+    // A screen reader, and the toolkit's word that one came or went.
+    bool assistiveTech = false;
+    std::function<void()> assistiveTechChanged;
     // Whether a terminal window opens for a script.
     bool terminalStarts = true;
     std::shared_ptr<QueuedMainExecutor> main = std::make_shared<QueuedMainExecutor>();
