@@ -5,6 +5,7 @@
 #include "BrevoraCore/Support/NamedEnum.hpp"
 
 #include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Overlay/ExerciseView.hpp"
 
 namespace brevora {
 namespace {
@@ -45,6 +46,8 @@ OnboardingStage::Staged make(const Recipe& recipe) {
     seams.titleFits = [](std::string_view title) {
         return KitStyle::width(title, titleSize, QFont::DemiBold) <= titleWidth;
     };
+    // The you page shows the library's own stop message, as the application's onboarding does.
+    seams.libraryStopMessage = ExerciseView::libraryStopMessage();
     staged.model = std::make_unique<OnboardingModel>(*staged.host, true, std::nullopt, recipe.offersMenuBarSettings,
                                                      std::move(seams));
     auto& model = *staged.model;

@@ -1,5 +1,7 @@
 #include "Brevora/Overlay/CueText.hpp"
 
+#include <algorithm>
+
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 #include "Brevora/Kit/SystemFont.hpp"
 #include "Brevora/Overlay/OverlayCueMetrics.hpp"
@@ -9,19 +11,27 @@ namespace brevora {
 
 namespace {
 
-QString joinedLines(const std::string& text) {
-    std::string joined;
-    for (const std::string& line : OverlayCueMetrics::shared().lines(ScreenTypography::set(text))) {
-        if (!joined.empty()) joined += '\n';
-        joined += line;
+QString joined(const std::vector<std::string>& lines) {
+    std::string result;
+    for (const std::string& line : lines) {
+        if (!result.empty()) result += '\n';
+        result += line;
     }
-    return QString::fromStdString(joined);
+    return QString::fromStdString(result);
 }
 
 } // namespace
 
 CueText::CueText(const std::string& text, OverlayLook look)
-    : block_(joinedLines(text), systemFont(18), maxWidth, extraLeading),
+    : CueText(joined(OverlayCueMetrics::shared().lines(ScreenTypography::set(text))), text, look) {}
+
+CueText::CueText(const QString& lines, const std::string& text, OverlayLook look)
+    : block_(lines, systemFont(18), maxWidth, extraLeading),
       colour_(Theme::white(look.increaseContrast ? 0.92 : 0.75)), label_(QString::fromStdString(text)) {}
+
+CueText CueText::block(const std::string& text, OverlayLook look, double width) {
+    const double measure = std::min(OverlayCueMetrics::maxWidth, width);
+    return {joined(OverlayCueMetrics::shared().block(ScreenTypography::set(text), measure)), text, look};
+}
 
 } // namespace brevora

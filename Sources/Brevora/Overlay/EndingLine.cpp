@@ -13,7 +13,7 @@ EndingLine::EndingLine(const Acknowledgement& line, const std::string& stopMessa
                        double width)
     : label_(QString::fromStdString(line.text(stopMessage))) {
     if (line.kind == Acknowledgement::Kind::stopMessage) {
-        cue_.emplace(stopMessage, look);
+        cue_.emplace(CueText::block(stopMessage, look, width));
     } else {
         line_.emplace(QString::fromStdString(ScreenTypography::set(line.text(stopMessage))),
                       systemFont(30, QFont::DemiBold, -0.4), width);

@@ -26,4 +26,14 @@ std::vector<std::string> OverlayCueMetrics::lines(const std::string& cue) {
     return result;
 }
 
+std::vector<std::string> OverlayCueMetrics::block(const std::string& text, double maxWidth) {
+    // A control character no cue holds keeps the blocks apart from the cues.
+    const std::string key = "\x01" + std::to_string(maxWidth) + "\x01" + text;
+    if (const auto found = cache_.find(key); found != cache_.end()) return found->second;
+    auto result = BalancedLines::block(text, maxWidth, false, width_);
+    if (cache_.size() >= emptiedAt) cache_.clear();
+    cache_.emplace(key, result);
+    return result;
+}
+
 } // namespace brevora

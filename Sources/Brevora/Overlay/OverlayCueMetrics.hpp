@@ -25,6 +25,8 @@ public:
     static OverlayCueMetrics& shared();
 
     std::vector<std::string> lines(const std::string& cue);
+    // As many balanced lines as the text needs within maxWidth, remembered with the cues.
+    std::vector<std::string> block(const std::string& text, double maxWidth);
     double width(std::string_view text) const { return width_(text); }
     std::size_t remembered() const { return cache_.size(); }
 

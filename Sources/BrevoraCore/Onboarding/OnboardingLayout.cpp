@@ -8,7 +8,7 @@ int reservedFineLines(OnboardingPage page) {
     switch (page) {
     case OnboardingPage::connect:
     case OnboardingPage::tryOne: return 1;
-    case OnboardingPage::you:
+    case OnboardingPage::you: return youFineLines;
     case OnboardingPage::ready: return 2;
     case OnboardingPage::nearYourDesk:
     case OnboardingPage::hiddenIcon: return 0;
@@ -16,7 +16,10 @@ int reservedFineLines(OnboardingPage page) {
     return 0;
 }
 
-double zoneEnd(OnboardingPage page) { return zoneEnd(reservedFineLines(page)); }
+double zoneEnd(OnboardingPage page) {
+    if (page == OnboardingPage::you) return fineTop(youFineLines) - youFineGap;
+    return zoneEnd(reservedFineLines(page));
+}
 
 double zoneHeight(OnboardingPage page) { return zoneEnd(page) - contentLine; }
 

@@ -58,6 +58,10 @@ inline constexpr double nothingYetGap = 20;
 inline constexpr double nothingYetLineHeight = 18;
 
 inline constexpr double youContentHeight = 232;
+// The you page's fine print is the library's stop message, safety text that needs three lines; the page's fixed
+// content keeps its whole height because the gap above those lines closes to 16.
+inline constexpr int youFineLines = 3;
+inline constexpr double youFineGap = 16;
 
 inline constexpr double kitTileWidth = 168;
 inline constexpr double kitTileHeight = 224;
@@ -91,7 +95,7 @@ constexpr double zoneEnd(int fineLines) {
     return fineTop(fineLines) - zoneGap;
 }
 
-// The fine-print lines a page keeps free whether or not it shows any.
+// The fine-print lines a page keeps free whether or not it shows any; fine print longer than that is set smaller.
 int reservedFineLines(OnboardingPage page);
 double zoneEnd(OnboardingPage page);
 double zoneHeight(OnboardingPage page);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unicode/ubrk.h>
@@ -219,6 +220,144 @@ std::vector<std::string> lines(std::string_view text, double maxWidth, bool pref
         if (keepsNumbersWhole || (sameKind && candidate.imbalance < best->imbalance)) best = &candidate;
     }
     return {std::string(best->left), std::string(best->right)};
+}
+
+namespace {
+
+// The words of a text between plain spaces, and the widths of the runs of them that can make a line.
+class Words {
+public:
+    Words(std::string_view text, const Width& width) : width_(width) {
+        for (const auto& piece : pieces(characters(text))) {
+            if (piece.empty()) continue;
+            const auto start = static_cast<std::size_t>(piece.front().data() - text.data());
+            const auto end = static_cast<std::size_t>(piece.back().data() + piece.back().size() - text.data());
+            words_.push_back(text.substr(start, end - start));
+        }
+    }
+
+    std::size_t count() const { return words_.size(); }
+
+    // Words [first, last) joined by single spaces.
+    std::string line(std::size_t first, std::size_t last) const {
+        std::string result(words_[first]);
+        for (std::size_t i = first + 1; i < last; ++i) {
+            result += ' ';
+            result += words_[i];
+        }
+        return result;
+    }
+
+    double width(std::size_t first, std::size_t last) {
+        const auto key = first * (words_.size() + 1) + last;
+        if (const auto found = widths_.find(key); found != widths_.end()) return found->second;
+        const double measured = width_(line(first, last));
+        widths_.emplace(key, measured);
+        return measured;
+    }
+
+    // A break before word `index` that would leave a number without its word.
+    bool partsANumber(std::size_t index) const { return splitsANumber(words_[index - 1], words_[index]); }
+
+private:
+    const Width& width_;
+    std::vector<std::string_view> words_;
+    std::map<std::size_t, double> widths_;
+};
+
+struct Plan {
+    std::vector<std::size_t> starts;  // the first word of each line
+    double widest = 0;
+    double spread = 0;
+};
+
+// The best way to set words [0, n) on exactly `count` lines, each no wider than `bound` (a lone word excepted):
+// the narrowest widest line, then the least sum of squared shortfalls from it. None when no way exists.
+std::optional<Plan> plan(Words& words, std::size_t count, double bound, bool keepNumbers, bool noOrphan) {
+    const std::size_t n = words.count();
+    struct Cell {
+        bool reached = false;
+        double widest = 0;
+        double spread = 0;
+        std::size_t from = 0;
+    };
+    // cells[c][j]: words [0, j) on c lines.
+    std::vector<std::vector<Cell>> cells(count + 1, std::vector<Cell>(n + 1));
+    cells[0][0].reached = true;
+    for (std::size_t c = 1; c <= count; ++c) {
+        for (std::size_t j = 1; j <= n; ++j) {
+            if (keepNumbers && j < n && words.partsANumber(j)) continue;
+            for (std::size_t i = j; i-- > 0;) {
+                const double w = words.width(i, j);
+                if (w > bound && j - i > 1) break;
+                if (!cells[c - 1][i].reached) continue;
+                if (noOrphan && c == count && count > 1 && j == n && j - i < 2) continue;
+                const double widest = std::max(cells[c - 1][i].widest, w);
+                if (!cells[c][j].reached || widest < cells[c][j].widest) cells[c][j] = {true, widest, 0, i};
+            }
+        }
+    }
+    if (!cells[count][n].reached) return std::nullopt;
+    const double widest = cells[count][n].widest;
+    // Second pass at the widest line found: even out the others.
+    for (auto& row : cells)
+        for (auto& cell : row) cell = {};
+    cells[0][0].reached = true;
+    for (std::size_t c = 1; c <= count; ++c) {
+        for (std::size_t j = 1; j <= n; ++j) {
+            if (keepNumbers && j < n && words.partsANumber(j)) continue;
+            for (std::size_t i = j; i-- > 0;) {
+                const double w = words.width(i, j);
+                if (w > widest) {
+                    if (j - i > 1) break;
+                    continue;
+                }
+                if (!cells[c - 1][i].reached) continue;
+                if (noOrphan && c == count && count > 1 && j == n && j - i < 2) continue;
+                const double shortfall = widest - w;
+                const double spread = cells[c - 1][i].spread + shortfall * shortfall;
+                if (!cells[c][j].reached || spread < cells[c][j].spread)
+                    cells[c][j] = {true, widest, spread, i};
+            }
+        }
+    }
+    Plan result{{}, widest, cells[count][n].spread};
+    for (std::size_t c = count, j = n; c > 0; --c) {
+        j = cells[c][j].from;
+        result.starts.insert(result.starts.begin(), j);
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<std::string> block(std::string_view text, double maxWidth, bool preferringSentences,
+                               const Width& width) {
+    auto two = lines(text, maxWidth, preferringSentences, width);
+    if (std::all_of(two.begin(), two.end(), [&](const std::string& line) { return !(width(line) > maxWidth); }))
+        return two;
+    const auto whole = trimmed(text, isSpaceOrNewline);
+    Words words(whole, width);
+    const std::size_t n = words.count();
+    if (n < 2) return two;
+    // The strictest rules that find a way, then the fewest lines under them: a line more rather than a word alone.
+    struct Rules {
+        bool keepNumbers;
+        bool noOrphan;
+    };
+    for (const Rules rules : {Rules{true, true}, Rules{false, true}, Rules{true, false}, Rules{false, false}}) {
+        for (std::size_t count = 2; count <= n; ++count) {
+            const auto found = plan(words, count, maxWidth, rules.keepNumbers, rules.noOrphan);
+            if (!found) continue;
+            std::vector<std::string> result;
+            for (std::size_t k = 0; k < found->starts.size(); ++k) {
+                const std::size_t last = k + 1 < found->starts.size() ? found->starts[k + 1] : n;
+                result.push_back(words.line(found->starts[k], last));
+            }
+            return result;
+        }
+    }
+    return two;
 }
 
 } // namespace brevora::BalancedLines

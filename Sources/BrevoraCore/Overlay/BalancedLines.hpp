@@ -20,6 +20,14 @@ using Width = std::function<double(std::string_view)>;
 std::vector<std::string> lines(std::string_view text, double maxWidth, bool preferringSentences,
                                const Width& width);
 
+// As many lines as the text needs, for a text that must be read whole (the library's stop message): what `lines`
+// gives when each of its lines fits; otherwise the fewest lines that hold the text, broken at plain spaces so that
+// the widest line is as narrow as that count allows and the lines are as even as they can be, with no single word
+// alone on the last line and no number parted from its word where a break elsewhere serves. A word wider than
+// maxWidth stands on a line of its own.
+std::vector<std::string> block(std::string_view text, double maxWidth, bool preferringSentences,
+                               const Width& width);
+
 // Every space that follows a number-like word, or touches a multiplication sign, becomes U+00A0.
 std::string keepingNumbersWithWords(std::string_view text);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Brevora/Onboarding/Controls/OnboardingFinePrint.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
 #include "Brevora/Kit/KitStyle.hpp"
 
@@ -83,6 +84,35 @@ TEST(OnboardingLines, TheSharedCacheMeasuresInTheRegularFontOfTheSize) {
     for (const std::string& line : {lines.substr(0, newline), lines.substr(newline + 1)})
         EXPECT_LE(KitStyle::measure(QString::fromStdString(line), 15.5), 476) << line;
     EXPECT_EQ(OnboardingLines::balanced("  Short.  ", 15.5, 480), "Short.");
+}
+
+// Fine print keeps every word: within the lines the page keeps at 12.5 pt where it can, set smaller down to 11 pt
+// to fit them, and over more lines at 11 pt past that.
+TEST(OnboardingFinePrint, KeepsEveryWordAndShrinksOnlyToFitTheKeptLines) {
+    const std::string stop =
+        "If something hurts, stop. If the pain stays or comes back, check with a doctor or physiotherapist. Get "
+        "medical help at once for chest pain, dizziness or faintness, or numbness or pins and needles that spread.";
+    struct Case {
+        const char* label;
+        std::string text;
+        int kept;
+        int lines;
+        double size;
+    };
+    const Case cases[] = {
+        {"a short line", "Usage data is anonymous.", 2, 1, 12.5},
+        {"the stop message in the you page's three lines", stop, 3, 3, 12.5},
+        {"the stop message where two lines are kept", stop, 2, 3, 11},
+        {"twice as long: more lines at the smallest size", stop + " " + stop, 3, 5, 11},
+    };
+    for (const auto& c : cases) {
+        const OnboardingFinePrint fine(c.text, c.kept);
+        EXPECT_EQ(fine.lineCount(), c.lines) << c.label;
+        EXPECT_EQ(fine.textSize(), c.size) << c.label;
+        EXPECT_EQ(fine.lines().join(QLatin1Char(' ')).toStdString(), c.text) << c.label;
+        for (const QString& line : fine.lines())
+            EXPECT_LE(KitStyle::width(line.toStdString(), fine.textSize()), OnboardingFinePrint::maxWidth) << c.label;
+    }
 }
 
 TEST(KitStyle, WidthsMeasureTypographicQuotesAtFractionalSizes) {

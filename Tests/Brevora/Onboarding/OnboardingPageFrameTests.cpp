@@ -36,7 +36,7 @@ TEST(OnboardingPageFrame, TheGridDrawsSevenLinesPerPageAndTheZonesFollowTheReser
         double zoneHeight;
     };
     for (const auto& c : {Case{OnboardingPage::connect, 436, 260}, Case{OnboardingPage::tryOne, 436, 260},
-                          Case{OnboardingPage::you, 418, 242}, Case{OnboardingPage::ready, 418, 242},
+                          Case{OnboardingPage::you, 408, 232}, Case{OnboardingPage::ready, 418, 242},
                           Case{OnboardingPage::nearYourDesk, 464, 288}, Case{OnboardingPage::hiddenIcon, 464, 288}}) {
         OnboardingStage stage({.still = true, .grid = true});
         auto* frame = new OnboardingPageFrame(c.page, "Title", "A lede.", false, nullptr, stage.window.get());
@@ -85,10 +85,10 @@ TEST(OnboardingPageFrame, ContentStartsAtTheContentLineWithOrWithoutALedeAndALon
 }
 
 TEST(OnboardingPageFrame, AScrollingZoneScrollsLiveAndShowsItsFadedFirstScreenfulStill) {
-    const double zoneEnd = OnboardingLayout::zoneEnd(OnboardingPage::you);
+    const double zoneEnd = OnboardingLayout::zoneEnd(OnboardingPage::ready);
     {
         OnboardingStage stage;
-        auto* frame = new OnboardingPageFrame(OnboardingPage::you, "You", std::nullopt, true, whiteBlock(600),
+        auto* frame = new OnboardingPageFrame(OnboardingPage::ready, "You", std::nullopt, true, whiteBlock(600),
                                               stage.window.get());
         auto* scroll = qobject_cast<QScrollArea*>(frame->zoneWidget());
         ASSERT_NE(scroll, nullptr);
@@ -106,7 +106,7 @@ TEST(OnboardingPageFrame, AScrollingZoneScrollsLiveAndShowsItsFadedFirstScreenfu
     };
     for (const auto& c : {Case{true, true}, Case{false, false}}) {
         OnboardingStage stage({.still = true});
-        auto* frame = new OnboardingPageFrame(OnboardingPage::you, "You", std::nullopt, c.scrolls, whiteBlock(600),
+        auto* frame = new OnboardingPageFrame(OnboardingPage::ready, "You", std::nullopt, c.scrolls, whiteBlock(600),
                                               stage.window.get());
         EXPECT_EQ(qobject_cast<QScrollArea*>(frame->zoneWidget()), nullptr);
         const QImage image = stage.render();

@@ -35,10 +35,12 @@ TEST(OnboardingLayoutTest, EveryPageKeepsItsFinePrintFree) {
         double zoneHeight;
     };
     const std::vector<Case> cases{
-        {Page::connect, 1, 436, 260},  {Page::tryOne, 1, 436, 260}, {Page::you, 2, 418, 242},
+        {Page::connect, 1, 436, 260},  {Page::tryOne, 1, 436, 260}, {Page::you, 3, 408, 232},
         {Page::nearYourDesk, 0, 464, 288}, {Page::ready, 2, 418, 242}, {Page::hiddenIcon, 0, 464, 288},
     };
     ASSERT_EQ(cases.size(), allCases<Page>().size());
+    // The you page's content fits its zone whole: it never scrolls.
+    EXPECT_EQ(Layout::youContentHeight, Layout::zoneHeight(Page::you));
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(rawValue(c.page)));
         EXPECT_EQ(Layout::reservedFineLines(c.page), c.lines);

@@ -95,6 +95,35 @@ TEST(BalancedLines, BreaksIntoBalancedLines) {
     }
 }
 
+// Widths in tens, a capital 30. Text that two lines cannot hold takes the fewest lines that can, as even as that
+// count allows, and never leaves one word alone at its end.
+TEST(BalancedLines, SetsATextThatMustBeReadWholeOverTheLinesItNeeds) {
+    struct Case {
+        const char* label;
+        std::string text;
+        double maxWidth;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"two lines do: as lines gives them", "tuck in chin", 100, {"tuck", "in chin"}},
+        {"one line does", "tuck in chin", 200, {"tuck in chin"}},
+        {"three even lines", "aaaa bbbb cccc dddd eeee ffff", 100, {"aaaa bbbb", "cccc dddd", "eeee ffff"}},
+        // Filled greedily the last line would be "gg" alone.
+        {"no word alone at the end", "aa bb cc dd ee ff gg", 80, {"aa bb cc", "dd ee", "ff gg"}},
+        // Filling lines would make the first 60 wide; three lines can be held to 50.
+        {"the narrowest widest line", "ab cd 5 ef gh ij", 60, {"ab cd", "5 ef", "gh ij"}},
+        // "hold it 30" would be as wide as the middle line is, but would part 30 from its word.
+        {"numbers with their words", "hold it 30 sec and rest now", 100, {"hold it", "30 sec and", "rest now"}},
+        {"a word wider than a line stands alone", "supercalifragilistic is long here", 60,
+         {"supercalifragilistic", "is", "long", "here"}},
+        {"spaces collapse", "  aaaa   bbbb cccc  dddd eeee ffff ", 100, {"aaaa bbbb", "cccc dddd", "eeee ffff"}},
+    };
+    for (const auto& c : cases) {
+        Measurer measurer;
+        EXPECT_EQ(BalancedLines::block(c.text, c.maxWidth, false, measurer.function()), c.expected) << c.label;
+    }
+}
+
 TEST(BalancedLines, MeasuresTheTextOnceAndEachBreakTwice) {
     struct Case {
         const char* label;

@@ -2,6 +2,7 @@
 
 #include "Brevora/Onboarding/Controls/OnboardingFinePrint.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPainter>
@@ -12,10 +13,14 @@
 
 namespace brevora {
 
-OnboardingFinePrint::OnboardingFinePrint(std::string text, QWidget* parent)
+OnboardingFinePrint::OnboardingFinePrint(std::string text, int keptLines, QWidget* parent)
     : OnboardingPiece(parent), text_(std::move(text)) {
-    const auto balanced = OnboardingLines::balanced(ScreenTypography::set(text_), size, maxWidth);
-    lines_ = QString::fromStdString(balanced).split(QLatin1Char('\n'));
+    const std::string set = ScreenTypography::set(text_);
+    for (double trying = size; trying >= smallestSize; trying -= 0.5) {
+        textSize_ = trying;
+        lines_ = QString::fromStdString(OnboardingLines::block(set, trying, maxWidth)).split(QLatin1Char('\n'));
+        if (lines_.size() <= std::max(keptLines, 1)) break;
+    }
     resize(static_cast<int>(maxWidth), static_cast<int>(std::ceil(textHeight())));
 }
 
@@ -33,7 +38,7 @@ void OnboardingFinePrint::paintPiece(QPainter& painter) {
     // Each 16 pt line centred in its own 18 pt pitch would sit a point low; the pitch starts at the line's top.
     for (qsizetype i = 0; i < lines_.size(); ++i) {
         const QRectF line(0, static_cast<double>(i) * KitStyle::fineLinePitch, width(), lineHeight);
-        KitText{lines_[i], size}.draw(painter, line, Qt::AlignCenter);
+        KitText{lines_[i], textSize_}.draw(painter, line, Qt::AlignCenter);
     }
 }
 

@@ -33,10 +33,20 @@ std::string BalancedLineCache::key(std::string_view text, double size, double ma
 }
 
 std::string BalancedLineCache::balanced(std::string_view text, double size, double maxWidth) {
-    std::string cacheKey = key(text, size, maxWidth);
+    return remembered(key(text, size, maxWidth),
+                      [&] { return BalancedLines::lines(text, maxWidth - 4, true, measure_(size)); });
+}
+
+std::string BalancedLineCache::block(std::string_view text, double size, double maxWidth) {
+    return remembered("block|" + key(text, size, maxWidth),
+                      [&] { return BalancedLines::block(text, maxWidth - 4, true, measure_(size)); });
+}
+
+std::string BalancedLineCache::remembered(std::string cacheKey,
+                                          const std::function<std::vector<std::string>()>& made) {
     if (const auto found = entries_.find(cacheKey); found != entries_.end()) return found->second;
 
-    const std::vector<std::string> lines = BalancedLines::lines(text, maxWidth - 4, true, measure_(size));
+    const std::vector<std::string> lines = made();
     std::string joined;
     for (const auto& line : lines) {
         if (!joined.empty()) joined += '\n';
@@ -57,9 +67,21 @@ BalancedLineCache::Measure OnboardingLines::fontMeasure() {
     };
 }
 
+namespace {
+
+BalancedLineCache& sharedLineCache() {
+    static BalancedLineCache shared(OnboardingLines::fontMeasure());
+    return shared;
+}
+
+} // namespace
+
 std::string OnboardingLines::balanced(std::string_view text, double size, double maxWidth) {
-    static BalancedLineCache cache(fontMeasure());
-    return cache.balanced(text, size, maxWidth);
+    return sharedLineCache().balanced(text, size, maxWidth);
+}
+
+std::string OnboardingLines::block(std::string_view text, double size, double maxWidth) {
+    return sharedLineCache().block(text, size, maxWidth);
 }
 
 } // namespace brevora

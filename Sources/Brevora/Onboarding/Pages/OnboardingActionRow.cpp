@@ -184,7 +184,8 @@ std::vector<QWidget*> OnboardingActionRow::build(Band band, const Spec& spec) {
         switch (spec.fine.kind) {
         case Spec::Fine::Kind::none: break;
         case Spec::Fine::Kind::text: {
-            auto* fine = new OnboardingFinePrint(spec.fine.text, this);
+            auto* fine = new OnboardingFinePrint(
+                spec.fine.text, OnboardingLayout::reservedFineLines(model_.page()), this);
             placeBottomCentred(fine);
             widgets.push_back(fine);
             break;
