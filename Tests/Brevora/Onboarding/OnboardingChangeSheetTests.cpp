@@ -47,6 +47,33 @@ TEST(OnboardingChangeSheet, ALongPathIsCutInItsMiddle) {
     EXPECT_TRUE(shown.endsWith("settings.json"));
 }
 
+// Commands and paths in an entry are never parted inside a word: a line breaks at its spaces, its later pieces
+// hanging two past its indent; only a word wider than a whole line is cut, after a slash where one fits.
+TEST(OnboardingChangeSheet, EntryLinesBreakOnlyAtSpaces) {
+    const QString command =
+        QStringLiteral(R"(            "command": "'/home/someone/.local/share/Brevora/bin/brevora-hook' claude")");
+    // The sheet's entries are 504 wide; the command's path, hanging 14 spaces in, is 450.
+    for (const double width : {600.0, 504.0, 460.0}) {
+        const auto pieces = OnboardingChangePreview::wrapped(command, width);
+        QStringList words;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i].startsWith(QString(i == 0 ? 12 : 14, QLatin1Char(' '))), true) << width;
+            words += pieces[i].trimmed().split(QLatin1Char(' '));
+        }
+        EXPECT_EQ(words.join(QLatin1Char(' ')).toStdString(), command.trimmed().toStdString()) << width;
+        EXPECT_EQ(pieces.size() > 1, width < 600) << width;
+    }
+    EXPECT_EQ(OnboardingChangePreview::wrapped(QStringLiteral("  short"), 300), std::vector<QString>{"  short"});
+
+    const QString deep = QStringLiteral("'/home/") + QString(60, QLatin1Char('d')) + QStringLiteral("/bin/brevora-hook'");
+    const auto cut = OnboardingChangePreview::wrapped(deep, 200);
+    ASSERT_GT(cut.size(), 1u);
+    EXPECT_TRUE(cut.front().endsWith(QLatin1Char('/'))) << cut.front().toStdString();
+    QString joined;
+    for (const auto& piece : cut) joined += piece.trimmed();
+    EXPECT_EQ(joined, deep);
+}
+
 // The connect page with four agents found (10, 3, 10 and 10 lines), the sheet open in the view: taller than the
 // card's list.
 struct SheetStage : ViewModelStage {
@@ -68,6 +95,8 @@ TEST(OnboardingChangeSheet, KeysBringTheirLineToTheTopAlongTheCurveAndStopAtTheE
     SheetStage s;
     auto& sheet = s.sheet();
     ASSERT_EQ(sheet.previews().size(), 4u);
+    // No band above the first agent: the list's 4 pt, then its header.
+    EXPECT_EQ(sheet.previews()[0]->y(), 4);
     EXPECT_EQ(sheet.previews()[1]->firstLine(), 11);
     EXPECT_EQ(s.model->changeLineCount(), 33);
     EXPECT_EQ(sheet.scrollOffset(), 0);

@@ -46,11 +46,7 @@ void drawScaled(QPainter& painter, const QFont& font, const QString& text, const
     painter.restore();
 }
 
-double wrappedHeight(const QFont& font, const QString& text, double width) {
-    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width * scale, 1e6),
-                                                          Qt::TextWrapAnywhere | Qt::AlignLeft, text);
-    return std::max(bounds.height(), QFontMetricsF(font).height()) / scale;
-}
+QFont entryFont() { return monospaced(11); }
 
 } // namespace
 
@@ -91,13 +87,14 @@ class OnboardingChangePreview::EntryBlock final : public OnboardingPiece {
 public:
     EntryBlock(std::string entry, const std::vector<std::string>& lines, double width, QWidget* parent)
         : OnboardingPiece(parent), entry_(std::move(entry)) {
-        const QFont font = monospaced(11);
+        const double pitch = QFontMetricsF(entryFont()).height() / scale;
         double y = inset;
         for (const auto& line : lines) {
             // An empty line is a space, so that it keeps its height.
             const QString text = line.empty() ? QStringLiteral(" ") : qt(line);
-            const double height = wrappedHeight(font, text, width - 2 * inset);
-            lines_.push_back({text, y, height});
+            auto pieces = wrapped(text, width - 2 * inset);
+            const double height = pitch * static_cast<double>(pieces.size());
+            lines_.push_back({std::move(pieces), y, pitch});
             y += height;
         }
         resize(static_cast<int>(width), static_cast<int>(std::ceil(y + inset)));
@@ -113,17 +110,22 @@ protected:
         painter.setBrush(KitStyle::white(0.04));
         painter.drawPath(RoundedShape{QRectF(rect()), 8}.path());
         painter.setPen(KitStyle::secondary(context().desktop));
-        const QFont font = monospaced(11);
-        for (const auto& line : lines_)
-            drawScaled(painter, font, line.text, QRectF(inset, line.top, width() - 2 * inset, line.height),
-                       Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop);
+        const QFont font = entryFont();
+        for (const auto& line : lines_) {
+            double top = line.top;
+            for (const QString& piece : line.pieces) {
+                drawScaled(painter, font, piece, QRectF(inset, top, width() - 2 * inset, line.pitch),
+                           Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
+                top += line.pitch;
+            }
+        }
     }
 
 private:
     struct Line {
-        QString text;
+        std::vector<QString> pieces;
         double top;
-        double height;
+        double pitch;
     };
     std::string entry_;
     std::vector<Line> lines_;
@@ -180,6 +182,48 @@ std::vector<std::string> OnboardingChangePreview::lines(const std::string& entry
         pieces.push_back(entry.substr(start, end - start));
         start = end + 1;
     }
+}
+
+std::vector<QString> OnboardingChangePreview::wrapped(const QString& line, double width) {
+    const QFontMetricsF metrics(entryFont());
+    const double room = width * scale;
+    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; };
+    qsizetype indent = 0;
+    while (indent < line.size() && line[indent] == QLatin1Char(' ')) ++indent;
+    const QString hanging(indent + 2, QLatin1Char(' '));
+
+    std::vector<QString> pieces;
+    QString current = line.left(indent);
+    bool empty = true;
+    // A word too wide for any line: cut after its last slash that fits, else after its last character that does.
+    const auto placeLong = [&](QString word) {
+        while (!fits(current + word)) {
+            qsizetype cut = 0;
+            for (qsizetype i = 1; i < word.size(); ++i)
+                if (fits(current + word.left(i))) cut = i;
+            const qsizetype slash = word.left(cut).lastIndexOf(QLatin1Char('/'));
+            if (slash > 0) cut = slash + 1;
+            if (cut == 0) break;
+            pieces.push_back(current + word.left(cut));
+            current = hanging;
+            word = word.mid(cut);
+        }
+        current += word;
+    };
+    for (const QString& word : line.mid(indent).split(QLatin1Char(' '))) {
+        if (empty) {
+            placeLong(word);
+            empty = false;
+        } else if (fits(current + QLatin1Char(' ') + word)) {
+            current += QLatin1Char(' ') + word;
+        } else {
+            pieces.push_back(current);
+            current = hanging;
+            placeLong(word);
+        }
+    }
+    pieces.push_back(current);
+    return pieces;
 }
 
 std::vector<int> OnboardingChangePreview::firstLines(const std::vector<HookChangePreview>& previews) {

@@ -7,6 +7,7 @@
 
 #include "Brevora/Onboarding/Controls/OnboardingFigures.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
 #include "Brevora/Kit/KitStyle.hpp"
 #include "Brevora/Kit/KitText.hpp"
 
@@ -18,6 +19,7 @@ constexpr double figureSide = 120;
 constexpr double nameGap = 12;
 constexpr double captionGap = 2;
 constexpr double sidePadding = 8;
+constexpr double captionPitch = 16;
 
 double lineHeight(double size, QFont::Weight weight) {
     return QFontMetricsF(KitStyle::font(size, weight)).height() / KitStyle::fontScale;
@@ -67,10 +69,17 @@ void OnboardingKitTile::paintControl(QPainter& painter) {
     QColor captionColour = ink;
     captionColour.setAlphaF(0.7);
     painter.setPen(on_ ? captionColour : KitStyle::secondary(desktop));
-    const QRectF captionBox(box.left() + sidePadding, y, box.width() - 2 * sidePadding, captionHeight);
-    KitText{QString::fromStdString(caption(tile_)), 12.5}
-        .fitted(captionBox.width(), 0.85)
-        .draw(painter, captionBox);
+    // A caption too long for one line takes a second below it, in the tile's lower margin, so that every tile's
+    // figure and name stay where the others' are. Only a line that two cannot hold is shrunk, then cut.
+    const double captionWidth = box.width() - 2 * sidePadding;
+    const QStringList lines =
+        QString::fromStdString(OnboardingLines::balanced(caption(tile_), 12.5, captionWidth + 4))
+            .split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRectF captionBox(box.left() + sidePadding, y + static_cast<double>(i) * captionPitch, captionWidth,
+                                captionHeight);
+        KitText{lines[i], 12.5}.fitted(captionWidth, 0.85).draw(painter, captionBox);
+    }
 }
 
 } // namespace brevora

@@ -172,13 +172,13 @@ OnboardingChangeSheet::OnboardingChangeSheet(OnboardingModel& model, QWidget* pa
     close->setAction([this] { model_.setShowsChange(false); });
     close_ = close;
 
-    // The list: a zero-height marker, then one preview per agent, 18 apart, 4 above and below.
+    // The list: a zero-height marker, then one preview per agent, 18 between them, 4 above and below.
     list_ = new QWidget(card_);
     const auto previews = model_.changePreviews();
     const auto firsts = OnboardingChangePreview::firstLines(previews);
     double y = listPadding;
     for (std::size_t i = 0; i < previews.size(); ++i) {
-        y += previewSpacing;
+        if (i > 0) y += previewSpacing;
         auto* preview = new OnboardingChangePreview(previews[i], firsts[i], contentWidth, list_);
         preview->move(0, static_cast<int>(std::lround(y)));
         previews_.push_back(preview);
