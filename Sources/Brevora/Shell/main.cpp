@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Brevora/Kit/ApplicationIcon.hpp"
 #include "Brevora/Shell/AppDelegate.hpp"
 #include "Brevora/Services/AppLanguage.hpp"
 #include "Brevora/Kit/MainMenuActions.hpp"
@@ -176,6 +177,8 @@ int main(int argc, char** argv) {
         // A tray application: closing its last window does not end it.
         QApplication::setQuitOnLastWindowClosed(false);
         QGuiApplication::setDesktopFileName(QStringLiteral("app.brevora.mac"));
+        // Every window carries the icon the onboarding's diagram and the install panel show.
+        QGuiApplication::setWindowIcon(applicationIcon());
 
         DesktopEnvironment desktop(*home, QDBusConnection::systemBus(), QDBusConnection::sessionBus());
         const auto delegate = AppDelegate::make(desktopServices(desktop, *home, argc, argv));

@@ -5,7 +5,8 @@
 namespace brevora::OnboardingCopy::HiddenIcon {
 
 std::string title() { return Strings::Onboarding::HiddenIcon::title(); }
-std::string lede() { return Strings::Onboarding::HiddenIcon::lede(); }
+// A desktop without a tray hides no icon: the lede says where Brevora is found instead.
+std::string lede() { return Strings::Onboarding::HiddenIcon::noTrayLede(); }
 std::string openMenuBarSettings() { return Strings::Onboarding::HiddenIcon::openMenuBarSettings(); }
 std::string spotlight() { return Strings::Onboarding::HiddenIcon::spotlight(); }
 std::string spaceKey() { return Strings::Onboarding::HiddenIcon::spaceKey(); }

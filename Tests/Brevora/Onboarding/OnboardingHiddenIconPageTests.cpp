@@ -17,9 +17,9 @@ namespace {
 using namespace onboardingtest;
 using testing::colorAt;
 
+// The icon is the program's own even where the application was given none.
 TEST(OnboardingHiddenIconPage, OneSearchKeyAnArrowAndTheStillIconCentredBelowTheTitle) {
-    QGuiApplication::setWindowIcon(
-        QIcon(QString::fromStdString(testing::sourcePath("Resources/AppIcon/app.brevora.mac.svg").string())));
+    ASSERT_TRUE(QGuiApplication::windowIcon().isNull());
     for (const bool still : {false, true}) {
         PageStage s({.still = still});
         s.grid = still;
@@ -34,6 +34,10 @@ TEST(OnboardingHiddenIconPage, OneSearchKeyAnArrowAndTheStillIconCentredBelowThe
             dynamic_cast<const AccessibleItem*>(page.frame()->titleBlock()->titleLine());
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->accessibleFacts().name, "Your desktop has no tray.");
+        const auto* lede = dynamic_cast<const AccessibleItem*>(page.frame()->titleBlock()->ledeText());
+        ASSERT_NE(lede, nullptr);
+        EXPECT_EQ(lede->accessibleFacts().name, "Brevora keeps running without a tray icon. To change settings, "
+                                                "open it from your applications menu or start it again.");
         const auto facts = diagram->accessibleFacts();
         EXPECT_EQ(facts.name, "Press the Super key to search your applications, then choose Brevora");
         EXPECT_TRUE(facts.childrenIgnored);
@@ -69,7 +73,6 @@ TEST(OnboardingHiddenIconPage, OneSearchKeyAnArrowAndTheStillIconCentredBelowThe
         EXPECT_NE(colorAt(image, icon.center().x(), icon.center().y()).rgb(), colorAt(image, 60, 300).rgb());
         if (!still) testing::expectMatchesGoldenImage(image, "Onboarding/hidden-icon.png");
     }
-    QGuiApplication::setWindowIcon(QIcon());
 }
 
 } // namespace

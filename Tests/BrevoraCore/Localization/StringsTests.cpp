@@ -138,7 +138,7 @@ TEST(Strings, EveryGroupHoldsItsOwnKeys) {
         {"agents", Strings::English::agents(), 19},   {"app", Strings::English::app(), 29},
         {"install", Strings::English::install(), 6},  {"common", Strings::English::common(), 20},
         {"glossary", Strings::English::glossary(), 29}, {"menu", Strings::English::menu(), 28},
-        {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 122},
+        {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 123},
         {"window", Strings::English::window(), 80},
     };
     std::size_t total = 0;

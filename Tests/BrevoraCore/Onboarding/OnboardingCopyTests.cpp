@@ -75,7 +75,7 @@ TEST(OnboardingCopy, ChromeAndPagesReadTheirOwnKeys) {
         {Copy::Ready::anyTime, "onboarding.ready.anyTime"},
         {Copy::Ready::afterMidnight, "onboarding.ready.afterMidnight"},
         {Copy::HiddenIcon::title, "onboarding.hiddenIcon.title"},
-        {Copy::HiddenIcon::lede, "onboarding.hiddenIcon.lede"},
+        {Copy::HiddenIcon::lede, "onboarding.hiddenIcon.noTrayLede"},
         {Copy::HiddenIcon::openMenuBarSettings, "onboarding.hiddenIcon.openMenuBarSettings"},
         {Copy::HiddenIcon::spotlight, "onboarding.hiddenIcon.spotlight"},
         {Copy::HiddenIcon::spaceKey, "onboarding.hiddenIcon.spaceKey"},

@@ -4,9 +4,9 @@
 #include <map>
 #include <tuple>
 
-#include <QGuiApplication>
 #include <QPainter>
 
+#include "Brevora/Kit/ApplicationIcon.hpp"
 #include "Brevora/Kit/GaussianBlur.hpp"
 
 namespace brevora {
@@ -17,7 +17,7 @@ OnboardingKeyMark::OnboardingKeyMark(double size, bool pulsing, QWidget* parent)
     resize(side, side);
 }
 
-QIcon OnboardingKeyMark::icon() { return QGuiApplication::windowIcon(); }
+QIcon OnboardingKeyMark::icon() { return applicationIcon(); }
 
 void OnboardingKeyMark::paintContent(QPainter& painter) {
     const QIcon appIcon = icon();

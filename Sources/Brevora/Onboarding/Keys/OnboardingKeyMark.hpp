@@ -15,7 +15,7 @@ public:
     OnboardingKeyMark(double size, bool pulsing, QWidget* parent = nullptr);
 
     QRectF iconRect() const { return {shadowMargin, shadowMargin, size_, size_}; }
-    // The application's icon as the desktop knows it; empty when it has none.
+    // The application's own icon; empty when the program has none.
     static QIcon icon();
 
 protected:

@@ -175,6 +175,7 @@ std::string finishSettingUp();
 namespace brevora::Strings::Onboarding::HiddenIcon {
 std::string title();
 std::string lede();
+std::string noTrayLede();
 std::string openMenuBarSettings();
 std::string spotlight();
 std::string spaceKey();
