@@ -401,20 +401,27 @@ const std::string& ExerciseView::libraryStopMessage() {
 void ExerciseView::drawStill(QImage& image, const std::shared_ptr<ExerciseSession>& session, Date frozenAt,
                              OverlayLook look, OverlayHover& hover, const std::string& stopMessage) {
     const double ratio = image.devicePixelRatio();
+    QPainter painter(&image);
+    drawStill(painter, QSizeF(image.width() / ratio, image.height() / ratio), session, frozenAt, look, hover,
+              stopMessage);
+}
+
+void ExerciseView::drawStill(QPainter& painter, QSizeF size, const std::shared_ptr<ExerciseSession>& session,
+                             Date frozenAt, OverlayLook look, OverlayHover& hover, const std::string& stopMessage) {
     const ExerciseFigure figure(session->card().figure, false);
     std::optional<ExerciseFigure> previous;
     if (session->previousCard()) previous.emplace(session->previousCard()->figure, false);
-    ExerciseFrame::Input input{.session = session, .now = frozenAt, .look = look, .live = false,
-                               .size = QSizeF(image.width() / ratio, image.height() / ratio),
+    ExerciseFrame::Input input{.session = session, .now = frozenAt, .look = look, .live = false, .size = size,
                                .stopMessage = stopMessage};
     input.figure = &figure;
     input.previousFigure = previous ? &*previous : nullptr;
     input.hover = &hover;
     const ExerciseFrame frame(std::move(input));
-    QPainter painter(&image);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     frame.paint(painter, {});
+    painter.restore();
 }
 
 } // namespace brevora

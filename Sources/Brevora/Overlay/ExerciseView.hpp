@@ -70,6 +70,9 @@ public:
     // the backdrop covers what the image holds translucently. `hover` is the creator's, so a stop can be hovered.
     static void drawStill(QImage& image, const std::shared_ptr<ExerciseSession>& session, Date frozenAt,
                           OverlayLook look, OverlayHover& hover, const std::string& stopMessage);
+    // The same onto any painter, for a screen of `size` points.
+    static void drawStill(QPainter& painter, QSizeF size, const std::shared_ptr<ExerciseSession>& session,
+                          Date frozenAt, OverlayLook look, OverlayHover& hover, const std::string& stopMessage);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
