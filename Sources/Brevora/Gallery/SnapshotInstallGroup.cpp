@@ -57,8 +57,7 @@ QImage SnapshotInstall::panel(std::optional<double> progress, Appearance appeara
 }
 
 QImage SnapshotInstall::alert(InstallCopy::Failure failure, Appearance appearance) {
-    const auto window = InstallPanel::makeAlert(failure);
-    window->setPalette(paletteOf(appearance));
+    const auto window = InstallPanel::makeAlert(failure, appearance);
     window->ensurePolished();
     if (window->layout()) window->layout()->activate();
     return SnapshotCapture::capture(*window, appearance, SnapshotCapture::installSettle);

@@ -4,6 +4,7 @@
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 #include "Brevora/Kit/SystemFont.hpp"
 #include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
 #include "Brevora/Install/InstallRun.hpp"
 
 #include <QLabel>
@@ -23,7 +24,35 @@ constexpr int leastHeight = 148;
 constexpr int iconSide = 64;
 constexpr int barWidth = 280;
 
+constexpr int alertIconSide = 48;
+
 QString qt(const std::string& text) { return QString::fromStdString(ScreenTypography::set(text)); }
+
+QString css(const QColor& colour) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alphaF(), 0, 'f', 3);
+}
+
+// The alert's words in the panel's font, its headline bold as the panel's; its buttons the design's capsules,
+// the default one in the accent.
+QString alertStyle(const WindowLook& look) {
+    const bool dark = look.appearance == Appearance::dark;
+    const QString family = systemFont(13).family();
+    return QStringLiteral("QMessageBox { background: %1; }"
+                          "QLabel { font-family: \"%2\"; font-size: 12px; color: %3; }"
+                          "QLabel#qt_msgbox_label { font-size: 13px; font-weight: bold; }"
+                          "QPushButton { font-family: \"%2\"; font-size: 13px; font-weight: 500; color: %3;"
+                          " background: %4; border: none; border-radius: 12px; min-height: 24px; padding: 0 14px; }"
+                          "QPushButton:default { background: %5; color: white; }"
+                          "QPushButton:pressed { background: %6; }"
+                          "QPushButton:focus { border: 2px solid %7; }")
+        .arg(css(look.window), family, css(look.primary), css(dark ? QColor(255, 255, 255, 36) : QColor(0, 0, 0, 18)),
+             css(look.chipOnFill), css(QColor(0, 0, 0, 60)), css(QColor(look.accent.red(), look.accent.green(),
+                                                                           look.accent.blue(), 150)));
+}
 
 } // namespace
 
@@ -85,9 +114,13 @@ void InstallPanel::showProgress(std::optional<double> fraction) {
     bar_->setValue(static_cast<int>(*shown * 1000 + 0.5));
 }
 
-std::unique_ptr<QMessageBox> InstallPanel::makeAlert(InstallCopy::Failure failure, QWidget* parent) {
+std::unique_ptr<QMessageBox> InstallPanel::makeAlert(InstallCopy::Failure failure, Appearance appearance,
+                                                     QWidget* parent) {
     auto alert = std::make_unique<QMessageBox>(parent);
-    alert->setIcon(QMessageBox::Warning);
+    // The panel's own look, not the desktop's stock alert: its icon, its headline and the design's pill buttons.
+    ViewContext::set(alert.get(), {appearance});
+    alert->setPalette(paletteOf(appearance));
+    alert->setIconPixmap(applicationIcon().pixmap(alertIconSide, alertIconSide));
     alert->setWindowTitle(qt(InstallCopy::title()));
     alert->setText(qt(InstallCopy::title()));
     alert->setInformativeText(qt(InstallCopy::line(failure)));
@@ -95,6 +128,7 @@ std::unique_ptr<QMessageBox> InstallPanel::makeAlert(InstallCopy::Failure failur
     auto* cancel = alert->addButton(qt(InstallCopy::cancel()), QMessageBox::RejectRole);
     alert->setDefaultButton(open);
     alert->setEscapeButton(cancel);
+    alert->setStyleSheet(alertStyle(WindowLook::of(appearance)));
     return alert;
 }
 

@@ -30,8 +30,9 @@ public:
     // A fraction clamped to 0…1, or nothing for a busy bar.
     void showProgress(std::optional<double> fraction);
 
-    // The failure alert, unshown: the open-folder button is the default, Cancel answers Escape.
-    static std::unique_ptr<QMessageBox> makeAlert(InstallCopy::Failure failure, QWidget* parent = nullptr);
+    // The failure alert in the panel's look, unshown: the open-folder button is the default, Cancel answers Escape.
+    static std::unique_ptr<QMessageBox> makeAlert(InstallCopy::Failure failure, Appearance appearance = Appearance::light,
+                                                  QWidget* parent = nullptr);
 
     // The application's icon, drawn from its SVG.
     static QIcon applicationIcon();

@@ -12,6 +12,7 @@
 #include "Brevora/Window/FormRows.hpp"
 #include "Brevora/Window/TagView.hpp"
 #include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Window/WindowPill.hpp"
 
 namespace brevora {
 
@@ -72,7 +73,7 @@ AgentRowView::AgentRowView(const AgentRow& row, const std::optional<std::string>
     layout->addLayout(label, 1);
 
     if (row.button) {
-        button_ = new QPushButton(FormRows::fromStd(AgentRow::title(*row.button)));
+        button_ = new WindowPill(FormRows::fromStd(AgentRow::title(*row.button)));
         button_->setAutoDefault(false);
         connect(button_, &QPushButton::clicked, this, [action = std::move(action)] {
             if (action) action();

@@ -22,6 +22,7 @@
 #include "Brevora/Window/FormRows.hpp"
 #include "Brevora/Window/FormSection.hpp"
 #include "Brevora/Window/GroupedForm.hpp"
+#include "Brevora/Window/WindowPill.hpp"
 
 namespace brevora {
 
@@ -63,7 +64,7 @@ AgentsPane::AgentsPane(std::shared_ptr<AppModel> model, Timeline::Clock clock, Q
                                                                  usageDetail,
                                                                  fromStd(Strings::Window::Agents::shareUsageDataDetail())),
                                        usage_));
-    erase_ = new QPushButton(fromStd(Strings::Window::Agents::eraseHistory()));
+    erase_ = new WindowPill(fromStd(Strings::Window::Agents::eraseHistory()));
     erase_->setAutoDefault(false);
     connect(erase_, &QPushButton::clicked, this, &AgentsPane::confirmErase);
     auto* eraseRow = new QWidget;
@@ -129,7 +130,7 @@ void AgentsPane::rebuildRows() {
         auto* waitLayout = new QVBoxLayout(wait);
         waitLayout->setContentsMargins(codexWaitIndent, 0, 0, 0);
         const auto openButton = [this]() -> QWidget* {
-            auto* open = new QPushButton(fromStd(Strings::Onboarding::TryOne::openCodex()));
+            auto* open = new WindowPill(fromStd(Strings::Onboarding::TryOne::openCodex()));
             open->setAutoDefault(false);
             connect(open, &QPushButton::clicked, this, [this] { model_->openCodex(); });
             return open;

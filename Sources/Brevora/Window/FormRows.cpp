@@ -7,6 +7,7 @@
 
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Window/WindowSwitch.hpp"
 
 namespace brevora::FormRows {
 
@@ -40,11 +41,7 @@ QWidget* titleWithDetail(const QString& title, QLabel*& detail, const QString& d
     return stack;
 }
 
-QCheckBox* switchFor(const QString& spokenName) {
-    auto* box = new QCheckBox;
-    box->setAccessibleName(spokenName);
-    return box;
-}
+QCheckBox* switchFor(const QString& spokenName) { return new WindowSwitch(spokenName); }
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 

@@ -14,6 +14,7 @@
 #include "Brevora/Window/FormSection.hpp"
 #include "Brevora/Window/GroupedForm.hpp"
 #include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Window/WindowPill.hpp"
 
 namespace brevora {
 
@@ -37,7 +38,7 @@ HiddenMovesSheet::HiddenMovesSheet(std::shared_ptr<AppModel> model, QWidget* par
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 16, 16, 16);
     bar->addStretch(1);
-    done_ = new QPushButton(FormRows::fromStd(Strings::Window::Exercises::done()), this);
+    done_ = new WindowPill(FormRows::fromStd(Strings::Window::Exercises::done()), WindowPill::Size::regular, this);
     done_->setDefault(true);
     connect(done_, &QPushButton::clicked, this, &QDialog::accept);
     bar->addWidget(done_);
@@ -80,7 +81,7 @@ void HiddenMovesSheet::rebuild() {
         line->setSpacing(10);
         line->addWidget(new FigureImage(move.figure, WindowLook::figureSide));
         line->addWidget(FormRows::text(FormRows::fromStd(move.name)), 1);
-        auto* unhide = new QPushButton(FormRows::fromStd(Strings::Window::Exercises::unhide()), row);
+        auto* unhide = new WindowPill(FormRows::fromStd(Strings::Window::Exercises::unhide()), WindowPill::Size::regular, row);
         unhide->setObjectName(QStringLiteral("unhide"));
         unhide->setAutoDefault(false);
         unhide->setAccessibleName(FormRows::fromStd(Strings::Window::Exercises::unhideSpoken(move.name)));

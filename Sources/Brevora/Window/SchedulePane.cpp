@@ -24,6 +24,7 @@
 #include "Brevora/Window/FormSection.hpp"
 #include "Brevora/Window/GroupedForm.hpp"
 #include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Window/WindowPill.hpp"
 
 namespace brevora {
 
@@ -157,8 +158,7 @@ SchedulePane::SchedulePane(std::shared_ptr<AppModel> model, QWidget* parent)
     approvalLayout->setContentsMargins(0, 0, 0, 0);
     approvalLayout->setSpacing(8);
     approvalLayout->addWidget(new Caption(Strings::Window::Schedule::loginNeedsApproval()), 0, Qt::AlignVCenter);
-    auto* openItems = new QPushButton(fromStd(Strings::Window::Schedule::openLoginItems()));
-    openItems->setFont(WindowLook::callout());
+    auto* openItems = new WindowPill(fromStd(Strings::Window::Schedule::openLoginItems()), WindowPill::Size::small);
     connect(openItems, &QPushButton::clicked, this, [] { openAutostartFolder(); });
     approvalLayout->addWidget(openItems, 0, Qt::AlignVCenter);
     approvalLayout->addStretch(1);

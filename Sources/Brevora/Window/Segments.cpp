@@ -1,30 +1,100 @@
 #include "Brevora/Window/Segments.hpp"
 
+#include <cmath>
+
 #include <QButtonGroup>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 
+#include "Brevora/Kit/RoundedShape.hpp"
+#include "Brevora/Kit/SoftShadow.hpp"
 #include "Brevora/Kit/WindowLook.hpp"
 
 namespace brevora {
+
+namespace {
+
+// The track's trackInset round its segments, and a segment's padding beside its title.
+constexpr int trackInset = 2;
+constexpr double windowSegmentPadding = 14;
+constexpr double windowSegmentHeight = 24;
+
+// One choice on the track, as the onboarding kit's segments: the chosen one raised on a capsule of its own.
+class SegmentButton final : public QPushButton {
+public:
+    SegmentButton(const QString& title, QWidget* parent) : QPushButton(title, parent) {
+        setCheckable(true);
+        setFont(WindowLook::body());
+        setAutoDefault(false);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    QSize sizeHint() const override {
+        return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()) + 2 * windowSegmentPadding)),
+                int(windowSegmentHeight)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+
+    void paintEvent(QPaintEvent*) override {
+        const WindowLook look = WindowLook::of(this);
+        const bool dark = look.appearance == Appearance::dark;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const RoundedShape shape = RoundedShape::capsule(QRectF(rect()));
+        if (isChecked()) {
+            SoftShadow::paint(painter, {shape.rect.translated(0, 1), shape.radius}, QColor::fromRgbF(0, 0, 0, 0.18f),
+                              2);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(dark ? QColor(255, 255, 255, 56) : QColor(Qt::white));
+            painter.drawPath(shape.path());
+        } else if (isDown()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgbF(0, 0, 0, float(WindowLook::chipPressedOpacity)));
+            painter.drawPath(shape.path());
+        }
+        if (hasFocus()) {
+            QColor ring = look.accent;
+            ring.setAlphaF(0.6f);
+            painter.setPen(QPen(ring, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(shape.outset(-1).path());
+        }
+        painter.setFont(font());
+        painter.setPen(isChecked() ? look.primary : look.secondary);
+        painter.drawText(shape.rect, Qt::AlignCenter, text());
+    }
+};
+
+} // namespace
 
 Segments::Segments(const std::vector<QString>& titles, const QString& spokenName, QWidget* parent)
     : QWidget(parent), group_(new QButtonGroup(this)) {
     setAccessibleName(spokenName);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(trackInset, trackInset, trackInset, trackInset);
     layout->setSpacing(0);
     group_->setExclusive(true);
     for (int i = 0; i < int(titles.size()); ++i) {
-        auto* button = new QPushButton(titles[std::size_t(i)], this);
-        button->setCheckable(true);
-        button->setFont(WindowLook::body());
-        button->setAutoDefault(false);
+        auto* button = new SegmentButton(titles[std::size_t(i)], this);
         group_->addButton(button, i);
         layout->addWidget(button);
     }
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT chosen(id); });
+}
+
+void Segments::paintEvent(QPaintEvent*) {
+    const WindowLook look = WindowLook::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.quaternaryFill);
+    painter.drawPath(RoundedShape::capsule(QRectF(rect())).path());
 }
 
 void Segments::setSelected(int index) {

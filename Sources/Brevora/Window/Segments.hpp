@@ -9,7 +9,8 @@ class QPushButton;
 
 namespace brevora {
 
-// A segmented picker: one button per choice side by side, exactly one of them selected. A click asks for a choice
+// A segmented picker: one button per choice side by side on a capsule track, exactly one of them selected and
+// raised, as the onboarding kit draws its segments. A click asks for a choice
 // through `chosen`; the owner sets the selection from its model. Holds its natural width.
 class Segments final : public QWidget {
     Q_OBJECT
@@ -22,6 +23,9 @@ public:
 
 Q_SIGNALS:
     void chosen(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QButtonGroup* group_;

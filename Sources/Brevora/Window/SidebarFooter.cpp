@@ -8,12 +8,13 @@
 
 #include "Brevora/Model/AppModelSignals.hpp"
 #include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Window/WindowPill.hpp"
 
 namespace brevora {
 
 SidebarFooter::SidebarFooter(std::shared_ptr<AppModel> model, Timeline::Clock clock, QWidget* parent)
     : QWidget(parent), model_(std::move(model)),
-      timeline_(std::move(clock), [this](Date now) { refresh(now); }), line_(new QLabel), button_(new QPushButton) {
+      timeline_(std::move(clock), [this](Date now) { refresh(now); }), line_(new QLabel), button_(new WindowPill(QString(), WindowPill::Size::small)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 14);
     layout->setSpacing(6);
@@ -21,7 +22,6 @@ SidebarFooter::SidebarFooter(std::shared_ptr<AppModel> model, Timeline::Clock cl
     line_->setForegroundRole(QPalette::PlaceholderText);
     line_->setWordWrap(true);
     layout->addWidget(line_);
-    button_->setFont(WindowLook::callout());
     button_->setAutoDefault(false);
     connect(button_, &QPushButton::clicked, this, [this] {
         // A copy: the model's change redraws the footer, which replaces `action_` while it runs.

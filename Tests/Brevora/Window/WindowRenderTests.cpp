@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QListWidget>
@@ -21,6 +22,10 @@
 #include "Brevora/Window/SchedulePane.hpp"
 #include "Brevora/Kit/WindowLook.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
+#include "Brevora/Window/WindowPill.hpp"
+#include "Brevora/Window/WindowSwitch.hpp"
+#include "Brevora/Window/Segments.hpp"
+#include "Brevora/Kit/SystemFont.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -234,3 +239,45 @@ TEST(WindowRender, TheViewAndTheAgentsPaneLayOutUnshownAtTheSizeGiven) {
     EXPECT_GT(row.width(), 400);
     EXPECT_LE(row.right(), 600);
 }
+
+
+// Every pane's on/off control is the kit's switch and every push button a pill, in the design's font, in both
+// appearances; a switch's track is in the accent when on and not when off.
+TEST(WindowRender, ThePanesUseTheKitsSwitchesAndPills) {
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        WindowHarness w(appearance, {}, withLibrary);
+        auto context = ViewContext::of(w.window.get());
+        context.agentRowsFixture = everyStyle();
+        ViewContext::set(w.window.get(), context);
+        w.model->setBand(true);
+        auto* view = w.host(new QWidget, QSize(560, 1400));
+        auto* stack = new QVBoxLayout(view);
+        stack->addWidget(new ExercisesPane(w.model, view));
+        stack->addWidget(new SchedulePane(w.model, view));
+        stack->addWidget(new AgentsPane(w.model, Timeline::system(), view));
+        WindowHarness::settle();
+        const QImage image = w.render(1);
+        const auto switches = view->findChildren<QCheckBox*>();
+        int looked = 0;
+        for (QCheckBox* box : switches) {
+            SCOPED_TRACE(box->accessibleName().toStdString());
+            // Below the end of a pane's scrolled view, or a row the model leaves out.
+            if (!box->isVisibleTo(view) || box->visibleRegion().isEmpty()) continue;
+            ++looked;
+            ASSERT_NE(dynamic_cast<WindowSwitch*>(box), nullptr);
+            const QPoint track = box->mapTo(w.window.get(), box->rect().center()) +
+                                 QPoint(box->isChecked() ? -12 : 12, 0);
+            const bool accent = colorAt(image, track.x(), track.y()).rgb() ==
+                                WindowLook::of(appearance).chipOnFill.rgb();
+            EXPECT_EQ(accent, box->isChecked());
+        }
+        EXPECT_GE(looked, 4) << "band, floor, open at login and the two privacy switches are in sight";
+        for (QPushButton* button : view->findChildren<QPushButton*>()) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_TRUE(dynamic_cast<WindowPill*>(button) || qobject_cast<Segments*>(button->parentWidget()));
+            EXPECT_EQ(button->font().family(), systemFont(13).family());
+        }
+    }
+}
+

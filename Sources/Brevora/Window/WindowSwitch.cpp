@@ -1,0 +1,68 @@
+#include "Brevora/Window/WindowSwitch.hpp"
+
+#include <cmath>
+
+#include <QPainter>
+
+#include "Brevora/Kit/RoundedShape.hpp"
+#include "Brevora/Kit/SoftShadow.hpp"
+#include "Brevora/Kit/WindowLook.hpp"
+
+namespace brevora {
+
+namespace {
+
+// Room round the track for the focus ring.
+constexpr int switchMargin = 3;
+
+} // namespace
+
+WindowSwitch::WindowSwitch(const QString& spokenName, QWidget* parent) : QCheckBox(parent) {
+    setAccessibleName(spokenName);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize WindowSwitch::sizeHint() const {
+    return {int(std::ceil(trackWidth)) + 2 * switchMargin, int(std::ceil(trackHeight)) + 2 * switchMargin};
+}
+
+bool WindowSwitch::hitButton(const QPoint& position) const { return rect().contains(position); }
+
+void WindowSwitch::paintEvent(QPaintEvent*) {
+    const WindowLook look = WindowLook::of(this);
+    const bool dark = look.appearance == Appearance::dark;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) painter.setOpacity(WindowLook::chipDisabledOpacity);
+    const QRectF trackRect((width() - trackWidth) / 2, (height() - trackHeight) / 2, trackWidth, trackHeight);
+    const RoundedShape track = RoundedShape::capsule(trackRect);
+    painter.setPen(Qt::NoPen);
+    QColor off = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    off.setAlphaF(dark ? 0.16f : 0.12f);
+    painter.setBrush(isChecked() ? look.chipOnFill : off);
+    painter.drawPath(track.path());
+    if (look.increasedContrast) {
+        QColor outline = look.primary;
+        outline.setAlphaF(float(isChecked() ? WindowLook::chipOutlineOn : WindowLook::chipOutlineOff));
+        painter.setPen(QPen(outline, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(RoundedShape::capsule(trackRect.adjusted(0.5, 0.5, -0.5, -0.5)).path());
+        painter.setPen(Qt::NoPen);
+    }
+    const QRectF box(trackRect.left() + (isChecked() ? travel : 0), trackRect.top(), trackHeight, trackHeight);
+    const RoundedShape knob = RoundedShape::circle(box.adjusted(2, 2, -2, -2));
+    SoftShadow::paint(painter, {knob.rect.translated(0, 1.5), knob.radius}, QColor::fromRgbF(0, 0, 0, 0.3f), 2.5);
+    painter.setBrush(Qt::white);
+    painter.drawPath(knob.path());
+    if (hasFocus()) {
+        // The desktop's focus mark: a ring in the accent just outside the track.
+        QColor ring = look.accent;
+        ring.setAlphaF(0.6f);
+        painter.setPen(QPen(ring, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(track.outset(1.5).path());
+    }
+}
+
+} // namespace brevora
