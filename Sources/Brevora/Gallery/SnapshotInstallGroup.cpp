@@ -3,6 +3,7 @@
 #include "Brevora/Gallery/SnapshotFiles.hpp"
 #include "Brevora/Gallery/SnapshotInstall.hpp"
 #include "Brevora/Install/InstallPanel.hpp"
+#include "Brevora/Kit/ApplicationIcon.hpp"
 
 #include <QByteArray>
 #include <QLayout>
@@ -51,7 +52,7 @@ const AlertState alertStates[] = {
 } // namespace
 
 QImage SnapshotInstall::panel(std::optional<double> progress, Appearance appearance) {
-    const auto window = std::make_unique<InstallPanel>(InstallPanel::applicationIcon(), appearance);
+    const auto window = std::make_unique<InstallPanel>(applicationIcon(), appearance);
     window->showProgress(progress);
     return SnapshotCapture::capture(*window, appearance, SnapshotCapture::installSettle);
 }

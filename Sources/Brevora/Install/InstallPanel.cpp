@@ -1,7 +1,7 @@
 #include "Brevora/Install/InstallPanel.hpp"
 
 #include "BrevoraCore/Session/ScreenTypography.hpp"
-#include "BrevoraCore/Support/ResourceDirectory.hpp"
+#include "Brevora/Kit/ApplicationIcon.hpp"
 #include "Brevora/Kit/SystemFont.hpp"
 #include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Kit/WindowLook.hpp"
@@ -130,10 +130,6 @@ std::unique_ptr<QMessageBox> InstallPanel::makeAlert(InstallCopy::Failure failur
     alert->setEscapeButton(cancel);
     alert->setStyleSheet(alertStyle(WindowLook::of(appearance)));
     return alert;
-}
-
-QIcon InstallPanel::applicationIcon() {
-    return QIcon(QString::fromStdString((resourceDirectory() / "AppIcon/app.brevora.mac.svg").string()));
 }
 
 void InstallPanel::mousePressEvent(QMouseEvent* event) {

@@ -34,9 +34,6 @@ public:
     static std::unique_ptr<QMessageBox> makeAlert(InstallCopy::Failure failure, Appearance appearance = Appearance::light,
                                                   QWidget* parent = nullptr);
 
-    // The application's icon, drawn from its SVG.
-    static QIcon applicationIcon();
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 

@@ -55,7 +55,7 @@ private:
 // The install panel, as the delegate drives it.
 class PanelInstallWindow final : public InstallWindow {
 public:
-    PanelInstallWindow() : panel_(InstallPanel::applicationIcon(), AppWindow::desktopAppearance()) { panel_.present(); }
+    PanelInstallWindow() : panel_(applicationIcon(), AppWindow::desktopAppearance()) { panel_.present(); }
     void install() override {
         // From the event loop: the run may end the application.
         QTimer::singleShot(0, &panel_, [this] { AppMover::installItself(panel_); });

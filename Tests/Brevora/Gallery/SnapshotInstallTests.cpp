@@ -7,6 +7,7 @@
 #include "Brevora/Gallery/SnapshotCapture.hpp"
 #include "Brevora/Gallery/SnapshotInstall.hpp"
 #include "Brevora/Install/InstallPanel.hpp"
+#include "Brevora/Kit/ApplicationIcon.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <QApplication>
@@ -104,7 +105,7 @@ TEST(SnapshotInstallGroup, AFileThatCannotBeWrittenCostsOnlyItsShot) {
 
 // The share of the bar's length drawn in the accent colour, along its middle.
 double filledShare(const QImage& shot) {
-    InstallPanel panel(InstallPanel::applicationIcon());
+    InstallPanel panel(applicationIcon());
     panel.layout()->activate();
     const QRect bar = panel.bar()->geometry();
     int filled = 0;

@@ -1,4 +1,5 @@
 #include "Brevora/Install/InstallPanel.hpp"
+#include "Brevora/Kit/ApplicationIcon.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using namespace brevora::testing;
 TEST(InstallPanel, IsExactly360WideAndAtLeast148HighAtBothRatios) {
     for (const double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
-        InstallPanel panel(InstallPanel::applicationIcon());
+        InstallPanel panel(applicationIcon());
         EXPECT_FALSE(panel.isVisible());
         const auto image = renderWidget(panel, ratio);
         EXPECT_EQ(image.width(), static_cast<int>(360 * ratio));
@@ -32,7 +33,7 @@ TEST(InstallPanel, IsExactly360WideAndAtLeast148HighAtBothRatios) {
 }
 
 TEST(InstallPanel, ShowsTheHeadlineWithItsTypographicMarkAndABusyBar) {
-    InstallPanel panel(InstallPanel::applicationIcon());
+    InstallPanel panel(applicationIcon());
     const auto labels = panel.findChildren<QLabel*>();
     const auto headline = std::find_if(labels.begin(), labels.end(), [](QLabel* l) { return !l->text().isEmpty(); });
     ASSERT_NE(headline, labels.end());
@@ -45,7 +46,7 @@ TEST(InstallPanel, ShowsTheHeadlineWithItsTypographicMarkAndABusyBar) {
 }
 
 TEST(InstallPanel, TheBarSwitchesBetweenBusyAndAClampedFraction) {
-    InstallPanel panel(InstallPanel::applicationIcon());
+    InstallPanel panel(applicationIcon());
     panel.showProgress(0.5);
     EXPECT_EQ(panel.bar()->maximum(), 1000);
     EXPECT_EQ(panel.bar()->value(), 500);
