@@ -118,6 +118,8 @@ MenuModel::MenuModel(const Input& input)
       countLine(joined(makeCountParts(state, input))), notice(makeNotice(input)), controls(makeControls(state)) {
     // Before onboarding is finished the state and the counts would speak of a routine not yet set up.
     const std::size_t top = entries.size();
+    // Whatever the state: the user should know why the settings look fresh and why changes won't last.
+    if (input.settingsUnavailable) entries.push_back(Entry::status(Texts::State::settingsUnavailable()));
     if (input.settings.onboarding == OnboardingStep::finished) {
         if (stateLine) entries.push_back(Entry::status(*stateLine));
         if (countLine) entries.push_back(Entry::status(*countLine));

@@ -116,6 +116,9 @@ struct MenuModel {
         bool onboardingListening = false;
         bool updateAvailable = false;
         std::optional<Date> backoffUntil{};
+        // The stored settings could not be read this run: what the menu shows are defaults, and changes stay
+        // in memory.
+        bool settingsUnavailable = false;
 
         // What the engine knows at `at`, on the engine's own day when the clock was set back a little.
         static Input fromEngine(const Engine& engine, const EngineSettings& settings, Date at, ClockStyle clock,

@@ -36,6 +36,10 @@ TEST(EngineDriverMenu, FillsTheInputFromTheDriversEngineAndSettings) {
         EXPECT_EQ(
             menu(driver, at, ClockStyle::twelveHour, {Agent::claude, Agent::codex}, {Agent::cursor}, true),
             MenuModel(input));
+        input.settingsUnavailable = true;
+        EXPECT_EQ(
+            menu(driver, at, ClockStyle::twelveHour, {Agent::claude, Agent::codex}, {Agent::cursor}, true, true),
+            MenuModel(input));
     }
     EXPECT_EQ(engine.status(later, settings).done, 1);
 }

@@ -123,6 +123,7 @@ struct Case {
     std::vector<Agent> broken{};
     bool listening = false;
     bool update = false;
+    bool settingsUnavailable = false;
     std::vector<std::string> expected{};
 };
 
@@ -149,6 +150,7 @@ MenuModel::Input input(const Case& c, const Calendar& calendar, ClockStyle clock
         .onboardingListening = c.listening,
         .updateAvailable = c.update,
         .backoffUntil = c.backoffUntil ? std::optional(wall(calendar, *c.backoffUntil)) : std::nullopt,
+        .settingsUnavailable = c.settingsUnavailable,
     };
 }
 
@@ -265,6 +267,19 @@ TEST(MenuModel, WholeMenusInTwoZonesAndBothClockStyles) {
          .update = true,
          .expected = rows({"item Connect an Agent… → openPane(agents)", "separator"}, runningControls,
                           "icon pulses", "footer" + runningFooterButton)},
+        {.name = "settings that couldn't be read, paused",
+         .pausedUntil = 660,
+         .settingsUnavailable = true,
+         .expected = rows({"status Settings couldn't be read — changes aren't saved", "status Paused until {11:00}",
+                           "separator"},
+                          {resumeRow}, "icon dimmed: Paused until {11:00}",
+                          "footer line Paused until {11:00} button Resume → resume")},
+        {.name = "settings that couldn't be read, before onboarding is finished",
+         .onboarding = OnboardingStep::tryOne,
+         .settingsUnavailable = true,
+         .expected = rows({"status Settings couldn't be read — changes aren't saved",
+                           "item Finish Setting Up… → finishSetup", "separator"},
+                          runningControls, "icon", "footer" + runningFooterButton)},
         {.name = "an update",
          .update = true,
          .expected = rows({"item Update Available… → showUpdate", "separator"}, runningControls, "icon",

@@ -20,6 +20,7 @@ std::string offUntilTomorrowAt(std::string_view time) { return Localization::cur
 std::string offUntilDay(std::string_view day) { return Localization::current()->string("menu.state.offUntilDay", {{"day", MessageArgument::string(std::string(day))}}); }
 std::string offUntilDayAt(std::string_view day, std::string_view time) { return Localization::current()->string("menu.state.offUntilDayAt", {{"day", MessageArgument::string(std::string(day))}, {"time", MessageArgument::string(std::string(time))}}); }
 std::string off() { return Localization::current()->string("menu.state.off"); }
+std::string settingsUnavailable() { return Localization::current()->string("menu.state.settingsUnavailable"); }
 } // namespace brevora::Strings::Menu::State
 
 namespace brevora::Strings::Menu::Count {
@@ -65,6 +66,7 @@ const Localization::Table& menu() {
         {"menu.state.offUntilDay", "Off until {day, select, sunday {Sunday} monday {Monday} tuesday {Tuesday} wednesday {Wednesday} thursday {Thursday} friday {Friday} saturday {Saturday} other {later}}"},
         {"menu.state.offUntilDayAt", "Off until {day, select, sunday {Sunday} monday {Monday} tuesday {Tuesday} wednesday {Wednesday} thursday {Thursday} friday {Friday} saturday {Saturday} other {later}} at {time}"},
         {"menu.state.off", "Off"},
+        {"menu.state.settingsUnavailable", "Settings couldn't be read — changes aren't saved"},
         {"menu.count.doneToday", "{count} today"},
         {"menu.count.doneOfTarget", "{done} of {target} today"},
         {"menu.count.upTo", "{target, plural, one {Up to # exercise today} other {Up to # exercises today}}"},

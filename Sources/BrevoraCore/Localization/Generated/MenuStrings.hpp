@@ -25,6 +25,7 @@ std::string offUntilTomorrowAt(std::string_view time);
 std::string offUntilDay(std::string_view day);
 std::string offUntilDayAt(std::string_view day, std::string_view time);
 std::string off();
+std::string settingsUnavailable();
 } // namespace brevora::Strings::Menu::State
 
 namespace brevora::Strings::Menu::Count {
