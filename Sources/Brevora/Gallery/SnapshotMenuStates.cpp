@@ -82,6 +82,7 @@ std::vector<SnapshotStage::MenuState> SnapshotStage::menuStates() {
     add("Two broken hooks", [&](auto& in) { in.brokenAgents = {Agent::claude, Agent::codex}; });
     add("No agent connected", [&](auto& in) { in.connectedAgents = {}; });
     add("An update waits", [&](auto& in) { in.updateAvailable = true; });
+    add("Settings couldn't be read this run", [&](auto& in) { in.settingsUnavailable = true; });
     add("Onboarding unfinished, listening", [&](auto& in) {
         in.settings = unfinished;
         in.status = noneDone;

@@ -28,7 +28,11 @@ MenuModel AppModel::menuModel(Date now) {
     auto connected = AgentRow::connected(rows);
     auto broken = AgentRow::broken(rows);
     const ClockStyle clock = clockStyle();
-    if (driver_) return menu(*driver_, now, clock, std::move(connected), std::move(broken), updateAvailable());
+    // Settings that couldn't be read stay unread for the run: the line stays until a later run reads them.
+    const bool settingsUnavailable = defaults_->unavailable().has_value();
+    if (driver_)
+        return menu(*driver_, now, clock, std::move(connected), std::move(broken), updateAvailable(),
+                    settingsUnavailable);
     // A copy without an engine (removable media, or a library that failed to load) shows the settings' state,
     // the target its pace implies and the agents; nothing counts as done.
     return MenuModel(MenuModel::Input{
@@ -43,6 +47,7 @@ MenuModel AppModel::menuModel(Date now) {
         .onboardingListening = onboardingListening_,
         .updateAvailable = updateAvailable(),
         .backoffUntil = std::nullopt,
+        .settingsUnavailable = settingsUnavailable,
     });
 }
 

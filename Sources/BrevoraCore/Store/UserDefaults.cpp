@@ -258,6 +258,11 @@ public:
         return opening_->unavailable;
     }
 
+    std::optional<std::string> unavailableReason() const {
+        std::lock_guard lock(opening_->mutex);
+        return opening_->unavailable;
+    }
+
     bool flush(TimeInterval limit) const {
         if (unavailable()) return false;
         const auto writer = existingWriter();
@@ -350,6 +355,8 @@ std::optional<DefaultsValue> FileUserDefaults::value(const std::string& key) con
 void FileUserDefaults::apply(const std::vector<DefaultsChange>& changes) { suite_->apply(changes); }
 
 std::optional<std::string> FileUserDefaults::lastError() const { return suite_->lastError(); }
+
+std::optional<std::string> FileUserDefaults::unavailable() const { return suite_->unavailableReason(); }
 
 bool FileUserDefaults::flush(TimeInterval limit) const { return suite_->flush(limit); }
 

@@ -60,6 +60,10 @@ public:
     // Applies every change, in order, as one write.
     virtual void apply(const std::vector<DefaultsChange>& changes) = 0;
 
+    // Why the stored values could not be read, when they could not: the store then started empty, and nothing
+    // it holds reaches the disk in this run. A store in memory always reads.
+    virtual std::optional<std::string> unavailable() const { return std::nullopt; }
+
     void set(const std::string& key, DefaultsValue value) { apply({{key, std::move(value)}}); }
     void remove(const std::string& key) { apply({{key, std::nullopt}}); }
 };
@@ -105,6 +109,7 @@ public:
     // Why the file could not be read, or the description of the last failed write; cleared by the next
     // successful one.
     std::optional<std::string> lastError() const;
+    std::optional<std::string> unavailable() const override;
     // Waits at most `limit` for the changes made so far to reach the file; true when they did.
     bool flush(TimeInterval limit = 5) const;
     // Removes every key and the suite's file. A write still on its way is cancelled first, so that it cannot

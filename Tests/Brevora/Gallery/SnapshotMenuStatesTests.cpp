@@ -44,7 +44,7 @@ std::vector<std::string> titles(const std::vector<SnapshotStage::MenuState>& sta
     return result;
 }
 
-TEST(SnapshotMenuStates, AreTheElevenMenusInOrderAndTheSameOnEveryCall) {
+TEST(SnapshotMenuStates, AreTheTwelveMenusInOrderAndTheSameOnEveryCall) {
     const auto states = SnapshotStage::menuStates();
     EXPECT_EQ(titles(states), (std::vector<std::string>{
                                   "Running, none done yet",
@@ -57,6 +57,7 @@ TEST(SnapshotMenuStates, AreTheElevenMenusInOrderAndTheSameOnEveryCall) {
                                   "Two broken hooks",
                                   "No agent connected",
                                   "An update waits",
+                                  "Settings couldn't be read this run",
                                   "Onboarding unfinished, listening",
                               }));
     const auto again = SnapshotStage::menuStates();

@@ -98,6 +98,39 @@ TEST(AppModelStart, LeavesTheFilesOfANewerBuildAsTheyAre) {
     }
 }
 
+// Settings that couldn't be read show in the menu as one line that says so, for the whole run.
+TEST(AppModelStart, UnreadableSettingsShowInTheMenu) {
+    class UnreadableDefaults final : public UserDefaults {
+    public:
+        std::optional<DefaultsValue> value(const std::string& key) const override { return values.value(key); }
+        void apply(const std::vector<DefaultsChange>& changes) override { values.apply(changes); }
+        std::optional<std::string> unavailable() const override { return "app.brevora.mac.json couldn't be read now"; }
+        InMemoryUserDefaults values;
+    };
+    for (const bool withEngine : {true, false}) {
+        SCOPED_TRACE(withEngine ? "with an engine" : "without one");
+        AppModelHarness h;
+        if (withEngine) h.catalogue = driverCatalogue();
+        writeSalt(h);
+        auto environment = h.environment();
+        environment.defaults = std::make_shared<UnreadableDefaults>();
+        const auto model = AppModel::make(environment);
+        model->start();
+        const auto entries = model->menuModel(h.at(10)).entries;
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.front(), MenuModel::Entry::status("Settings couldn't be read — changes aren't saved"));
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                [](const MenuModel::Entry& entry) {
+                                    return entry.text == "Settings couldn't be read — changes aren't saved";
+                                }),
+                  1);
+    }
+    AppModelHarness h;
+    const auto model = h.make();
+    model->start();
+    EXPECT_NE(model->menuModel(h.at(10)).entries.front().text, "Settings couldn't be read — changes aren't saved");
+}
+
 // Leftovers of interrupted writes of the settings and of every support-folder store go at the start.
 TEST(AppModelStart, RemovesTheLeftoversOfInterruptedWritesFirst) {
     AppModelHarness h;
