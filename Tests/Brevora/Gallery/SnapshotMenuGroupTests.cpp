@@ -45,12 +45,12 @@ TEST(SnapshotMenuSheet, IsLightFourRowsOfThreeCardsAtTwoPixelsAPoint) {
     EXPECT_EQ(sheet.width(), 2188);
     EXPECT_EQ(sheet.pixel(0, 0), qRgb(242, 242, 242));
     EXPECT_EQ(sheet.pixel(sheet.width() - 1, sheet.height() - 1), qRgb(242, 242, 242));
-    // A column just inside each card's panel, left of its rows: eleven cards read 4, 4 and 3 from left to
+    // A column just inside each card's panel, left of its rows: twelve cards read 4, 4 and 4 from left to
     // right.
     const auto column = [](int card) { return int((28 + card * (330 + 24) + 3) * 2); };
     EXPECT_EQ(panelsDown(sheet, column(0)), 4);
     EXPECT_EQ(panelsDown(sheet, column(1)), 4);
-    EXPECT_EQ(panelsDown(sheet, column(2)), 3);
+    EXPECT_EQ(panelsDown(sheet, column(2)), 4);
     // Nothing is drawn past the last card's right edge but the padding.
     for (int y = 0; y < sheet.height(); y += 7)
         ASSERT_EQ(sheet.pixel(2188 - 2 * 28 + 2, y), qRgb(242, 242, 242));
