@@ -118,17 +118,17 @@ TEST(AppModelStart, UnreadableSettingsShowInTheMenu) {
         model->start();
         const auto entries = model->menuModel(h.at(10)).entries;
         ASSERT_FALSE(entries.empty());
-        EXPECT_EQ(entries.front(), MenuModel::Entry::status("Settings couldn’t be read — changes aren’t saved"));
+        EXPECT_EQ(entries.front(), MenuModel::Entry::status("Settings couldn't be read, so changes aren't saved"));
         EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                                 [](const MenuModel::Entry& entry) {
-                                    return entry.text == "Settings couldn’t be read — changes aren’t saved";
+                                    return entry.text == "Settings couldn't be read, so changes aren't saved";
                                 }),
                   1);
     }
     AppModelHarness h;
     const auto model = h.make();
     model->start();
-    EXPECT_NE(model->menuModel(h.at(10)).entries.front().text, "Settings couldn’t be read — changes aren’t saved");
+    EXPECT_NE(model->menuModel(h.at(10)).entries.front().text, "Settings couldn't be read, so changes aren't saved");
 }
 
 // Leftovers of interrupted writes of the settings and of every support-folder store go at the start.

@@ -66,7 +66,7 @@ const Localization::Table& menu() {
         {"menu.state.offUntilDay", "Off until {day, select, sunday {Sunday} monday {Monday} tuesday {Tuesday} wednesday {Wednesday} thursday {Thursday} friday {Friday} saturday {Saturday} other {later}}"},
         {"menu.state.offUntilDayAt", "Off until {day, select, sunday {Sunday} monday {Monday} tuesday {Tuesday} wednesday {Wednesday} thursday {Thursday} friday {Friday} saturday {Saturday} other {later}} at {time}"},
         {"menu.state.off", "Off"},
-        {"menu.state.settingsUnavailable", "Settings couldn’t be read — changes aren’t saved"},
+        {"menu.state.settingsUnavailable", "Settings couldn't be read, so changes aren't saved"},
         {"menu.count.doneToday", "{count} today"},
         {"menu.count.doneOfTarget", "{done} of {target} today"},
         {"menu.count.upTo", "{target, plural, one {Up to # exercise today} other {Up to # exercises today}}"},
