@@ -49,7 +49,11 @@ TEST(SystemClockEvents, TheDayTimerIsArmedAgainAfterItFires) {
     ZoneFolder folder;
     std::vector<Change> changes;
     SystemClockEvents events(folder.zoneFile, [](Date now) { return std::optional(now + 0.02); });
-    events.onChange = [&](Change change) { changes.push_back(change); };
+    // The machine's own clock may be set while the test runs (a virtual machine's time sync): that is a
+    // clockSet of its own, and the timer is armed again after it as after a new day.
+    events.onChange = [&](Change change) {
+        if (change != Change::clockSet) changes.push_back(change);
+    };
     events.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes.size() >= 2; }));
     EXPECT_EQ(changes[0], Change::newDay);
