@@ -44,7 +44,9 @@ SnapshotAll::Members SnapshotAll::Members::standard() {
                       const SnapshotEnvironment& environment) {
             return renderOverlaySection(catalogue, directory, environment);
         },
-        .install = [](const std::filesystem::path& directory) { return renderInstall(directory); },
+        .install = [](const std::filesystem::path& directory, const SnapshotEnvironment& environment) {
+            return renderInstall(directory, {"light", "dark"}, SnapshotFiles::write, SnapshotChoice::from(environment));
+        },
         .onboarding = [](const std::filesystem::path& directory,
                          const SnapshotEnvironment& environment) { return renderOnboarding(directory, environment); },
         .window = [](SnapshotAll& run, const std::optional<Catalogue>& catalogue) { run.renderWindow(catalogue); },
@@ -70,25 +72,35 @@ bool SnapshotAll::run() {
         members_.printLine("Can't create " + directory_.string() + ": " + error.what());
         return false;
     }
+    // A group no chosen name can reach is not set up at all.
+    const auto choice = SnapshotChoice::from(environment_);
     const auto catalogue = members_.catalogue();
-    if (catalogue) {
-        auto overlay = members_.overlay(*catalogue, directory_, environment_);
-        add("Overlay", {overlay.section});
-        for (auto& line : overlay.failures) fail(std::move(line));
-    } else {
-        fail("No catalogue: the overlay wasn't rendered.");
+    if (choice.reaches("overlay-")) {
+        if (catalogue) {
+            auto overlay = members_.overlay(*catalogue, directory_, environment_);
+            add("Overlay", {overlay.section});
+            for (auto& line : overlay.failures) fail(std::move(line));
+        } else {
+            fail("No catalogue: the overlay wasn't rendered.");
+        }
     }
-    auto install = members_.install(directory_);
-    add("Install", {install.section});
-    for (auto& line : install.failures) fail(std::move(line));
-    auto onboarding = members_.onboarding(directory_, environment_);
-    add("Onboarding", {onboarding.section});
-    for (auto& line : onboarding.failures) fail(std::move(line));
-    members_.window(*this, catalogue);
-    auto states = members_.windowStates(directory_, catalogue, environment_);
-    add("Window", states.sections);
-    for (auto& line : states.failures) fail(std::move(line));
-    members_.menu(*this);
+    if (choice.reaches("install-")) {
+        auto install = members_.install(directory_, environment_);
+        add("Install", {install.section});
+        for (auto& line : install.failures) fail(std::move(line));
+    }
+    if (choice.reaches("onboarding-")) {
+        auto onboarding = members_.onboarding(directory_, environment_);
+        add("Onboarding", {onboarding.section});
+        for (auto& line : onboarding.failures) fail(std::move(line));
+    }
+    if (choice.reaches("window-")) {
+        members_.window(*this, catalogue);
+        auto states = members_.windowStates(directory_, catalogue, environment_);
+        add("Window", states.sections);
+        for (auto& line : states.failures) fail(std::move(line));
+    }
+    if (choice.reaches("menu.")) members_.menu(*this);
     finished_ = true;
     writeIndex();
     members_.defaults.remove(suite);

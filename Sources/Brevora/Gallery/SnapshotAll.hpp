@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Brevora/Gallery/SnapshotChoice.hpp"
 #include "Brevora/Gallery/SnapshotFiles.hpp"
 #include "Brevora/Gallery/SnapshotOptions.hpp"
 #include "BrevoraCore/Catalogue/Catalogue.hpp"
@@ -72,7 +73,7 @@ public:
     struct Members {
         std::function<std::optional<Catalogue>()> catalogue;
         std::function<Rendered(const Catalogue&, const std::filesystem::path&, const SnapshotEnvironment&)> overlay;
-        std::function<Rendered(const std::filesystem::path&)> install;
+        std::function<Rendered(const std::filesystem::path&, const SnapshotEnvironment&)> install;
         std::function<Rendered(const std::filesystem::path&, const SnapshotEnvironment&)> onboarding;
         // Files its own section under "Window" through `add`.
         std::function<void(SnapshotAll&, const std::optional<Catalogue>&)> window;
@@ -118,10 +119,11 @@ public:
     // A window's capture on the opaque window colour of the appearance, at the capture's pixel size.
     static QImage overBackground(const QImage& capture, const QSizeF& size, Appearance appearance);
     // The install window in its two states and, in the light look only, its alert for each failure; a look the
-    // lookup does not know is left out.
+    // lookup does not know is left out, and so is a file the choice does not draw (none: every file).
     static Rendered renderInstall(const std::filesystem::path& directory,
                                   const std::vector<std::string>& looks = {"light", "dark"},
-                                  const SnapshotFiles::Writer& write = SnapshotFiles::write);
+                                  const SnapshotFiles::Writer& write = SnapshotFiles::write,
+                                  const SnapshotChoice& choice = SnapshotChoice());
     // Every onboarding page state over the desktop, the states that ask for it followed by a copy with the layout
     // anchor lines (or every page with them when "BREVORA_SNAPSHOT_GRID" is "1"), then the hand-off callouts,
     // then the Agents pane in both looks. A shot that is not drawn or not written is a failure line instead.

@@ -1,5 +1,6 @@
 #include "Brevora/Gallery/SnapshotAll.hpp"
 #include "Brevora/Gallery/SnapshotCapture.hpp"
+#include "Brevora/Gallery/SnapshotChoice.hpp"
 #include "Brevora/Gallery/SnapshotFiles.hpp"
 #include "Brevora/Gallery/SnapshotInstall.hpp"
 #include "Brevora/Install/InstallPanel.hpp"
@@ -9,6 +10,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,24 +68,25 @@ QImage SnapshotInstall::alert(InstallCopy::Failure failure, Appearance appearanc
 
 SnapshotAll::Rendered SnapshotAll::renderInstall(const std::filesystem::path& directory,
                                                  const std::vector<std::string>& looks,
-                                                 const SnapshotFiles::Writer& write) {
+                                                 const SnapshotFiles::Writer& write, const SnapshotChoice& choice) {
     Rendered result{.section = {.title = "Install", .note = installNote, .shots = {}, .width = installWidth},
                     .failures = {}};
     const auto keep = [&](const std::string& name, const std::string& look, const std::string& caption,
-                          const QImage& image) {
+                          const std::function<QImage()>& draw) {
         const std::string file = name + "-" + look + ".png";
-        if (SnapshotFiles::put(directory, file, SnapshotFiles::png(image), write, result.failures))
+        if (!choice.draws(file)) return;
+        if (SnapshotFiles::put(directory, file, SnapshotFiles::png(draw()), write, result.failures))
             result.section.shots.push_back({file, caption + " \u00B7 " + look});
     };
     for (const auto& look : looks) {
         const auto appearance = SnapshotCapture::appearanceNamed(look);
         if (!appearance) continue;
         for (const auto& state : panelStates)
-            keep(state.name, look, state.caption, SnapshotInstall::panel(state.progress, *appearance));
+            keep(state.name, look, state.caption, [&] { return SnapshotInstall::panel(state.progress, *appearance); });
         // The alert is the desktop's own message box: one look shows it.
         if (*appearance != Appearance::light) continue;
         for (const auto& state : alertStates)
-            keep(state.name, look, state.caption, SnapshotInstall::alert(state.failure, *appearance));
+            keep(state.name, look, state.caption, [&] { return SnapshotInstall::alert(state.failure, *appearance); });
     }
     return result;
 }

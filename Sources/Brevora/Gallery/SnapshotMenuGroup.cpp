@@ -2,6 +2,7 @@
 
 #include "Brevora/Kit/NamedIcon.hpp"
 #include "Brevora/Gallery/SnapshotMenuText.hpp"
+#include "Brevora/Gallery/SnapshotChoice.hpp"
 #include "Brevora/Kit/SystemFont.hpp"
 
 #include <QColorSpace>
@@ -227,9 +228,12 @@ void SnapshotMenuGroup::render(SnapshotAll& run) const {
     // Asked once: the text and the picture show the same menus.
     const auto states = SnapshotStage::menuStates();
     const std::string menuText = snapshotMenuText(states);
-    if (const auto error =
-            write(run.directory() / "menu.txt", QByteArray(menuText.data(), qsizetype(menuText.size()))))
-        run.fail("Couldn't write menu.txt: " + *error);
+    const auto choice = SnapshotChoice::from(run.environment());
+    if (choice.draws("menu.txt"))
+        if (const auto error =
+                write(run.directory() / "menu.txt", QByteArray(menuText.data(), qsizetype(menuText.size()))))
+            run.fail("Couldn't write menu.txt: " + *error);
+    if (!choice.draws("menu.png")) return;
     const auto data = picture(states);
     if (!data) {
         run.fail("Couldn't render menu.png");

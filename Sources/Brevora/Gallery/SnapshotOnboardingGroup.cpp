@@ -3,8 +3,10 @@
 #include "Brevora/Gallery/OnboardingStage.hpp"
 #include "Brevora/Gallery/Snapshot.hpp"
 #include "Brevora/Gallery/SnapshotAll.hpp"
+#include "Brevora/Gallery/SnapshotChoice.hpp"
 #include "Brevora/Gallery/SnapshotFiles.hpp"
 
+#include <functional>
 #include <string>
 
 namespace brevora {
@@ -50,28 +52,36 @@ SnapshotAll::Rendered SnapshotAll::renderOnboarding(const std::filesystem::path&
                                                     const SnapshotOnboardingSeams& seams) {
     Rendered result{.section = {.title = "Onboarding", .note = onboardingNote, .shots = {}, .width = onboardingWidth},
                     .failures = {}};
-    const auto keep = [&](const std::string& file, const std::string& caption, const std::optional<QByteArray>& data) {
-        if (SnapshotFiles::put(directory, file, data, seams.write, result.failures))
+    const auto choice = SnapshotChoice::from(environment);
+    // Draws only a file the choice names.
+    const auto keep = [&](const std::string& file, const std::string& caption,
+                          const std::function<std::optional<QByteArray>()>& draw) {
+        if (!choice.draws(file)) return;
+        if (SnapshotFiles::put(directory, file, draw(), seams.write, result.failures))
             result.section.shots.push_back({file, caption});
     };
 
     const Snapshot::Desktop desktop(Snapshot::wallpaper(environment));
     const bool grid = gridEverywhere(environment);
     for (const auto& state : OnboardingStage::states()) {
-        {
+        keep("onboarding-" + state.name + ".png", state.caption, [&] {
             const auto staged = state.build();
-            keep("onboarding-" + state.name + ".png", state.caption, seams.page(*staged.model, desktop, grid));
-        }
+            return seams.page(*staged.model, desktop, grid);
+        });
         if (!state.grid || grid) continue;
         // A model of its own, like every picture: nothing the plain drawing left in its model reaches the copy.
-        const auto staged = state.build();
-        keep("onboarding-" + state.name + "-grid.png", state.caption + " (layout anchors)",
-             seams.page(*staged.model, desktop, true));
+        keep("onboarding-" + state.name + "-grid.png", state.caption + " (layout anchors)", [&] {
+            const auto staged = state.build();
+            return seams.page(*staged.model, desktop, true);
+        });
     }
     for (const auto& state : OnboardingStage::callouts())
-        keep("onboarding-callout-" + state.name + ".png", state.caption, seams.callout(state.callout, desktop));
+        keep("onboarding-callout-" + state.name + ".png", state.caption,
+             [&] { return seams.callout(state.callout, desktop); });
+    // The Agents pane's pictures are drawn together.
+    if (!choice.reaches("onboarding-agents-")) return result;
     for (const auto& shot : seams.panes())
-        keep("onboarding-" + shot.name + ".png", shot.caption, SnapshotFiles::png(shot.image));
+        keep("onboarding-" + shot.name + ".png", shot.caption, [&] { return SnapshotFiles::png(shot.image); });
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "Brevora/Gallery/OverlaySnapshots.hpp"
 #include "Brevora/Gallery/Snapshot.hpp"
 #include "Brevora/Gallery/SnapshotAll.hpp"
+#include "Brevora/Gallery/SnapshotChoice.hpp"
 #include "Brevora/Gallery/SnapshotFiles.hpp"
 #include "Brevora/Gallery/SnapshotStage.hpp"
 
@@ -51,6 +52,7 @@ SnapshotAll::Rendered SnapshotAll::renderOverlaySection(const Catalogue& catalog
     const double scale = SnapshotOptions::scale(
         scaleValue == environment.end() ? std::nullopt : std::optional(scaleValue->second), overlaySizes[1][0]);
     const std::string stopMessage = catalogue.rules().global.stopMessage;
+    const auto choice = SnapshotChoice::from(environment);
 
     for (const auto& [width, height] : overlaySizes) {
         const QSizeF size(width, height);
@@ -63,9 +65,10 @@ SnapshotAll::Rendered SnapshotAll::renderOverlaySection(const Catalogue& catalog
         const std::string caption = std::to_string(long(width)) + " \u00D7 " + std::to_string(long(height));
         for (const auto& state : OverlaySnapshots::states(*cards)) {
             if (keep && !keep(state.name)) continue;
+            const std::string file = "overlay-" + state.name + "-" + points + ".png";
+            if (!choice.draws(file)) continue;
             const auto stage = SnapshotStage::make();
             const auto session = state.drive(*stage);
-            const std::string file = "overlay-" + state.name + "-" + points + ".png";
             const auto data = Snapshot::renderOverlay(session, stage->clock->now(), size, paintBackdrop, scale,
                                                       stopMessage, state.look, state.hovered);
             if (SnapshotFiles::put(directory, file, data, SnapshotFiles::write, result.failures))

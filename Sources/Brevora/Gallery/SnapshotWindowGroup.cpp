@@ -3,11 +3,14 @@
 #include "Brevora/Gallery/SnapshotWindowSeams.hpp"
 #include "Brevora/Gallery/WindowSnapshots.hpp"
 
+#include <algorithm>
+
 #include <QByteArray>
 #include <QImage>
 #include <QVBoxLayout>
 
 #include "Brevora/Gallery/SnapshotCapture.hpp"
+#include "Brevora/Gallery/SnapshotChoice.hpp"
 #include "Brevora/Gallery/SnapshotFiles.hpp"
 #include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Kit/AppWindow.hpp"
@@ -93,8 +96,10 @@ std::optional<SnapshotAll::Shot> keep(const QImage& image, const std::filesystem
 // One call of `WindowSnapshots::render`: its passes, each adding one section, over models made one at a time.
 class Renderer {
 public:
-    Renderer(std::filesystem::path directory, std::optional<Catalogue> catalogue, SnapshotWindowSeams seams)
-        : directory_(std::move(directory)), catalogue_(std::move(catalogue)), seams_(std::move(seams)) {}
+    Renderer(std::filesystem::path directory, std::optional<Catalogue> catalogue, SnapshotChoice choice,
+             SnapshotWindowSeams seams)
+        : directory_(std::move(directory)), catalogue_(std::move(catalogue)), choice_(std::move(choice)),
+          seams_(std::move(seams)) {}
 
     WindowSnapshots::Result run() {
         windowStates();
@@ -152,6 +157,8 @@ private:
     // The state's shots, one per look that has an appearance and gave a picture. Its model is used up here,
     // before the next state empties the suite under it.
     std::vector<SnapshotAll::Shot> render(const WindowSnapshots::State& state) {
+        const auto chosen = [&](const std::string& look) { return choice_.draws(file(state, look)); };
+        if (std::none_of(state.looks.begin(), state.looks.end(), chosen)) return {};
         const auto model = WindowSnapshots::makeModel(state.name, catalogue_, seams_.defaults);
         if (!model) {
             result_.failures.push_back("No defaults suite for the window snapshot " + state.name);
@@ -166,8 +173,7 @@ private:
         std::vector<SnapshotAll::Shot> shots;
         for (const auto& look : state.looks) {
             const auto appearance = seams_.appearance(look);
-            if (!appearance) continue;
-            const std::string file = "window-" + state.name + "-" + look + ".png";
+            if (!appearance || !chosen(look)) continue;
             const QImage image = drawWindow({.model = model,
                                              .pane = state.pane,
                                              .appearance = *appearance,
@@ -175,10 +181,15 @@ private:
                                              .rows = rows,
                                              .realSidebar = state.realSidebar},
                                             seams_);
-            if (auto shot = keep(image, directory_, file, state.caption + dot + look, seams_.write, result_.failures))
+            if (auto shot = keep(image, directory_, file(state, look), state.caption + dot + look, seams_.write,
+                                 result_.failures))
                 shots.push_back(std::move(*shot));
         }
         return shots;
+    }
+
+    static std::string file(const WindowSnapshots::State& state, const std::string& look) {
+        return "window-" + state.name + "-" + look + ".png";
     }
 
     static void append(std::vector<SnapshotAll::Shot>& shots, std::vector<SnapshotAll::Shot> more) {
@@ -187,6 +198,7 @@ private:
 
     const std::filesystem::path directory_;
     const std::optional<Catalogue> catalogue_;
+    const SnapshotChoice choice_;
     const SnapshotWindowSeams seams_;
     WindowSnapshots::Result result_;
 };
@@ -213,8 +225,9 @@ WindowSnapshots::Result WindowSnapshots::render(const std::filesystem::path& dir
 
 WindowSnapshots::Result WindowSnapshots::render(const std::filesystem::path& directory,
                                                 const std::optional<Catalogue>& catalogue,
-                                                const SnapshotEnvironment&, const SnapshotWindowSeams& seams) {
-    return Renderer(directory, catalogue, seams).run();
+                                                const SnapshotEnvironment& environment,
+                                                const SnapshotWindowSeams& seams) {
+    return Renderer(directory, catalogue, SnapshotChoice::from(environment), seams).run();
 }
 
 void SnapshotAll::renderWindow(const std::optional<Catalogue>& catalogue) {
@@ -231,11 +244,12 @@ void SnapshotAll::renderWindow(const std::optional<Catalogue>& catalogue, const 
         return;
     }
     Section section{.title = "Every pane", .note = everyPaneNote, .shots = {}, .width = 380};
+    const auto choice = SnapshotChoice::from(environment_);
     for (const auto& [pane, name] : EnumCases<WindowPane>::cases) {
         for (const std::string look : {"light", "dark"}) {
             const auto appearance = seams.appearance(look);
-            if (!appearance) continue;
             const std::string file = "window-" + std::string(name) + "-" + look + ".png";
+            if (!appearance || !choice.draws(file)) continue;
             // The bare view: the model's own agent rows and the stand-in sidebar.
             const QImage image = drawWindow({.model = model, .pane = pane, .appearance = *appearance}, seams);
             if (auto shot = keep(image, directory_, file, title(pane) + dot + look, seams.write, failures_))

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -49,35 +50,79 @@ bool singleColour(const QImage& image) {
     return true;
 }
 
-// The whole gallery, drawn once for every check below.
-class Gallery : public ::testing::Test {
+// A share of the gallery: the files that one of its beginnings starts, drawn by one run of the program, and the
+// titles of the groups that run draws. The shares together hold every file of the manifest once (checked below),
+// so that each share is one test and the whole gallery is drawn in parallel.
+struct Share {
+    std::string name;
+    std::vector<std::string> beginnings;
+    std::vector<std::string> groups;
+};
+
+// "overlay-a" … "overlay-d": the files of a group whose next letter is in the range.
+std::vector<std::string> lettered(const std::string& group, char first, char last) {
+    std::vector<std::string> beginnings;
+    for (char letter = first; letter <= last; ++letter) beginnings.push_back(group + letter);
+    return beginnings;
+}
+
+// Each share is one program run of roughly the same length.
+const std::vector<Share>& shares() {
+    static const std::vector<Share> all = {
+        {"OverlayAToC", lettered("overlay-", 'a', 'c'), {"Overlay"}},
+        {"OverlayDToE", lettered("overlay-", 'd', 'e'), {"Overlay"}},
+        {"OverlayFToH", lettered("overlay-", 'f', 'h'), {"Overlay"}},
+        {"OverlayIToP", lettered("overlay-", 'i', 'p'), {"Overlay"}},
+        {"OverlayQToR", lettered("overlay-", 'q', 'r'), {"Overlay"}},
+        {"OverlaySToZ", lettered("overlay-", 's', 'z'), {"Overlay"}},
+        {"OnboardingAToC", lettered("onboarding-", 'a', 'c'), {"Onboarding"}},
+        {"OnboardingDToZ", lettered("onboarding-", 'd', 'z'), {"Onboarding"}},
+        {"WindowAToR", lettered("window-", 'a', 'r'), {"Window"}},
+        {"WindowSToZ", lettered("window-", 's', 'z'), {"Window"}},
+        {"InstallAndMenu", {"install-", "menu."}, {"Install", "Menu"}},
+    };
+    return all;
+}
+
+// The share's name stands for it in the test's name.
+void PrintTo(const Share& share, std::ostream* out) { *out << share.name; }
+
+bool begins(const Share& share, const std::string& file) {
+    return std::any_of(share.beginnings.begin(), share.beginnings.end(),
+                       [&](const std::string& beginning) { return file.starts_with(beginning); });
+}
+
+std::string joined(const std::vector<std::string>& beginnings) {
+    std::string text;
+    for (const auto& beginning : beginnings) text += (text.empty() ? "" : ",") + beginning;
+    return text;
+}
+
+// One share of the gallery, drawn once for every check below.
+class Gallery : public ::testing::TestWithParam<Share> {
 protected:
-    static inline TemporaryDirectory* root = nullptr;
-    static inline Finished finished;
-    static inline std::string standardBefore;
+    TemporaryDirectory root;
+    Finished finished;
+    std::string standardBefore;
 
-    static fs::path output() { return *root / "gallery"; }
-    static fs::path home() { return *root / "home"; }
-    static fs::path defaultsFolder() { return home() / ".config/app.brevora.mac"; }
+    fs::path output() const { return root / "gallery"; }
+    fs::path home() const { return root / "home"; }
+    fs::path defaultsFolder() const { return home() / ".config/app.brevora.mac"; }
 
-    static void SetUpTestSuite() {
-        root = new TemporaryDirectory();
+    void SetUp() override {
         fs::create_directories(defaultsFolder());
         standardBefore = "{\"sound\": false, \"kept\": \"as it was\"}\n";
         std::ofstream(defaultsFolder() / "app.brevora.mac.json") << standardBefore;
         // The single-overlay variable loses to the gallery's.
-        finished = runProgram(root->path(), {"BREVORA_SNAPSHOT_ALL=" + output().string(),
-                                      "BREVORA_SNAPSHOT=" + (*root / "single.png").string()});
+        finished = runProgram(root.path(), {"BREVORA_SNAPSHOT_ALL=" + output().string(),
+                                            "BREVORA_SNAPSHOT_ONLY=" + joined(GetParam().beginnings),
+                                            "BREVORA_SNAPSHOT=" + (root / "single.png").string()});
     }
     void ExitsCleanlyWithOneProgressLinePerGroupAndNothingElse();
     void HoldsExactlyTheManifestsFilesEachDecodingAtItsSize();
     void IndexLinksEveryPictureOnceAsLinkAndImage();
     void LeavesTheHomeAsItFoundIt();
     void WritesTheMenusAsCheckedIn();
-    static void TearDownTestSuite() {
-        delete root;
-        root = nullptr;
-    }
 };
 
 void Gallery::ExitsCleanlyWithOneProgressLinePerGroupAndNothingElse() {
@@ -92,25 +137,28 @@ void Gallery::ExitsCleanlyWithOneProgressLinePerGroupAndNothingElse() {
         ASSERT_TRUE(std::regex_match(whole, match, progress)) << "unexpected line: " << line;
         groups.push_back(match[1]);
     }
-    // Each group that drew something logs once, in the run's order; the overlay group always draws.
-    ASSERT_FALSE(groups.empty());
-    EXPECT_EQ(groups.front(), "Overlay");
+    // Each group of the share logs once (the window's two passes once each), in the run's order, and no other.
+    const auto& wanted = GetParam().groups;
+    for (const auto& group : wanted)
+        EXPECT_NE(std::find(groups.begin(), groups.end(), group), groups.end()) << group << " never logged";
     const std::vector<std::string> order = {"Overlay", "Install", "Onboarding", "Window", "Window", "Menu"};
     auto next = order.begin();
     for (const auto& group : groups) {
+        EXPECT_NE(std::find(wanted.begin(), wanted.end(), group), wanted.end()) << group << " is not in the share";
         next = std::find(next, order.end(), group);
         ASSERT_NE(next, order.end()) << group << " out of order";
         ++next;
     }
-    EXPECT_FALSE(fs::exists(*root / "single.png"));
+    EXPECT_FALSE(fs::exists(root / "single.png"));
 }
 
 void Gallery::HoldsExactlyTheManifestsFilesEachDecodingAtItsSize() {
     const auto expected = manifest();
     std::set<std::string> present;
     for (const auto& entry : fs::directory_iterator(output())) present.insert(entry.path().filename().string());
-    std::set<std::string> listed;
-    for (const auto& [name, unused] : expected) listed.insert(name);
+    std::set<std::string> listed = {"index.html"};
+    for (const auto& [name, unused] : expected)
+        if (begins(GetParam(), name)) listed.insert(name);
     EXPECT_EQ(present, listed);
     for (const auto& entry : expected) {
         const auto& name = entry.first;
@@ -147,15 +195,16 @@ void Gallery::LeavesTheHomeAsItFoundIt() {
     for (const auto& entry : fs::recursive_directory_iterator(home()))
         EXPECT_FALSE(entry.path().filename().string().starts_with("app.brevora.mac.snapshots")) << entry.path();
     EXPECT_FALSE(fs::exists(home() / ".local/share/Brevora"));
-    EXPECT_TRUE(fs::is_empty(*root / "runtime"));
+    EXPECT_TRUE(fs::is_empty(root / "runtime"));
 }
 
 void Gallery::WritesTheMenusAsCheckedIn() {
+    if (!begins(GetParam(), "menu.txt")) return;
     EXPECT_EQ(testing::readFile(output() / "menu.txt"), testing::readFile(testing::fixturePath("Gallery/menu.txt")));
 }
 
-// One test, so that the gallery is drawn once per run of the suite.
-TEST_F(Gallery, DrawsEveryFileOfTheManifestAndLeavesNothingBehind) {
+// One test a share, so that each share is drawn once per run of the suite.
+TEST_P(Gallery, DrawsItsShareOfTheManifestAndLeavesNothingBehind) {
     {
         SCOPED_TRACE("ExitsCleanlyWithOneProgressLinePerGroupAndNothingElse");
         ExitsCleanlyWithOneProgressLinePerGroupAndNothingElse();
@@ -175,6 +224,18 @@ TEST_F(Gallery, DrawsEveryFileOfTheManifestAndLeavesNothingBehind) {
     {
         SCOPED_TRACE("WritesTheMenusAsCheckedIn");
         WritesTheMenusAsCheckedIn();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, Gallery, ::testing::ValuesIn(shares()));
+
+TEST(GalleryShares, TogetherHoldEveryFileOfTheManifestOnce) {
+    for (const auto& entry : manifest()) {
+        const auto& name = entry.first;  // named, not bound: clang 14 lets no lambda capture a binding
+        if (name == "index.html") continue;
+        const auto holding = std::count_if(shares().begin(), shares().end(),
+                                           [&](const Share& share) { return begins(share, name); });
+        EXPECT_EQ(holding, 1) << name;
     }
 }
 

@@ -41,7 +41,7 @@ struct GalleryRun {
         members.overlay = [](const Catalogue&, const fs::path&, const SnapshotEnvironment&) {
             return SnapshotAll::Rendered{};
         };
-        members.install = [](const fs::path&) { return SnapshotAll::Rendered{}; };
+        members.install = [](const fs::path&, const SnapshotEnvironment&) { return SnapshotAll::Rendered{}; };
         members.onboarding = [](const fs::path&, const SnapshotEnvironment&) { return SnapshotAll::Rendered{}; };
         members.window = [](SnapshotAll&, const std::optional<Catalogue>&) {};
         members.windowStates = [](const fs::path&, const std::optional<Catalogue>&, const SnapshotEnvironment&) {
@@ -64,7 +64,9 @@ struct GalleryRun {
 
 TEST(SnapshotAllRun, FilesNonEmptySectionsAndLogsEachGroupAtItsRoundedSecond) {
     GalleryRun run;
-    run.members.install = [](const fs::path&) { return SnapshotAll::Rendered{section("Install", {}), {"install bad"}}; };
+    run.members.install = [](const fs::path&, const SnapshotEnvironment&) {
+        return SnapshotAll::Rendered{section("Install", {}), {"install bad"}};
+    };
     run.members.onboarding = [](const fs::path&, const SnapshotEnvironment&) {
         return SnapshotAll::Rendered{section("Onboarding", {"o.png"}), {}};
     };
@@ -93,6 +95,36 @@ TEST(SnapshotAllRun, FilesNonEmptySectionsAndLogsEachGroupAtItsRoundedSecond) {
     EXPECT_EQ(all.groups()[1].sections[2].title, "Real");
     EXPECT_NE(testing::readFile(run.folder() / "index.html").find("Rendered 2026-03-01T09:05:07Z, in 13 s."),
               std::string::npos);
+}
+
+// Only the groups a chosen beginning can reach are asked; the missing catalogue is no problem when the overlay is
+// not among them.
+TEST(SnapshotAllRun, AsksOnlyTheGroupsTheChosenBeginningsReach) {
+    GalleryRun run;
+    const auto asked = [&run](const std::string& group) { run.events.push_back("asked " + group); };
+    run.members.overlay = [&](const Catalogue&, const fs::path&, const SnapshotEnvironment&) {
+        asked("overlay");
+        return SnapshotAll::Rendered{};
+    };
+    run.members.install = [&](const fs::path&, const SnapshotEnvironment&) {
+        asked("install");
+        return SnapshotAll::Rendered{};
+    };
+    run.members.onboarding = [&](const fs::path&, const SnapshotEnvironment&) {
+        asked("onboarding");
+        return SnapshotAll::Rendered{};
+    };
+    run.members.window = [&](SnapshotAll&, const std::optional<Catalogue>&) { asked("window"); };
+    run.members.windowStates = [&](const fs::path&, const std::optional<Catalogue>&, const SnapshotEnvironment&) {
+        asked("window states");
+        return SnapshotAll::RenderedSections{};
+    };
+    run.members.menu = [&](SnapshotAll&) { asked("menu"); };
+    SnapshotAll all(run.folder(), {{"BREVORA_SNAPSHOT_ONLY", ",install-panel,,men"}}, run.members);
+
+    EXPECT_TRUE(all.run());
+    const std::vector<std::string> expected = {"asked install", "asked menu", "remove app.brevora.mac.snapshots"};
+    EXPECT_EQ(run.events, expected);
 }
 
 TEST(SnapshotAllRun, AnEmptySectionAddsNothingNotEvenAPage) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Brevora/Gallery/SnapshotChoice.hpp"
 #include "Brevora/Gallery/SnapshotOptions.hpp"
 
 namespace brevora {
@@ -123,6 +124,36 @@ TEST(SnapshotOptions, GalleryScaleIsAWholeFinitePositiveNumberWithinTheLargestSi
     // 1728 points at 9.49 would pass 16384 pixels.
     for (const auto& [value, scale] : cases)
         EXPECT_DOUBLE_EQ(SnapshotOptions::scale(value, 1728), scale) << value.value_or("(unset)");
+}
+
+TEST(SnapshotChoice, DrawsTheFilesAChosenBeginningStartsAndReachesTheGroupsTheyCanBeIn) {
+    struct Case {
+        std::optional<std::string> value;
+        bool drawsOverlayReady, drawsMenu, reachesOverlay, reachesOnboardingAgents;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, true, true, true},
+        {"", true, true, true, true},
+        {",,", true, true, true, true},
+        {"overlay-r", true, false, true, false},
+        {"overlay-ready-1280x800.png,menu.", true, true, true, false},
+        {"overlay-s", false, false, true, false},
+        {"over", true, false, true, false},
+        {"onboarding-", false, false, false, true},
+        {"onboarding-agents-codex", false, false, false, true},
+        {"onboarding-callout", false, false, false, false},
+        {"Overlay-", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SnapshotEnvironment environment;
+        if (c.value) environment.emplace("BREVORA_SNAPSHOT_ONLY", *c.value);
+        const auto choice = SnapshotChoice::from(environment);
+        const std::string shown = c.value.value_or("(none)");
+        EXPECT_EQ(choice.draws("overlay-ready-1280x800.png"), c.drawsOverlayReady) << shown;
+        EXPECT_EQ(choice.draws("menu.png"), c.drawsMenu) << shown;
+        EXPECT_EQ(choice.reaches("overlay-"), c.reachesOverlay) << shown;
+        EXPECT_EQ(choice.reaches("onboarding-agents-"), c.reachesOnboardingAgents) << shown;
+    }
 }
 
 } // namespace
