@@ -62,6 +62,9 @@ void removeTemporaryFiles(UserDefaults& defaults, const FileLayout& layout) {
 std::shared_ptr<AppModel> AppModel::make(AppEnvironment environment) {
     auto model = std::make_shared<AppModel>(Private{}, completed(std::move(environment)));
     // Weak references exist only once the model is shared.
+    model->overlay_->setOnShowing([weak = model->weak()](bool wasOnScreen) {
+        if (auto self = weak.lock()) self->overlayShowing(wasOnScreen);
+    });
     model->overlay_->setOnClosed([weak = model->weak()] {
         if (auto self = weak.lock()) self->overlayClosed();
     });

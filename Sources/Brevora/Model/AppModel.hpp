@@ -86,7 +86,8 @@ public:
 
     // Observable fields.
     const UserSettings& settings() const { return settings_; }
-    bool isExerciseOnScreen() const { return isExerciseOnScreen_; }
+    // The overlay's answer: shown, or still closing.
+    bool isExerciseOnScreen() const;
     bool onboardingListening() const { return onboardingListening_; }
     const AgentLedger& ledger() const { return ledger_; }
     const std::map<Agent, HookFileState>& hookFiles() const { return hookFiles_; }
@@ -121,8 +122,6 @@ public:
     // model's.
     std::shared_ptr<EngineDriver> makeDriver(const Catalogue& catalogue, EngineState state, PromptRing ring,
                                              std::shared_ptr<Scheduler> scheduler = nullptr);
-    void willPresent();
-    void overlayClosed();
 
     // Settings.
     using SettingsChange = std::function<void(UserSettings&)>;
@@ -238,7 +237,12 @@ private:
     void handle(const HookEvent& event);
     // The driver keeps its own snapshot of the settings, the calendar and the clock style; sent at each change.
     void engineSettingsChanged();
+    // The driver's stage: the overlay holds the session, the model hears it come and go.
+    class OverlayStage;
     void present(const std::shared_ptr<ExerciseSession>& session);
+    // The overlay's two edges: a presentation begins, the overlay has closed.
+    void overlayShowing(bool wasOnScreen);
+    void overlayClosed();
     void backoffStarted(Date until);
     void engineChanged();
     void markWritersDirty();
@@ -268,7 +272,6 @@ private:
 
     // Observable state.
     UserSettings settings_;
-    bool isExerciseOnScreen_ = false;
     bool onboardingListening_ = false;
     AgentLedger ledger_;
     std::map<Agent, HookFileState> hookFiles_;

@@ -53,21 +53,34 @@ void AppModel::handle(const HookEvent& event) {
     noteFirstRun(event.agent, before);
 }
 
+class AppModel::OverlayStage final : public ExerciseStage {
+public:
+    OverlayStage(std::weak_ptr<AppModel> model, std::shared_ptr<ExerciseOverlay> overlay)
+        : model_(std::move(model)), overlay_(std::move(overlay)) {}
+
+    void present(const std::shared_ptr<ExerciseSession>& session) override {
+        if (const auto model = model_.lock()) model->present(session);
+    }
+    void lift(Outcome) override {
+        overlay_->dismiss();
+        if (const auto model = model_.lock()) model->bumpEngineEpoch();
+    }
+    std::shared_ptr<ExerciseSession> session() const override { return overlay_->session(); }
+
+private:
+    std::weak_ptr<AppModel> model_;
+    std::shared_ptr<ExerciseOverlay> overlay_;
+};
+
+bool AppModel::isExerciseOnScreen() const { return overlay_->isOnScreen(); }
+
 std::shared_ptr<EngineDriver> AppModel::makeDriver(const Catalogue& catalogue, EngineState state, PromptRing ring,
                                                    std::shared_ptr<Scheduler> scheduler) {
     Engine engine(catalogue, std::move(state), std::move(ring), std::make_shared<SystemRandomSource>());
     auto driver = EngineDriver::make(std::move(engine), engineSettings(), catalogue,
-                                     scheduler ? std::move(scheduler) : scheduler_);
+                                     scheduler ? std::move(scheduler) : scheduler_,
+                                     std::make_shared<OverlayStage>(weak(), overlay_));
     const auto weakModel = weak();
-    driver->onPresent = [weakModel](const std::shared_ptr<ExerciseSession>& session) {
-        if (const auto self = weakModel.lock()) self->present(session);
-    };
-    driver->onLift = [weakModel](Outcome) {
-        const auto self = weakModel.lock();
-        if (!self) return;
-        self->overlay_->dismiss();
-        self->bumpEngineEpoch();
-    };
     driver->onPaused = [weakModel](Date until) {
         if (const auto self = weakModel.lock()) self->backoffStarted(until);
     };
@@ -85,7 +98,6 @@ std::shared_ptr<EngineDriver> AppModel::makeDriver(const Catalogue& catalogue, E
 }
 
 void AppModel::present(const std::shared_ptr<ExerciseSession>& session) {
-    willPresent();
     session->onDone = [player = soundPlayer_] { player->playDone(); };
     overlay_->present(session);
     if (session->isFirstRun()) {
@@ -94,8 +106,8 @@ void AppModel::present(const std::shared_ptr<ExerciseSession>& session) {
     }
 }
 
-void AppModel::willPresent() {
-    store(isExerciseOnScreen_, true, "isExerciseOnScreen");
+void AppModel::overlayShowing(bool wasOnScreen) {
+    if (!wasOnScreen) notify("isExerciseOnScreen");
     pauseToSay_.reset();
     if (onWillPresent) onWillPresent();
 }
@@ -103,7 +115,7 @@ void AppModel::willPresent() {
 void AppModel::backoffStarted(Date until) {
     bumpEngineEpoch();
     armTransitionTimer();
-    if (isExerciseOnScreen_) {
+    if (isExerciseOnScreen()) {
         pauseToSay_ = until;
         return;
     }
@@ -111,8 +123,8 @@ void AppModel::backoffStarted(Date until) {
 }
 
 void AppModel::overlayClosed() {
-    store(isExerciseOnScreen_, overlay_->session() != nullptr, "isExerciseOnScreen");
-    if (isExerciseOnScreen_) return;
+    if (isExerciseOnScreen()) return;
+    notify("isExerciseOnScreen");
     if (const auto until = std::exchange(pauseToSay_, std::nullopt)) {
         // A back-off that has ended meanwhile is not worth a word.
         if (*until > now() && onPaused) onPaused(*until);

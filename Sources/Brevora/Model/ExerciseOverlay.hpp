@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brevora {
@@ -11,7 +12,8 @@ namespace brevora {
 class ExerciseSession;
 
 // Where the app model shows an exercise: full screen on every display in the application, a stand-in in tests.
-// Main thread only.
+// The one holder of "an exercise is on screen": from the moment it takes a session until it has closed. Main
+// thread only.
 class ExerciseOverlay {
 public:
     virtual ~ExerciseOverlay() = default;
@@ -20,38 +22,51 @@ public:
     virtual void present(std::shared_ptr<ExerciseSession> session) = 0;
     // Fades out; once closed, the closing callback runs. Ignored while nothing is shown.
     virtual void dismiss() = 0;
-    // The session shown, none when the overlay has closed.
+    // The session shown; none from the dismissal on.
     virtual std::shared_ptr<ExerciseSession> session() const = 0;
+    // A session is shown, or the overlay is still closing.
+    virtual bool isOnScreen() const = 0;
 
     // Set by the owner before the first presentation.
+    // Told as a presentation begins, once the overlay holds the session: before anything shows, so the owner's
+    // windows can step aside. True when it comes over an overlay still closing, which was on screen all along.
+    virtual void setOnShowing(std::function<void(bool wasOnScreen)> showing) = 0;
     virtual void setOnClosed(std::function<void()> closed) = 0;
     virtual void setStopMessage(std::optional<std::string> message) = 0;
     // Asked as the overlay closes: true keeps the keyboard in the application.
     virtual void setKeepsFocusInApp(std::function<bool()> keeps) = 0;
 };
 
-// An overlay that shows nothing: it keeps what it was asked, and closes when the test says so.
+// An overlay that shows nothing: it keeps what it was asked, and closes when the test says so. Like the screens'
+// overlay, it lets go of the session at the dismissal, and a presentation during the closing takes its place.
 class ManualExerciseOverlay final : public ExerciseOverlay {
 public:
     std::vector<std::string> calls;
+    std::function<void(bool)> onShowing;
     std::function<void()> onClosed;
     std::optional<std::string> stopMessage;
     std::function<bool()> keepsFocusInApp;
-    // Runs inside `present`, before the session is held: what the owner had done by then.
+    // Runs inside `present`, once the owner has been told: what the owner had done by then.
     std::function<void()> onPresent;
     bool closing = false;
 
     void present(std::shared_ptr<ExerciseSession> session) override {
         calls.push_back("present");
-        if (session_) return;
-        if (onPresent) onPresent();
+        if (session_ || !session) return;
         session_ = std::move(session);
+        const bool wasOnScreen = std::exchange(closing, false);
+        if (onShowing) onShowing(wasOnScreen);
+        if (onPresent) onPresent();
     }
     void dismiss() override {
         calls.push_back("dismiss");
-        if (session_) closing = true;
+        if (!session_) return;
+        session_.reset();
+        closing = true;
     }
     std::shared_ptr<ExerciseSession> session() const override { return session_; }
+    bool isOnScreen() const override { return session_ || closing; }
+    void setOnShowing(std::function<void(bool)> showing) override { onShowing = std::move(showing); }
     void setOnClosed(std::function<void()> closed) override { onClosed = std::move(closed); }
     void setStopMessage(std::optional<std::string> message) override { stopMessage = std::move(message); }
     void setKeepsFocusInApp(std::function<bool()> keeps) override { keepsFocusInApp = std::move(keeps); }
@@ -60,7 +75,6 @@ public:
     void finishClosing() {
         if (!closing) return;
         closing = false;
-        session_.reset();
         if (onClosed) onClosed();
     }
 

@@ -47,11 +47,12 @@ bool OverlayController::translucent() const {
 void OverlayController::present(std::shared_ptr<ExerciseSession> session) {
     if (session_ || !session) return;
     const bool overClosing = closingLockdown_ != nullptr;
+    session_ = std::move(session);
+    if (const auto showing = onShowing) showing(overClosing);
     if (closingLockdown_) {
         closingLockdown_->release();
         closingLockdown_.reset();
     }
-    session_ = std::move(session);
     keepingAwake_ = services_.inhibitor->inhibit(keepAwakeReason);
     // During a fade-out the active window is our own: the one the closing overlay would have given the keyboard
     // back to is still the one to return to.

@@ -62,6 +62,8 @@ public:
     ~OverlayController() override;
 
     // Set by the owner before the first presentation.
+    // A presentation begins: the session is held, nothing shows yet. True over a closing overlay.
+    std::function<void(bool wasOnScreen)> onShowing;
     std::function<void()> onClosed;
     std::optional<std::string> stopMessage;
     // Asked before the keyboard goes back to the window that had it: true keeps it in the application.
@@ -72,7 +74,10 @@ public:
     // Ignored while none is.
     void dismiss();
 
+    // None from the dismissal on.
     const std::shared_ptr<ExerciseSession>& session() const { return session_; }
+    // Shown, or closing until `onClosed`: a closing step that a newer presentation replaced never reports.
+    bool isOnScreen() const { return session_ || closingLockdown_; }
     const std::vector<QPointer<OverlayPanel>>& panels() const { return panelRefs_; }
     const std::vector<QPointer<OverlayPanel>>& closingPanels() const { return closingRefs_; }
     const std::shared_ptr<Lockdown>& lockdown() const { return lockdown_; }

@@ -16,6 +16,8 @@ public:
     void present(std::shared_ptr<ExerciseSession> session) override { controller_->present(std::move(session)); }
     void dismiss() override { controller_->dismiss(); }
     std::shared_ptr<ExerciseSession> session() const override { return controller_->session(); }
+    bool isOnScreen() const override { return controller_->isOnScreen(); }
+    void setOnShowing(std::function<void(bool)> showing) override { controller_->onShowing = std::move(showing); }
     void setOnClosed(std::function<void()> closed) override { controller_->onClosed = std::move(closed); }
     void setStopMessage(std::optional<std::string> message) override {
         controller_->stopMessage = std::move(message);

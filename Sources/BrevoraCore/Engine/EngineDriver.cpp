@@ -7,15 +7,16 @@
 namespace brevora {
 
 std::shared_ptr<EngineDriver> EngineDriver::make(Engine engine, EngineSettings settings, Catalogue catalogue,
-                                                 std::shared_ptr<Scheduler> scheduler) {
-    return std::shared_ptr<EngineDriver>(
-        new EngineDriver(std::move(engine), std::move(settings), std::move(catalogue), std::move(scheduler)));
+                                                 std::shared_ptr<Scheduler> scheduler,
+                                                 std::shared_ptr<ExerciseStage> stage) {
+    return std::shared_ptr<EngineDriver>(new EngineDriver(std::move(engine), std::move(settings), std::move(catalogue),
+                                                          std::move(scheduler), std::move(stage)));
 }
 
 EngineDriver::EngineDriver(Engine engine, EngineSettings settings, Catalogue catalogue,
-                           std::shared_ptr<Scheduler> scheduler)
+                           std::shared_ptr<Scheduler> scheduler, std::shared_ptr<ExerciseStage> stage)
     : engine_(std::move(engine)), settings_(std::move(settings)), catalogue_(std::move(catalogue)),
-      scheduler_(std::move(scheduler)) {
+      scheduler_(std::move(scheduler)), stage_(std::move(stage)) {
     engine_.refresh(now(), settings_);
 }
 
@@ -31,7 +32,7 @@ void EngineDriver::handle(const HookEvent& event, const MacSignals& desk) {
     // A new prompt to the card still up means its agent works again.
     if (event.kind == HookEvent::Kind::promptSubmitted && earlier && engine_.recordedPrompt() &&
         slotShown() == earlier) {
-        if (session_ && sessionSlot_ == earlier) session_->agentDidStart();
+        if (const auto session = stage_->session(); session && sessionSlot_ == earlier) session->agentDidStart();
         if (waiting_ && waiting_->slot == *earlier) waiting_->agentFinished = false;
     }
     perform(effects, true, event.agent);
@@ -95,7 +96,7 @@ void EngineDriver::eraseHistory() {
 
 // A session on screen is saved when it ends, through its closures.
 void EngineDriver::saveUnlessSessionRuns() {
-    if (session_ && !session_->hasEnded()) return;
+    if (const auto session = stage_->session(); session && !session->hasEnded()) return;
     if (const auto save = onSave) save();
 }
 
@@ -123,8 +124,8 @@ void EngineDriver::perform(const std::vector<Engine::Effect>& effects, bool from
         case Engine::Effect::Kind::agentFinished:
             if (waiting_)
                 waiting_->agentFinished = true;
-            else if (session_ && !session_->hasEnded())
-                session_->agentDidFinish();
+            else if (const auto session = stage_->session(); session && !session->hasEnded())
+                session->agentDidFinish();
             break;
         case Engine::Effect::Kind::release:
             releaseOnScreen();
@@ -149,9 +150,8 @@ void EngineDriver::releaseOnScreen() {
         const int slot = waiting_->slot;
         waiting_.reset();
         engine_.withdrawn(slot, now(), settings_);
-    } else if (session_ && !session_->hasEnded()) {
+    } else if (const auto session = stage_->session(); session && !session->hasEnded()) {
         // The session books and lifts at once: its closures have run when this returns.
-        const auto session = session_;
         session->release();
     } else if (engine_.presentation) {
         engine_.released(now(), settings_);
@@ -161,10 +161,7 @@ void EngineDriver::releaseOnScreen() {
 std::shared_ptr<ExerciseSession> EngineDriver::show(int slot, const ExerciseCard& card, bool agentWorking,
                                                     std::optional<Agent> agent) {
     // The old session is booked and lifted, with its owner told, before the new one exists.
-    if (session_) {
-        const auto old = session_;
-        old->release();
-    }
+    if (const auto old = stage_->session()) old->release();
     ExerciseSession::Start start{
         .card = card,
         .completedBefore = engine_.status(now(), settings_).done,
@@ -177,12 +174,11 @@ std::shared_ptr<ExerciseSession> EngineDriver::show(int slot, const ExerciseCard
     };
     auto session = ExerciseSession::make(std::move(start), scheduler_);
     bind(*session, slot);
-    session_ = session;
     sessionSlot_ = slot;
     cardShownAt_ = now();
     sessionAgent_ = agent;
     unmetReasons_.clear();
-    if (const auto present = onPresent) present(session);
+    stage_->present(session);
     return session;
 }
 
@@ -264,10 +260,9 @@ void EngineDriver::lifted(int slot, const std::weak_ptr<ExerciseSession>& weakSe
     engine_.lifted(slot);
     const auto session = weakSession.lock();
     // A replaced session's lift only frees the engine's lifting slot.
-    if (!session || session != session_) return;
-    session_.reset();
+    if (!session || session != stage_->session()) return;
     sessionSlot_.reset();
-    if (const auto lift = onLift) lift(outcome);
+    stage_->lift(outcome);
     // The callbacks may have put up another session.
     saveUnlessSessionRuns();
 }

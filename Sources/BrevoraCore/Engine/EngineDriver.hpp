@@ -6,6 +6,7 @@
 #include "BrevoraCore/Day/ClockStyle.hpp"
 #include "BrevoraCore/Day/Scheduler.hpp"
 #include "BrevoraCore/Engine/Engine.hpp"
+#include "BrevoraCore/Engine/ExerciseStage.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
 
 #include <functional>
@@ -17,7 +18,7 @@ namespace brevora {
 
 // The one owner of the decision engine in the running application. Every hook event, engine request, wake and
 // settings change reaches the engine here, stamped with the scheduler's time; the engine's effects become
-// sessions on screen, whose endings are booked back into the engine and reported. Main thread only. Made
+// sessions on its stage, whose endings are booked back into the engine and reported. Main thread only. Made
 // shared: the delayed first-run show and every session closure hold the driver weakly, so neither keeps it
 // alive, and callbacks may call the driver again.
 class EngineDriver : public std::enable_shared_from_this<EngineDriver> {
@@ -27,13 +28,12 @@ public:
 
     // Runs the engine's day housekeeping; saves nothing and calls nobody.
     static std::shared_ptr<EngineDriver> make(Engine engine, EngineSettings settings, Catalogue catalogue,
-                                              std::shared_ptr<Scheduler> scheduler);
+                                              std::shared_ptr<Scheduler> scheduler,
+                                              std::shared_ptr<ExerciseStage> stage);
     EngineDriver(const EngineDriver&) = delete;
     EngineDriver& operator=(const EngineDriver&) = delete;
 
     // Set by the owner after construction; an unset callback is skipped.
-    std::function<void(const std::shared_ptr<ExerciseSession>&)> onPresent;
-    std::function<void(Outcome)> onLift;
     // A snooze started a back-off pause lasting until the date; told as the snooze is booked, while the exercise
     // still shows its closing lines.
     std::function<void(Date)> onPaused;
@@ -48,7 +48,8 @@ public:
     const Engine& engine() const { return engine_; }
     const EngineSettings& settings() const { return settings_; }
     const Catalogue& catalogue() const { return catalogue_; }
-    const std::shared_ptr<ExerciseSession>& session() const { return session_; }
+    // The stage's session.
+    std::shared_ptr<ExerciseSession> session() const { return stage_->session(); }
     std::optional<int> sessionSlot() const { return sessionSlot_; }
 
     Date now() const { return scheduler_->now(); }
@@ -77,8 +78,8 @@ private:
         bool agentFinished = false;
     };
 
-    EngineDriver(Engine engine, EngineSettings settings, Catalogue catalogue,
-                 std::shared_ptr<Scheduler> scheduler);
+    EngineDriver(Engine engine, EngineSettings settings, Catalogue catalogue, std::shared_ptr<Scheduler> scheduler,
+                 std::shared_ptr<ExerciseStage> stage);
 
     void saveUnlessSessionRuns();
     void perform(const std::vector<Engine::Effect>& effects, bool fromPrompt, std::optional<Agent> agent);
@@ -98,7 +99,7 @@ private:
     EngineSettings settings_;
     const Catalogue catalogue_;
     const std::shared_ptr<Scheduler> scheduler_;
-    std::shared_ptr<ExerciseSession> session_;
+    const std::shared_ptr<ExerciseStage> stage_;
     std::optional<int> sessionSlot_;
     std::optional<Waiting> waiting_;
     // Reset by `show`; the card's start moves with a successful swap.

@@ -16,6 +16,7 @@
 #include "BrevoraCore/Day/MainExecutor.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/HookReceiver.hpp"
+#include "BrevoraCore/Session/ExerciseSession.hpp"
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
@@ -127,6 +128,21 @@ public:
     }
 
     std::filesystem::path support() const { return supportDirectory(home.path()); }
+
+    // An exercise comes onto the overlay, as the driver shows one; the model hears of it from the overlay.
+    std::shared_ptr<ExerciseSession> exerciseShows() {
+        ExerciseCard card;
+        card.move = MoveID("neck-roll");
+        card.seconds = 30;
+        auto session = ExerciseSession::make({.card = card}, scheduler);
+        overlay->present(session);
+        return session;
+    }
+    // The overlay lets it go and has closed.
+    void exerciseCloses() {
+        overlay->dismiss();
+        overlay->finishClosing();
+    }
 
     AppEnvironment environment() {
         AppEnvironment environment;

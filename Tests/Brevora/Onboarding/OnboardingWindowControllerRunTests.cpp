@@ -309,7 +309,7 @@ TEST_F(OnboardingRunTest, AnExerciseDuringTheCalloutClosesItAndHoldsTheEndUntilI
     ASSERT_TRUE(controller->callout().isOpen());
 
     active = false;
-    model->willPresent();
+    h.exerciseShows();
     controller->exerciseWillPresent();
     EXPECT_FALSE(controller->wasFrontAtExercise());
     advance(0.25);
@@ -320,7 +320,7 @@ TEST_F(OnboardingRunTest, AnExerciseDuringTheCalloutClosesItAndHoldsTheEndUntilI
     advance(30);
     EXPECT_EQ(finished, 0);
 
-    model->overlayClosed();
+    h.exerciseCloses();
     controller->exerciseLifted();
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(extraShown());
@@ -412,12 +412,12 @@ TEST_F(OnboardingRunTest, TheFirstExerciseLiftingOnTryOneBringsTheWindowBackAndM
         auto session = ExerciseSession::make({.card = card}, h.scheduler);
         session->onOutcome = [](const SessionEnding&) { return EndResult{}; };
         session->onEnd = [](Outcome) {};
-        model->willPresent();
+        h.overlay->present(session);
         controller->exerciseWillPresent();
         controller->handle(TryOneSignal::presented(session));
         if (snoozed) session->snoozeNow();
         session->lift();
-        model->overlayClosed();
+        h.exerciseCloses();
         controller->exerciseLifted();
         QCoreApplication::processEvents();
     };

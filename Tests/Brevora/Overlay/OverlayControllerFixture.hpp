@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -64,6 +65,9 @@ protected:
         });
         controller->stopMessage = stopMessage;
         controller->onClosed = [this] { ++closed; };
+        controller->onShowing = [this](bool wasOnScreen) {
+            showing.push_back({wasOnScreen, controller->session() != nullptr && controller->panels().empty()});
+        };
     }
     // A second session, on the same clock, which stays where it is.
     std::shared_ptr<ExerciseSession> another() {
@@ -95,6 +99,9 @@ protected:
     QuietOffscreenPlatform quiet;
     std::unique_ptr<OverlayController> controller;
     int closed = 0;
+    // Each presentation's notice: whether the overlay was on screen before, and whether it came with the session
+    // held and nothing shown yet.
+    std::vector<std::pair<bool, bool>> showing;
 };
 
 } // namespace brevora::overlaytest

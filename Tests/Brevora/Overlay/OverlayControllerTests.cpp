@@ -84,8 +84,10 @@ TEST_F(OverlayControllerTest, DismissFadesOutThenReleasesAndSaysSoOnce) {
     const auto panels = live(controller->panels());
     const auto lockdown = controller->lockdown();
 
+    EXPECT_EQ(showing, (std::vector<std::pair<bool, bool>>{{false, true}}));
     controller->dismiss();
     EXPECT_EQ(controller->session(), nullptr);
+    EXPECT_TRUE(controller->isOnScreen()) << "until it has closed";
     EXPECT_EQ(inhibitor->released, std::vector<std::uint32_t>{42});
     EXPECT_EQ(controller->closingLockdown(), lockdown);
     EXPECT_TRUE(lockdown->isEngaged()) << "keys still reach the overlay while it fades";
@@ -98,8 +100,10 @@ TEST_F(OverlayControllerTest, DismissFadesOutThenReleasesAndSaysSoOnce) {
     clock->advance(0.34);
     EXPECT_EQ(closed, 0);
     EXPECT_GT(panels[0]->opacity(), 0);
+    EXPECT_TRUE(controller->isOnScreen());
     clock->advance(0.01);
     EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(controller->isOnScreen());
     EXPECT_FALSE(lockdown->isEngaged());
     EXPECT_EQ(controller->closingLockdown(), nullptr);
     EXPECT_TRUE(controller->closingPanels().empty());
@@ -205,6 +209,8 @@ TEST_F(OverlayControllerTest, PresentingDuringTheFadeOutTakesOverAtOnce) {
     windows->ours = {6};
     const auto second = another();
     controller->present(second);
+    EXPECT_EQ(showing, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}}))
+        << "on screen all along";
     EXPECT_FALSE(oldLockdown->isEngaged());
     EXPECT_EQ(controller->closingLockdown(), nullptr);
     for (const auto& panel : oldPanels) EXPECT_TRUE(!panel || !panel->isVisible());

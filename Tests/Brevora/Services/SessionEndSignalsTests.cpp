@@ -60,12 +60,12 @@ TEST(AppModelSignals, ChangesBecomeSignalsWhileTheObjectLives) {
     const auto model = h.make();
     auto relay = std::make_unique<AppModelSignals>(*model);
     QSignalSpy changed(relay.get(), &AppModelSignals::changed);
-    model->willPresent();
+    h.exerciseShows();
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toString(), "isExerciseOnScreen");
     // Storing an equal value tells no one.
-    model->willPresent();
+    h.exerciseShows();
     EXPECT_EQ(changed.count(), 1);
     relay.reset();
-    model->overlayClosed();
+    h.exerciseCloses();
 }

@@ -218,8 +218,7 @@ TEST(AppDelegate, OpeningsDuringAnExerciseWaitForItToLift) {
         DelegateHarness d;
         const auto delegate = d.launched();
         d.opened.clear();
-        const auto& model = delegate->model();
-        model->willPresent();
+        d.h.exerciseShows();
         for (const auto& request : c.requests) {
             if (request.kind == Kind::onboarding)
                 delegate->showOnboardingWindow();
@@ -227,11 +226,11 @@ TEST(AppDelegate, OpeningsDuringAnExerciseWaitForItToLift) {
                 delegate->showWindow(request.pane);
         }
         EXPECT_TRUE(d.opened.empty()) << c.name;
-        model->overlayClosed();
+        d.h.exerciseCloses();
         EXPECT_EQ(d.opened, c.opened) << c.name;
         EXPECT_FALSE(delegate->pendingOpen()) << c.name;
         // Lifting again opens nothing more.
-        model->overlayClosed();
+        d.h.exerciseCloses();
         EXPECT_EQ(d.opened, c.opened) << c.name;
     }
 }
@@ -240,12 +239,12 @@ TEST(AppDelegate, TheTrayClosesBeforeAnExerciseAndSaysUntilWhenAPauseLasts) {
     DelegateHarness d;
     d.h.catalogue = driverCatalogue();
     const auto delegate = d.launched();
-    delegate->model()->willPresent();
+    d.h.exerciseShows();
     EXPECT_EQ(d.statusItem->calls, (std::vector<std::string>{"cancel menu", "close callout"}));
     // A back-off that begins while the exercise is on screen is told once it has lifted.
     AppModelProbe::backoffStarted(*delegate->model(), d.h.at(10));
     EXPECT_EQ(d.statusItem->calls.size(), 2u);
-    delegate->model()->overlayClosed();
+    d.h.exerciseCloses();
     ASSERT_EQ(d.statusItem->calls.size(), 3u);
     EXPECT_TRUE(d.statusItem->calls[2].starts_with("pause callout until ")) << d.statusItem->calls[2];
 }
@@ -306,7 +305,7 @@ TEST(AppDelegate, WithoutAModelNothingOpensAndAQuitEndsAtOnce) {
 TEST(AppDelegate, AQuitDuringAnExerciseIsRefusedUnlessTheSessionEnds) {
     DelegateHarness d;
     const auto delegate = d.launched();
-    delegate->model()->willPresent();
+    d.h.exerciseShows();
     delegate->requestTermination();
     EXPECT_EQ(delegate->shouldTerminate(), AppDelegate::QuitReply::cancel);
     EXPECT_FALSE(delegate->quitting());
@@ -378,10 +377,10 @@ TEST(AppDelegate, BothMenusQuitThroughTheTerminationRequest) {
     for (const auto& quit : quits) {
         DelegateHarness d;
         const auto delegate = d.launched();
-        delegate->model()->willPresent();
+        d.h.exerciseShows();
         quit(d);
         EXPECT_FALSE(delegate->quitting());
-        delegate->model()->overlayClosed();
+        d.h.exerciseCloses();
         quit(d);
         EXPECT_TRUE(delegate->quitting());
         d.advance(AppDelegate::quitLimit);
@@ -428,7 +427,7 @@ TEST(AppDelegate, TheSilentMomentSamplesTheDeskWithoutTheMicrophone) {
     EXPECT_EQ(moment->holds, (UpdateHolds{.exerciseOnScreen = false, .onboarding = true}));
     EXPECT_FALSE(moment->windowOpen);
 
-    delegate->model()->willPresent();
+    d.h.exerciseShows();
     EXPECT_TRUE(delegate->silentMoment()->holds.exerciseOnScreen);
     delegate->sessionEnding();
     EXPECT_FALSE(delegate->silentMoment());

@@ -66,21 +66,13 @@ public:
         scheduler = std::make_shared<ManualScheduler>(*calendar.date(2026, 5, 6, 9, 0, 0));
         const Catalogue catalogue = driverCatalogue();
         Engine engine(catalogue, std::move(state), PromptRing(), std::make_shared<SeededRandomSource>(seed));
-        driver = EngineDriver::make(std::move(engine), settings_, catalogue, scheduler);
+        driver = EngineDriver::make(std::move(engine), settings_, catalogue, scheduler, std::make_shared<Stage>(*this));
         driver->analytics = sink;
         bind(*driver);
     }
 
     // The owner's side of the driver: lines, then the hooks.
     void bind(EngineDriver& target) {
-        target.onPresent = [this](const std::shared_ptr<ExerciseSession>& session) {
-            lines.push_back("present " + session->card().version.rawValue);
-            if (onPresent) onPresent(session);
-        };
-        target.onLift = [this](Outcome outcome) {
-            lines.push_back("lift " + std::string(rawValue(outcome)));
-            if (onLift) onLift(outcome);
-        };
         target.onPaused = [this](Date until) {
             lines.push_back("paused " + clockString(ClockStyle::twentyFourHour, until, settings_.calendar));
         };
@@ -127,6 +119,25 @@ public:
     std::function<void()> onSave;
 
 private:
+    // Holds the session shown, as the overlay does in the application.
+    struct Stage final : ExerciseStage {
+        explicit Stage(DriverHarness& harness) : harness(harness) {}
+        void present(const std::shared_ptr<ExerciseSession>& session) override {
+            shown = session;
+            harness.lines.push_back("present " + session->card().version.rawValue);
+            if (harness.onPresent) harness.onPresent(session);
+        }
+        void lift(Outcome outcome) override {
+            shown.reset();
+            harness.lines.push_back("lift " + std::string(rawValue(outcome)));
+            if (harness.onLift) harness.onLift(outcome);
+        }
+        std::shared_ptr<ExerciseSession> session() const override { return shown; }
+
+        DriverHarness& harness;
+        std::shared_ptr<ExerciseSession> shown;
+    };
+
     EngineSettings settings_;
 };
 
