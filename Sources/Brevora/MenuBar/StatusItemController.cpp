@@ -81,10 +81,7 @@ StatusItemController::StatusItemController(std::shared_ptr<AppModel> model, Surr
     pulseTimer_.setTimerType(Qt::PreciseTimer);
     connect(&pulseTimer_, &QTimer::timeout, this, &StatusItemController::pulseFrame);
 
-    QPointer<StatusItemController> self(this);
-    model_->observe([self](std::string_view) {
-        if (self) self->scheduleTrack();
-    });
+    modelWatch_ = model_->observe([this](AppModel::Field) { scheduleTrack(); });
     track();
     tray_->show();
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include "Brevora/Model/AppModel.hpp"
 #include "Brevora/Kit/DesktopSettings.hpp"
 #include "Brevora/MenuBar/StatusButton.hpp"
 #include "BrevoraCore/Menu/MenuModel.hpp"
@@ -104,6 +105,7 @@ private:
     bool reduceMotion() const;
 
     std::shared_ptr<AppModel> model_;
+    AppModel::Observation modelWatch_;
     Surroundings surroundings_;
     std::unique_ptr<StatusMenu> menu_;
     QSystemTrayIcon* tray_ = nullptr;

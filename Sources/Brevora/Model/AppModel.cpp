@@ -153,12 +153,37 @@ std::optional<Catalogue> AppModel::loadCatalogue() {
 
 nlohmann::json AppModel::claudeManagedPreferences() { return nlohmann::json::object(); }
 
-void AppModel::observe(Observer observer) { observers_.push_back(std::move(observer)); }
+AppModel::Observation::Observation(Observation&& other) noexcept
+    : model_(std::exchange(other.model_, {})), id_(other.id_) {}
 
-void AppModel::notify(std::string_view field) {
-    // An observer may add another; the new one hears the next change.
-    const auto count = observers_.size();
-    for (std::size_t index = 0; index < count; ++index) observers_[index](field);
+AppModel::Observation& AppModel::Observation::operator=(Observation&& other) noexcept {
+    if (this != &other) {
+        stop();
+        model_ = std::exchange(other.model_, {});
+        id_ = other.id_;
+    }
+    return *this;
+}
+
+void AppModel::Observation::stop() {
+    if (const auto model = std::exchange(model_, {}).lock()) model->observers_.erase(id_);
+}
+
+AppModel::Observation AppModel::observe(Observer observer) {
+    observers_.emplace(++lastObserver_, std::move(observer));
+    return Observation(weak(), lastObserver_);
+}
+
+void AppModel::notify(Field field) {
+    // An observer may add another, which hears the next change, or stop any, itself included: each runs from a
+    // copy, and the next is looked up afresh.
+    const std::uint64_t last = lastObserver_;
+    for (auto it = observers_.begin(); it != observers_.end() && it->first <= last;) {
+        const std::uint64_t id = it->first;
+        const Observer observer = it->second;
+        observer(field);
+        it = observers_.upper_bound(id);
+    }
 }
 
 void AppModel::start() {
@@ -182,7 +207,7 @@ void AppModel::start() {
 
     // Read again: what was stored may have changed since construction.
     const auto stored = ledgerStore_.load();
-    if (stored) store(ledger_, *stored, "ledger");
+    if (stored) store(ledger_, *stored, Field::ledger);
     refreshAgents();
     if (!stored && !isTemporaryCopy()) ledgerStore_.save(ledger_);
     refreshLoginItem();
@@ -270,8 +295,8 @@ BetaExport AppModel::betaExport(Date at) const {
 }
 
 void AppModel::noteUpdates(bool configured, bool automatic) {
-    store(updatesConfigured_, configured, "updatesConfigured");
-    store(automaticUpdates_, automatic, "automaticUpdates");
+    store(updatesConfigured_, configured, Field::updatesConfigured);
+    store(automaticUpdates_, automatic, Field::automaticUpdates);
 }
 
 bool AppModel::isOnCall() {

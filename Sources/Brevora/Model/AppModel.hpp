@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Brevora/Model/AppEnvironment.hpp"
@@ -32,6 +34,7 @@
 #include "BrevoraCore/History/BetaExport.hpp"
 #include "BrevoraCore/Settings/SettingsStore.hpp"
 #include "BrevoraCore/Store/CoalescingWriter.hpp"
+#include "BrevoraCore/Support/NamedEnum.hpp"
 #include "BrevoraCore/Window/PaneCaption.hpp"
 
 namespace brevora {
@@ -41,11 +44,45 @@ class HookReceiver;
 // The application's one long-lived model: it owns the user's settings, the agent ledger, the hook socket, the
 // engine driver with the two writers of its files, and the transition timer, and it turns hook events, clock and
 // system events and user actions into calls on the core. Main thread only; made shared so that every callback it
-// hands out holds it weakly. Observable fields notify `observe` callbacks with their name, only when a setter
+// hands out holds it weakly. Observable fields notify `observe` callbacks with their `Field`, only when a setter
 // stores a different value.
 class AppModel : public std::enable_shared_from_this<AppModel> {
 public:
-    using Observer = std::function<void(std::string_view field)>;
+    // The observable fields, in the order they are declared.
+    enum class Field {
+        settings,
+        isExerciseOnScreen,
+        onboardingListening,
+        ledger,
+        hookFiles,
+        agentsPresent,
+        claudeHooksBlock,
+        agentErrors,
+        loginItemStatus,
+        promptsSwitchError,
+        updatesConfigured,
+        automaticUpdates,
+        switchResets,
+        exercisesPane,
+        clockEpoch,
+        engineEpoch,
+    };
+    using Observer = std::function<void(Field field)>;
+    // Keeps its observer hearing until it is dropped or stopped; the model may go first.
+    class Observation {
+    public:
+        Observation() = default;
+        Observation(Observation&& other) noexcept;
+        Observation& operator=(Observation&& other) noexcept;
+        ~Observation() { stop(); }
+        void stop();
+
+    private:
+        friend class AppModel;
+        Observation(std::weak_ptr<AppModel> model, std::uint64_t id) : model_(std::move(model)), id_(id) {}
+        std::weak_ptr<AppModel> model_;
+        std::uint64_t id_ = 0;
+    };
     using StateWriter = CoalescingWriter<EngineState>;
     using RingWriter = CoalescingWriter<PromptRing>;
 
@@ -81,8 +118,8 @@ public:
     // Whether the microphone's use means a call; the chime asks before it sounds.
     bool isOnCall();
 
-    // Each change of an observable field, with the field's name; lives as long as the model.
-    void observe(Observer observer);
+    // Each change of an observable field, until the observation is dropped.
+    [[nodiscard]] Observation observe(Observer observer);
 
     // Observable fields.
     const UserSettings& settings() const { return settings_; }
@@ -104,7 +141,7 @@ public:
     std::int64_t engineEpoch() const { return engineEpoch_; }
 
     // Written by the Exercises pane and by the snapshot gallery.
-    void setExercisesPane(ExercisesPaneState pane) { store(exercisesPane_, std::move(pane), "exercisesPane"); }
+    void setExercisesPane(ExercisesPaneState pane) { store(exercisesPane_, std::move(pane), Field::exercisesPane); }
 
     InstallLocation installLocation() const { return installLocation_; }
     bool runsFromBuildTree() const { return runsFromBuildTree_; }
@@ -117,6 +154,8 @@ public:
     const HookInstaller& installer() const { return installer_; }
 
     // Hook events, the engine driver and presentation.
+    // A hook event as the socket delivers it: recorded in the ledger, then weighed by the engine.
+    void handle(const HookEvent& event);
     EngineSettings engineSettings() const;
     // Builds the engine and its driver, wires it to the model and keeps it; the scheduler defaults to the
     // model's.
@@ -210,7 +249,7 @@ public:
 private:
     // Stores a value in an observable field; an equal value is stored without telling anyone.
     template <class T>
-    void store(T& field, T value, std::string_view name) {
+    void store(T& field, T value, Field name) {
         if (field == value) {
             field = std::move(value);
             return;
@@ -218,10 +257,10 @@ private:
         field = std::move(value);
         notify(name);
     }
-    void notify(std::string_view field);
-    void bumpClockEpoch() { store(clockEpoch_, clockEpoch_ + 1, "clockEpoch"); }
-    void bumpEngineEpoch() { store(engineEpoch_, engineEpoch_ + 1, "engineEpoch"); }
-    void bumpSwitchResets() { store(switchResets_, switchResets_ + 1, "switchResets"); }
+    void notify(Field field);
+    void bumpClockEpoch() { store(clockEpoch_, clockEpoch_ + 1, Field::clockEpoch); }
+    void bumpEngineEpoch() { store(engineEpoch_, engineEpoch_ + 1, Field::engineEpoch); }
+    void bumpSwitchResets() { store(switchResets_, switchResets_ + 1, Field::switchResets); }
     Date now() const { return scheduler_->now(); }
     bool isTemporaryCopy() const { return isTemporary(installLocation_); }
     std::weak_ptr<AppModel> weak() { return weak_from_this(); }
@@ -234,7 +273,6 @@ private:
     ClockStyle clockStyle() const;
 
     // Hook events and presentation.
-    void handle(const HookEvent& event);
     // The driver keeps its own snapshot of the settings, the calendar and the clock style; sent at each change.
     void engineSettingsChanged();
     // The driver's stage: the overlay holds the session, the model hears it come and go.
@@ -333,8 +371,32 @@ private:
     std::function<bool(const std::filesystem::path&)> openInTerminal_;
     std::function<void()> requestTermination_;
 
-    std::vector<Observer> observers_;
+    std::map<std::uint64_t, Observer> observers_;
+    std::uint64_t lastObserver_ = 0;
     bool started_ = false;
+};
+
+template <>
+struct EnumCases<AppModel::Field> {
+    static constexpr std::string_view typeName = "AppModel.Field";
+    static constexpr std::array<std::pair<AppModel::Field, std::string_view>, 16> cases{{
+        {AppModel::Field::settings, "settings"},
+        {AppModel::Field::isExerciseOnScreen, "isExerciseOnScreen"},
+        {AppModel::Field::onboardingListening, "onboardingListening"},
+        {AppModel::Field::ledger, "ledger"},
+        {AppModel::Field::hookFiles, "hookFiles"},
+        {AppModel::Field::agentsPresent, "agentsPresent"},
+        {AppModel::Field::claudeHooksBlock, "claudeHooksBlock"},
+        {AppModel::Field::agentErrors, "agentErrors"},
+        {AppModel::Field::loginItemStatus, "loginItemStatus"},
+        {AppModel::Field::promptsSwitchError, "promptsSwitchError"},
+        {AppModel::Field::updatesConfigured, "updatesConfigured"},
+        {AppModel::Field::automaticUpdates, "automaticUpdates"},
+        {AppModel::Field::switchResets, "switchResets"},
+        {AppModel::Field::exercisesPane, "exercisesPane"},
+        {AppModel::Field::clockEpoch, "clockEpoch"},
+        {AppModel::Field::engineEpoch, "engineEpoch"},
+    }};
 };
 
 } // namespace brevora

@@ -25,9 +25,9 @@ void AppModel::refreshAgents() {
     }
     refreshed.noteCodexPlacement(installer_.codexPlacement(), now());
     auto block = brevora::claudeHooksBlock(installer_, claudeManagedDirectory, claudeManagedPreferences());
-    store(claudeHooksBlock_, block, "claudeHooksBlock");
-    store(hookFiles_, files, "hookFiles");
-    store(agentsPresent_, present, "agentsPresent");
+    store(claudeHooksBlock_, block, Field::claudeHooksBlock);
+    store(hookFiles_, files, Field::hookFiles);
+    store(agentsPresent_, present, Field::agentsPresent);
     setLedger(refreshed);
     analytics_->noteHookHealth(AnalyticsEvent::currentHookBreaks(ledger_.connected, present, files, block));
 }
@@ -58,7 +58,7 @@ std::vector<AgentRow> AppModel::agentRows(Date now) const {
 
 void AppModel::setLedger(AgentLedger ledger) {
     if (ledger == ledger_) return;
-    store(ledger_, std::move(ledger), "ledger");
+    store(ledger_, std::move(ledger), Field::ledger);
     // A copy on removable media keeps its ledger in memory only.
     if (!isTemporaryCopy()) ledgerStore_.save(ledger_);
 }
@@ -120,14 +120,14 @@ void AppModel::disconnect(Agent agent) {
 
 void AppModel::agentFailed(Agent agent, std::string text, bool announcing) {
     agentErrors_[agent] = text;
-    notify("agentErrors");
+    notify(Field::agentErrors);
     if (announcing) announcer_->announce(Strings::App::Agents::failureSpoken(displayName(agent), text));
 }
 
 void AppModel::agentSucceeded(Agent agent) {
     agentErrors_.erase(agent);
     // Told even when there was no error, so a view that showed one looks again.
-    notify("agentErrors");
+    notify(Field::agentErrors);
 }
 
 void AppModel::openCodex() {
@@ -170,7 +170,7 @@ void AppModel::setUsePrompts(bool on) {
     if (isTemporaryCopy()) {
         store(promptsSwitchError_,
               std::optional<std::string>(Strings::Window::Agents::moveToApplicationsFirst()),
-              "promptsSwitchError");
+              Field::promptsSwitchError);
         bumpSwitchResets();
         return;
     }
@@ -178,15 +178,15 @@ void AppModel::setUsePrompts(bool on) {
         layout_.setPromptsOff(!on);
     } catch (const std::exception& error) {
         Log::error(std::string("Prompts switch: ") + error.what());
-        store(promptsSwitchError_, std::optional<std::string>(error.what()), "promptsSwitchError");
+        store(promptsSwitchError_, std::optional<std::string>(error.what()), Field::promptsSwitchError);
         bumpSwitchResets();
         return;
     }
-    store(promptsSwitchError_, std::optional<std::string>(), "promptsSwitchError");
+    store(promptsSwitchError_, std::optional<std::string>(), Field::promptsSwitchError);
     if (driver_) driver_->setPromptsOff(!on);
     UserSettings next = settings_;
     next.usePromptText = on;
-    store(settings_, std::move(next), "settings");
+    store(settings_, std::move(next), Field::settings);
     if (settings_.onboarding == OnboardingStep::finished)
         analytics_->capture(AnalyticsEvent::settingChanged(AnalyticsSetting::promptTiming(on)));
 }

@@ -107,7 +107,7 @@ void AppModel::present(const std::shared_ptr<ExerciseSession>& session) {
 }
 
 void AppModel::overlayShowing(bool wasOnScreen) {
-    if (!wasOnScreen) notify("isExerciseOnScreen");
+    if (!wasOnScreen) notify(Field::isExerciseOnScreen);
     pauseToSay_.reset();
     if (onWillPresent) onWillPresent();
 }
@@ -124,7 +124,7 @@ void AppModel::backoffStarted(Date until) {
 
 void AppModel::overlayClosed() {
     if (isExerciseOnScreen()) return;
-    notify("isExerciseOnScreen");
+    notify(Field::isExerciseOnScreen);
     if (const auto until = std::exchange(pauseToSay_, std::nullopt)) {
         // A back-off that has ended meanwhile is not worth a word.
         if (*until > now() && onPaused) onPaused(*until);

@@ -7,7 +7,7 @@
 
 namespace brevora {
 
-void AppModel::refreshLoginItem() { store(loginItemStatus_, readLoginItemStatus_(), "loginItemStatus"); }
+void AppModel::refreshLoginItem() { store(loginItemStatus_, readLoginItemStatus_(), Field::loginItemStatus); }
 
 bool AppModel::openAtLogin() const {
     return loginItemStatus_ == LoginItemStatus::enabled || loginItemStatus_ == LoginItemStatus::requiresApproval;

@@ -12,7 +12,7 @@ void AppModel::updateSettings(const SettingsChange& change) {
     UserSettings next = settings_;
     change(next);
     if (next == old) return;
-    store(settings_, std::move(next), "settings");
+    store(settings_, std::move(next), Field::settings);
     store_.save(settings_);
     settingsDidChange(old);
     // Onboarding reports its own finish; changes made on the way there are not reported one by one.
@@ -35,13 +35,13 @@ void AppModel::adoptEngineSettings(const UserSettings& user) {
     candidate.lastPane = settings_.lastPane;
     candidate.shareUsageData = settings_.shareUsageData;
     if (candidate == settings_) return;
-    store(settings_, std::move(candidate), "settings");
+    store(settings_, std::move(candidate), Field::settings);
     store_.save(settings_);
 }
 
 void AppModel::setOnboardingListening(bool on) {
     if (on == onboardingListening_) return;
-    store(onboardingListening_, on, "onboardingListening");
+    store(onboardingListening_, on, Field::onboardingListening);
     engineSettingsChanged();
 }
 
@@ -105,7 +105,7 @@ void AppModel::setPaceMinutes(std::int64_t minutes) {
 void AppModel::setInstallUpdatesAutomatically(bool on) {
     if (on == automaticUpdates_ || !setAutomaticUpdates) return;
     setAutomaticUpdates(on);
-    store(automaticUpdates_, on, "automaticUpdates");
+    store(automaticUpdates_, on, Field::automaticUpdates);
     if (settings_.onboarding == OnboardingStep::finished)
         analytics_->capture(AnalyticsEvent::settingChanged(AnalyticsSetting::autoUpdate(on)));
 }

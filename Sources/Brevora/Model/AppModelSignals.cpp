@@ -1,15 +1,8 @@
-#include "Brevora/Model/AppModel.hpp"
-
 #include "Brevora/Model/AppModelSignals.hpp"
-
-#include <QPointer>
 
 namespace brevora {
 
-AppModelSignals::AppModelSignals(AppModel& model, QObject* parent) : QObject(parent) {
-    model.observe([self = QPointer<AppModelSignals>(this)](std::string_view field) {
-        if (self) Q_EMIT self->changed(QString::fromUtf8(field.data(), qsizetype(field.size())));
-    });
-}
+AppModelSignals::AppModelSignals(AppModel& model, QObject* parent)
+    : QObject(parent), observation_(model.observe([this](AppModel::Field field) { Q_EMIT changed(field); })) {}
 
 } // namespace brevora

@@ -1,23 +1,23 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
+
+#include "Brevora/Model/AppModel.hpp"
 
 namespace brevora {
 
-class AppModel;
-
-// The app model's change notices as a Qt signal, for views that connect rather than observe. The model keeps its
-// observers for its whole life, so the one given here holds this object weakly and falls silent once it goes.
-// Main thread only.
+// The app model's change notices as a Qt signal, for views that connect rather than observe. It observes while it
+// lives: a pane that goes takes its observation with it. Main thread only.
 class AppModelSignals final : public QObject {
     Q_OBJECT
 public:
     explicit AppModelSignals(AppModel& model, QObject* parent = nullptr);
 
 Q_SIGNALS:
-    // The observable field of that name changed.
-    void changed(const QString& field);
+    void changed(brevora::AppModel::Field field);
+
+private:
+    AppModel::Observation observation_;
 };
 
 } // namespace brevora

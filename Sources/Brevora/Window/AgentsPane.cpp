@@ -76,7 +76,7 @@ AgentsPane::AgentsPane(std::shared_ptr<AppModel> model, Timeline::Clock clock, Q
     privacy->setFooter(new Caption(Strings::Window::Agents::whatLeaves()));
 
     auto* changes = new AppModelSignals(*model_, this);
-    connect(changes, &AppModelSignals::changed, this, [this](const QString&) { refresh(); });
+    connect(changes, &AppModelSignals::changed, this, [this](AppModel::Field) { refresh(); });
     refresh();
 }
 

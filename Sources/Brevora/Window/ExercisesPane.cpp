@@ -155,7 +155,7 @@ ExercisesPane::ExercisesPane(std::shared_ptr<AppModel> model, QWidget* parent)
     soundSection->setFooter(new Caption(Strings::Window::Exercises::soundOnDoneDetail()));
 
     auto* changes = new AppModelSignals(*model_, this);
-    connect(changes, &AppModelSignals::changed, this, [this](const QString&) { refresh(); });
+    connect(changes, &AppModelSignals::changed, this, [this](AppModel::Field) { refresh(); });
     refresh();
 }
 

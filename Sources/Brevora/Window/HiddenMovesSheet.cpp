@@ -46,8 +46,8 @@ HiddenMovesSheet::HiddenMovesSheet(std::shared_ptr<AppModel> model, QWidget* par
     // Escape is the dialog's own reject, which closes it as the hidden close button would.
 
     auto* changes = new AppModelSignals(*model_, this);
-    connect(changes, &AppModelSignals::changed, this, [this](const QString& field) {
-        if (field == QLatin1String("settings")) modelChanged();
+    connect(changes, &AppModelSignals::changed, this, [this](AppModel::Field field) {
+        if (field == AppModel::Field::settings) modelChanged();
     });
     rebuild();
 }

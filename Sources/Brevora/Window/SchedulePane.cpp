@@ -165,7 +165,7 @@ SchedulePane::SchedulePane(std::shared_ptr<AppModel> model, QWidget* parent)
     app->setFooter(approval_);
 
     auto* changes = new AppModelSignals(*model_, this);
-    connect(changes, &AppModelSignals::changed, this, [this](const QString&) { refresh(); });
+    connect(changes, &AppModelSignals::changed, this, [this](AppModel::Field) { refresh(); });
     refresh();
 }
 

@@ -30,7 +30,7 @@ SidebarFooter::SidebarFooter(std::shared_ptr<AppModel> model, Timeline::Clock cl
     });
     layout->addWidget(button_, 0, Qt::AlignLeft);
     auto* changes = new AppModelSignals(*model_, this);
-    connect(changes, &AppModelSignals::changed, this, [this](const QString&) { refresh(timeline_.now()); });
+    connect(changes, &AppModelSignals::changed, this, [this](AppModel::Field) { refresh(timeline_.now()); });
     refresh(timeline_.now());
 }
 

@@ -81,7 +81,7 @@ TEST(AppModelAgentActions, AFailureStaysUntilTheAgentsNextSuccess) {
     // The user mends the file; a disconnect that succeeds clears the error.
     put(a.file(Agent::cursor), "{}");
     std::vector<std::string> told;
-    a.model().observe([&](std::string_view field) { told.emplace_back(field); });
+    const auto observation = a.model().observe([&](AppModel::Field field) { told.emplace_back(rawValue(field)); });
     a.model().disconnect(Agent::cursor);
     EXPECT_TRUE(a.model().agentErrors().empty());
     EXPECT_EQ(std::count(told.begin(), told.end(), "agentErrors"), 1);
@@ -168,7 +168,7 @@ TEST(AppModelAgentActions, ThePromptSwitchLivesInItsMarkerFile) {
     AgentActions a;
     const auto marker = FileLayout(a.h.support()).promptsOff();
     std::vector<std::string> told;
-    a.model().observe([&](std::string_view field) { told.emplace_back(field); });
+    const auto observation = a.model().observe([&](AppModel::Field field) { told.emplace_back(rawValue(field)); });
     a.model().setUsePrompts(false);
     EXPECT_TRUE(fs::exists(marker));
     EXPECT_FALSE(a.model().usePrompts());

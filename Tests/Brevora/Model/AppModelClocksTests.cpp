@@ -18,6 +18,7 @@ struct ClockedModel {
     std::string zone = "Europe/Berlin";
     // One hide that runs out at 03:00 on Thursday, after the model was built.
     Date hideEnds = h.at(3, 0, 0, 7);
+    AppModel::Observation observation;
 
     std::shared_ptr<AppModel> make(std::optional<EngineState> engine = std::nullopt) {
         auto user = driverSettings().user;
@@ -36,7 +37,8 @@ struct ClockedModel {
         if (engine) h.model->makeDriver(driverCatalogue(), *engine, PromptRing());
         h.model->start();
         h.transcript.clear();
-        h.model->observe([this](std::string_view field) { h.transcript.push_back(std::string(field)); });
+        observation =
+            h.model->observe([this](AppModel::Field field) { h.transcript.push_back(std::string(rawValue(field))); });
         return h.model;
     }
 
@@ -122,8 +124,8 @@ TEST(AppModelClocks, TheTimerFiresAtEveryTransitionAndAtLeastHourly) {
     engine.today.backoffUntil = c.h.at(9, 25);
     const auto model = c.make(engine);
     std::vector<Date> fired;
-    model->observe([&](std::string_view field) {
-        if (field == "clockEpoch") fired.push_back(c.h.scheduler->now());
+    const auto observation = model->observe([&](AppModel::Field field) {
+        if (field == AppModel::Field::clockEpoch) fired.push_back(c.h.scheduler->now());
     });
 
     c.h.moveTo(c.h.at(10));

@@ -33,10 +33,10 @@ TEST(AppModelEvents, OnlyAPromptIsWeighedAgainstTheDesk) {
         h.moveTo(h.at(9, 5));
         // The desk as sampled would keep any exercise away.
         h.desk->staged.screenLocked = true;
-        AppModelProbe::handle(*model, HookEvent(Agent::cursor, "a", kind,
-                                                kind == HookEvent::Kind::promptSubmitted
-                                                    ? std::optional(PromptFeaturizer::features(firstPrompt, driverSalt()))
-                                                    : std::nullopt));
+        model->handle(HookEvent(Agent::cursor, "a", kind,
+                                kind == HookEvent::Kind::promptSubmitted
+                                    ? std::optional(PromptFeaturizer::features(firstPrompt, driverSalt()))
+                                    : std::nullopt));
         EXPECT_EQ(h.desk->reads > 0, kind == HookEvent::Kind::promptSubmitted);
         EXPECT_TRUE(model->ledger().heardFrom.contains(Agent::cursor));
         EXPECT_EQ(model->ledger().lastPromptAt.contains(Agent::cursor), kind == HookEvent::Kind::promptSubmitted);
@@ -71,7 +71,7 @@ TEST(AppModelEvents, ABackOffIsToldOnceNothingIsOnScreen) {
     h.moveTo(h.at(9, 5));
 
     // Nothing on screen: at once.
-    AppModelProbe::backoffStarted(*model, h.at(9, 20));
+    model->driver()->onPaused(h.at(9, 20));
     EXPECT_EQ(h.paused, std::vector<Date>{h.at(9, 20)});
     h.paused.clear();
 
@@ -82,7 +82,7 @@ TEST(AppModelEvents, ABackOffIsToldOnceNothingIsOnScreen) {
     ASSERT_TRUE(h.overlay->session());
     EXPECT_TRUE(onScreenBeforeShowing);
     const auto epoch = model->engineEpoch();
-    AppModelProbe::backoffStarted(*model, h.at(9, 30));
+    model->driver()->onPaused(h.at(9, 30));
     EXPECT_EQ(model->engineEpoch(), epoch + 1);
     EXPECT_TRUE(h.paused.empty());
     model->driver()->released();
@@ -100,7 +100,7 @@ TEST(AppModelEvents, ABackOffIsToldOnceNothingIsOnScreen) {
     h.moveTo(h.at(10));
     model->driver()->tryOne();
     ASSERT_TRUE(h.overlay->session());
-    AppModelProbe::backoffStarted(*model, h.at(10, 0, 10));
+    model->driver()->onPaused(h.at(10, 0, 10));
     model->driver()->released();
     h.moveTo(h.at(10, 0, 11));
     h.overlay->finishClosing();
@@ -122,13 +122,13 @@ TEST(AppModelEvents, TheFirstRunIsToldArrivedOnceThenPresented) {
     EXPECT_TRUE(model->driver()->settings().onboardingListening);
     h.moveTo(h.at(9, 5));
 
-    AppModelProbe::handle(*model, prompt(Agent::codex));
+    model->handle(prompt(Agent::codex));
     // Verified as of before this event, which itself verifies Codex.
     EXPECT_EQ(h.tryOne, std::vector<TryOneSignal>{TryOneSignal::arrived(Agent::codex, false, true)});
     EXPECT_TRUE(model->ledger().codexVerified());
     EXPECT_FALSE(h.overlay->session());
 
-    AppModelProbe::handle(*model, HookEvent(Agent::codex, "a", HookEvent::Kind::stopped));
+    model->handle(HookEvent(Agent::codex, "a", HookEvent::Kind::stopped));
     EXPECT_EQ(h.tryOne.size(), 1u);
 
     bool onScreenBeforeShowing = false;
@@ -146,7 +146,7 @@ TEST(AppModelEvents, AFirstRunThatGoesAwayBeforeItShowsIsWithdrawn) {
     const auto model = modelWithEngine(h);
     model->setOnboardingListening(true);
     h.moveTo(h.at(9, 5));
-    AppModelProbe::handle(*model, prompt());
+    model->handle(prompt());
     ASSERT_EQ(h.tryOne.size(), 1u);
 
     // The screen locks: the driver lets the card go and the model follows it.

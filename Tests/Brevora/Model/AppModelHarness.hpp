@@ -41,8 +41,6 @@ struct AppModelProbe {
     static const HookReceiver* receiver(const AppModel& model) { return model.receiver_.get(); }
     static void setCalendar(AppModel& model, Calendar calendar) { model.calendar_ = std::move(calendar); }
 
-    static void handle(AppModel& model, const HookEvent& event) { model.handle(event); }
-    static void backoffStarted(AppModel& model, Date until) { model.backoffStarted(until); }
     static void noteFirstRun(AppModel& model) { model.noteFirstRun(std::nullopt, std::nullopt); }
     static void clockChanged(AppModel& model) { model.clockChanged(); }
     static void armTransitionTimer(AppModel& model) { model.armTransitionTimer(); }

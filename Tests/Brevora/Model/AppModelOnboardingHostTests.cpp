@@ -207,8 +207,8 @@ TEST(AppModelOnboardingHost, AFirstRunOnScreenIsNeverWithdrawn) {
     model->makeDriver(driverCatalogue(), EngineState::fresh(), PromptRing());
     model->onboardingHost().setOnboardingListening(true);
     h.moveTo(h.at(9, 5));
-    AppModelProbe::handle(*model, HookEvent(Agent::claude, "a", HookEvent::Kind::promptSubmitted,
-                                            PromptFeaturizer::features(firstPrompt, driverSalt())));
+    model->handle(HookEvent(Agent::claude, "a", HookEvent::Kind::promptSubmitted,
+                            PromptFeaturizer::features(firstPrompt, driverSalt())));
     h.moveTo(h.at(9, 5) + EngineDriver::firstRunDelay);
     ASSERT_EQ(h.tryOne.size(), 2u);
     EXPECT_EQ(h.tryOne[1], TryOneSignal::presented(h.overlay->session()));

@@ -75,9 +75,9 @@ TEST(AppModelStart, LeavesTheFilesOfANewerBuildAsTheyAre) {
     ASSERT_TRUE(model->driver());
 
     // A prompt and a finished turn change history and the prompt log; a setting changes too.
-    AppModelProbe::handle(*model, HookEvent(Agent::claude, "a", HookEvent::Kind::promptSubmitted,
-                                            PromptFeaturizer::features("Refactor the retry loop", driverSalt())));
-    AppModelProbe::handle(*model, HookEvent(Agent::claude, "a", HookEvent::Kind::stopped));
+    model->handle(HookEvent(Agent::claude, "a", HookEvent::Kind::promptSubmitted,
+                            PromptFeaturizer::features("Refactor the retry loop", driverSalt())));
+    model->handle(HookEvent(Agent::claude, "a", HookEvent::Kind::stopped));
     model->updateSettings([](UserSettings& settings) { settings.sound = !settings.sound; });
     EXPECT_FALSE(model->driver()->engine().ring.records().empty());
     bool flushed = false;

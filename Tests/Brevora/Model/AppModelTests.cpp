@@ -65,7 +65,7 @@ TEST(AppModelObservation, AnEqualValueWakesNobodyAndAChangeNamesItsField) {
     const auto model = h.make();
     model->start();
     std::vector<std::string> heard;
-    model->observe([&](std::string_view field) { heard.emplace_back(field); });
+    const auto observation = model->observe([&](AppModel::Field field) { heard.emplace_back(rawValue(field)); });
 
     struct Case {
         const char* name;
@@ -113,6 +113,43 @@ TEST(AppModelObservation, AnEqualValueWakesNobodyAndAChangeNamesItsField) {
         EXPECT_EQ(heard, fields);
         heard.clear();
     }
+}
+
+TEST(AppModelObservation, AnObserverHearsUntilItsObservationIsDroppedEvenFromInsideANotice) {
+    AppModelHarness h;
+    auto model = h.make();
+    std::vector<std::string> heard;
+    const auto toggle = [&] { model->setExercisesPane({!model->exercisesPane().twoAtMost, std::nullopt}); };
+    AppModel::Observation second;
+    AppModel::Observation first = model->observe([&](AppModel::Field) {
+        heard.push_back("first");
+        // Stops the next one in line before it hears this change.
+        second.stop();
+    });
+    second = model->observe([&](AppModel::Field) { heard.push_back("second"); });
+    auto third = std::make_unique<AppModel::Observation>();
+    *third = model->observe([&](AppModel::Field) {
+        heard.push_back("third");
+        third.reset();
+    });
+    toggle();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "third"}));
+
+    heard.clear();
+    AppModel::Observation moved = std::move(first);
+    toggle();
+    EXPECT_EQ(heard, std::vector<std::string>{"first"}) << "a moved observation keeps hearing";
+    {
+        const AppModel::Observation dropped = std::move(moved);
+    }
+    heard.clear();
+    toggle();
+    EXPECT_TRUE(heard.empty());
+
+    // Observations that outlive the model let go quietly.
+    const auto late = model->observe([](AppModel::Field) {});
+    h.model.reset();
+    model.reset();
 }
 
 TEST(AppModelSettings, AChangeIsSavedPushedAndReportedOnlyOnceOnboardingIsOver) {

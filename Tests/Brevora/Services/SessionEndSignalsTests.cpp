@@ -62,7 +62,7 @@ TEST(AppModelSignals, ChangesBecomeSignalsWhileTheObjectLives) {
     QSignalSpy changed(relay.get(), &AppModelSignals::changed);
     h.exerciseShows();
     ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed.at(0).at(0).toString(), "isExerciseOnScreen");
+    EXPECT_EQ(changed.at(0).at(0).value<AppModel::Field>(), AppModel::Field::isExerciseOnScreen);
     // Storing an equal value tells no one.
     h.exerciseShows();
     EXPECT_EQ(changed.count(), 1);

@@ -242,7 +242,7 @@ TEST(AppDelegate, TheTrayClosesBeforeAnExerciseAndSaysUntilWhenAPauseLasts) {
     d.h.exerciseShows();
     EXPECT_EQ(d.statusItem->calls, (std::vector<std::string>{"cancel menu", "close callout"}));
     // A back-off that begins while the exercise is on screen is told once it has lifted.
-    AppModelProbe::backoffStarted(*delegate->model(), d.h.at(10));
+    delegate->model()->driver()->onPaused(d.h.at(10));
     EXPECT_EQ(d.statusItem->calls.size(), 2u);
     d.h.exerciseCloses();
     ASSERT_EQ(d.statusItem->calls.size(), 3u);

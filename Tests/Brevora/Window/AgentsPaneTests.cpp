@@ -71,7 +71,7 @@ AgentRowView* rowOf(AgentsPane& view, Agent agent) {
 TEST(AgentsPane, FixtureRowsAreShownAndTheAgentsAreStillReadOnShow) {
     WindowHarness w;
     std::vector<std::string> fields;
-    w.model->observe([&](std::string_view field) { fields.emplace_back(field); });
+    const auto observation = w.model->observe([&](AppModel::Field field) { fields.emplace_back(rawValue(field)); });
     auto* view = pane(w, fixture(AgentLedger::CodexWait::trust));
     EXPECT_NE(std::find(fields.begin(), fields.end(), "hookFiles"), fields.end());
     ASSERT_EQ(view->rows().size(), 5u);
@@ -148,7 +148,8 @@ TEST(AgentsPane, TheEraseConfirmationDefaultsToCancelAndEraseCompletesAfterItClo
     WindowHarness w;
     auto* view = pane(w);
     int erased = 0;
-    w.model->observe([&](std::string_view field) { erased += field == "engineEpoch"; });
+    const auto observation =
+        w.model->observe([&](AppModel::Field field) { erased += field == AppModel::Field::engineEpoch; });
     view->eraseButton()->click();
     ASSERT_TRUE(view->confirmingErase());
     QMessageBox* box = view->eraseConfirmation();
@@ -199,7 +200,7 @@ TEST(AgentsPane, AMinuteOpenMovesTheLastPromptLineOnWithoutAModelChange) {
     const auto line = [&] { return rowOf(*view, Agent::cursor)->status()->text().toStdString(); };
     EXPECT_EQ(line(), AgentRow::lastPromptLine(w.at(9) - 10, w.at(9)));
     std::vector<std::string> fields;
-    w.model->observe([&](std::string_view field) { fields.emplace_back(field); });
+    const auto observation = w.model->observe([&](AppModel::Field field) { fields.emplace_back(rawValue(field)); });
     for (int tick = 1; tick <= 2; ++tick) {
         now = now + Timeline::interval;
         view->timeline().fire();

@@ -103,8 +103,8 @@ TEST_F(ControllerTest, TheNextWindowOpensOnTheLastPane) {
 
 TEST_F(ControllerTest, BecomingActiveReadsTheAgentsBeforeTheLoginItem) {
     MainWindowController controller(model, dock);
-    model->observe([this](std::string_view field) {
-        if (field == "hookFiles") h.transcript.push_back("agents read");
+    const auto observation = model->observe([this](AppModel::Field field) {
+        if (field == AppModel::Field::hookFiles) h.transcript.push_back("agents read");
     });
     h.transcript.clear();
     QEvent activate(QEvent::WindowActivate);
