@@ -33,8 +33,8 @@ constexpr std::array<bool, 256> plainBytes = [] {
 // two equal keys wins. The differential tests and the fuzz target hold it to that parser.
 class Parser {
 public:
-    explicit Parser(std::string_view bytes)
-        : next_(reinterpret_cast<const unsigned char*>(bytes.data())), end_(next_ + bytes.size()) {}
+    Parser(std::string_view bytes, std::size_t keep)
+        : next_(reinterpret_cast<const unsigned char*>(bytes.data())), end_(next_ + bytes.size()), keep_(keep) {}
 
     json document() {
         if (end_ - next_ >= 1 && *next_ == 0xEF) {
@@ -311,28 +311,39 @@ private:
         return end_;
     }
 
-    // A string from its opening quote; the text, unescaped, goes into `text`.
+    // A string from its opening quote; the text, unescaped, goes into `text`, of which at most keep_ bytes are
+    // kept (cut on a character's boundary) while the rest is still checked.
     bool string(std::string& text) {
         ++next_;
         const unsigned char* const start = next_;
         skipPlain();
         if (next_ != end_ && *next_ == '"') {
             // The usual string, plain throughout: copied once.
-            text.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(next_ - start));
+            text.assign(reinterpret_cast<const char*>(start),
+                        std::min(static_cast<std::size_t>(next_ - start), keep_));
             ++next_;
             return true;
         }
         // Unescaping only shortens it: the text between the quotes bounds what it needs.
-        text.reserve(static_cast<std::size_t>(closingQuote(next_) - start));
-        text.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(next_ - start));
-        for (;;) {
-            const unsigned char* run = next_;
+        // Past the cut an escape or a character may add a few bytes before they are dropped again.
+        text.reserve(std::min(static_cast<std::size_t>(closingQuote(next_) - start), std::max(keep_, keep_ + 4)));
+        text.clear();
+        bool cut = false;
+        const auto kept = [&] {
+            if (text.size() <= keep_) return;
+            text.resize(keep_);
+            cut = true;
+        };
+        for (const unsigned char* run = start;; run = next_) {
             skipPlain();
-            text.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(next_ - run));
+            const auto length = static_cast<std::size_t>(next_ - run), room = keep_ - text.size();
+            text.append(reinterpret_cast<const char*>(run), std::min(length, room));
+            cut = cut || length > room;
             if (next_ == end_) return false;
             const unsigned char byte = *next_;
             if (byte == '"') {
                 ++next_;
+                if (cut) keepWholeCharacters(text);
                 return true;
             }
             if (byte == '\\') {
@@ -341,22 +352,39 @@ private:
             } else if (byte < 0x20 || !multibyte(text)) {
                 return false;
             }
+            kept();
         }
+    }
+
+    // Drops a character the cut left without its last bytes.
+    static void keepWholeCharacters(std::string& text) {
+        std::size_t lead = text.size();
+        while (lead > 0 && text.size() - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+            --lead;
+        if (lead == 0) return;
+        const auto byte = static_cast<unsigned char>(text[lead - 1]);
+        const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        if (lead - 1 + length > text.size()) text.resize(lead - 1);
     }
 
     const unsigned char* next_;
     const unsigned char* const end_;
+    const std::size_t keep_;
 };
 
 } // namespace
 
-json HookPayload::parse(std::string_view bytes) { return Parser(bytes).document(); }
+json HookPayload::parse(std::string_view bytes, std::size_t keptStringBytes) {
+    return Parser(bytes, keptStringBytes).document();
+}
 
 json HookPayload::read(int descriptor) {
     // Reserved whole but given pages only as bytes arrive, so the payload is read in place, never copied to grow.
     const std::size_t capacity = maxBytes + 1;
     void* const region = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (region == MAP_FAILED) return json(json::value_t::discarded);
+    // In large pages where the system offers them: a long payload then costs a few page faults, not thousands.
+    (void)::madvise(region, capacity, MADV_HUGEPAGE);
     char* const bytes = static_cast<char*>(region);
     std::size_t filled = 0, total = 0;
     bool over = false;
@@ -371,7 +399,7 @@ json HookPayload::read(int descriptor) {
         filled += static_cast<std::size_t>(count);
         over = filled > maxBytes;
     }
-    json document = over ? json::object() : parse(std::string_view(bytes, filled));
+    json document = over ? json::object() : parse(std::string_view(bytes, filled), keptStringBytes);
     ::munmap(region, capacity);
     return document;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -17,14 +18,18 @@ struct HookPayload {
     // Past maxBytes the rest is still read, and dropped, up to this many bytes in all, so that an agent that wrote
     // more never meets a closed pipe; then reading stops, which ends an endless stream such as /dev/zero.
     static constexpr std::size_t maxReadBytes = std::size_t{64} << 20;
+    // The most of any one string the hook tool keeps, far above what any step reads of one (a prompt's features
+    // read its first 100,000 bytes): a longer string is still checked to its end, but its text is cut there.
+    static constexpr std::size_t keptStringBytes = std::size_t{1} << 20;
 
     // The bytes as JSON: the same document nlohmann::json::parse gives, or a discarded value where it fails.
     // Written for the hook tool's one parse of up to maxBytes: it scans a long string at memory speed, where the
     // general parser takes a few seconds for a 10 MB prompt on a loaded machine while Cursor waits. Never throws
     // but for memory; deep nesting takes no stack.
-    static nlohmann::json parse(std::string_view bytes);
+    // Of each string (member names too) at most `keep` bytes are kept, cut on a character's boundary.
+    static nlohmann::json parse(std::string_view bytes, std::size_t keep = std::numeric_limits<std::size_t>::max());
 
-    // Reads `descriptor` to its end, or to the bounds, and parses what it read. A payload over maxBytes is not
+    // Reads `descriptor` to its end, or to the bounds, and parses what it read, keeping keptStringBytes of a string. A payload over maxBytes is not
     // parsed: it reads as an empty object, so only the command line and the environment can still name its event,
     // which then has no prompt.
     static nlohmann::json read(int descriptor);

@@ -142,6 +142,40 @@ TEST(HookPayload, TakesDeepNestingAndALongPromptWhole) {
     EXPECT_EQ(text.substr(text.size() - 2), "\n\"");
 }
 
+TEST(HookPayload, KeepsTheHeadOfALongStringOnACharactersBoundaryAndStillChecksTheRest) {
+    struct Case {
+        const char* string; // as written in the payload, between its quotes
+        std::size_t keep;
+        const char* kept;   // nullptr: the payload is refused
+    };
+    const Case cases[] = {
+        {"plain text", 5, "plain"},
+        {"plain", 5, "plain"},
+        {"a\\nb\\\"c", 3, "a\nb"},
+        {"a\\nb\\\"c", 64, "a\nb\"c"},
+        {"a\xc3\xa9", 2, "a"},                 // the cut would split the é
+        {"a\xc3\xa9", 3, "a\xc3\xa9"},
+        {"ab\xe2\x82\xac", 4, "ab"},           // two bytes of the €'s three
+        {"\\ud83d\\ude00!", 4, "\xf0\x9f\x98\x80"},
+        {"\\ud83d\\ude00!", 3, ""},
+        {"plain text then \\q", 5, nullptr}, // a bad escape past the cut
+        {"plain text then \xff", 5, nullptr},  // a bad byte past the cut
+        {"plain text then\n", 5, nullptr},     // a control byte past the cut
+    };
+    for (const auto& c : cases) {
+        const std::string payload = std::string(R"({"p":")") + c.string + "\"}";
+        const auto document = HookPayload::parse(payload, c.keep);
+        if (!c.kept) {
+            EXPECT_TRUE(document.is_discarded()) << c.string;
+            continue;
+        }
+        ASSERT_TRUE(document.is_object()) << c.string;
+        EXPECT_EQ(document["p"].get_ref<const std::string&>(), c.kept) << c.string << " keeping " << c.keep;
+    }
+    // Member names are strings too.
+    EXPECT_EQ(HookPayload::parse(R"({"prompt_text":1})", 6), nlohmann::json::parse(R"({"prompt":1})"));
+}
+
 TEST(HookPayload, ReadsAtMostItsBoundAndParsesNothingPastIt) {
     {
         std::thread feeder;
@@ -151,12 +185,13 @@ TEST(HookPayload, ReadsAtMostItsBoundAndParsesNothingPastIt) {
         feeder.join();
     }
     {
-        // Whole at the bound; one byte more is over it, and the rest is read to its end, not left in the pipe.
+        // Parsed at the bound, its string kept to keptStringBytes; one byte more is over it, and the rest is read
+        // to its end, not left in the pipe.
         std::string atBound = R"({"p":")" + std::string(HookPayload::maxBytes - 8, 'x') + "\"}";
         ASSERT_EQ(atBound.size(), HookPayload::maxBytes);
         std::thread feeder;
         int input = pipeOf(atBound, feeder);
-        EXPECT_EQ(HookPayload::read(input)["p"].get_ref<const std::string&>().size(), HookPayload::maxBytes - 8);
+        EXPECT_EQ(HookPayload::read(input)["p"].get_ref<const std::string&>().size(), HookPayload::keptStringBytes);
         ::close(input);
         feeder.join();
         input = pipeOf(" " + atBound + std::string(HookPayload::maxBytes, ' '), feeder);

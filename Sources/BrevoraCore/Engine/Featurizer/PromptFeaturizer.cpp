@@ -407,6 +407,9 @@ bool startsWithSlash(Scalars s) {
 
 } // namespace
 
+// The hook tool keeps this much of a prompt, and more: the features it gives are those of the whole prompt.
+static_assert(PromptFeaturizer::maxBytes + 4 <= HookPayload::keptStringBytes);
+
 std::string_view PromptFeaturizer::prefix(std::string_view prompt) {
     return unicode::prefix(prompt, maxBytes);
 }
