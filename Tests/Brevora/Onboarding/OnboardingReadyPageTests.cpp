@@ -1,6 +1,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingChip.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHoursPopover.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPopUpMenu.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingPopoverPlacement.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingQuietPill.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingReadyPage.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingReadyRow.hpp"
@@ -211,8 +212,14 @@ TEST(OnboardingReadyPage, TheLiveEditorOpensBelowChangeAndClosesOnEscapeOrAClick
     EXPECT_TRUE(popup->isVisible());
     EXPECT_TRUE(popup->isWindow());
     const QRect pill(page.changePill()->mapToGlobal(QPoint(6, 6)), page.changePill()->controlSize().toSize());
-    EXPECT_NEAR(popup->geometry().center().x(), pill.center().x(), 1);
+    // The arrow's tip under the pill's centre; the card kept 30 pt inside the window's trailing side and
+    // below the pill's row, which stays whole.
+    const QRect window(page.mapToGlobal(QPoint(0, 0)), page.size());
+    const QRect row(page.row(1)->mapToGlobal(QPoint(0, 0)), page.row(1)->size());
     EXPECT_EQ(popup->geometry().top(), pill.bottom() + 1 + 6);
+    EXPECT_NEAR(popup->x() + page.popover()->arrowX(), pill.center().x(), 1);
+    EXPECT_EQ(popup->geometry().right() + 1, window.right() + 1 - 30);
+    EXPECT_GE(popup->y() + page.popover()->card().top(), row.bottom() + 1);
 
     QTest::keyClick(popup, Qt::Key_Escape);
     EXPECT_FALSE(s.model.showsHours());
@@ -256,7 +263,43 @@ TEST(OnboardingReadyPage, TheLoneWorkDayCannotBeTurnedOffAndTwoCanEachBe) {
     EXPECT_FALSE(popover.chip(Weekday::tuesday)->isEnabled());
 }
 
-TEST(OnboardingReadyPage, DrawnStillTheEditorSitsInThePageOverItsShadow) {
+TEST(OnboardingPopoverPlacement, OpensUnderTheButtonPointingAtItAndInsideTheWindow) {
+    const QRectF window(0, 0, 620, 560);
+    const QSizeF size(200, 150);
+    struct Case {
+        const char* name;
+        QRectF button;
+        double left;
+        double arrowX;
+    };
+    const std::vector<Case> cases{
+        {"room on both sides: centred", {250, 100, 60, 26}, 180, 100},
+        {"near the trailing side: moved in, the arrow on the button", {500, 100, 60, 26}, 390, 140},
+        {"near the leading side: moved in", {10, 100, 40, 26}, 30, 22},
+        {"at the very edge: the arrow stops short of the corner", {590, 100, 30, 26}, 390, 178},
+    };
+    for (const Case& c : cases) {
+        const auto place = OnboardingPopoverPlacement::below(c.button, size, window, 22);
+        EXPECT_EQ(place.frame, QRectF(QPointF(c.left, c.button.bottom() + 6), size)) << c.name;
+        EXPECT_DOUBLE_EQ(place.arrowX, c.arrowX) << c.name;
+    }
+    // Wider than the window less its insets: the leading edge stays in.
+    EXPECT_EQ(OnboardingPopoverPlacement::below({500, 100, 60, 26}, {600, 150}, window, 22).frame.left(), 30);
+}
+
+TEST(OnboardingReadyPage, DrawnStillTheEditorSitsWhereTheLiveOneOpensOverItsShadow) {
+    // Where the live pop-up opens on a page shown on screen, in the page's coordinates.
+    ReadyStage live;
+    live.host.current.openAtLogin = true;
+    live.page();
+    live.stage.show();
+    live.model.setShowsHours(true);
+    ASSERT_NE(live.page().popupWindow(), nullptr);
+    const QRect opened =
+        live.page().popupWindow()->geometry().translated(-live.page().mapToGlobal(QPoint(0, 0)));
+    const double openedArrow = live.page().popover()->arrowX();
+    live.model.setShowsHours(false);
+
     for (const bool contrast : {false, true}) {
         ReadyStage s({.desktop = {.increaseContrast = contrast}, .still = true});
         s.grid = !contrast;
@@ -267,20 +310,23 @@ TEST(OnboardingReadyPage, DrawnStillTheEditorSitsInThePageOverItsShadow) {
         OnboardingHoursPopover* popover = page.popover();
         ASSERT_NE(popover, nullptr);
         EXPECT_EQ(page.popupWindow(), nullptr);
-        EXPECT_EQ(popover->geometry().top(), 293);
-        EXPECT_EQ(popover->geometry().right() + 1, 590);
+        EXPECT_EQ(popover->geometry(), opened);
+        EXPECT_EQ(popover->arrowX(), openedArrow);
         EXPECT_TRUE(page.loginSwitch()->isOn());
         EXPECT_EQ(page.loginSwitch()->knobOffset(), OnboardingSwitch::travel);
         const QImage image = s.stage.render();
         image.save(QString::fromStdString(testing::buildPath(contrast ? "onboarding-ready-hours-contrast.png"
                                                                       : "onboarding-ready-hours-still.png")
                                               .string()));
-        const QRect card = popover->geometry();
-        // The plate inside, the shadow below, the clipped corner.
+        const QRect card = popover->card().translated(popover->pos()).toRect();
+        // The plate inside, the shadow below, the clipped corner, the arrow's tip over the pill's centre.
         EXPECT_EQ(colorAt(image, card.left() + 9, card.top() + 60).rgb(), KitStyle::plate().rgb());
         EXPECT_LT(grey(colorAt(image, card.center().x(), card.bottom() + 8)),
                   grey(colorAt(image, card.center().x(), card.bottom() + 40)));
         EXPECT_NE(colorAt(image, card.left() + 0.5, card.top() + 0.5).rgb(), KitStyle::plate().rgb());
+        const double tip = popover->x() + popover->arrowX();
+        EXPECT_EQ(colorAt(image, tip, card.top() - 2).rgb(), KitStyle::plate().rgb());
+        EXPECT_NE(colorAt(image, tip + 12, card.top() - 2).rgb(), KitStyle::plate().rgb());
         if (!contrast) testing::expectMatchesGoldenImage(image, "Onboarding/ready-hours-still.png");
         s.model.setShowsHours(false);
         EXPECT_EQ(page.popover(), nullptr);

@@ -13,6 +13,7 @@
 #include "BrevoraCore/Window/ScheduleChoices.hpp"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -91,9 +92,18 @@ void OnboardingHoursPopover::refresh() {
     layOut();
 }
 
+void OnboardingHoursPopover::setArrowX(double x) {
+    arrowX_ = x;
+    update();
+}
+
+QRectF OnboardingHoursPopover::card() const {
+    return QRectF(rect()).adjusted(0, arrowHeight, 0, 0);
+}
+
 void OnboardingHoursPopover::layOut() {
     double x = padding;
-    const double chipsTop = padding + labelHeight + labelGap;
+    const double chipsTop = arrowHeight + padding + labelHeight + labelGap;
     for (OnboardingChip* chip : chips_) {
         chip->placeControl({x, chipsTop});
         x += chip->controlSize().width() + chipGap;
@@ -114,15 +124,23 @@ void OnboardingHoursPopover::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(KitStyle::plate());
-    painter.drawPath(RoundedShape{QRectF(rect()), cornerRadius}.path());
+    const QRectF plate = card();
+    const double tip = arrowX();
+    QPainterPath arrow;
+    // Its foot reaches a point into the card, so that the two join without a seam.
+    arrow.moveTo(tip - arrowWidth / 2, plate.top() + 1);
+    arrow.lineTo(tip, 0);
+    arrow.lineTo(tip + arrowWidth / 2, plate.top() + 1);
+    arrow.closeSubpath();
+    painter.drawPath(RoundedShape{plate, cornerRadius}.path().united(arrow));
 
     painter.setPen(KitStyle::tertiary(ViewContext::of(this).desktop));
     const auto label = [&](const std::string& text, double left, double top) {
         sectionLabel(text).draw(painter, QRectF(left, top, width() - left, labelHeight),
                                 Qt::AlignLeft | Qt::AlignVCenter);
     };
-    label(OnboardingCopy::Ready::days(), padding, padding);
-    const double timesTop = padding + labelHeight + labelGap + chipHeight + sectionGap;
+    label(OnboardingCopy::Ready::days(), padding, arrowHeight + padding);
+    const double timesTop = arrowHeight + padding + labelHeight + labelGap + chipHeight + sectionGap;
     label(OnboardingCopy::Ready::from(), padding, timesTop);
     label(OnboardingCopy::Ready::until(), untilLeft_, timesTop);
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace brevora {
@@ -16,7 +17,8 @@ class OnboardingTimeMenu;
 // The editor of working hours: a chip per weekday in the calendar's week order, then the From and Until
 // menus. Its controls act at once, without the page's settle rule, and the lone work day's chip is disabled.
 // It reads the settings, the calendar and the clock style afresh on every refresh, and keeps its ideal size:
-// 18 pt of padding round the two sections on the plate colour, corners of 12 pt.
+// 18 pt of padding round the two sections on the plate colour, corners of 12 pt, and above the card an arrow
+// that points up at the button that opened it.
 class OnboardingHoursPopover final : public QWidget, public AccessibleItem {
 public:
     static constexpr double padding = 18;
@@ -27,6 +29,8 @@ public:
     static constexpr double chipGap = 4;
     static constexpr double columnGap = 14;
     static constexpr double cornerRadius = 12;
+    static constexpr double arrowHeight = 10;
+    static constexpr double arrowWidth = 20;
 
     OnboardingHoursPopover(OnboardingModel& model, QWidget* parent = nullptr);
 
@@ -34,6 +38,11 @@ public:
     std::function<void()> changed;
 
     void refresh();
+    // The arrow tip's distance from the leading edge; the middle until set.
+    void setArrowX(double x);
+    double arrowX() const { return arrowX_ ? *arrowX_ : width() / 2.0; }
+    // The card under the arrow, in the popover's coordinates.
+    QRectF card() const;
     const std::vector<OnboardingChip*>& chips() const { return chips_; }
     OnboardingChip* chip(Weekday day) const;
     OnboardingTimeMenu* fromMenu() const { return from_; }
@@ -54,6 +63,7 @@ private:
     OnboardingTimeMenu* from_;
     OnboardingTimeMenu* until_;
     double untilLeft_ = 0;
+    std::optional<double> arrowX_;
 };
 
 } // namespace brevora

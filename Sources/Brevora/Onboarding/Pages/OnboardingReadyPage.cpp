@@ -7,6 +7,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingHoursPopover.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingPopoverPlacement.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingQuietPill.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingReadyRow.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingSwitch.hpp"
@@ -18,7 +19,6 @@
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cmath>
 #include <functional>
 
 namespace brevora {
@@ -148,10 +148,7 @@ void OnboardingReadyPage::syncPopover() {
             stillShadow_ = new PopoverShadow(this);
             stillShadow_->resize(size());
             stillPopover_ = new OnboardingHoursPopover(model_, this);
-            stillPopover_->move(static_cast<int>(std::lround(OnboardingLayout::windowWidth -
-                                                             stillPopoverTrailing - stillPopover_->width())),
-                                static_cast<int>(stillPopoverTop));
-            static_cast<PopoverShadow*>(stillShadow_)->card = QRectF(stillPopover_->geometry());
+            placeStillPopover();
             stillShadow_->show();
             stillPopover_->show();
         } else if (!shown && stillPopover_) {
@@ -161,6 +158,7 @@ void OnboardingReadyPage::syncPopover() {
             stillShadow_ = nullptr;
         } else if (stillPopover_) {
             stillPopover_->refresh();
+            placeStillPopover();
         }
         return;
     }
@@ -168,18 +166,41 @@ void OnboardingReadyPage::syncPopover() {
         openPopup();
     else if (!shown && popup_)
         closePopup();
-    else if (popup_)
+    else if (popup_) {
         static_cast<HoursPopup*>(popup_.data())->popover->refresh();
+        placePopup();
+    }
+}
+
+OnboardingPopoverPlacement OnboardingReadyPage::popoverPlace(const QSizeF& size) const {
+    const QRectF pill =
+        change_->controlGeometry().translated(QPointF(change_->parentWidget()->mapTo(this, QPoint(0, 0))));
+    return OnboardingPopoverPlacement::below(
+        pill, size, QRectF(rect()),
+        OnboardingHoursPopover::cornerRadius + OnboardingHoursPopover::arrowWidth / 2);
+}
+
+void OnboardingReadyPage::placeStillPopover() {
+    const auto place = popoverPlace(QSizeF(stillPopover_->size()));
+    stillPopover_->move(place.frame.topLeft().toPoint());
+    stillPopover_->setArrowX(place.arrowX);
+    static_cast<PopoverShadow*>(stillShadow_)->card = stillPopover_->card().translated(stillPopover_->pos());
+    stillShadow_->update();
+}
+
+void OnboardingReadyPage::placePopup() {
+    auto* popup = static_cast<HoursPopup*>(popup_.data());
+    const auto place = popoverPlace(QSizeF(popup->popover->size()));
+    popup->move(mapToGlobal(place.frame.topLeft().toPoint()));
+    popup->popover->setArrowX(place.arrowX);
 }
 
 void OnboardingReadyPage::openPopup() {
     auto* popup = new HoursPopup(model_, this);
     popup_ = popup;
+    placePopup();
     const QRectF pill = change_->controlGeometry();
     const QWidget* row = change_->parentWidget();
-    const QPoint bottomCentre =
-        row->mapToGlobal(QPointF(pill.center().x(), pill.bottom() + popupGap).toPoint());
-    popup->move(bottomCentre.x() - popup->width() / 2, bottomCentre.y());
     popup->opener = QRect(row->mapToGlobal(pill.topLeft().toPoint()), pill.size().toSize());
     popup->changed = [this] { refresh(); };
     popup->closed = [this] {

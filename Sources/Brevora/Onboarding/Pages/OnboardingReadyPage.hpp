@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <QSizeF>
 #include <cstddef>
 
 namespace brevora {
@@ -11,6 +12,7 @@ namespace brevora {
 class OnboardingHoursPopover;
 class OnboardingModel;
 class OnboardingPageFrame;
+struct OnboardingPopoverPlacement;
 class OnboardingQuietPill;
 class OnboardingReadyRow;
 class OnboardingSwitch;
@@ -18,15 +20,10 @@ class OnboardingSwitch;
 // The last page: how the exercises start, the working hours in words with their Change pill, and Open at
 // login, between hairlines. Change toggles the model's `showsHours`: live, the hours editor is a pop-up
 // window below the pill, open exactly while the flag is set (a click outside or Escape closes it and clears
-// the flag); drawn still, it is painted in the page, 293 pt down and 30 pt in from the trailing edge, over
-// its shadow.
+// the flag); drawn still, it is painted in the page over its shadow. Both open at the one place
+// `OnboardingPopoverPlacement` gives, pointing up at the pill, so the pill's row stays uncovered.
 class OnboardingReadyPage final : public QWidget, public AccessibleItem {
 public:
-    static constexpr double stillPopoverTop = 293;
-    static constexpr double stillPopoverTrailing = 30;
-    // Between the pill's lower edge and the editor.
-    static constexpr double popupGap = 6;
-
     OnboardingReadyPage(OnboardingModel& model, QWidget* parent = nullptr);
     ~OnboardingReadyPage() override;
 
@@ -50,6 +47,10 @@ private:
     void syncPopover();
     void openPopup();
     void closePopup();
+    // Where the editor of this size opens in the page.
+    OnboardingPopoverPlacement popoverPlace(const QSizeF& size) const;
+    void placeStillPopover();
+    void placePopup();
 
     OnboardingModel& model_;
     std::size_t observer_;
