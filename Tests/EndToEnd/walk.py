@@ -14,6 +14,7 @@ Screenshots of both monitors during the exercise go to ARTIFACTS (default: BUILD
 
 import datetime
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -23,7 +24,6 @@ import traceback
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
-from Xlib import X  # noqa: E402
 from desktop import Failed, wait_for  # noqa: E402
 
 SKIPPED = 77
@@ -268,9 +268,9 @@ class Walk:
             drawn_now = ink_bands(self.server.rgb(mx, my, mw, mh), mw, mh)
             return drawn_now and drawn_now[-1][1] <= done_top
 
-        # Held this long, a key repeats; the walk holds it still, so that the closing sees one press and no more.
-        self.server.display.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
-        self.server.display.sync()
+        # Held this long, a key repeats, as on a user's desktop; quickly here, a release and a press every 20 ms from
+        # 150 ms on, so that the closing meets many moments between a repeat's release and its press.
+        subprocess.run(["xset", "-display", self.server.name, "r", "rate", "150", "50"], check=True)
         self.server.key("Escape", True)
         wait_for(self.step_name, snoozed, STEP_SECONDS)
         deadline = time.monotonic() + HOLD_PAST_SNOOZE

@@ -105,16 +105,20 @@ void Lockdown::handle(const QKeyEvent& event) {
     // Modifiers only change other keys; held through the closing they would keep the keyboard for nothing.
     if (isModifier(event.key())) return;
     const bool down = event.type() == QEvent::KeyPress;
-    // X11 pairs every repeated press with a release of its own: the key is still down.
-    if (!down && event.isAutoRepeat()) return;
+    const std::uint32_t key = identity(event);
+    // X11 pairs every repeated press with a release of its own: the key is still down. Qt marks the pair only when
+    // the press already waits behind the release; when it does not yet, the server still has the key down.
+    if (!down && (event.isAutoRepeat() || (event.nativeScanCode() != 0 && keyIsDown && keyIsDown(key)))) return;
+    // A key goes down once before it comes up: a press of a held key is a repeat, marked or not.
+    OverlayKeyEvent overlay = KeyCodeAdapter::overlayEvent(event);
     if (down) {
-        heldKeys_.insert(identity(event));
+        if (!heldKeys_.insert(key).second) overlay.isRepeat = true;
     } else {
-        heldKeys_.erase(identity(event));
+        heldKeys_.erase(key);
     }
     // Held: the session may end inside, and its owner may let go of this lockdown.
     const auto session = session_;
-    session->handleKey(KeyCodeAdapter::overlayEvent(event));
+    session->handleKey(overlay);
 }
 
 void Lockdown::reassert() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <QPointer>
 
 #include "Brevora/Overlay/OverlayPanel.hpp"
+#include "Brevora/Services/X11KeyState.hpp"
 
 class QKeyEvent;
 
@@ -43,6 +45,10 @@ public:
     // reach the window that gets the keyboard next. Modifiers are not counted.
     const std::set<std::uint32_t>& heldKeys() const { return heldKeys_; }
     const std::vector<QPointer<OverlayPanel>>& panels() const { return panels_; }
+
+    // Asked, by scan code, on a release the platform did not mark as a repeat: whether the key is down all the same,
+    // so that the release was a repeat's whose press has not come yet.
+    std::function<bool(std::uint32_t)> keyIsDown = x11KeyIsDown;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

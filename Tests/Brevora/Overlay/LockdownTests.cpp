@@ -38,6 +38,17 @@ protected:
     static void key(QWidget* target, bool press, Qt::Key key, Qt::KeyboardModifiers modifiers = {}, bool repeat = false) {
         QTest::simulateEvent(target, press, key, modifiers, QString(), repeat);
     }
+    // A key as X11 gives it, with its keycode as the scan code; `marked` is Qt's auto-repeat mark.
+    void typed(bool press, Qt::Key key, quint32 scanCode, bool marked = false) {
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, scanCode, 0, 0,
+                        QString(), marked);
+        QApplication::sendEvent(primary.get(), &event);
+    }
+    void restart() {
+        lockdown.reset();
+        begin({});
+        engage();
+    }
     // Activation goes through the platform, and the retake follows one event-loop turn later.
     static void settle() {
         for (int i = 0; i < 4; ++i) QApplication::processEvents();
@@ -98,20 +109,65 @@ TEST_F(LockdownTest, TheKeysOfTheOverlayReachTheSession) {
 }
 
 TEST_F(LockdownTest, EscHeldThreeSecondsSnoozesThroughTheAutoRepeat) {
-    key(primary.get(), true, Qt::Key_Escape);
-    clock->advance(1);
-    // X11's auto-repeat: a release and a press, both marked as repeats, every few dozen milliseconds.
-    for (int i = 0; i < 15; ++i) {
-        key(primary.get(), false, Qt::Key_Escape, {}, true);
-        key(primary.get(), true, Qt::Key_Escape, {}, true);
-        clock->advance(0.1);
-        ASSERT_TRUE(session->isHoldingEsc()) << "after " << i + 1 << " repeats";
-        ASSERT_EQ(lockdown->heldKeys().size(), 1u);
+    // X11's auto-repeat: a release and a press every few dozen milliseconds. Qt marks both as repeats when the press
+    // already waits behind the release, and neither when it has not come yet; the server has the key down throughout.
+    constexpr quint32 esc = 9;
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked by Qt" : "unmarked");
+        restart();
+        lockdown->keyIsDown = [](std::uint32_t code) { return code == esc; };
+        typed(true, Qt::Key_Escape, esc);
+        clock->advance(1);
+        for (int i = 0; i < 15; ++i) {
+            typed(false, Qt::Key_Escape, esc, marked);
+            typed(true, Qt::Key_Escape, esc, marked);
+            clock->advance(0.1);
+            ASSERT_TRUE(session->isHoldingEsc()) << "after " << i + 1 << " repeats";
+            ASSERT_EQ(lockdown->heldKeys().size(), 1u);
+        }
+        clock->advance(ExerciseSession::escHold - 2.5 - 0.02);
+        EXPECT_NE(session->phase(), ExerciseSession::Phase::snoozed) << "the hold counts from the first press";
+        clock->advance(0.03);
+        EXPECT_EQ(session->phase(), ExerciseSession::Phase::snoozed);
+        lockdown->keyIsDown = [](std::uint32_t) { return false; };
+        typed(false, Qt::Key_Escape, esc);
+        EXPECT_TRUE(lockdown->heldKeys().empty());
     }
-    clock->advance(ExerciseSession::escHold - 2.5 + 0.01);
-    EXPECT_EQ(session->phase(), ExerciseSession::Phase::snoozed);
-    key(primary.get(), false, Qt::Key_Escape);
-    EXPECT_TRUE(lockdown->heldKeys().empty());
+}
+
+TEST_F(LockdownTest, AReleaseCountsOnlyWhenTheServerHasTheKeyUp) {
+    constexpr quint32 esc = 9;
+    struct Step {
+        bool press;
+        bool marked;
+        bool downAfter; // what the server says after the event
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool held;
+    };
+    const std::vector<Case> cases{
+        {"a repeat Qt marked", {{true, false, true}, {false, true, true}, {true, true, true}}, true},
+        {"a repeat's release whose press has not come", {{true, false, true}, {false, false, true}}, true},
+        {"then that press, unmarked", {{true, false, true}, {false, false, true}, {true, false, true}}, true},
+        {"a real release", {{true, false, true}, {false, false, false}}, false},
+        {"a repeat, then the real release",
+         {{true, false, true}, {false, false, true}, {true, false, true}, {false, false, false}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        bool down = false;
+        lockdown->keyIsDown = [&down](std::uint32_t code) { return code == esc && down; };
+        for (const Step& step : c.steps) {
+            down = step.downAfter;
+            typed(step.press, Qt::Key_Escape, esc, step.marked);
+        }
+        EXPECT_EQ(lockdown->heldKeys().size(), c.held ? 1u : 0u);
+        EXPECT_EQ(session->isHoldingEsc(), c.held) << "the session sees the key as the lockdown does";
+    }
 }
 
 TEST_F(LockdownTest, HeldKeysCountKeysThatWentDownWhileEngagedAndNoModifiers) {
