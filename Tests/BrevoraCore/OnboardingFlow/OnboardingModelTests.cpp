@@ -422,8 +422,8 @@ TEST(OnboardingModel, TheActionRowFollowsThePageAndItsState) {
          "primary|Done"},
         {"ready after Done", on(OnboardingPage::ready, true),
          {.centre = Centre::primary("Done", false), .fine = Fine::line(usage)}, "primary|Done"},
-        {"hidden icon", on(OnboardingPage::hiddenIcon), {.centre = Centre::pair("Open Menu Bar settings", "Done")},
-         "pair|Open Menu Bar settings|Done"},
+        {"hidden icon", on(OnboardingPage::hiddenIcon), {.centre = Centre::pair("Open panel settings", "Done")},
+         "pair|Open panel settings|Done"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

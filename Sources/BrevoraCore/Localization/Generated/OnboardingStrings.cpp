@@ -298,7 +298,7 @@ const Localization::Table& onboarding() {
         {"onboarding.hiddenIcon.title", "Your desktop has no tray."},
         {"onboarding.hiddenIcon.lede", "Your desktop is hiding Brevora's icon, but the app still works. Open it from your applications menu to change settings."},
         {"onboarding.hiddenIcon.noTrayLede", "Brevora keeps running without a tray icon. To change settings, open it from your applications menu or start it again."},
-        {"onboarding.hiddenIcon.openMenuBarSettings", "Open Menu Bar settings"},
+        {"onboarding.hiddenIcon.openMenuBarSettings", "Open panel settings"},
         {"onboarding.hiddenIcon.spotlight", "Search"},
         {"onboarding.hiddenIcon.spaceKey", "space"},
         {"onboarding.hiddenIcon.diagramSpoken", "Press the Super key to search your applications, then choose Brevora"},
