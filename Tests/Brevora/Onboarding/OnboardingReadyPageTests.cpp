@@ -7,6 +7,7 @@
 #include "Brevora/Onboarding/Pages/OnboardingReadyRow.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingSwitch.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingTimeMenu.hpp"
+#include "Brevora/Services/DesktopCompositing.hpp"
 #include "OnboardingPageStage.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 
@@ -220,6 +221,12 @@ TEST(OnboardingReadyPage, TheLiveEditorOpensBelowChangeAndClosesOnEscapeOrAClick
     EXPECT_NEAR(popup->x() + page.popover()->arrowX(), pill.center().x(), 1);
     EXPECT_EQ(popup->geometry().right() + 1, window.right() + 1 - 30);
     EXPECT_GE(popup->y() + page.popover()->card().top(), row.bottom() + 1);
+    // Where windows cannot be see-through, the window is cut to the card and its arrow: no clear corner shows.
+    if (!DesktopCompositing::translucentWindows()) {
+        EXPECT_TRUE(popup->mask().contains(QPoint(static_cast<int>(page.popover()->arrowX()), 2)));
+        EXPECT_FALSE(popup->mask().contains(QPoint(2, 2)));
+        EXPECT_TRUE(popup->mask().contains(QPoint(popup->width() / 2, popup->height() / 2)));
+    }
 
     QTest::keyClick(popup, Qt::Key_Escape);
     EXPECT_FALSE(s.model.showsHours());

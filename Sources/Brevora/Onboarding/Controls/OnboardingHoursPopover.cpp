@@ -101,6 +101,18 @@ QRectF OnboardingHoursPopover::card() const {
     return QRectF(rect()).adjusted(0, arrowHeight, 0, 0);
 }
 
+QPainterPath OnboardingHoursPopover::shape() const {
+    const QRectF plate = card();
+    const double tip = arrowX();
+    QPainterPath arrow;
+    // Its foot reaches a point into the card, so that the two join without a seam.
+    arrow.moveTo(tip - arrowWidth / 2, plate.top() + 1);
+    arrow.lineTo(tip, 0);
+    arrow.lineTo(tip + arrowWidth / 2, plate.top() + 1);
+    arrow.closeSubpath();
+    return RoundedShape{plate, cornerRadius}.path().united(arrow);
+}
+
 void OnboardingHoursPopover::layOut() {
     double x = padding;
     const double chipsTop = arrowHeight + padding + labelHeight + labelGap;
@@ -124,15 +136,7 @@ void OnboardingHoursPopover::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(KitStyle::plate());
-    const QRectF plate = card();
-    const double tip = arrowX();
-    QPainterPath arrow;
-    // Its foot reaches a point into the card, so that the two join without a seam.
-    arrow.moveTo(tip - arrowWidth / 2, plate.top() + 1);
-    arrow.lineTo(tip, 0);
-    arrow.lineTo(tip + arrowWidth / 2, plate.top() + 1);
-    arrow.closeSubpath();
-    painter.drawPath(RoundedShape{plate, cornerRadius}.path().united(arrow));
+    painter.drawPath(shape());
 
     painter.setPen(KitStyle::tertiary(ViewContext::of(this).desktop));
     const auto label = [&](const std::string& text, double left, double top) {

@@ -3,6 +3,7 @@
 #include "Brevora/Kit/Accessible.hpp"
 #include "BrevoraCore/Day/Weekday.hpp"
 
+#include <QPainterPath>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -43,6 +44,8 @@ public:
     double arrowX() const { return arrowX_ ? *arrowX_ : width() / 2.0; }
     // The card under the arrow, in the popover's coordinates.
     QRectF card() const;
+    // The card and its arrow: what the popover paints.
+    QPainterPath shape() const;
     const std::vector<OnboardingChip*>& chips() const { return chips_; }
     OnboardingChip* chip(Weekday day) const;
     OnboardingTimeMenu* fromMenu() const { return from_; }

@@ -11,6 +11,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingQuietPill.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingReadyRow.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingSwitch.hpp"
+#include "Brevora/Services/DesktopCompositing.hpp"
 #include "BrevoraCore/Onboarding/HoursSummary.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/Onboarding/ReadyCopy.hpp"
@@ -19,6 +20,7 @@
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <functional>
 
 namespace brevora {
@@ -193,6 +195,9 @@ void OnboardingReadyPage::placePopup() {
     const auto place = popoverPlace(QSizeF(popup->popover->size()));
     popup->move(mapToGlobal(place.frame.topLeft().toPoint()));
     popup->popover->setArrowX(place.arrowX);
+    // Without a compositor the window's clear parts show black: the window takes the popover's shape instead.
+    if (!DesktopCompositing::translucentWindows())
+        popup->setMask(QRegion(popup->popover->shape().toFillPolygon().toPolygon()));
 }
 
 void OnboardingReadyPage::openPopup() {
