@@ -37,7 +37,11 @@ QRectF ExerciseContent::cueRect() const {
 }
 
 void ExerciseContent::paint(QPainter& painter, QPointF topCentre) const {
-    if (figure_) figure_->paint(painter, figureRect().translated(topCentre));
+    // A repaint that leaves the figure out skips rendering it: the renderer draws every path even when clipped away.
+    const QRectF figure = figureRect().translated(topCentre);
+    if (figure_ && (!painter.hasClipping() || painter.clipBoundingRect().intersects(figure.adjusted(-4, -4, 4, 4)))) {
+        figure_->paint(painter, figure);
+    }
     title_.paint(painter, titleRect().translated(topCentre).topLeft() + QPointF(title_.size().width() / 2, 0),
                  Theme::primary);
     cue_.paint(painter, cueRect().translated(topCentre).topLeft() + QPointF(cue_.size().width() / 2, 0));

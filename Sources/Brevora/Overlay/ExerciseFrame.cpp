@@ -253,6 +253,13 @@ QRectF ExerciseFrame::figureRect() const {
     return l.current->transform.mapRect(square);
 }
 
+QRectF ExerciseFrame::rowRect() const {
+    const Layout& l = *layout_;
+    constexpr double room = 8;
+    const QRectF row(l.centre.x() - DoneRow::width / 2, l.current->rowTop(), DoneRow::width, DoneRow::height);
+    return l.current->transform.mapRect(row.adjusted(-room, -room, room, room));
+}
+
 std::optional<QRectF> ExerciseFrame::glyphRect() const {
     const Layout& l = *layout_;
     const auto glyph = l.status->glyphRect();

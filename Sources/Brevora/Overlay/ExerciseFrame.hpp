@@ -71,6 +71,8 @@ public:
     QRectF movingRect() const;
     double entrance() const { return input_.entrance; }
     QRectF figureRect() const;
+    // The current exercise's done row, with room for its focus ring.
+    QRectF rowRect() const;
     std::optional<QRectF> glyphRect() const;
     QRectF titleRect() const;
     // What assistive technology reads of the frame beside its regions.

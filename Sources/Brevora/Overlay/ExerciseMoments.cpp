@@ -12,8 +12,9 @@ ExerciseMoments ExerciseMoments::of(const ExerciseSession& s) {
     return {s.phase(), {s.readyAt(), opened, s.rowClosedAt(), s.swappedAt(), s.endedAt(), released, s.escHeldAt()}};
 }
 
-bool ExerciseMoments::moves(const ExerciseSession& s, Date t) {
-    if (s.phase() == Phase::counting || s.phase() == Phase::done || s.isHoldingEsc()) return true;
+namespace {
+
+bool momentWindowOpen(const ExerciseSession& s, Date t) {
     const auto opened = s.reasonsRow() ? std::optional(s.reasonsRow()->openedAt) : std::nullopt;
     const auto released = s.escRelease() ? std::optional(s.escRelease()->at) : std::nullopt;
     const std::pair<std::optional<Date>, TimeInterval> windows[] = {
@@ -24,6 +25,17 @@ bool ExerciseMoments::moves(const ExerciseSession& s, Date t) {
         if (moment && t - *moment < window) return true;
     }
     return false;
+}
+
+} // namespace
+
+bool ExerciseMoments::moves(const ExerciseSession& s, Date t) {
+    if (s.phase() == Phase::counting || s.phase() == Phase::done || s.isHoldingEsc()) return true;
+    return momentWindowOpen(s, t);
+}
+
+bool ExerciseMoments::onlyCounts(const ExerciseSession& s, Date t) {
+    return s.phase() == Phase::counting && !s.isHoldingEsc() && !momentWindowOpen(s, t);
 }
 
 } // namespace brevora

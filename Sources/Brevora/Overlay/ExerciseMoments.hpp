@@ -22,6 +22,8 @@ struct ExerciseMoments {
     // Whether anything on the screen moves at wall-clock time `t`: the countdown and the done turn always do, and
     // so does a hold; otherwise a moment moves the screen for its window after it. A moment still to come counts.
     static bool moves(const ExerciseSession& session, Date t);
+    // Whether the countdown is all that moves at `t`: counting, no hold, and no moment's window open.
+    static bool onlyCounts(const ExerciseSession& session, Date t);
 
     friend bool operator==(const ExerciseMoments&, const ExerciseMoments&) = default;
 };

@@ -90,6 +90,8 @@ struct ExerciseView::State {
     QPixmap backdrop;
     std::optional<OverlayLook> backdropLook;
     std::optional<QRectF> lastMoving;
+    // The side switch's cue the last frame showed, while frames run.
+    std::optional<std::optional<std::string>> countedCue;
     bool rowOpen = false;
 
     bool live() const { return !options.frozenAt; }
@@ -331,9 +333,31 @@ void ExerciseView::noteStatus(Date now) {
 void ExerciseView::onFrame() {
     State& s = *state_;
     s.shownAt = s.clock->now();
+    const std::optional<StatusLineContent> status = s.shownStatus;
     noteStatus(s.shownAt);
     const std::optional<QRectF> before = s.lastMoving;
-    refresh(before ? std::optional(before->united(frame().movingRect())) : std::nullopt);
+    if (!before) {
+        refresh();
+        return;
+    }
+    // While only the countdown runs, only the done row's bar and the status glyph change between frames; anything
+    // else that changes (the side switch's cue, the status, a hover, a focus) repaints the whole column.
+    const ExerciseSession& session = *s.session;
+    const std::optional<std::string> cue = session.switchCue(s.shownAt);
+    const bool counts = ExerciseMoments::onlyCounts(session, s.shownAt) && !s.statusChanging(s.shownAt) &&
+                        status == s.shownStatus && s.countedCue && *s.countedCue == cue;
+    s.countedCue = cue;
+    if (!counts) {
+        refresh(before->united(frame().movingRect()));
+        return;
+    }
+    const auto counting = [this] {
+        const ExerciseFrame& f = frame();
+        const QRectF row = f.rowRect();
+        return f.glyphRect() ? row.united(*f.glyphRect()) : row;
+    };
+    refresh(counting());
+    update(counting().toAlignedRect());
 }
 
 void ExerciseView::paintEvent(QPaintEvent* event) {
