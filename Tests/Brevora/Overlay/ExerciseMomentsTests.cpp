@@ -89,6 +89,28 @@ TEST_F(ExerciseMomentsTests, CountingDoneAndAHoldMoveWhateverTheirDates) {
     EXPECT_TRUE(ExerciseMoments::moves(*session, clock->now() + 1000));
 }
 
+// Only a bare countdown lets a frame repaint just the done row and the glyph.
+TEST_F(ExerciseMomentsTests, OnlyTheCountdownMovesWhileCountingWithNoHoldAndNoWindowOpen) {
+    start();
+    clock->advance(1);
+    EXPECT_TRUE(ExerciseMoments::onlyCounts(*session, clock->now()));
+    session->escDown();
+    ASSERT_TRUE(session->isHoldingEsc());
+    EXPECT_FALSE(ExerciseMoments::onlyCounts(*session, clock->now()));
+    session->escUp();
+    EXPECT_FALSE(ExerciseMoments::onlyCounts(*session, clock->now() + 0.499));
+    EXPECT_TRUE(ExerciseMoments::onlyCounts(*session, clock->now() + 0.501));
+    clock->advance(1);
+    session->pressMore(false);
+    ASSERT_TRUE(session->reasonsRow());
+    EXPECT_FALSE(ExerciseMoments::onlyCounts(*session, clock->now()));
+    clock->advance(1);
+    EXPECT_TRUE(ExerciseMoments::onlyCounts(*session, clock->now()));
+    toReady();
+    clock->advance(1);
+    EXPECT_FALSE(ExerciseMoments::onlyCounts(*session, clock->now()));
+}
+
 TEST_F(ExerciseMomentsTests, TheMomentsChangeWithThePhaseOrAnyOfTheirDates) {
     start();
     const ExerciseMoments counting = ExerciseMoments::of(*session);
