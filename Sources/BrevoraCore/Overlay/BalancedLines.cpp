@@ -283,44 +283,40 @@ std::optional<Plan> plan(Words& words, std::size_t count, double bound, bool kee
     };
     // cells[c][j]: words [0, j) on c lines.
     std::vector<std::vector<Cell>> cells(count + 1, std::vector<Cell>(n + 1));
-    cells[0][0].reached = true;
-    for (std::size_t c = 1; c <= count; ++c) {
-        for (std::size_t j = 1; j <= n; ++j) {
-            if (keepNumbers && j < n && words.partsANumber(j)) continue;
-            for (std::size_t i = j; i-- > 0;) {
-                const double w = words.width(i, j);
-                if (w > bound && j - i > 1) break;
-                if (!cells[c - 1][i].reached) continue;
-                if (noOrphan && c == count && count > 1 && j == n && j - i < 2) continue;
-                const double widest = std::max(cells[c - 1][i].widest, w);
-                if (!cells[c][j].reached || widest < cells[c][j].widest) cells[c][j] = {true, widest, 0, i};
+    // One walk over every way to end each line, lines no wider than `limit` (a lone word wider still when
+    // `loneOver`); `take` keeps the better of a cell and the line of words [i, j) after the cell it starts from.
+    const auto walk = [&](double limit, bool loneOver, const auto& take) {
+        for (auto& row : cells)
+            for (auto& cell : row) cell = {};
+        cells[0][0].reached = true;
+        for (std::size_t c = 1; c <= count; ++c) {
+            for (std::size_t j = 1; j <= n; ++j) {
+                if (keepNumbers && j < n && words.partsANumber(j)) continue;
+                for (std::size_t i = j; i-- > 0;) {
+                    const double w = words.width(i, j);
+                    if (w > limit) {
+                        if (j - i > 1) break;
+                        if (!loneOver) continue;
+                    }
+                    if (!cells[c - 1][i].reached) continue;
+                    if (noOrphan && c == count && count > 1 && j == n && j - i < 2) continue;
+                    take(cells[c][j], cells[c - 1][i], w, i);
+                }
             }
         }
-    }
+    };
+    walk(bound, true, [](Cell& cell, const Cell& before, double w, std::size_t i) {
+        const double widest = std::max(before.widest, w);
+        if (!cell.reached || widest < cell.widest) cell = {true, widest, 0, i};
+    });
     if (!cells[count][n].reached) return std::nullopt;
     const double widest = cells[count][n].widest;
-    // Second pass at the widest line found: even out the others.
-    for (auto& row : cells)
-        for (auto& cell : row) cell = {};
-    cells[0][0].reached = true;
-    for (std::size_t c = 1; c <= count; ++c) {
-        for (std::size_t j = 1; j <= n; ++j) {
-            if (keepNumbers && j < n && words.partsANumber(j)) continue;
-            for (std::size_t i = j; i-- > 0;) {
-                const double w = words.width(i, j);
-                if (w > widest) {
-                    if (j - i > 1) break;
-                    continue;
-                }
-                if (!cells[c - 1][i].reached) continue;
-                if (noOrphan && c == count && count > 1 && j == n && j - i < 2) continue;
-                const double shortfall = widest - w;
-                const double spread = cells[c - 1][i].spread + shortfall * shortfall;
-                if (!cells[c][j].reached || spread < cells[c][j].spread)
-                    cells[c][j] = {true, widest, spread, i};
-            }
-        }
-    }
+    // Second walk at the widest line found: even out the others.
+    walk(widest, false, [widest](Cell& cell, const Cell& before, double w, std::size_t i) {
+        const double shortfall = widest - w;
+        const double spread = before.spread + shortfall * shortfall;
+        if (!cell.reached || spread < cell.spread) cell = {true, widest, spread, i};
+    });
     Plan result{{}, widest, cells[count][n].spread};
     for (std::size_t c = count, j = n; c > 0; --c) {
         j = cells[c][j].from;
