@@ -1,6 +1,9 @@
 #include "Brevora/Kit/WindowLook.hpp"
 
 #include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 
 #include "Brevora/Kit/SystemFont.hpp"
 #include "Brevora/Kit/ViewContext.hpp"
@@ -63,6 +66,14 @@ QColor WindowLook::fillForWhiteLabel(const QColor& accent) {
     const QColor rgb = accent.isValid() ? accent.toRgb() : QColor::fromRgbF(0, 0.478f, 1);
     const auto fill = AccentFill::forWhiteLabel({rgb.redF(), rgb.greenF(), rgb.blueF()});
     return QColor::fromRgbF(float(fill.red), float(fill.green), float(fill.blue));
+}
+
+void WindowLook::paintFocusRing(QPainter& painter, const QPainterPath& outline) const {
+    QColor ring = accent;
+    ring.setAlphaF(0.6f);
+    painter.setPen(QPen(ring, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
 }
 
 } // namespace brevora

@@ -6,6 +6,8 @@
 #include "Brevora/Kit/Appearance.hpp"
 #include "Brevora/Kit/DesktopSettings.hpp"
 
+class QPainter;
+class QPainterPath;
 class QWidget;
 
 namespace brevora {
@@ -35,6 +37,8 @@ struct WindowLook {
     QColor plate;
 
     static WindowLook of(Appearance appearance, const DesktopSettings& desktop = {});
+    // The desktop's focus mark on the window's controls: a 2 px line in the accent at 0.6 along `outline`.
+    void paintFocusRing(QPainter& painter, const QPainterPath& outline) const;
     // The look of the widget's window.
     static WindowLook of(const QWidget* widget);
 

@@ -57,13 +57,7 @@ protected:
             painter.setBrush(QColor::fromRgbF(0, 0, 0, float(WindowLook::chipPressedOpacity)));
             painter.drawPath(shape.path());
         }
-        if (hasFocus()) {
-            QColor ring = look.accent;
-            ring.setAlphaF(0.6f);
-            painter.setPen(QPen(ring, 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(shape.outset(-1).path());
-        }
+        if (hasFocus()) look.paintFocusRing(painter, shape.outset(-1).path());
         painter.setFont(font());
         painter.setPen(isChecked() ? look.primary : look.secondary);
         painter.drawText(shape.rect, Qt::AlignCenter, text());

@@ -59,13 +59,7 @@ void WindowPill::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(prominent ? QColor(Qt::white) : look.primary);
     painter.drawText(shape.rect, Qt::AlignCenter, text());
-    if (hasFocus()) {
-        QColor ring = look.accent;
-        ring.setAlphaF(0.6f);
-        painter.setPen(QPen(ring, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape.outset(1.5).path());
-    }
+    if (hasFocus()) look.paintFocusRing(painter, shape.outset(1.5).path());
 }
 
 } // namespace brevora

@@ -55,14 +55,8 @@ void WindowSwitch::paintEvent(QPaintEvent*) {
     SoftShadow::paint(painter, {knob.rect.translated(0, 1.5), knob.radius}, QColor::fromRgbF(0, 0, 0, 0.3f), 2.5);
     painter.setBrush(Qt::white);
     painter.drawPath(knob.path());
-    if (hasFocus()) {
-        // The desktop's focus mark: a ring in the accent just outside the track.
-        QColor ring = look.accent;
-        ring.setAlphaF(0.6f);
-        painter.setPen(QPen(ring, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(track.outset(1.5).path());
-    }
+    // The desktop's focus mark, just outside the track.
+    if (hasFocus()) look.paintFocusRing(painter, track.outset(1.5).path());
 }
 
 } // namespace brevora
