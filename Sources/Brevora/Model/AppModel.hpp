@@ -147,6 +147,8 @@ public:
     bool runsFromBuildTree() const { return runsFromBuildTree_; }
     const std::optional<Catalogue>& catalogue() const { return catalogue_; }
     const Calendar& calendar() const { return calendar_; }
+    // The logical day as last judged, at the start or at a change of the clock.
+    const LogicalDay& logicalDay() const { return logicalDay_; }
     const std::shared_ptr<Analytics>& analytics() const { return analytics_; }
     const std::shared_ptr<EngineDriver>& driver() const { return driver_; }
     const std::shared_ptr<ExerciseOverlay>& overlay() const { return overlay_; }
@@ -240,7 +242,6 @@ public:
     void setLoginItem(bool on, bool reportsChange);
 
 private:
-    friend struct AppModelProbe;
     struct Private {};
 
 public:

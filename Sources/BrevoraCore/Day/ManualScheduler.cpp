@@ -27,10 +27,18 @@ void ManualScheduler::advance(TimeInterval duration) {
         if (next == state->entries.end()) break;
         Entry entry = std::move(*next);
         state->entries.erase(next);
-        state->now = entry.due;
+        // Work that fell due while suspended runs late, and the clock never goes back.
+        state->now = std::max(state->now, entry.due);
         entry.work();
     }
     state->now = target;
+}
+
+std::optional<Date> ManualScheduler::nextDue() const {
+    std::optional<Date> earliest;
+    for (const Entry& entry : state_->entries)
+        if (!earliest || entry.due < *earliest) earliest = entry.due;
+    return earliest;
 }
 
 } // namespace brevora

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "BrevoraCore/Day/Scheduler.hpp"
@@ -19,6 +20,11 @@ public:
     // Runs every entry due at or before now + duration, work scheduled meanwhile included; `now` reads each
     // entry's due time while it runs and the target afterwards.
     void advance(TimeInterval duration);
+    // Moves the clock on as a suspended computer's: nothing runs now, and what fell due meanwhile runs at the
+    // next advance, at that moment.
+    void suspend(TimeInterval duration) { state_->now = state_->now + duration; }
+    // When the earliest waiting work falls due; none when nothing waits.
+    std::optional<Date> nextDue() const;
 
 private:
     struct Entry {

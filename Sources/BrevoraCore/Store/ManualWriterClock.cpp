@@ -34,6 +34,11 @@ TimeInterval ManualWriterClock::now() const {
     return now_;
 }
 
+std::size_t ManualWriterClock::waiting() const {
+    std::lock_guard lock(mutex_);
+    return timers_.size();
+}
+
 std::uint64_t ManualWriterClock::newSlot() {
     std::lock_guard lock(mutex_);
     return ++slots_;

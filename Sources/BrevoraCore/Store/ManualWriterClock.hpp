@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +18,8 @@ public:
     // Moves the clock on; each timer due by then hands its work to its queue before this returns.
     void advance(TimeInterval by);
     TimeInterval now() const;
+    // How many timers wait to fire: one for each writer holding a change it has not begun to write.
+    std::size_t waiting() const;
 
     // For the queues that time on this clock: one timer slot each, set anew or cleared.
     std::uint64_t newSlot();

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -242,30 +241,21 @@ TEST(AppModelAgentActions, ErasedEngineFilesStayGoneUntilTheNextSave) {
     const auto model = h.make();
     // A first start stores a new salt, so both writers hold a change that has not been written yet.
     model->start();
-    const auto state = AppModelProbe::stateWriter(*model);
-    const auto ring = AppModelProbe::ringWriter(*model);
-    ASSERT_TRUE(state->hasPending() && ring->hasPending());
-    // Runs the writers' timers, then waits until each has ended what it was doing, answering their snapshots on
-    // the main thread meanwhile.
-    const auto settle = [&](const auto& writer) {
-        h.writerClock->advance(60);
-        auto ended = std::make_shared<std::promise<void>>();
-        auto done = ended->get_future();
-        writer->flush([ended](std::optional<std::string>) { ended->set_value(); });
-        while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) h.main->runPending();
-    };
+    ASSERT_EQ(h.writerClock->waiting(), 2u);
     const FileLayout layout(h.support());
 
+    // The erase drops both pending writes, and waits for one under way: nothing is left to bring a file back.
     model->eraseHistory();
-    settle(state);
-    settle(ring);
+    EXPECT_EQ(h.writerClock->waiting(), 0u);
+    h.writerClock->advance(60);
+    h.main->runPending();
     EXPECT_FALSE(fs::exists(layout.state()));
     EXPECT_FALSE(fs::exists(layout.prompts()));
 
-    // The engine's next save request writes them again.
+    // The engine's next save request writes them again, answering the writers' snapshots on the main thread.
     model->driver()->onSave();
-    settle(state);
-    settle(ring);
-    EXPECT_TRUE(fs::exists(layout.state()));
-    EXPECT_TRUE(fs::exists(layout.prompts()));
+    EXPECT_EQ(h.writerClock->waiting(), 2u);
+    h.writerClock->advance(60);
+    EXPECT_TRUE(h.main->runUntil([&] { return fs::exists(layout.state()) && fs::exists(layout.prompts()); },
+                                 std::chrono::seconds(10)));
 }

@@ -59,28 +59,28 @@ TEST(AppModelClocks, AZoneChangeAcrossFourStartsOneNewDayAndAnyOtherOnlyMovesThe
     ClockedModel c;
     const auto model = c.make(EngineState::fresh());
     c.h.moveTo(c.h.at(3, 30, 0, 7)); // 03:30 on Thursday: still Wednesday's logical day
-    EXPECT_EQ(AppModelProbe::logicalDay(*model), LogicalDay(2026, 5, 6));
+    EXPECT_EQ(model->logicalDay(), LogicalDay(2026, 5, 6));
     ASSERT_EQ(c.activeDays(), 1u) << "noted at start";
     c.h.transcript.clear();
 
     // London: 02:30, the same logical day.
     const auto epoch = model->clockEpoch();
-    const auto timer = AppModelProbe::transitionTimer(*model);
     c.zone = "Europe/London";
     c.h.clockEvents->change(ClockEvents::Change::timeZone);
     // The engine takes the new zone at once, which it saves; the day stays.
     EXPECT_EQ(c.h.transcript, (std::vector<std::string>{"engineEpoch", "clockEpoch"}));
     EXPECT_EQ(model->driver()->settings().calendar.timeZone(), "Europe/London");
     EXPECT_EQ(model->clockEpoch(), epoch + 1);
-    EXPECT_TRUE(timer->isCancelled());
-    EXPECT_NE(AppModelProbe::transitionTimer(*model), timer);
     EXPECT_EQ(model->settings().hiddenVersions.size(), 1u);
+    // The timer is set again in the new zone: Berlin's 04:00, London's 03:00, is no transition any more.
+    c.h.moveTo(c.h.at(4, 0, 0, 7));
+    EXPECT_EQ(model->clockEpoch(), epoch + 1);
 
     // Helsinki: 04:30, Thursday's logical day.
     c.h.transcript.clear();
     c.zone = "Europe/Helsinki";
     c.h.clockEvents->change(ClockEvents::Change::timeZone);
-    EXPECT_EQ(AppModelProbe::logicalDay(*model), LogicalDay(2026, 5, 7));
+    EXPECT_EQ(model->logicalDay(), LogicalDay(2026, 5, 7));
     EXPECT_TRUE(model->settings().hiddenVersions.empty());
     EXPECT_EQ(c.count("settings"), 1u);
     EXPECT_GE(c.count("engineEpoch"), 1u) << "the engine's day housekeeping asked for a save";
@@ -97,10 +97,8 @@ TEST(AppModelClocks, AZoneChangeAcrossFourStartsOneNewDayAndAnyOtherOnlyMovesThe
 TEST(AppModelClocks, ASleepThroughFourRefreshesAgentsAndEngineThenStartsTheDay) {
     ClockedModel c;
     const auto model = c.make(EngineState::fresh());
-    // Asleep: the timer, which a sleeping computer cannot run, is out of the way; Claude Code is installed
-    // meanwhile.
-    AppModelProbe::transitionTimer(*model)->cancel();
-    c.h.moveTo(c.h.at(7, 0, 0, 7));
+    // Asleep from 09:00 until 07:00 the next morning: the timer cannot run; Claude Code is installed meanwhile.
+    c.h.scheduler->suspend(c.h.at(7, 0, 0, 7) - c.h.scheduler->now());
     c.installClaude();
 
     c.h.systemEvents->wake();
@@ -111,9 +109,13 @@ TEST(AppModelClocks, ASleepThroughFourRefreshesAgentsAndEngineThenStartsTheDay) 
     EXPECT_LT(firstSave, settings) << "the engine is refreshed before the new day's work";
     EXPECT_NE(settings, c.h.transcript.end()) << "the run-out hide is dropped";
     EXPECT_EQ(c.h.transcript.back(), "clockEpoch");
-    EXPECT_EQ(AppModelProbe::logicalDay(*model), LogicalDay(2026, 5, 7));
+    EXPECT_EQ(model->logicalDay(), LogicalDay(2026, 5, 7));
     EXPECT_EQ(c.activeDays(), 2u);
-    EXPECT_FALSE(AppModelProbe::transitionTimer(*model)->isCancelled()) << "armed again";
+    // Armed again from the wake, and the wait that fell due asleep is gone: one look at 08:00, within the hour.
+    const auto epoch = model->clockEpoch();
+    c.h.moveTo(c.h.at(8, 0, 0, 7));
+    EXPECT_EQ(model->clockEpoch(), epoch + 1);
+    EXPECT_EQ(model->logicalDay(), LogicalDay(2026, 5, 7));
 }
 
 TEST(AppModelClocks, TheTimerFiresAtEveryTransitionAndAtLeastHourly) {

@@ -25,7 +25,7 @@ TEST(AppModelEndToEnd, APromptThroughTheSocketPutsTheFirstRunOnTheOverlay) {
     model->start();
     model->setOnboardingListening(true);
     const auto socket = h.support() / "hook.sock";
-    ASSERT_EQ(h.watches.descriptors(), std::vector<int>{AppModelProbe::receiver(*model)->descriptor()});
+    ASSERT_EQ(h.watches.descriptors().size(), 1u);
     h.moveTo(h.at(9, 5));
 
     ASSERT_TRUE(HookChannel::send(promptFrom(Agent::claude), socket));

@@ -93,7 +93,6 @@ TEST(AppModelEvents, ABackOffIsToldOnceNothingIsOnScreen) {
     EXPECT_FALSE(model->isExerciseOnScreen());
     EXPECT_EQ(h.paused, std::vector<Date>{h.at(9, 30)});
     EXPECT_EQ(std::count(h.transcript.begin(), h.transcript.end(), "lifted"), 1);
-    EXPECT_FALSE(AppModelProbe::pauseToSay(*model));
 
     // One that has ended by the time the overlay closes is dropped.
     h.paused.clear();
@@ -105,7 +104,6 @@ TEST(AppModelEvents, ABackOffIsToldOnceNothingIsOnScreen) {
     h.moveTo(h.at(10, 0, 11));
     h.overlay->finishClosing();
     EXPECT_TRUE(h.paused.empty());
-    EXPECT_FALSE(AppModelProbe::pauseToSay(*model));
 }
 
 TEST(AppModelEvents, TheFirstRunIsToldArrivedOnceThenPresented) {
@@ -138,24 +136,32 @@ TEST(AppModelEvents, TheFirstRunIsToldArrivedOnceThenPresented) {
     EXPECT_TRUE(onScreenBeforeShowing);
     ASSERT_EQ(h.tryOne.size(), 2u);
     EXPECT_EQ(h.tryOne[1], TryOneSignal::presented(h.overlay->session()));
-    EXPECT_FALSE(AppModelProbe::firstRunArriving(*model));
+
+    // Shown, it is no longer arriving: the screen locking lets it go and withdraws nothing.
+    model->start();
+    h.systemEvents->away(SystemEvents::Away::locked);
+    h.main->runPending();
+    EXPECT_FALSE(h.overlay->session());
+    EXPECT_EQ(h.tryOne.size(), 2u);
 }
 
 TEST(AppModelEvents, AFirstRunThatGoesAwayBeforeItShowsIsWithdrawn) {
     AppModelHarness h;
     const auto model = modelWithEngine(h);
+    model->start();
     model->setOnboardingListening(true);
     h.moveTo(h.at(9, 5));
     model->handle(prompt());
     ASSERT_EQ(h.tryOne.size(), 1u);
 
     // The screen locks: the driver lets the card go and the model follows it.
-    model->driver()->released();
-    AppModelProbe::noteFirstRun(*model);
+    h.systemEvents->away(SystemEvents::Away::locked);
+    h.main->runPending();
     EXPECT_EQ(h.tryOne, (std::vector<TryOneSignal>{TryOneSignal::arrived(Agent::claude, false, false),
                                                    TryOneSignal::withdrawn()}));
     // Told once.
-    AppModelProbe::noteFirstRun(*model);
+    h.systemEvents->back(SystemEvents::Back::unlocked);
+    h.main->runPending();
     EXPECT_EQ(h.tryOne.size(), 2u);
     h.moveTo(h.at(9, 10));
     EXPECT_FALSE(h.overlay->session());

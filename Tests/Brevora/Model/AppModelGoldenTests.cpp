@@ -53,11 +53,11 @@ std::vector<std::string> startTranscript(const char* title, bool withCatalogue, 
         queued += (queued.empty() ? "" : ", ") + envelope.event.text();
     h.transcript.push_back("analytics queued: " + (queued.empty() ? std::string("none") : queued));
     h.transcript.push_back(std::string("engine: ") + (model->driver() ? "running" : "none"));
-    h.transcript.push_back(std::string("hook socket: ") + (AppModelProbe::receiver(*model) ? "open" : "none"));
+    h.transcript.push_back(std::string("hook socket: ") + (h.watches.descriptors().empty() ? "none" : "open"));
     h.transcript.push_back(std::string("clock events: ") + (h.clockEvents->started() ? "observed" : "not observed"));
     h.transcript.push_back(std::string("system events: ") + (h.systemEvents->started() ? "observed" : "not observed"));
     h.transcript.push_back(std::string("transition timer: ") +
-                           (AppModelProbe::transitionTimer(*model) ? "armed" : "not armed"));
+                           (h.scheduler->nextDue() ? "armed" : "not armed"));
     return h.transcript;
 }
 

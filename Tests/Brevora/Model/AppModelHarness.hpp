@@ -22,35 +22,6 @@
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 
-namespace brevora {
-
-// The model's private state, as the tests of every part of the model read and drive it.
-struct AppModelProbe {
-    static const LogicalDay& logicalDay(const AppModel& model) { return model.logicalDay_; }
-    static const std::shared_ptr<ScheduledWork>& transitionTimer(const AppModel& model) {
-        return model.transitionTimer_;
-    }
-    static const std::optional<Date>& pauseToSay(const AppModel& model) { return model.pauseToSay_; }
-    static bool firstRunArriving(const AppModel& model) { return model.firstRunArriving_; }
-    static const std::shared_ptr<AppModel::StateWriter>& stateWriter(const AppModel& model) {
-        return model.stateWriter_;
-    }
-    static const std::shared_ptr<AppModel::RingWriter>& ringWriter(const AppModel& model) {
-        return model.ringWriter_;
-    }
-    static const HookReceiver* receiver(const AppModel& model) { return model.receiver_.get(); }
-    static void setCalendar(AppModel& model, Calendar calendar) { model.calendar_ = std::move(calendar); }
-
-    static void noteFirstRun(AppModel& model) { model.noteFirstRun(std::nullopt, std::nullopt); }
-    static void clockChanged(AppModel& model) { model.clockChanged(); }
-    static void armTransitionTimer(AppModel& model) { model.armTransitionTimer(); }
-    static void newLogicalDay(AppModel& model) { model.newLogicalDay(); }
-    static void didWake(AppModel& model) { model.didWake(); }
-    static void noteActive(AppModel& model) { model.noteActive(); }
-};
-
-} // namespace brevora
-
 namespace brevora::testing {
 
 // Defaults in memory that write a transcript line for each save of the settings or the ledger.

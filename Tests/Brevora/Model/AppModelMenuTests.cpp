@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,7 +129,13 @@ TEST(AppModelMenu, PausesEndAnHourOnOrAtTheStartOfTheNextDay) {
         ASSERT_FALSE(queue.empty());
         EXPECT_EQ(queue.back().event, pausedEvent(Action::of(c.kind))->nameWord());
         EXPECT_EQ(queuedEvents(f.model(), *pausedEvent(Action::of(c.kind))), 1u);
-        EXPECT_FALSE(AppModelProbe::transitionTimer(f.model())->isCancelled());
+        // The clock is looked at again when the pause ends.
+        std::vector<Date> looked;
+        const auto observation = f.model().observe([&](AppModel::Field field) {
+            if (field == AppModel::Field::clockEpoch) looked.push_back(f.h.scheduler->now());
+        });
+        f.h.moveTo(c.until);
+        EXPECT_NE(std::find(looked.begin(), looked.end(), c.until), looked.end());
     }
 }
 
@@ -139,15 +146,20 @@ TEST(AppModelMenu, ResumeEndsABackOffEvenWithoutAPause) {
     MenuFixture f(engine);
     const auto driver = f.model().driver();
     ASSERT_TRUE(driver->backoffEnd());
-    AppModelProbe::armTransitionTimer(f.model());
-    const auto timerBefore = AppModelProbe::transitionTimer(f.model());
+    // Started, the model looks at the clock again when the back-off ends.
+    f.model().start();
     f.h.transcript.clear();
+    std::vector<Date> looked;
+    const auto observation = f.model().observe([&](AppModel::Field field) {
+        if (field == AppModel::Field::clockEpoch) looked.push_back(f.h.scheduler->now());
+    });
 
     f.model().perform(Action::of(Kind::resume));
     EXPECT_EQ(driver->backoffEnd(), std::nullopt);
     EXPECT_TRUE(f.h.transcript.empty()) << "no setting saved";
-    EXPECT_NE(AppModelProbe::transitionTimer(f.model()), timerBefore);
-    EXPECT_TRUE(timerBefore->isCancelled());
+    // The timer is set again from the resume: not for the back-off's end, but within the hour.
+    f.h.moveTo(f.h.at(10));
+    EXPECT_EQ(looked, std::vector<Date>{f.h.at(10)});
 
     f.model().perform(Action::of(Kind::pauseForOneHour));
     f.model().perform(Action::of(Kind::resume));

@@ -68,7 +68,9 @@ TEST(AppModelOnboardingHost, AnswersWithTheModelsOwnState) {
     EXPECT_TRUE(model->onboardingListening());
 
     // A new locale's clock shows on the next read.
-    AppModelProbe::setCalendar(*model, Calendar("America/New_York", "en_US"));
+    model->start();
+    h.currentCalendar = Calendar("America/New_York", "en_US");
+    h.clockEvents->change(ClockEvents::Change::timeZone);
     EXPECT_EQ(host.clockStyle(), ClockStyle::twelveHour);
 }
 
@@ -205,6 +207,7 @@ TEST(AppModelOnboardingHost, AFirstRunOnScreenIsNeverWithdrawn) {
     SettingsStore(h.defaults).save(driverSettings().user);
     const auto model = h.make();
     model->makeDriver(driverCatalogue(), EngineState::fresh(), PromptRing());
+    model->start();
     model->onboardingHost().setOnboardingListening(true);
     h.moveTo(h.at(9, 5));
     model->handle(HookEvent(Agent::claude, "a", HookEvent::Kind::promptSubmitted,
@@ -214,7 +217,8 @@ TEST(AppModelOnboardingHost, AFirstRunOnScreenIsNeverWithdrawn) {
     EXPECT_EQ(h.tryOne[1], TryOneSignal::presented(h.overlay->session()));
 
     // The screen locks while it shows.
-    model->driver()->released();
-    AppModelProbe::noteFirstRun(*model);
+    h.systemEvents->away(SystemEvents::Away::locked);
+    h.main->runPending();
+    EXPECT_FALSE(h.overlay->session());
     EXPECT_EQ(h.tryOne.size(), 2u);
 }

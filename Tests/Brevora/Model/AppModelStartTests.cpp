@@ -50,9 +50,8 @@ TEST(AppModelStart, KeepsUnreadableEngineFilesAsideAndStartsAfresh) {
     EXPECT_FALSE(fs::exists(h.support() / "Timing/prompts.json"));
     // The engine was built once and asked for no save: an existing salt and prompts in use.
     EXPECT_EQ(model->engineEpoch(), 1);
-    ASSERT_TRUE(AppModelProbe::stateWriter(*model));
-    EXPECT_FALSE(AppModelProbe::stateWriter(*model)->hasPending());
-    EXPECT_TRUE(AppModelProbe::receiver(*model));
+    EXPECT_EQ(h.writerClock->waiting(), 0u) << "no write waits";
+    EXPECT_EQ(h.watches.descriptors().size(), 1u) << "the socket is watched";
     // One line for each, with its path.
     ASSERT_EQ(log.lines().size(), 2u) << ::testing::PrintToString(log.lines());
     EXPECT_NE(log.lines()[0].find((h.support() / "state.json").string() + " couldn't be read back"), std::string::npos);
@@ -175,8 +174,8 @@ TEST(AppModelStart, ANewSaltAndPromptsOffAreToldToTheEngineWhichAsksForASave) {
         ASSERT_TRUE(model->driver());
         EXPECT_EQ(model->engineEpoch(), 1 + c.saves);
         EXPECT_EQ(model->driver()->settings().promptsOn(), !c.promptsOff);
-        EXPECT_EQ(AppModelProbe::stateWriter(*model)->hasPending(), c.saves > 0);
-        EXPECT_EQ(AppModelProbe::ringWriter(*model)->hasPending(), c.saves > 0);
+        // A write waits in each of the state's and the prompt log's writers.
+        EXPECT_EQ(h.writerClock->waiting(), c.saves > 0 ? 2u : 0u);
         EXPECT_EQ(fs::exists(h.support() / "Timing/salt"), true);
     }
 }
@@ -203,7 +202,6 @@ TEST(AppModelStart, FailuresOfTheEngineStartAreLoggedAndTheStartGoesOn) {
     // The engine runs all the same, with no socket to feed it.
     EXPECT_TRUE(model->driver());
     EXPECT_EQ(model->engineEpoch(), 1);
-    EXPECT_FALSE(AppModelProbe::receiver(*model));
     EXPECT_TRUE(h.watches.descriptors().empty());
     EXPECT_TRUE(returned);
 }
@@ -215,18 +213,16 @@ TEST(AppModelStart, WithoutACatalogueTheSocketOpensButNoEngineStarts) {
     model->start();
     EXPECT_EQ(log.lines(), std::vector<std::string>{"No catalogue in the bundle: no exercise can be presented"});
     EXPECT_FALSE(model->driver());
-    EXPECT_FALSE(AppModelProbe::stateWriter(*model));
-    EXPECT_FALSE(AppModelProbe::ringWriter(*model));
     EXPECT_EQ(model->engineEpoch(), 0);
-    EXPECT_TRUE(AppModelProbe::receiver(*model));
+    EXPECT_EQ(h.watches.descriptors().size(), 1u);
     EXPECT_TRUE(fs::exists(h.support() / "hook.sock"));
-    EXPECT_EQ(namesIn(h.support()), (std::vector<std::string>{"hook.sock"}));
 
-    // Only analytics is left to flush.
+    // Only analytics is left to flush: no engine file is written.
     bool flushed = false;
     model->flushForQuit([&] { flushed = true; });
     h.main->runUntil([&] { return flushed; }, std::chrono::seconds(5));
     EXPECT_TRUE(flushed);
+    EXPECT_EQ(namesIn(h.support()), (std::vector<std::string>{"hook.sock"}));
 }
 
 TEST(AppModelStart, AFirstStartSavesTheLedgerAndALaterOneOnlyWhatTheRefreshChanged) {

@@ -32,7 +32,7 @@ TEST(AppModelConstruction, LoadsWhatIsStoredAndOpensNothing) {
     EXPECT_EQ(model->settings().hiddenVersions,
               (std::map<VersionID, Date>{{VersionID("neck-turn-2"), h.at(10)}}));
     EXPECT_EQ(model->ledger(), ledger);
-    EXPECT_EQ(AppModelProbe::logicalDay(*model), LogicalDay(2026, 5, 6));
+    EXPECT_EQ(model->logicalDay(), LogicalDay(2026, 5, 6));
     EXPECT_EQ(h.overlay->stopMessage, h.catalogue->rules().global.stopMessage);
     EXPECT_TRUE(h.overlay->onClosed);
     EXPECT_EQ(model->installer().helperPath(), (h.support() / "bin/brevora-hook").string());
@@ -41,9 +41,9 @@ TEST(AppModelConstruction, LoadsWhatIsStoredAndOpensNothing) {
     // A model that is never started, as the snapshot gallery builds them, has no engine, socket, writer or
     // timer, and wrote nothing: not even the settings it cleaned up.
     EXPECT_FALSE(model->driver());
-    EXPECT_FALSE(AppModelProbe::receiver(*model));
-    EXPECT_FALSE(AppModelProbe::stateWriter(*model));
-    EXPECT_FALSE(AppModelProbe::transitionTimer(*model));
+    EXPECT_TRUE(h.watches.descriptors().empty());
+    EXPECT_EQ(h.writerClock->waiting(), 0u);
+    EXPECT_FALSE(h.scheduler->nextDue());
     EXPECT_TRUE(h.transcript.empty()) << h.transcript.front();
     EXPECT_EQ(fs::directory_iterator(h.support() / "Timing")->path().filename(), "prompts-off");
     EXPECT_FALSE(fs::exists(h.support() / "state.json"));

@@ -43,8 +43,7 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 struct PaneTest : ::testing::Test {
     WindowHarness w;
 
-    SchedulePane* pane(std::optional<Calendar> calendar = std::nullopt) {
-        if (calendar) AppModelProbe::setCalendar(*w.model, *calendar);
+    SchedulePane* pane() {
         return w.host(new SchedulePane(w.model), QSize(520, 620));
     }
     void schedule(std::optional<std::int64_t> from, std::int64_t until) {
@@ -63,8 +62,7 @@ TEST_F(PaneTest, ThePopupsOfferWhatTheHoursAllowInBothClockStyles) {
     for (const auto& [calendar, clock] : {std::pair{AppModelHarness::berlin(), ClockStyle::twentyFourHour},
                                           std::pair{newYork(), ClockStyle::twelveHour}}) {
         SCOPED_TRACE(calendar.locale());
-        WindowHarness fresh;
-        AppModelProbe::setCalendar(*fresh.model, calendar);
+        WindowHarness fresh(Appearance::light, {}, [calendar = calendar](AppModelHarness& h) { h.currentCalendar = calendar; });
         auto* view = fresh.host(new SchedulePane(fresh.model), QSize(520, 620));
         const auto set = [&](std::optional<std::int64_t> from, std::int64_t until) {
             fresh.model->updateSettings([&](UserSettings& settings) {
@@ -127,8 +125,7 @@ TEST_F(PaneTest, CountAndSpacingPopupsAndChoosingAnItem) {
 TEST_F(PaneTest, DayChipsFollowTheCalendarsWeekAndKeepTheLastWorkDay) {
     EXPECT_EQ(pane()->week().front(), Weekday::monday);
     {
-        WindowHarness us;
-        AppModelProbe::setCalendar(*us.model, newYork());
+        WindowHarness us(Appearance::light, {}, [](AppModelHarness& h) { h.currentCalendar = newYork(); });
         auto* view = us.host(new SchedulePane(us.model), QSize(520, 620));
         EXPECT_EQ(view->week().front(), Weekday::sunday);
         EXPECT_EQ(view->dayChip(Weekday::sunday)->text(), QStringLiteral("S"));

@@ -183,8 +183,8 @@ TEST(WindowRender, ScheduleInBothClockStyles) {
         expectMatchesGoldenImage(image, golden("schedule-24h-light@1x"), tolerance, share);
     }
     {
-        WindowHarness w(Appearance::dark);
-        AppModelProbe::setCalendar(*w.model, Calendar("America/New_York", "en_US"));
+        WindowHarness w(Appearance::dark, {},
+                        [](AppModelHarness& h) { h.currentCalendar = Calendar("America/New_York", "en_US"); });
         w.model->updateSettings([](UserSettings& settings) {
             settings.schedule.from = 540;
             settings.schedule.until = 1050;
