@@ -93,7 +93,7 @@ std::string tenMegabytePrompt() {
 void drainUnderAFlood(const fs::path& folder) {
     const auto socket = folder / "flood.sock";
     std::size_t handled = 0;
-    brevora::HookReceiver receiver(socket, [&](const brevora::HookEvent&) { ++handled; });
+    brevora::HookReceiver receiver(socket);
     const auto datagram = *brevora::HookEvent(brevora::Agent::claude, "8a3f2c1e-5b7d-4e9a",
                                                brevora::HookEvent::Kind::stopped).encoded();
     constexpr std::size_t senders = 4, each = 25'000;
@@ -115,7 +115,7 @@ void drainUnderAFlood(const fs::path& folder) {
         pollfd ready{receiver.descriptor(), POLLIN, 0};
         if (::poll(&ready, 1, 10'000) != 1) std::abort();
         const auto start = std::chrono::steady_clock::now();
-        receiver.drain();
+        handled += receiver.drain().size();
         longest = std::max(longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++calls;
     }

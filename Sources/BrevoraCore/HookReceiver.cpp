@@ -27,8 +27,7 @@ void createFolders(const std::filesystem::path& folder) {
 
 } // namespace
 
-HookReceiver::HookReceiver(const std::filesystem::path& socket, std::function<void(const HookEvent&)> handler)
-    : handler_(std::move(handler)) {
+HookReceiver::HookReceiver(const std::filesystem::path& socket) {
     createFolders(socket.parent_path());
     path_ = socket.native();
     (void)::unlink(path_.c_str());
@@ -55,11 +54,12 @@ HookReceiver::~HookReceiver() {
     (void)::unlink(path_.c_str());
 }
 
-void HookReceiver::drain() {
-    // A bound, so that a flood of senders cannot hold the thread that runs the handler: what is left waits in
+std::vector<HookEvent> HookReceiver::drain() {
+    // A bound, so that a flood of senders cannot hold the thread that handles the events: what is left waits in
     // the socket, whose readiness brings the next call.
     constexpr std::size_t datagramsPerDrain = 64;
     std::array<char, bufferSize> buffer;
+    std::vector<HookEvent> events;
     std::size_t count = 0;
     while (count < datagramsPerDrain) {
         const ssize_t received = ::recv(descriptor_, buffer.data(), buffer.size(), 0);
@@ -68,8 +68,9 @@ void HookReceiver::drain() {
         ++count;
         // A datagram longer than the buffer arrives cut and fails to decode.
         if (const auto event = HookEvent::decoded(std::string_view(buffer.data(), static_cast<std::size_t>(received))))
-            handler_(*event);
+            events.push_back(std::move(*event));
     }
+    return events;
 }
 
 } // namespace brevora

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "BrevoraCore/HookEvent.hpp"
 #include "BrevoraCore/Support/Error.hpp"
@@ -10,7 +10,7 @@
 namespace brevora {
 
 // The application's end of the hook socket. The owner watches `descriptor()` for input (level-triggered: as long
-// as datagrams wait) and calls `drain()` on the thread that may run the handler, each time it is readable.
+// as datagrams wait), calls `drain()` each time it is readable and handles the events it returns.
 class HookReceiver {
 public:
     class Failure : public Error {
@@ -22,7 +22,7 @@ public:
 
     // Creates the folder, binds the socket owner-only and makes it non-blocking. Throws `Failure`, or a
     // `FileError` when the folder cannot be made.
-    HookReceiver(const std::filesystem::path& socket, std::function<void(const HookEvent&)> handler);
+    explicit HookReceiver(const std::filesystem::path& socket);
     ~HookReceiver(); // closes the socket and removes its file
     HookReceiver(const HookReceiver&) = delete;
     HookReceiver& operator=(const HookReceiver&) = delete;
@@ -33,10 +33,10 @@ public:
     int receiveBufferSize() const { return receiveBufferSize_; }
 
     // Reads up to 64 queued datagrams and leaves the rest for the next call; a bad one is dropped, reading goes on.
-    void drain();
+    // The events in the order they were sent.
+    std::vector<HookEvent> drain();
 
 private:
-    std::function<void(const HookEvent&)> handler_;
     std::string path_;
     int descriptor_ = -1;
     int receiveBufferSize_ = -1;

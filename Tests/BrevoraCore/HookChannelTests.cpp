@@ -56,8 +56,7 @@ TEST(HookChannel, SendingWithNobodyListeningFailsAtOnce) {
 TEST(HookChannel, ReceiverDrainsEveryQueuedEventAndDropsBadDatagrams) {
     TemporaryDirectory home;
     const auto socket = home / "support/inner/hook.sock";
-    std::vector<HookEvent> received;
-    HookReceiver receiver(socket, [&](const HookEvent& event) { received.push_back(event); });
+    HookReceiver receiver(socket);
 
     PromptFeatures features;
     features.w = 4;
@@ -73,10 +72,8 @@ TEST(HookChannel, ReceiverDrainsEveryQueuedEventAndDropsBadDatagrams) {
     sendRaw(socket, R"({"agent":"claude","session":")" + std::string(5000, 'x') + R"(","kind":"stopped"})");
     EXPECT_TRUE(HookChannel::send(sent[2], socket));
 
-    receiver.drain();
-    EXPECT_EQ(received, sent);
-    receiver.drain(); // nothing left, and no blocking
-    EXPECT_EQ(received.size(), 3u);
+    EXPECT_EQ(receiver.drain(), sent);
+    EXPECT_TRUE(receiver.drain().empty()); // nothing left, and no blocking
 }
 
 // Four senders that block while the socket is full: each drain returns after its share, the socket's readiness
@@ -85,7 +82,7 @@ TEST(HookChannel, ReceiverReturnsToItsCallerUnderAFloodAndLosesNothing) {
     TemporaryDirectory home;
     const auto socket = home / "hook.sock";
     std::size_t handled = 0;
-    HookReceiver receiver(socket, [&](const HookEvent&) { ++handled; });
+    HookReceiver receiver(socket);
     const auto datagram = *HookEvent(Agent::claude, "flood", Kind::stopped).encoded();
     constexpr std::size_t senders = 4, each = 1500;
     std::vector<std::thread> threads;
@@ -108,18 +105,17 @@ TEST(HookChannel, ReceiverReturnsToItsCallerUnderAFloodAndLosesNothing) {
     while (handled < senders * each) {
         pollfd ready{receiver.descriptor(), POLLIN, 0};
         ASSERT_EQ(::poll(&ready, 1, 20'000), 1) << "the readiness stopped with " << handled << " handled";
-        const auto before = handled;
         const auto start = std::chrono::steady_clock::now();
-        receiver.drain();
+        const std::size_t read = receiver.drain().size();
         longest = std::max(longest, std::chrono::steady_clock::now() - start);
         ++calls;
-        largest = std::max(largest, handled - before);
+        handled += read;
+        largest = std::max(largest, read);
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(handled, senders * each);
     EXPECT_LE(largest, 64u);
-    receiver.drain();
-    EXPECT_EQ(handled, senders * each);
+    EXPECT_TRUE(receiver.drain().empty());
     // Figures only: times are held to their targets in the benchmarks.
     RecordProperty("drainCalls", static_cast<int>(calls));
     RecordProperty("longestDrainMicroseconds",
@@ -133,7 +129,7 @@ TEST(HookChannel, ReceiverBindsOwnerOnlyAndCleansUp) {
     std::filesystem::create_directories(folder);
     writeFile(socket, "left by a crash");
     {
-        HookReceiver receiver(socket, [](const HookEvent&) {});
+        HookReceiver receiver(socket);
         EXPECT_EQ(receiver.path(), socket.native());
         EXPECT_EQ(modeOf(socket), 0600u);
         EXPECT_TRUE(std::filesystem::is_socket(socket));
@@ -143,7 +139,7 @@ TEST(HookChannel, ReceiverBindsOwnerOnlyAndCleansUp) {
     EXPECT_FALSE(std::filesystem::exists(socket));
 
     const auto fresh = home / "a/b/hook.sock";
-    HookReceiver receiver(fresh, [](const HookEvent&) {});
+    HookReceiver receiver(fresh);
     EXPECT_EQ(modeOf(home / "a"), 0700u);
     EXPECT_EQ(modeOf(home / "a/b"), 0700u);
 }
@@ -157,16 +153,14 @@ TEST(HookChannel, PathLimitIsTheSameForBothEnds) {
     const auto tooLong = folder / "hook.sockX";
     ASSERT_EQ(fits.native().size(), 103u);
 
-    std::vector<HookEvent> received;
-    HookReceiver receiver(fits, [&](const HookEvent& event) { received.push_back(event); });
+    HookReceiver receiver(fits);
     EXPECT_TRUE(HookChannel::send(HookEvent(Agent::claude, "s", Kind::stopped), fits));
-    receiver.drain();
-    EXPECT_EQ(received.size(), 1u);
+    EXPECT_EQ(receiver.drain().size(), 1u);
 
     EXPECT_FALSE(HookChannel::address(tooLong));
     EXPECT_FALSE(HookChannel::send(HookEvent(Agent::claude, "s", Kind::stopped), tooLong));
     try {
-        HookReceiver failing(tooLong, [](const HookEvent&) {});
+        HookReceiver failing(tooLong);
         ADD_FAILURE() << "bound a path of 104 bytes";
     } catch (const HookReceiver::Failure& failure) {
         EXPECT_EQ(std::string(failure.what()), "socket path too long: " + tooLong.native());
@@ -178,7 +172,7 @@ TEST(HookChannel, BindFailureNamesThePath) {
     const auto socket = home / "hook.sock";
     std::filesystem::create_directories(socket / "occupied"); // a folder in the way cannot be unlinked
     try {
-        HookReceiver failing(socket, [](const HookEvent&) {});
+        HookReceiver failing(socket);
         ADD_FAILURE() << "bound over a folder";
     } catch (const HookReceiver::Failure& failure) {
         EXPECT_EQ(std::string(failure.what()), "bind " + socket.native() + ": Address already in use");
@@ -188,5 +182,5 @@ TEST(HookChannel, BindFailureNamesThePath) {
 TEST(HookChannel, AFolderTheReceiverCannotMakeIsTheCoresError) {
     TemporaryDirectory home;
     writeFile(home / "file", "not a folder");
-    EXPECT_THROW(HookReceiver(home / "file" / "Brevora" / "hook.sock", [](const HookEvent&) {}), Error);
+    EXPECT_THROW(HookReceiver(home / "file" / "Brevora" / "hook.sock"), Error);
 }

@@ -254,9 +254,7 @@ void AppModel::startEngine() {
 
 void AppModel::openSocket() {
     try {
-        receiver_ = std::make_unique<HookReceiver>(socket_, [weak = weak()](const HookEvent& event) {
-            if (const auto self = weak.lock()) self->handle(event);
-        });
+        receiver_ = std::make_unique<HookReceiver>(socket_);
     } catch (const std::exception& error) {
         Log::error(std::string("Hook socket unavailable: ") + error.what());
         return;
@@ -264,7 +262,8 @@ void AppModel::openSocket() {
     if (!watchDescriptor_) return;
     receiverWatch_ = watchDescriptor_(receiver_->descriptor(), [weak = weak()] {
         const auto self = weak.lock();
-        if (self && self->receiver_) self->receiver_->drain();
+        if (!self || !self->receiver_) return;
+        for (const HookEvent& event : self->receiver_->drain()) self->handle(event);
     });
 }
 
