@@ -142,6 +142,7 @@ AppModel::AppModel(Private, AppEnvironment environment)
     }
 
     overlay_->setStopMessage(catalogue_ ? std::optional(catalogue_->rules().global.stopMessage) : std::nullopt);
+    panes_ = std::make_unique<PaneSettings>(*this, announcer_, scheduler_);
 }
 
 // The receiver's and the writers' callbacks hold the model weakly, so nothing reaches a model that is gone.

@@ -15,17 +15,15 @@
 
 #include "Brevora/Model/AppEnvironment.hpp"
 #include "Brevora/Model/AppShell.hpp"
-#include "Brevora/Model/CarefulKey.hpp"
 #include "Brevora/Services/DescriptorWatch.hpp"
 #include "Brevora/Model/ExercisesPaneState.hpp"
+#include "Brevora/Model/PaneSettings.hpp"
 #include "Brevora/Model/ReturnMoment.hpp"
 #include "Brevora/Services/SystemEvents.hpp"
 #include "Brevora/Model/TryOneSignal.hpp"
 #include "BrevoraCore/AgentLedger.hpp"
 #include "BrevoraCore/AgentRow.hpp"
 #include "BrevoraCore/ClaudeHooksBlock.hpp"
-#include "BrevoraCore/Catalogue/CarefulWithSummary.hpp"
-#include "BrevoraCore/Catalogue/HiddenMoveRow.hpp"
 #include "BrevoraCore/Day/LogicalDay.hpp"
 #include "BrevoraCore/Engine/EngineDriver.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
@@ -35,7 +33,6 @@
 #include "BrevoraCore/Settings/SettingsStore.hpp"
 #include "BrevoraCore/Store/CoalescingWriter.hpp"
 #include "BrevoraCore/Support/NamedEnum.hpp"
-#include "BrevoraCore/Window/PaneCaption.hpp"
 
 namespace brevora {
 
@@ -171,40 +168,8 @@ public:
     void adoptEngineSettings(const UserSettings& user);
     void setOnboardingListening(bool on);
 
-    // The panes' settings: each setter is one settings change. The two schedule setters refuse an end that
-    // does not come after the start (an end up to 03:00 lies after midnight; no start counts as 04:00).
-    Fitness fitness() const { return settings_.fitness; }
-    void setFitness(Fitness fitness);
-    bool band() const { return settings_.kit.band; }
-    void setBand(bool band);
-    Kit::Dumbbells dumbbells() const { return settings_.kit.dumbbells; }
-    void setDumbbells(Kit::Dumbbells dumbbells);
-    bool floor() const { return settings_.kit.floor; }
-    void setFloor(bool floor);
-    bool sound() const { return settings_.sound; }
-    void setSound(bool sound);
-    bool shareUsageData() const { return settings_.shareUsageData; }
-    void setShareUsageData(bool share);
-    std::optional<std::int64_t> scheduleFrom() const { return settings_.schedule.from; }
-    void setScheduleFrom(std::optional<std::int64_t> from);
-    std::int64_t scheduleUntil() const { return settings_.schedule.until; }
-    void setScheduleUntil(std::int64_t until);
-    Pace::Count paceCount() const { return settings_.pace.count(); }
-    void setPaceCount(Pace::Count count);
-    std::int64_t paceMinutes() const { return settings_.pace.minutesBetween(); }
-    void setPaceMinutes(std::int64_t minutes);
-    bool installUpdatesAutomatically() const { return automaticUpdates_; }
-    // Does nothing without `setAutomaticUpdates`.
-    void setInstallUpdatesAutomatically(bool on);
-    void setCarefulWith(Joint joint, bool careful);
-    void toggleWorkDay(Weekday day);
-    void unhide(const MoveID& move);
-    // A third area is refused aloud, with the pane's hint shown for 4 s from the latest refusal.
-    void tapFocus(FocusArea area);
-    PaneCopy::Caption paceCaption() const;
-    // Absent without a library; built for all joints at once and kept until the kit changes.
-    std::optional<CarefulWithSummary> carefulSummary(Joint joint);
-    std::vector<HiddenMoveRow> hiddenMoveRows() const;
+    // What the settings panes read and write; lives as long as the model.
+    PaneSettings& panes() { return *panes_; }
 
     // Agents.
     void refreshAgents();
@@ -350,9 +315,7 @@ private:
     std::shared_ptr<ClockEvents> clockEvents_;
     std::shared_ptr<ScheduledWork> transitionTimer_;
     LogicalDay logicalDay_;
-    std::optional<std::pair<CarefulKey, std::map<Joint, CarefulWithSummary>>> carefulCache_;
-    std::shared_ptr<ScheduledWork> twoAtMostTimer_;
-    static constexpr TimeInterval twoAtMostHint = 4;
+    std::unique_ptr<PaneSettings> panes_;
     std::unique_ptr<OnboardingHost> onboardingHost_;
 
     // What the environment brought besides the fields above.

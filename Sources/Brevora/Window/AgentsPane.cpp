@@ -58,7 +58,7 @@ AgentsPane::AgentsPane(std::shared_ptr<AppModel> model, Timeline::Clock clock, Q
                                                                  fromStd(Strings::Window::Agents::usePromptsDetail())),
                                        prompts_));
     usage_ = FormRows::switchFor(fromStd(Strings::Window::Agents::shareUsageData()));
-    connect(usage_, &QCheckBox::clicked, this, [this](bool on) { model_->setShareUsageData(on); });
+    connect(usage_, &QCheckBox::clicked, this, [this](bool on) { model_->panes().setShareUsageData(on); });
     QLabel* usageDetail = nullptr;
     privacy->addRow(FormRows::labelled(FormRows::titleWithDetail(fromStd(Strings::Window::Agents::shareUsageData()),
                                                                  usageDetail,
@@ -100,7 +100,7 @@ void AgentsPane::refresh() {
     promptsDetail_->setText(fromStd(model_->promptsSwitchError().value_or(Strings::Window::Agents::usePromptsDetail())));
     {
         const QSignalBlocker quiet(usage_);
-        usage_->setChecked(model_->shareUsageData());
+        usage_->setChecked(model_->panes().shareUsageData());
     }
     // A copy on removable media writes nothing to the support folder, so there is nothing of it to erase.
     erase_->setEnabled(!isTemporary(model_->installLocation()));

@@ -70,7 +70,7 @@ ExercisesPane::ExercisesPane(std::shared_ptr<AppModel> model, QWidget* parent)
         std::vector<Chip*> chips;
         for (const FocusArea area : areas) {
             auto* chip = new Chip(fromStd(label(area)));
-            connect(chip, &Chip::flipped, this, [this, area](bool) { model_->tapFocus(area); });
+            connect(chip, &Chip::flipped, this, [this, area](bool) { model_->panes().tapFocus(area); });
             focusChips_[area] = chip;
             chips.push_back(chip);
         }
@@ -89,7 +89,7 @@ ExercisesPane::ExercisesPane(std::shared_ptr<AppModel> model, QWidget* parent)
                              fromStd(Strings::Glossary::Fitness::regularly())},
                             fromStd(Strings::Window::Exercises::howActive()));
     connect(fitness_, &Segments::chosen, this, [this](int index) {
-        model_->setFitness(allCases<Fitness>()[std::size_t(index)]);
+        model_->panes().setFitness(allCases<Fitness>()[std::size_t(index)]);
     });
     auto* fitnessRow = new QWidget;
     auto* fitnessLayout = new QHBoxLayout(fitnessRow);
@@ -103,14 +103,14 @@ ExercisesPane::ExercisesPane(std::shared_ptr<AppModel> model, QWidget* parent)
     band_ = new KitToggle("lateral-raise-band", fromStd(Strings::Window::Exercises::band()),
                           fromStd(Strings::Window::Exercises::bandDetail()),
                           fromStd(Strings::Window::Exercises::bandSpoken()));
-    connect(band_->toggle(), &QCheckBox::clicked, this, [this](bool on) { model_->setBand(on); });
+    connect(band_->toggle(), &QCheckBox::clicked, this, [this](bool on) { model_->panes().setBand(on); });
     kit->addRow(band_);
     dumbbells_ = new Segments({fromStd(Strings::Window::Exercises::dumbbellsNone()),
                                fromStd(Strings::Window::Exercises::dumbbellsOne()),
                                fromStd(Strings::Window::Exercises::dumbbellsPair())},
                               fromStd(Strings::Window::Exercises::dumbbellsSpoken()));
     connect(dumbbells_, &Segments::chosen, this, [this](int index) {
-        model_->setDumbbells(allCases<Kit::Dumbbells>()[std::size_t(index)]);
+        model_->panes().setDumbbells(allCases<Kit::Dumbbells>()[std::size_t(index)]);
     });
     auto* dumbbellsLabel = new KitLabel("row-dumbbell", fromStd(Strings::Window::Exercises::dumbbells()),
                                         fromStd(Strings::Window::Exercises::dumbbellsDetail()));
@@ -118,7 +118,7 @@ ExercisesPane::ExercisesPane(std::shared_ptr<AppModel> model, QWidget* parent)
     floor_ = new KitToggle("push-ups", fromStd(Strings::Window::Exercises::floor()),
                            fromStd(Strings::Window::Exercises::floorDetail()),
                            fromStd(Strings::Window::Exercises::floorSpoken()));
-    connect(floor_->toggle(), &QCheckBox::clicked, this, [this](bool on) { model_->setFloor(on); });
+    connect(floor_->toggle(), &QCheckBox::clicked, this, [this](bool on) { model_->panes().setFloor(on); });
     kit->addRow(floor_);
     kitCaption_ = new CaptionView(PaneCopy::kitCaption(model_->settings().kit));
     kit->setFooter(kitCaption_);
@@ -132,7 +132,7 @@ ExercisesPane::ExercisesPane(std::shared_ptr<AppModel> model, QWidget* parent)
             auto pane = model_->exercisesPane();
             pane.lastCareful = joint;
             model_->setExercisesPane(pane);
-            model_->setCarefulWith(joint, wanted);
+            model_->panes().setCarefulWith(joint, wanted);
         });
         carefulChips_[joint] = chip;
         jointChips.push_back(chip);
@@ -150,7 +150,7 @@ ExercisesPane::ExercisesPane(std::shared_ptr<AppModel> model, QWidget* parent)
     // The chime.
     auto* soundSection = form->addSection();
     sound_ = FormRows::switchFor(fromStd(Strings::Window::Exercises::soundOnDone()));
-    connect(sound_, &QCheckBox::clicked, this, [this](bool on) { model_->setSound(on); });
+    connect(sound_, &QCheckBox::clicked, this, [this](bool on) { model_->panes().setSound(on); });
     soundSection->addRow(FormRows::labelled(FormRows::text(fromStd(Strings::Window::Exercises::soundOnDone())), sound_));
     soundSection->setFooter(new Caption(Strings::Window::Exercises::soundOnDoneDetail()));
 
@@ -183,13 +183,13 @@ void ExercisesPane::refresh() {
 
     for (const auto& [joint, chip] : carefulChips_) {
         chip->setOn(settings.carefulWith.contains(joint));
-        const auto summary = model_->carefulSummary(joint);
+        const auto summary = model_->panes().carefulSummary(joint);
         chip->setToolTip(fromStd(summary ? summary->detail() : label(joint)));
         chip->setAccessibleDescription(summary ? fromStd(summary->detail()) : QString());
     }
     std::optional<CarefulWithSummary> explained;
     if (pane.lastCareful && settings.carefulWith.contains(*pane.lastCareful))
-        explained = model_->carefulSummary(*pane.lastCareful);
+        explained = model_->panes().carefulSummary(*pane.lastCareful);
     carefulFooter_->setVisible(explained.has_value());
     if (explained) carefulFooter_->setCaptions(explained->captions());
 

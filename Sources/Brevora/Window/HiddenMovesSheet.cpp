@@ -74,7 +74,7 @@ void HiddenMovesSheet::rebuild() {
         }
         delete item;
     }
-    for (const auto& move : model_->hiddenMoveRows()) {
+    for (const auto& move : model_->panes().hiddenMoveRows()) {
         auto* row = new QWidget(rows_);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 2, 0, 2);
@@ -86,7 +86,7 @@ void HiddenMovesSheet::rebuild() {
         unhide->setAutoDefault(false);
         unhide->setAccessibleName(FormRows::fromStd(Strings::Window::Exercises::unhideSpoken(move.name)));
         const MoveID id = move.id;
-        connect(unhide, &QPushButton::clicked, this, [this, id] { model_->unhide(id); });
+        connect(unhide, &QPushButton::clicked, this, [this, id] { model_->panes().unhide(id); });
         line->addWidget(unhide);
         rowsLayout_->addWidget(row);
     }

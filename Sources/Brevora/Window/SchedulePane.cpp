@@ -76,7 +76,7 @@ SchedulePane::SchedulePane(std::shared_ptr<AppModel> model, QWidget* parent)
         auto* chip = new Chip(fromStd(WeekdaySymbols::letter(locale, day)), dayChipMinWidth);
         chip->setAccessibleName(fromStd(WeekdaySymbols::name(locale, day)));
         // A write always toggles; the model keeps the last work day.
-        connect(chip, &Chip::flipped, this, [this, day](bool) { model_->toggleWorkDay(day); });
+        connect(chip, &Chip::flipped, this, [this, day](bool) { model_->panes().toggleWorkDay(day); });
         dayChips_[day] = chip;
         week_.push_back(day);
         daysLayout->addWidget(chip);
@@ -87,15 +87,15 @@ SchedulePane::SchedulePane(std::shared_ptr<AppModel> model, QWidget* parent)
     connect(from_, &QComboBox::activated, this, [this](int index) {
         const QVariant value = from_->itemData(index);
         if (value.typeId() == QMetaType::QString)
-            model_->setScheduleFrom(std::nullopt);
+            model_->panes().setScheduleFrom(std::nullopt);
         else
-            model_->setScheduleFrom(value.toLongLong());
+            model_->panes().setScheduleFrom(value.toLongLong());
         refresh();
     });
     hours->addRow(FormRows::labelled(FormRows::text(fromStd(Strings::Window::Schedule::from())), from_));
     until_ = popup(fromStd(Strings::Window::Schedule::until()));
     connect(until_, &QComboBox::activated, this, [this](int index) {
-        model_->setScheduleUntil(until_->itemData(index).toLongLong());
+        model_->panes().setScheduleUntil(until_->itemData(index).toLongLong());
         refresh();
     });
     hours->addRow(FormRows::labelled(FormRows::text(fromStd(Strings::Window::Schedule::until())), until_));
@@ -114,18 +114,18 @@ SchedulePane::SchedulePane(std::shared_ptr<AppModel> model, QWidget* parent)
     addCount(counts.noLimit);
     connect(count_, &QComboBox::activated, this, [this](int index) {
         if (const auto count = Pace::Count::fromStoredValue(count_->itemData(index).toString().toStdString()))
-            model_->setPaceCount(*count);
+            model_->panes().setPaceCount(*count);
         refresh();
     });
     pace->addRow(FormRows::labelled(FormRows::text(fromStd(Strings::Window::Schedule::exercisesADay())), count_));
     minutes_ = popup(fromStd(Strings::Window::Schedule::timeBetween()));
     for (const auto& item : ScheduleChoices::minutesPopup()) minutes_->addItem(fromStd(item.title), qlonglong(item.value));
     connect(minutes_, &QComboBox::activated, this, [this](int index) {
-        model_->setPaceMinutes(minutes_->itemData(index).toLongLong());
+        model_->panes().setPaceMinutes(minutes_->itemData(index).toLongLong());
         refresh();
     });
     pace->addRow(FormRows::labelled(FormRows::text(fromStd(Strings::Window::Schedule::timeBetween())), minutes_));
-    paceCaption_ = new CaptionView(model_->paceCaption());
+    paceCaption_ = new CaptionView(model_->panes().paceCaption());
     pace->setFooter(paceCaption_);
 
     // The application's own switches. A refused change comes back through the model's reset counter, at whose
@@ -146,7 +146,7 @@ SchedulePane::SchedulePane(std::shared_ptr<AppModel> model, QWidget* parent)
         login_));
     update_ = FormRows::switchFor(fromStd(Strings::Window::Schedule::installUpdates()));
     connect(update_, &QCheckBox::clicked, this, [this](bool on) {
-        model_->setInstallUpdatesAutomatically(on);
+        model_->panes().setInstallUpdatesAutomatically(on);
         refresh();
     });
     updateRow_ = FormRows::labelled(FormRows::titleWithDetail(fromStd(Strings::Window::Schedule::installUpdates()), detail,
@@ -217,7 +217,7 @@ void SchedulePane::refresh() {
         const QSignalBlocker quiet(minutes_);
         select(minutes_, qlonglong(settings.pace.minutesBetween()));
     }
-    paceCaption_->display(model_->paceCaption());
+    paceCaption_->display(model_->panes().paceCaption());
 
     {
         const QSignalBlocker quiet(login_);
@@ -226,7 +226,7 @@ void SchedulePane::refresh() {
     updateRow_->setVisible(model_->updatesConfigured());
     {
         const QSignalBlocker quiet(update_);
-        update_->setChecked(model_->installUpdatesAutomatically());
+        update_->setChecked(model_->panes().installUpdatesAutomatically());
     }
     // Approval is never needed for this platform's autostart entry, but a status that says so still shows it.
     approval_->setVisible(model_->loginItemStatus() == LoginItemStatus::requiresApproval);

@@ -49,8 +49,8 @@ TEST(AppModelEvents, TheDriverHearsEachChangeOfItsSettingsWhenItHappensNotAtTheN
     const auto model = modelWithEngine(h);
     model->start();
     const auto& driven = model->driver()->settings();
-    const Fitness other = model->fitness() == Fitness::rarely ? Fitness::regularly : Fitness::rarely;
-    model->setFitness(other);
+    const Fitness other = model->panes().fitness() == Fitness::rarely ? Fitness::regularly : Fitness::rarely;
+    model->panes().setFitness(other);
     EXPECT_EQ(driven.user.fitness, other);
     model->setOnboardingListening(true);
     EXPECT_TRUE(driven.onboardingListening);

@@ -48,11 +48,11 @@ TEST(AppModelSettingsPanes, TheEndMustComeAfterTheStart) {
         const auto before = model->settings();
         h.transcript.clear();
         if (c.settingFrom)
-            model->setScheduleFrom(c.value);
+            model->panes().setScheduleFrom(c.value);
         else
-            model->setScheduleUntil(*c.value);
+            model->panes().setScheduleUntil(*c.value);
         if (c.accepted) {
-            EXPECT_EQ(c.settingFrom ? model->scheduleFrom() : std::optional(model->scheduleUntil()), c.value);
+            EXPECT_EQ(c.settingFrom ? model->panes().scheduleFrom() : std::optional(model->panes().scheduleUntil()), c.value);
             EXPECT_EQ(saves(h), 1u);
         } else {
             EXPECT_EQ(model->settings(), before);
@@ -65,20 +65,20 @@ TEST(AppModelSettingsPanes, EachSetterIsOneChangeAndAnEqualValueSavesNothing) {
     AppModelHarness h;
     const auto model = h.make();
     h.transcript.clear();
-    model->setFitness(model->fitness());
-    model->setPaceMinutes(model->paceMinutes());
-    model->setCarefulWith(Joint::knees, false);
-    model->unhide(MoveID("wall-sit"));
+    model->panes().setFitness(model->panes().fitness());
+    model->panes().setPaceMinutes(model->panes().paceMinutes());
+    model->panes().setCarefulWith(Joint::knees, false);
+    model->panes().unhide(MoveID("wall-sit"));
     EXPECT_EQ(saves(h), 0u);
 
-    model->setFitness(Fitness::regularly);
-    model->setBand(true);
-    model->setDumbbells(Kit::Dumbbells::pair);
-    model->setFloor(true);
-    model->setSound(false);
-    model->setPaceCount(Pace::Count::fixed(5));
-    model->setPaceMinutes(90);
-    model->setCarefulWith(Joint::knees, true);
+    model->panes().setFitness(Fitness::regularly);
+    model->panes().setBand(true);
+    model->panes().setDumbbells(Kit::Dumbbells::pair);
+    model->panes().setFloor(true);
+    model->panes().setSound(false);
+    model->panes().setPaceCount(Pace::Count::fixed(5));
+    model->panes().setPaceMinutes(90);
+    model->panes().setCarefulWith(Joint::knees, true);
     EXPECT_EQ(saves(h), 8u);
     const auto& settings = model->settings();
     EXPECT_EQ(settings.fitness, Fitness::regularly);
@@ -90,36 +90,36 @@ TEST(AppModelSettingsPanes, EachSetterIsOneChangeAndAnEqualValueSavesNothing) {
 
     // The last work day stays.
     model->updateSettings([](UserSettings& s) { s.schedule.workDays = {Weekday::monday}; });
-    model->toggleWorkDay(Weekday::monday);
-    model->toggleWorkDay(Weekday::friday);
+    model->panes().toggleWorkDay(Weekday::monday);
+    model->panes().toggleWorkDay(Weekday::friday);
     EXPECT_EQ(model->settings().schedule.workDays, (std::set<Weekday>{Weekday::monday, Weekday::friday}));
 }
 
 TEST(AppModelSettingsPanes, AThirdFocusAreaShowsTheHintForFourSecondsFromTheLatestRefusal) {
     AppModelHarness h;
     const auto model = h.make();
-    model->tapFocus(FocusArea::neck);
-    model->tapFocus(FocusArea::hips);
+    model->panes().tapFocus(FocusArea::neck);
+    model->panes().tapFocus(FocusArea::hips);
     EXPECT_FALSE(model->exercisesPane().twoAtMost);
     h.transcript.clear();
 
-    model->tapFocus(FocusArea::core);
+    model->panes().tapFocus(FocusArea::core);
     EXPECT_EQ(model->settings().focus(), (std::set<FocusArea>{FocusArea::neck, FocusArea::hips}));
     EXPECT_TRUE(model->exercisesPane().twoAtMost);
     EXPECT_EQ(h.announcer->announced, std::vector<std::string>{PaneCopy::Caption::twoAtMost().text()});
     EXPECT_EQ(saves(h), 0u);
 
     h.moveTo(h.at(9, 0, 3));
-    model->tapFocus(FocusArea::legs);
+    model->panes().tapFocus(FocusArea::legs);
     h.moveTo(h.at(9, 0, 6));
     EXPECT_TRUE(model->exercisesPane().twoAtMost);
     h.moveTo(h.at(9, 0, 7));
     EXPECT_FALSE(model->exercisesPane().twoAtMost);
 
     // An accepted tap hides it at once, and no older timer turns it off later.
-    model->tapFocus(FocusArea::legs);
+    model->panes().tapFocus(FocusArea::legs);
     EXPECT_TRUE(model->exercisesPane().twoAtMost);
-    model->tapFocus(FocusArea::neck);
+    model->panes().tapFocus(FocusArea::neck);
     EXPECT_FALSE(model->exercisesPane().twoAtMost);
     EXPECT_EQ(model->settings().focus(), std::set<FocusArea>{FocusArea::hips});
 }
@@ -128,12 +128,12 @@ TEST(AppModelSettingsPanes, WithoutALibraryOrEngineThePanesFallBack) {
     AppModelHarness h;
     const auto model = h.make();
     for (const Joint joint : allCases<Joint>())
-        EXPECT_FALSE(model->carefulSummary(joint)) << rawValue(joint);
+        EXPECT_FALSE(model->panes().carefulSummary(joint)) << rawValue(joint);
     model->updateSettings([](UserSettings& s) { s.hiddenMoves = {MoveID("wall-sit"), MoveID("neck-turn")}; });
-    EXPECT_EQ(model->hiddenMoveRows(),
+    EXPECT_EQ(model->panes().hiddenMoveRows(),
               (std::vector<HiddenMoveRow>{{MoveID("neck-turn"), "neck-turn", std::nullopt},
                                           {MoveID("wall-sit"), "wall-sit", std::nullopt}}));
-    EXPECT_EQ(model->paceCaption(), PaneCopy::paceCaption(model->settings().pace, 3, 480));
+    EXPECT_EQ(model->panes().paceCaption(), PaneCopy::paceCaption(model->settings().pace, 3, 480));
 }
 
 TEST(AppModelSettingsPanes, CarefulSummariesFollowTheKit) {
@@ -141,27 +141,27 @@ TEST(AppModelSettingsPanes, CarefulSummariesFollowTheKit) {
     h.catalogue = driverCatalogue();
     const auto model = h.make();
     for (const Joint joint : allCases<Joint>())
-        EXPECT_EQ(model->carefulSummary(joint), CarefulWithSummary(joint, *h.catalogue, Kit{}))
+        EXPECT_EQ(model->panes().carefulSummary(joint), CarefulWithSummary(joint, *h.catalogue, Kit{}))
             << rawValue(joint);
-    model->setSound(false);
-    model->setDumbbells(Kit::Dumbbells::one);
+    model->panes().setSound(false);
+    model->panes().setDumbbells(Kit::Dumbbells::one);
     const Kit kit{false, Kit::Dumbbells::one, false};
     for (const Joint joint : allCases<Joint>())
-        EXPECT_EQ(model->carefulSummary(joint), CarefulWithSummary(joint, *h.catalogue, kit))
+        EXPECT_EQ(model->panes().carefulSummary(joint), CarefulWithSummary(joint, *h.catalogue, kit))
             << rawValue(joint);
 }
 
 TEST(AppModelSettingsPanes, TheUpdatesSwitchNeedsItsCallback) {
     AppModelHarness h;
     const auto model = h.make();
-    model->setInstallUpdatesAutomatically(true);
-    EXPECT_FALSE(model->installUpdatesAutomatically());
+    model->panes().setInstallUpdatesAutomatically(true);
+    EXPECT_FALSE(model->panes().installUpdatesAutomatically());
 
     std::vector<bool> asked;
     model->setAutomaticUpdates = [&](bool on) { asked.push_back(on); };
-    model->setInstallUpdatesAutomatically(false);
-    model->setInstallUpdatesAutomatically(true);
-    model->setInstallUpdatesAutomatically(true);
+    model->panes().setInstallUpdatesAutomatically(false);
+    model->panes().setInstallUpdatesAutomatically(true);
+    model->panes().setInstallUpdatesAutomatically(true);
     EXPECT_EQ(asked, std::vector<bool>{true});
-    EXPECT_TRUE(model->installUpdatesAutomatically());
+    EXPECT_TRUE(model->panes().installUpdatesAutomatically());
 }

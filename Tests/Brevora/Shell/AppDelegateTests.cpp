@@ -485,10 +485,10 @@ TEST(AppDelegate, TheUpdateControllerIsWiredToTheModelAndTheMenus) {
     d.menu->checkForUpdates();
     EXPECT_EQ(updater->checks, 1);
 
-    model->setInstallUpdatesAutomatically(false);
+    model->panes().setInstallUpdatesAutomatically(false);
     EXPECT_FALSE(updater->automatic);
     EXPECT_FALSE(model->automaticUpdates());
-    model->setInstallUpdatesAutomatically(true);
+    model->panes().setInstallUpdatesAutomatically(true);
 
     updater->delegate.lock()->willShowUpdate(false);
     EXPECT_FALSE(model->updateAvailable());

@@ -56,11 +56,11 @@ TEST(ExercisesPane, ControlsWriteThroughTheModel) {
     WindowHarness w;
     auto* view = pane(w);
     view->fitness()->segment(2)->click();
-    EXPECT_EQ(w.model->fitness(), Fitness::regularly);
+    EXPECT_EQ(w.model->panes().fitness(), Fitness::regularly);
     view->dumbbells()->segment(2)->click();
-    EXPECT_EQ(w.model->dumbbells(), Kit::Dumbbells::pair);
+    EXPECT_EQ(w.model->panes().dumbbells(), Kit::Dumbbells::pair);
     // Changes from elsewhere show.
-    w.model->setFitness(Fitness::rarely);
+    w.model->panes().setFitness(Fitness::rarely);
     EXPECT_EQ(view->fitness()->selected(), 0);
     // The dumbbells picker keeps its natural width however wide the pane is.
     const int natural = view->dumbbells()->sizeHint().width();
@@ -81,7 +81,7 @@ TEST(ExercisesPane, TheCarefulFooterExplainsTheJointTouchedLastByWidth) {
     std::optional<Joint> joint;
     std::vector<std::string> captions;
     for (const Joint each : {Joint::knees, Joint::wrists, Joint::shoulders, Joint::lowerBack, Joint::neck}) {
-        const auto summary = w.model->carefulSummary(each);
+        const auto summary = w.model->panes().carefulSummary(each);
         if (!summary) continue;
         captions = summary->captions();
         if (captions.size() == 3 && advance(captions, 0) > advance(captions, 1) &&
@@ -96,7 +96,7 @@ TEST(ExercisesPane, TheCarefulFooterExplainsTheJointTouchedLastByWidth) {
     EXPECT_TRUE(w.model->settings().carefulWith.contains(*joint));
     CarefulFooter* footer = view->carefulFooter();
     ASSERT_NE(footer, nullptr);
-    EXPECT_EQ(view->carefulChip(*joint)->toolTip().toStdString(), w.model->carefulSummary(*joint)->detail());
+    EXPECT_EQ(view->carefulChip(*joint)->toolTip().toStdString(), w.model->panes().carefulSummary(*joint)->detail());
 
     EXPECT_EQ(footer->chosen(advance(captions, 0) + 1), 0);
     EXPECT_EQ(footer->chosen(advance(captions, 0) - 1), 1);

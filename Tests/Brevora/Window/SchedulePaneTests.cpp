@@ -115,11 +115,11 @@ TEST_F(PaneTest, CountAndSpacingPopupsAndChoosingAnItem) {
 
     QComboBox* count = view->countPopup();
     count->activated(count->findText(QStringLiteral("5")));
-    EXPECT_EQ(w.model->paceCount(), Pace::Count::fixed(5));
+    EXPECT_EQ(w.model->panes().paceCount(), Pace::Count::fixed(5));
     EXPECT_EQ(count->currentText(), QStringLiteral("5"));
     QComboBox* spacing = view->minutesPopup();
     spacing->activated(7);
-    EXPECT_EQ(w.model->paceMinutes(), 90);
+    EXPECT_EQ(w.model->panes().paceMinutes(), 90);
 }
 
 TEST_F(PaneTest, DayChipsFollowTheCalendarsWeekAndKeepTheLastWorkDay) {

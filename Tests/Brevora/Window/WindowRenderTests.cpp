@@ -250,7 +250,7 @@ TEST(WindowRender, ThePanesUseTheKitsSwitchesAndPills) {
         auto context = ViewContext::of(w.window.get());
         context.agentRowsFixture = everyStyle();
         ViewContext::set(w.window.get(), context);
-        w.model->setBand(true);
+        w.model->panes().setBand(true);
         auto* view = w.host(new QWidget, QSize(560, 1400));
         auto* stack = new QVBoxLayout(view);
         stack->addWidget(new ExercisesPane(w.model, view));
