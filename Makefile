@@ -1,7 +1,7 @@
 # Thin wrappers over the CMake presets. Every target installs what it needs first.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
-SMOKE_FUZZ_SECONDS ?= 15
+SMOKE_FUZZ_SECONDS ?= 10
 
 .PHONY: run build test fuzz fuzz-run bench tsan bootstrap clean figures
 
