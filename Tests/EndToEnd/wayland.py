@@ -3,23 +3,27 @@
 (GNOME's mutter, or sway for the wlroots compositors), its XWayland, a session bus with a StatusNotifier tray, a
 fresh home where Claude Code is set up.
 
-One walk: the onboarding window appears and Return connects Claude Code; the hook tool brings the exercise overlay
-onto both monitors, each covered whole by a window of ours, the keyboard's focus on it; pictures of both
-monitors show the exercise on one and the backdrop on the other; Esc held (not before 3 s)
-snoozes; the overlay leaves both monitors; under mutter the idle time is read from mutter's IdleMonitor; a locked
-screen is read from logind; SIGTERM ends the program with exit status 0.
+One walk: the onboarding window appears and Return connects Claude Code; another application (window.py) opens a
+window on each monitor; the hook tool brings the exercise overlay onto both monitors, each covered whole by a window
+of ours above the other application's, the keyboard's focus on it; pictures of both monitors show the exercise on
+one and the backdrop on the other, none of the other application; Esc held (not before 3 s) snoozes; the overlay
+leaves both monitors; under mutter the idle time is read from mutter's IdleMonitor; a locked screen is read from
+logind; SIGTERM ends the program with exit status 0 and, where its Wayland log is on, its own work done within 3 s.
 
-What the test reads: under sway its window tree (`swaymsg -t get_tree`), its screenshots (`grim`) and keys typed
-through the compositor (`wtype`); under mutter through XWayland the X window tree and focus, the pixels of our
-windows as XWayland holds them and keys through XTest; under mutter natively what mutter told the program (its
-WAYLAND_DEBUG log: outputs, the sizes of our windows, the keyboard's focus) and keys through mutter's RemoteDesktop. The
-idle time and the lock state: dbus-monitor on the session bus and on the system bus, where python3-dbusmock's logind
-stands for the machine's.
+What the test reads: under sway its window tree (`swaymsg -t get_tree`: our full-screen windows shown, the other
+application's hidden), its screenshots (`grim`) and keys typed through the compositor (`wtype`); under mutter
+natively what mutter told the program (its WAYLAND_DEBUG log: outputs, the sizes of our windows, the keyboard's
+focus), pictures of the monitors from mutter's ScreenCast (read through a PipeWire daemon of the walk's own) and
+keys through mutter's RemoteDesktop; under mutter through XWayland the X window tree, focus and stacking
+(`_NET_CLIENT_LIST_STACKING`), the pixels of our windows as XWayland holds them and keys through XTest. The idle time
+and the lock state: dbus-monitor on the session bus and on the system bus, where python3-dbusmock's logind stands
+for the machine's.
 
 Usage: wayland.py BUILD FIXTURES STRINGS {mutter,sway} [ARTIFACTS] [PLATFORM] [--skip=WHY]
-PLATFORM is Qt's: xcb (through XWayland) or wayland (native); by default xcb on mutter, wayland on sway.
+PLATFORM is Qt's: wayland (native, the default) or xcb (through XWayland, the fallback).
 Screenshots go to ARTIFACTS (default: BUILD/EndToEnd/<compositor>). Exit status 77 (a skip) only when the
-compositor cannot start, or when the build asks for one and says why."""
+compositor or a tool the walk reads it with is missing or cannot start, or when the build asks for one and says
+why."""
 
 import glob
 import json
@@ -43,6 +47,8 @@ START_SECONDS = 90
 STEP_SECONDS = 90
 # Room for the sanitized build's leak check at exit (see walk.py).
 EXIT_SECONDS = 20
+# The program's own quit: its files written and its windows gone within 3 s of SIGTERM.
+QUIT_SECONDS = 3
 # Two unlike monitors, side by side.
 MONITORS = [(1280, 800), (1470, 956)]
 
@@ -51,6 +57,24 @@ def covers(window, monitor):
     x, y, w, h = window
     _, mx, my, mw, mh = monitor
     return x <= mx and y <= my and x + w >= mx + mw and y + h >= my + mh
+
+
+def shows_other(rgb):
+    """Whether a picture holds a pixel of the other application's windows (the desktop's colour, which no overlay
+    draws)."""
+    pattern = bytes(desktop.DESKTOP_RGB)
+    at = rgb.find(pattern)
+    while at >= 0:
+        if at % 3 == 0:
+            return True
+        at = rgb.find(pattern, at + 1)
+    return False
+
+
+def overlaps(window, monitor):
+    x, y, w, h = window
+    _, mx, my, mw, mh = monitor
+    return x < mx + mw and mx < x + w and y < my + mh and my < y + h
 
 
 class Mutter:
@@ -111,6 +135,9 @@ class Mutter:
             self.remote.Start()
             # Its keyboard joins the seat with the first key: a modifier alone, before the program starts.
             self.tap("Shift_L")
+            # Natively the monitors are mutter's own, not XWayland's (which rounds their widths).
+            self.monitors = display_config_monitors(bus)
+            self.cast = ScreenCast(self.processes, self.environment, bus, self.monitors)
 
     def windows_of(self, pid):
         if self.native:
@@ -136,8 +163,11 @@ class Mutter:
         return False
 
     def shot(self, index, pid):
-        """What our window covering the monitor holds, as XWayland keeps it (mutter alone has no screenshot service;
-        gnome-shell's sits outside it)."""
+        """Natively, the monitor as mutter's screen cast shows it (mutter alone has no screenshot service;
+        gnome-shell's sits outside it); through XWayland, what our window covering the monitor holds, as XWayland
+        keeps it."""
+        if self.native:
+            return self.cast.frame(index)
         monitor = self.monitors[index]
         for window in self.x_windows_of(pid):
             geometry, handle = window
@@ -178,8 +208,47 @@ class Mutter:
         self.key(key, True)
         return lambda: self.key(key, False)
 
+    def place_other_windows(self, pid):
+        pass  # mutter keeps the position an X11 window's user gave
+
+    def screen_pictures(self):
+        """Whether a picture shows the whole monitor, not only our window on it."""
+        return self.native
+
+    def other_windows(self, pid):
+        return self.x.windows_of(pid)
+
+    def above(self, pid, other):
+        """Natively, the screen cast's pictures show it; through XWayland, on every monitor our window covering it
+        stacks above the other application's windows there, as mutter lists the stacking bottom to top."""
+        if self.native:
+            self.above_evidence = "shown by the pictures of mutter's screen cast"
+            return True
+        stacking = self.x.root.get_full_property(self.x.display.intern_atom("_NET_CLIENT_LIST_STACKING"),
+                                                 desktop.X.AnyPropertyType).value
+        owners = {}
+        for handle in stacking:
+            try:
+                window = self.x.display.create_resource_object("window", handle)
+                owner = window.get_full_property(self.x.pid_atom, desktop.X.AnyPropertyType)
+                geometry = window.get_geometry()
+                at = self.x.root.translate_coords(window, 0, 0)
+                owners[handle] = (owner.value[0] if owner else None, (at.x, at.y, geometry.width, geometry.height))
+            except desktop.XError:
+                continue
+        order = [handle for handle in stacking if handle in owners]
+        for monitor in self.monitors:
+            ours = [order.index(h) for h in order if owners[h][0] == pid and covers(owners[h][1], monitor)]
+            theirs = [order.index(h) for h in order if owners[h][0] == other and overlaps(owners[h][1], monitor)]
+            if not ours or not theirs or max(ours) < max(theirs):
+                return False
+        self.above_evidence = f"_NET_CLIENT_LIST_STACKING, bottom to top: {[owners[h] for h in order]}"
+        return True
+
     def close(self):
         self.x.close()
+        if getattr(self, "cast", None):
+            self.cast.close()
 
 
 class Sway:
@@ -283,6 +352,52 @@ class Sway:
     def windows_of(self, pid):
         return [(n["rect"]["x"], n["rect"]["y"], n["rect"]["width"], n["rect"]["height"]) for n in self.nodes_of(pid)]
 
+    def views_of(self, pid):
+        """The process's windows, shown or not, as (output, node)."""
+        found = []
+
+        def visit(node, output):
+            if node.get("type") == "output":
+                output = node["name"]
+            if node.get("pid") == pid:
+                found.append((output, node))
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                visit(child, output)
+
+        visit(self.message("get_tree"), None)
+        return found
+
+    def screen_pictures(self):
+        return True
+
+    def place_other_windows(self, pid):
+        # sway opens windows on the focused output: each goes to its own.
+        def move(number, output):
+            try:
+                return self.message("command", f'[pid={pid} title="^another application {number}$"] '
+                                               f'move container to output {output}')[0]["success"]
+            except Failed:
+                return False  # not mapped yet
+
+        for number, (output, *_) in enumerate(self.monitors, 1):
+            wait_for("the other application's window moves", lambda: move(number, output), STEP_SECONDS)
+
+    def other_windows(self, pid):
+        return [(output, node["name"], "visible" if node.get("visible") else "hidden")
+                for output, node in self.views_of(pid)]
+
+    def above(self, pid, other):
+        """On every output the other application's window is hidden behind our full-screen one, which is shown."""
+        ours = {output for output, node in self.views_of(pid) if node.get("visible") and node.get("fullscreen_mode")}
+        theirs = self.views_of(other)
+        if ours != {name for name, *_ in self.monitors} or {output for output, _ in theirs} != ours:
+            return False
+        if any(node.get("visible") for _, node in theirs):
+            return False
+        self.above_evidence = (f"ours full screen and shown on {sorted(ours)}; theirs: "
+                               f"{self.other_windows(other)}")
+        return True
+
     def focused_window_of(self, pid):
         return any(node.get("focused") for node in self.nodes_of(pid))
 
@@ -310,8 +425,8 @@ class Sway:
 
 
 COMPOSITORS = {"mutter": Mutter, "sway": Sway}
-# Qt's plugin each walk takes unless told: the one that covers every monitor there (docs/WAYLAND.md).
-PLATFORMS = {"mutter": "xcb", "sway": "wayland"}
+# Qt's plugin each walk takes unless told: the one Qt picks in a Wayland session (docs/WAYLAND.md).
+PLATFORMS = {"mutter": "wayland", "sway": "wayland"}
 
 
 def x_monitors(name):
@@ -333,6 +448,119 @@ def read_ppm(data, size):
     if fields[0] != b"P6" or (width, height) != tuple(size) or int(fields[3]) != 255:
         raise Failed(f"grim gave a {width}x{height} picture of a {size[0]}x{size[1]} monitor")
     return fields[4][:width * height * 3]
+
+
+def display_config_monitors(bus):
+    """mutter's monitors, as (connector, x, y, width, height), left to right: DisplayConfig's logical monitors at
+    the size of their current mode."""
+    config = bus.get_object("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig")
+    _, monitors, logical, _ = config.GetCurrentState(dbus_interface="org.gnome.Mutter.DisplayConfig")
+    sizes = {}
+    for (connector, *_), modes, _ in monitors:
+        for mode in modes:
+            if mode[6].get("is-current"):
+                sizes[str(connector)] = (int(mode[1]), int(mode[2]))
+    found = []
+    for x, y, _, _, _, connectors, _ in logical:
+        connector = str(connectors[0][0])
+        found.append((connector, int(x), int(y)) + sizes[connector])
+    return sorted(found, key=lambda monitor: (monitor[1], monitor[2]))
+
+
+class ScreenCast:
+    """Pictures of mutter's monitors through its ScreenCast service: a PipeWire daemon of the walk's own, one stream
+    per monitor (RecordMonitor), each read by gst-launch as raw frames. With no session manager to link the streams,
+    the test links each reader to its stream itself (pw-link). mutter sends a frame when the monitor changes, so the
+    latest one read is the monitor as it is."""
+
+    def __init__(self, processes, environment, bus, monitors):
+        import dbus
+        import threading
+        for program in ("pipewire", "pw-link", "pw-dump", "gst-launch-1.0"):
+            if not shutil.which(program):
+                raise Unavailable(f"{program} is not installed (scripts/bootstrap installs it)")
+        self.processes, self.environment, self.monitors = processes, environment, monitors
+        runtime = environment["XDG_RUNTIME_DIR"]
+        processes.start("pipewire", ["pipewire"], env=environment)
+        wait_for("PipeWire", lambda: os.path.exists(os.path.join(runtime, "pipewire-0")), START_SECONDS)
+        processes.start("cast-monitor", ["dbus-monitor", "--address", environment["DBUS_SESSION_BUS_ADDRESS"],
+                                         "type='signal',member='PipeWireStreamAdded'"])
+        # A monitor gives up its name as it starts to listen.
+        wait_for("dbus-monitor listens", lambda: "NameLost" in processes.log("cast-monitor"), START_SECONDS)
+        cast = dbus.Interface(bus.get_object("org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast"),
+                              "org.gnome.Mutter.ScreenCast")
+        path = cast.CreateSession(dbus.Dictionary({}, signature="sv"))
+        session = dbus.Interface(bus.get_object("org.gnome.Mutter.ScreenCast", path),
+                                 "org.gnome.Mutter.ScreenCast.Session")
+        streams = [str(session.RecordMonitor(connector, dbus.Dictionary({"cursor-mode": dbus.UInt32(0)},
+                                                                        signature="sv")))
+                   for connector, *_ in monitors]
+        session.Start()
+        self.session = session
+
+        def nodes():
+            added = dict(re.findall(r"path=(\S+); interface=org\.gnome\.Mutter\.ScreenCast\.Stream; "
+                                    r"member=PipeWireStreamAdded\n\s+uint32 (\d+)", processes.log("cast-monitor")))
+            return all(stream in added for stream in streams) and [int(added[stream]) for stream in streams]
+
+        self.nodes, _ = wait_for("mutter's screen cast streams", nodes, START_SECONDS)
+        self.latest = [None] * len(monitors)
+        self.arrived = threading.Condition()
+        for index, node in enumerate(self.nodes):
+            reader = self.link(index, node)
+            threading.Thread(target=self.read, args=(index, reader), daemon=True).start()
+
+    def link(self, index, node):
+        name = f"brevora-walk-{index}"
+        reader = self.processes.start(f"cast-{index}", [
+            "gst-launch-1.0", "-q", "pipewiresrc", f"path={node}", f"client-name={name}", "!", "videoconvert", "!",
+            "video/x-raw,format=BGRx", "!", "fdsink", "fd=1"], env=self.environment, stdout=subprocess.PIPE)
+
+        def ports():
+            objects = json.loads(subprocess.run(["pw-dump"], capture_output=True, env=self.environment,
+                                                timeout=30).stdout or b"[]")
+            mine = {o["id"] for o in objects if o["type"].endswith(":Node") and
+                    o.get("info", {}).get("props", {}).get("node.name") == name}
+            found = {}
+            for o in objects:
+                if o["type"].endswith(":Port"):
+                    direction, owner = o["info"]["direction"], o["info"]["props"].get("node.id")
+                    if (direction, owner) == ("output", node) or (direction == "input" and owner in mine):
+                        found[direction] = o["id"]
+            return len(found) == 2 and found
+
+        found, _ = wait_for(f"the reader of {self.monitors[index][0]}'s stream", ports, START_SECONDS)
+        subprocess.run(["pw-link", str(found["output"]), str(found["input"])], env=self.environment, check=True,
+                       capture_output=True, timeout=30)
+        return reader
+
+    def read(self, index, reader):
+        _, _, _, width, height = self.monitors[index]
+        size = width * height * 4
+        while True:
+            frame = reader.stdout.read(size)
+            if len(frame) < size:
+                return
+            with self.arrived:
+                self.latest[index] = frame
+                self.arrived.notify_all()
+
+    def frame(self, index):
+        """The monitor's pixels, three bytes (red, green, blue) each."""
+        _, _, _, width, height = self.monitors[index]
+        with self.arrived:
+            if not self.arrived.wait_for(lambda: self.latest[index] is not None, STEP_SECONDS):
+                raise Failed(f"no picture of {self.monitors[index][0]} from mutter's screen cast")
+            data = self.latest[index]
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+        return bytes(rgb)
+
+    def close(self):
+        try:
+            self.session.Stop()
+        except Exception:
+            pass
 
 
 class WaylandLog:
@@ -389,6 +617,14 @@ class WaylandLog:
                 found.append(((output[0], output[1]) + self.sizes[toplevel], surface))
         return found
 
+    @staticmethod
+    def seconds_since(text, moment):
+        """How long after `moment` (time.time()) the log's last message came. Its stamps are the wall clock's
+        microseconds, kept to 32 bits, printed as milliseconds."""
+        stamps = re.findall(r"^\[\s*(\d+)\.(\d{3})\]", text, re.MULTILINE)
+        last = int(stamps[-1][0]) * 1000 + int(stamps[-1][1])
+        return ((last - int(moment * 1e6)) % 2 ** 32) / 1e6
+
     def keyboard_on_toplevel(self):
         return self.keyboard is not None and self.keyboard in self.toplevel_surface.values()
 
@@ -408,6 +644,28 @@ class WaylandWalk:
         print(f"ok   {time.monotonic() - self.started:6.1f} s  {self.step_name}{': ' + detail if detail else ''}",
               flush=True)
 
+    def keep(self, shots, what):
+        paths = []
+        for index, rgb in enumerate(shots):
+            name, _, _, width, height = self.compositor.monitors[index]
+            paths.append(os.path.join(self.artifacts, f"{self.kind}-{self.platform}-{name}-{what}.png"))
+            desktop.write_png(paths[-1], width, height, rgb)
+        return paths
+
+    def open_other_windows(self):
+        """Another application (window.py) with a window in the middle of each monitor, open before the overlay
+        comes; it stays until the end."""
+        rectangles = [f"{x + w // 4},{y + h // 4},{w // 2},{h // 2}" for _, x, y, w, h in self.compositor.monitors]
+        other = self.processes.start("other", ["/usr/bin/python3", os.path.join(os.path.dirname(
+            os.path.abspath(__file__)), "window.py"), self.compositor.display_name] + rectangles,
+            stdout=subprocess.PIPE)
+        if other.stdout.readline().strip() != b"ready":
+            raise Failed(f"{self.step_name}: {self.processes.log('other')[-600:]}")
+        self.compositor.place_other_windows(other.pid)
+        wait_for(self.step_name, lambda: len(self.compositor.other_windows(other.pid)) == len(rectangles),
+                 STEP_SECONDS)
+        return other
+
     def covered(self):
         windows = self.compositor.windows_of(self.app.pid)
         return [any(covers(window, monitor) for window in windows) for monitor in self.compositor.monitors]
@@ -422,6 +680,7 @@ class WaylandWalk:
 
         self.step(f"{self.kind} runs headless with two monitors")
         self.compositor = COMPOSITORS[self.kind](self.processes, runtime, session, system)
+        self.compositor.use_platform(self.platform, lambda: self.processes.log("brevora"))
         monitors = self.compositor.monitors
         # mutter rounds a virtual monitor's width down to a multiple of 8 and orders them its own way.
         if len(monitors) != len(MONITORS) or any(w < 640 or h < 480 for _, _, _, w, h in monitors):
@@ -444,7 +703,6 @@ class WaylandWalk:
         environment["QT_QPA_PLATFORM"] = self.platform
         if self.platform == "wayland" and self.kind == "mutter":
             environment["WAYLAND_DEBUG"] = "client"
-        self.compositor.use_platform(self.platform, lambda: self.processes.log("brevora"))
         self.app = self.processes.start("brevora", [os.path.join(self.build, "bin", "brevora")], env=environment,
                                         cwd=self.home)
         self.step("the onboarding window appears with the keyboard's focus")
@@ -469,6 +727,22 @@ class WaylandWalk:
         wait_for(self.step_name, lambda: desktop.onboarding_step(self.home) == "tryOne", STEP_SECONDS)
         self.passed()
 
+        self.step("another application's window open on each monitor")
+        other = self.open_other_windows()
+        detail = f"{self.compositor.other_windows(other.pid)}"
+        if self.compositor.screen_pictures():
+            # The same pictures that show the overlay above them show them now.
+            def seen():
+                shots = [self.compositor.shot(index, None) for index in range(len(monitors))]
+                return all(shows_other(rgb) for rgb in shots) and shots
+
+            try:
+                shots, _ = wait_for(self.step_name, seen, STEP_SECONDS)
+            except Failed as failure:
+                raise Failed(f"{failure}: the pictures show no window of the other application")
+            detail += "; " + ", ".join(self.keep(shots, "before"))
+        self.passed(detail)
+
         self.step("a Claude Code prompt brings the overlay onto both monitors")
         desktop.run_hook(self.home, "UserPromptSubmit",
                          desktop.claude_payload(self.fixtures, "claude-user-prompt-submit.json", self.home, self.work))
@@ -482,21 +756,21 @@ class WaylandWalk:
         wait_for(self.step_name, lambda: self.compositor.focused_window_of(self.app.pid), STEP_SECONDS)
         self.passed()
 
-        if getattr(self.compositor, "native", False):
-            # Bare mutter has no screenshot of a Wayland window to give (gnome-shell's service is not in it).
-            self.step("Esc held 4 s, then let go, lifts the overlay (no pictures natively under bare mutter)")
-            release = self.compositor.hold("Escape", 4)
-            time.sleep(4)
-            release()
-            _, seconds = wait_for(self.step_name, lambda: not any(self.covered()), STEP_SECONDS)
-            self.passed(f"no window of ours covers a monitor {seconds:.2f} s later")
-            self.finish(session)
-            return
+        self.step("the overlay stands above the other application's windows")
+        try:
+            _, seconds = wait_for(self.step_name, lambda: self.compositor.above(self.app.pid, other.pid),
+                                  STEP_SECONDS)
+        except Failed as failure:
+            raise Failed(f"{failure}; theirs: {self.compositor.other_windows(other.pid)}")
+        self.passed(self.compositor.above_evidence)
 
-        self.step("the exercise on one monitor, the backdrop alone on the other")
+        self.step("the exercise on one monitor, the backdrop alone on the other, none of the other application")
 
         def drawn():
             shots = self.last_shots = [self.compositor.shot(index, self.app.pid) for index in range(len(monitors))]
+            # Any pixel of the other application's windows shows through.
+            if any(shows_other(rgb) for rgb in shots):
+                return None
             bands = [walk.ink_bands(rgb, m[3], m[4]) for rgb, m in zip(shots, monitors)]
             exercise = [index for index, found in enumerate(bands) if len(found) >= 4]
             if len(exercise) != 1 or bands[1 - exercise[0]]:
@@ -506,21 +780,13 @@ class WaylandWalk:
                 return None
             return exercise[0], bands[exercise[0]]
 
-        def keep(shots, what):
-            paths = []
-            for index, rgb in enumerate(shots):
-                name, _, _, width, height = monitors[index]
-                paths.append(os.path.join(self.artifacts, f"{self.kind}-{self.platform}-{name}-{what}.png"))
-                desktop.write_png(paths[-1], width, height, rgb)
-            return paths
-
         # Past the fade-in: the same runs of rows twice (the status line's glyph turns meanwhile).
         try:
             (self.exercise, bands), _ = wait_for(self.step_name, walk.settled(drawn, 0.5), STEP_SECONDS)
             shots = self.last_shots
         except Failed as failure:
-            raise Failed(f"{failure}; the last pictures: {', '.join(keep(self.last_shots, 'undrawn'))}")
-        paths = keep(shots, "exercise")
+            raise Failed(f"{failure}; the last pictures: {', '.join(self.keep(self.last_shots, 'undrawn'))}")
+        paths = self.keep(shots, "exercise")
         self.passed(f"exercise on {monitors[self.exercise][0]}; " + ", ".join(paths))
 
         self.step("Esc held 3 s snoozes the exercise")
@@ -565,10 +831,19 @@ class WaylandWalk:
         self.passed(f"the program's GetAll of {self.logind.session} answered LockedHint true")
 
         self.step("SIGTERM ends it with exit status 0")
+        signalled = time.time()
         status, seconds = desktop.end(self.app, EXIT_SECONDS)
         if status != 0:
             raise Failed(f"{self.step_name}: exit status {status} after {seconds:.1f} s")
-        self.passed(f"exit 0 after {seconds:.2f} s")
+        detail = f"exit 0 after {seconds:.2f} s"
+        if getattr(self.compositor, "native", False):
+            # Its own work ends with its last request to the compositor, as it lets go of the connection; the
+            # sanitized build's leak check comes after that.
+            done = WaylandLog.seconds_since(self.processes.log("brevora"), signalled)
+            if done > QUIT_SECONDS:
+                raise Failed(f"{self.step_name}: its last Wayland request came {done:.2f} s after SIGTERM")
+            detail += f"; its last Wayland request {done:.2f} s after SIGTERM"
+        self.passed(detail)
 
 
 class Logind:
