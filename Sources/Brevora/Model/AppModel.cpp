@@ -63,10 +63,10 @@ std::shared_ptr<AppModel> AppModel::make(AppEnvironment environment) {
     auto model = std::make_shared<AppModel>(Private{}, completed(std::move(environment)));
     // Weak references exist only once the model is shared.
     model->overlay_->setOnShowing([weak = model->weak()](bool wasOnScreen) {
-        if (auto self = weak.lock()) self->overlayShowing(wasOnScreen);
+        if (auto self = weak.lock()) self->engine_->overlayShowing(wasOnScreen);
     });
     model->overlay_->setOnClosed([weak = model->weak()] {
-        if (auto self = weak.lock()) self->overlayClosed();
+        if (auto self = weak.lock()) self->engine_->overlayClosed();
     });
     if (model->watchAssistiveTech_)
         model->watchAssistiveTech_([weak = model->weak()] {
@@ -105,7 +105,6 @@ AppModel::AppModel(Private, AppEnvironment environment)
       socket_(std::move(environment.socket)),
       bundledTool_(std::move(environment.bundledTool)),
       watchDescriptor_(std::move(environment.watchDescriptor)),
-      writerDelay_(environment.writerDelay),
       writerClock_(std::move(environment.writerClock)),
       beep_(std::move(environment.beep)),
       openInTerminal_(std::move(environment.openInTerminal)),
@@ -143,6 +142,14 @@ AppModel::AppModel(Private, AppEnvironment environment)
 
     overlay_->setStopMessage(catalogue_ ? std::optional(catalogue_->rules().global.stopMessage) : std::nullopt);
     panes_ = std::make_unique<PaneSettings>(*this, announcer_, scheduler_);
+    engine_ = std::make_unique<EngineHost>(*this, EngineHost::Setup{
+                                                      .overlay = overlay_,
+                                                      .scheduler = scheduler_,
+                                                      .main = main_,
+                                                      .soundPlayer = soundPlayer_,
+                                                      .writerDelay = environment.writerDelay,
+                                                      .writerClock = writerClock_,
+                                                  });
 }
 
 // The receiver's and the writers' callbacks hold the model weakly, so nothing reaches a model that is gone.
@@ -230,27 +237,7 @@ void AppModel::startEngine() {
     } catch (const std::exception& error) {
         Log::error(std::string("Salt: ") + error.what());
     }
-    const auto ringStore = layout_.promptStore<PromptRing>(PromptRing::schemaVersion);
-    const auto stateStore = layout_.stateStore();
-    const Date start = now();
-    auto state = stateStore.load(start).value_or(EngineState::fresh());
-    auto ring = ringStore.load(start).value_or(PromptRing());
-    makeDriver(*catalogue_, std::move(state), std::move(ring));
-
-    // Each write reads its part of the engine on the main thread; a model that is gone declines the write.
-    const auto snapshotOf = [this](auto part) {
-        return [weak = weak(), main = main_, part](auto deliver) {
-            main->post([weak, part, deliver = std::move(deliver)] {
-                const auto self = weak.lock();
-                if (self && self->driver_) deliver(self->driver_->engine().*part);
-            });
-        };
-    };
-    stateWriter_ = StateWriter::make(stateStore, writerDelay_, snapshotOf(&Engine::state), writerClock_);
-    ringWriter_ = RingWriter::make(ringStore, writerDelay_, snapshotOf(&Engine::ring), writerClock_);
-
-    if (saltIsNew) driver_->saltReplaced();
-    if (!settings_.usePromptText) driver_->setPromptsOff(true);
+    engine_->start(*catalogue_, layout_, saltIsNew, !settings_.usePromptText);
 }
 
 void AppModel::openSocket() {
@@ -270,26 +257,13 @@ void AppModel::openSocket() {
 
 void AppModel::flushForQuit(std::function<void()> done) {
     auto analytics = analytics_;
-    auto flushAnalytics = [analytics, done = std::move(done)]() mutable { analytics->flushForQuit(std::move(done)); };
-    if (!stateWriter_ || !ringWriter_) {
-        flushAnalytics();
-        return;
-    }
-    stateWriter_->markDirty();
-    ringWriter_->markDirty();
-    // Each completion comes back to the main thread before the next flush begins.
-    stateWriter_->flush([main = main_, ring = ringWriter_, flushAnalytics](std::optional<std::string>) mutable {
-        main->post([main, ring, flushAnalytics]() mutable {
-            ring->flush([main, flushAnalytics](std::optional<std::string>) mutable {
-                main->post(std::move(flushAnalytics));
-            });
-        });
-    });
+    // The engine's files first, then the analytics queue.
+    engine_->flushForQuit([analytics, done = std::move(done)]() mutable { analytics->flushForQuit(std::move(done)); });
 }
 
 BetaExport AppModel::betaExport(Date at) const {
     const auto appVersion = BuildInfo::shipped().text("CFBundleShortVersionString").value_or("0");
-    const History history = driver_ ? driver_->engine().state.history : History{};
+    const History history = driver() ? driver()->engine().state.history : History{};
     auto log = OnboardingLog::Store(*defaults_).load();
     return BetaExport(history, appVersion, at, onboardingMeasures(log, history, calendar_, at));
 }
@@ -301,7 +275,7 @@ void AppModel::noteUpdates(bool configured, bool automatic) {
 
 bool AppModel::isOnCall() {
     // The rule's bookkeeping is thrown away: only the engine's own samples move its memory.
-    auto micOnSince = driver_ ? driver_->engine().state.micOnSince : std::map<std::string, Date>{};
+    auto micOnSince = driver() ? driver()->engine().state.micOnSince : std::map<std::string, Date>{};
     return MicRule::onCall(signals_->micCaptures(), micOnSince, now());
 }
 

@@ -16,6 +16,7 @@
 #include "Brevora/Model/AppEnvironment.hpp"
 #include "Brevora/Model/AppShell.hpp"
 #include "Brevora/Services/DescriptorWatch.hpp"
+#include "Brevora/Model/EngineHost.hpp"
 #include "Brevora/Model/ExercisesPaneState.hpp"
 #include "Brevora/Model/PaneSettings.hpp"
 #include "Brevora/Model/ReturnMoment.hpp"
@@ -31,7 +32,6 @@
 #include "BrevoraCore/OnboardingFlow/OnboardingHost.hpp"
 #include "BrevoraCore/History/BetaExport.hpp"
 #include "BrevoraCore/Settings/SettingsStore.hpp"
-#include "BrevoraCore/Store/CoalescingWriter.hpp"
 #include "BrevoraCore/Support/NamedEnum.hpp"
 
 namespace brevora {
@@ -80,8 +80,6 @@ public:
         std::weak_ptr<AppModel> model_;
         std::uint64_t id_ = 0;
     };
-    using StateWriter = CoalescingWriter<EngineState>;
-    using RingWriter = CoalescingWriter<PromptRing>;
 
     // Builds the model; it opens nothing and writes nothing until `start()`.
     static std::shared_ptr<AppModel> make(AppEnvironment environment);
@@ -147,7 +145,7 @@ public:
     // The logical day as last judged, at the start or at a change of the clock.
     const LogicalDay& logicalDay() const { return logicalDay_; }
     const std::shared_ptr<Analytics>& analytics() const { return analytics_; }
-    const std::shared_ptr<EngineDriver>& driver() const { return driver_; }
+    const std::shared_ptr<EngineDriver>& driver() const { return engine_->driver(); }
     const std::shared_ptr<ExerciseOverlay>& overlay() const { return overlay_; }
     const FileLayout& layout() const { return layout_; }
     const HookInstaller& installer() const { return installer_; }
@@ -207,6 +205,7 @@ public:
     void setLoginItem(bool on, bool reportsChange);
 
 private:
+    friend class EngineHost;
     struct Private {};
 
 public:
@@ -241,16 +240,6 @@ private:
     // Hook events and presentation.
     // The driver keeps its own snapshot of the settings, the calendar and the clock style; sent at each change.
     void engineSettingsChanged();
-    // The driver's stage: the overlay holds the session, the model hears it come and go.
-    class OverlayStage;
-    void present(const std::shared_ptr<ExerciseSession>& session);
-    // The overlay's two edges: a presentation begins, the overlay has closed.
-    void overlayShowing(bool wasOnScreen);
-    void overlayClosed();
-    void backoffStarted(Date until);
-    void engineChanged();
-    void markWritersDirty();
-    void noteFirstRun(std::optional<Agent> agent, const std::optional<AgentLedger>& codexBefore);
 
     // Clocks, system events and day changes.
     void observeClocks();
@@ -292,11 +281,8 @@ private:
     std::int64_t engineEpoch_ = 0;
 
     // Plain state.
-    std::optional<Date> pauseToSay_;
-    bool firstRunArriving_ = false;
     std::optional<Catalogue> catalogue_;
     std::shared_ptr<Analytics> analytics_;
-    std::shared_ptr<EngineDriver> driver_;
     std::shared_ptr<ExerciseOverlay> overlay_;
     std::shared_ptr<UserDefaults> defaults_;
     SettingsStore store_;
@@ -309,13 +295,12 @@ private:
     HookInstaller installer_;
     std::unique_ptr<HookReceiver> receiver_;
     std::unique_ptr<DescriptorWatch> receiverWatch_;
-    std::shared_ptr<StateWriter> stateWriter_;
-    std::shared_ptr<RingWriter> ringWriter_;
     std::shared_ptr<SystemEvents> systemEvents_;
     std::shared_ptr<ClockEvents> clockEvents_;
     std::shared_ptr<ScheduledWork> transitionTimer_;
     LogicalDay logicalDay_;
     std::unique_ptr<PaneSettings> panes_;
+    std::unique_ptr<EngineHost> engine_;
     std::unique_ptr<OnboardingHost> onboardingHost_;
 
     // What the environment brought besides the fields above.
@@ -329,7 +314,6 @@ private:
     std::filesystem::path socket_;
     std::optional<std::filesystem::path> bundledTool_;
     WatchDescriptor watchDescriptor_;
-    TimeInterval writerDelay_ = 2;
     std::shared_ptr<ManualWriterClock> writerClock_;
     std::function<void()> beep_;
     std::function<bool(const std::filesystem::path&)> openInTerminal_;

@@ -183,7 +183,7 @@ void AppModel::setUsePrompts(bool on) {
         return;
     }
     store(promptsSwitchError_, std::optional<std::string>(), Field::promptsSwitchError);
-    if (driver_) driver_->setPromptsOff(!on);
+    if (driver()) driver()->setPromptsOff(!on);
     UserSettings next = settings_;
     next.usePromptText = on;
     store(settings_, std::move(next), Field::settings);
@@ -193,10 +193,8 @@ void AppModel::setUsePrompts(bool on) {
 
 void AppModel::eraseHistory() {
     if (isTemporaryCopy()) return;
-    if (driver_) driver_->eraseHistory();
     // A write under way ends before the files go, so none of them comes back.
-    if (stateWriter_) stateWriter_->cancel();
-    if (ringWriter_) ringWriter_->cancel();
+    engine_->eraseHistory();
     try {
         layout_.eraseHistory();
     } catch (const std::exception& error) {

@@ -62,15 +62,13 @@ void AppModel::observeSystem() {
 }
 
 void AppModel::releaseTheScreen() {
-    // A waiting card is withdrawn and an exercise on screen let go; a first-run card that went is told.
-    if (driver_) driver_->released();
-    noteFirstRun(std::nullopt, std::nullopt);
+    engine_->release();
 }
 
 void AppModel::armTransitionTimer() {
     if (transitionTimer_) transitionTimer_->cancel();
     const auto at = now();
-    const auto backoffUntil = driver_ ? driver_->backoffEnd() : std::nullopt;
+    const auto backoffUntil = driver() ? driver()->backoffEnd() : std::nullopt;
     // The next change of what the engine may do, but never more than an hour away: what follows from time alone
     // is then looked at again at least hourly.
     const auto next = std::min(nextTransition(settings_.schedule, settings_.pausedUntil, at, calendar_, backoffUntil),
@@ -95,13 +93,13 @@ void AppModel::newLogicalDay() {
     refreshAgents();
     const auto at = now();
     updateSettings([at](UserSettings& user) { user.removeExpiredHides(at); });
-    if (driver_) driver_->refresh();
+    if (driver()) driver()->refresh();
     noteActive();
 }
 
 void AppModel::didWake() {
     refreshAgents();
-    if (driver_) driver_->refresh();
+    if (driver()) driver()->refresh();
     clockChanged();
 }
 

@@ -30,8 +30,8 @@ MenuModel AppModel::menuModel(Date now) {
     const ClockStyle clock = clockStyle();
     // Settings that couldn't be read stay unread for the run: the line stays until a later run reads them.
     const bool settingsUnavailable = defaults_->unavailable().has_value();
-    if (driver_)
-        return menu(*driver_, now, clock, std::move(connected), std::move(broken), updateAvailable(),
+    if (const auto& driver = this->driver())
+        return menu(*driver, now, clock, std::move(connected), std::move(broken), updateAvailable(),
                     settingsUnavailable);
     // A copy without an engine (removable media, or a library that failed to load) shows the settings' state,
     // the target its pace implies and the agents; nothing counts as done.
@@ -80,7 +80,7 @@ void AppModel::perform(const MenuModel::Action& action) {
     case Kind::resume:
         updateSettings([](UserSettings& settings) { settings.pausedUntil.reset(); });
         // Also ends a back-off, which no setting records.
-        if (driver_) driver_->resume();
+        if (driver()) driver()->resume();
         armTransitionTimer();
         return;
     case Kind::settings:

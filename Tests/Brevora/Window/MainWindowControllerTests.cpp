@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QPointer>
 #include <QSplitter>
 #include <QTest>
 
@@ -99,6 +100,23 @@ TEST_F(ControllerTest, TheNextWindowOpensOnTheLastPane) {
     MainWindowController controller(model, dock);
     EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Agents"));
     EXPECT_NE(dynamic_cast<AgentsPane*>(controller.view().pane()), nullptr);
+}
+
+// A pane that goes as another is chosen takes its observation of the model along: a change afterwards reaches
+// only the pane on show. One still observing would be called after its end, which the sanitizer stops.
+TEST_F(ControllerTest, APaneThatGoesStopsHearingTheModel) {
+    MainWindowController controller(model, dock);
+    controller.show(WindowPane::exercises);
+    WindowHarness::settle();
+    const QPointer<QWidget> exercises = controller.view().pane();
+    ASSERT_NE(dynamic_cast<ExercisesPane*>(exercises.data()), nullptr);
+
+    controller.show(WindowPane::schedule);
+    WindowHarness::settle();
+    EXPECT_TRUE(exercises.isNull());
+    model->panes().setFitness(model->panes().fitness() == Fitness::rarely ? Fitness::regularly : Fitness::rarely);
+    model->panes().setPaceMinutes(90);
+    EXPECT_NE(dynamic_cast<SchedulePane*>(controller.view().pane()), nullptr);
 }
 
 TEST_F(ControllerTest, BecomingActiveReadsTheAgentsBeforeTheLoginItem) {

@@ -1,0 +1,183 @@
+#include "Brevora/Model/EngineHost.hpp"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "Brevora/Model/AppModel.hpp"
+#include "Brevora/Services/SoundPlayer.hpp"
+#include "BrevoraCore/Engine/SystemRandomSource.hpp"
+#include "BrevoraCore/Support/Log.hpp"
+
+namespace brevora {
+
+// The driver's stage: the overlay holds the session, the host hears it come and go. It holds the model weakly,
+// and through it the host, which lives inside the model.
+class EngineHost::OverlayStage final : public ExerciseStage {
+public:
+    OverlayStage(std::weak_ptr<AppModel> model, EngineHost& host, std::shared_ptr<ExerciseOverlay> overlay)
+        : model_(std::move(model)), host_(host), overlay_(std::move(overlay)) {}
+
+    void present(const std::shared_ptr<ExerciseSession>& session) override {
+        if (const auto model = model_.lock()) host_.present(session);
+    }
+    void lift(Outcome) override {
+        overlay_->dismiss();
+        if (const auto model = model_.lock()) host_.lifted();
+    }
+    std::shared_ptr<ExerciseSession> session() const override { return overlay_->session(); }
+
+private:
+    std::weak_ptr<AppModel> model_;
+    EngineHost& host_;
+    std::shared_ptr<ExerciseOverlay> overlay_;
+};
+
+EngineHost::EngineHost(AppModel& model, Setup setup) : model_(model), setup_(std::move(setup)) {}
+
+std::shared_ptr<EngineDriver> EngineHost::makeDriver(const Catalogue& catalogue, EngineState state, PromptRing ring,
+                                                     std::shared_ptr<Scheduler> scheduler) {
+    Engine engine(catalogue, std::move(state), std::move(ring), std::make_shared<SystemRandomSource>());
+    const auto weakModel = model_.weak_from_this();
+    auto driver = EngineDriver::make(std::move(engine), model_.engineSettings(), catalogue,
+                                     scheduler ? std::move(scheduler) : setup_.scheduler,
+                                     std::make_shared<OverlayStage>(weakModel, *this, setup_.overlay));
+    driver->onPaused = [weakModel, this](Date until) {
+        if (const auto model = weakModel.lock()) backoffStarted(until);
+    };
+    driver->clock = model_.clockStyle();
+    driver->onSave = [weakModel, this] {
+        if (const auto model = weakModel.lock()) engineChanged();
+    };
+    driver->onSettingsChange = [weakModel](const UserSettings& user) {
+        if (const auto model = weakModel.lock()) model->adoptEngineSettings(user);
+    };
+    driver->analytics = model_.analytics();
+    driver_ = driver;
+    model_.bumpEngineEpoch();
+    return driver;
+}
+
+void EngineHost::start(const Catalogue& catalogue, const FileLayout& layout, bool saltIsNew, bool promptsOff) {
+    const auto ringStore = layout.promptStore<PromptRing>(PromptRing::schemaVersion);
+    const auto stateStore = layout.stateStore();
+    const Date start = setup_.scheduler->now();
+    auto state = stateStore.load(start).value_or(EngineState::fresh());
+    auto ring = ringStore.load(start).value_or(PromptRing());
+    makeDriver(catalogue, std::move(state), std::move(ring), nullptr);
+
+    // Each write reads its part of the engine on the main thread; a model that is gone declines the write.
+    const auto snapshotOf = [this](auto part) {
+        return [weak = model_.weak_from_this(), main = setup_.main, host = this, part](auto deliver) {
+            main->post([weak, host, part, deliver = std::move(deliver)] {
+                const auto model = weak.lock();
+                if (model && host->driver_) deliver(host->driver_->engine().*part);
+            });
+        };
+    };
+    stateWriter_ = StateWriter::make(stateStore, setup_.writerDelay, snapshotOf(&Engine::state), setup_.writerClock);
+    ringWriter_ = RingWriter::make(ringStore, setup_.writerDelay, snapshotOf(&Engine::ring), setup_.writerClock);
+
+    if (saltIsNew) driver_->saltReplaced();
+    if (promptsOff) driver_->setPromptsOff(true);
+}
+
+void EngineHost::handle(const HookEvent& event, const MacSignals& desk, const AgentLedger& before) {
+    if (!driver_) return;
+    driver_->handle(event, desk);
+    noteFirstRun(event.agent, before);
+}
+
+void EngineHost::release() {
+    // A first-run card that went is told.
+    if (driver_) driver_->released();
+    noteFirstRun(std::nullopt, std::nullopt);
+}
+
+void EngineHost::present(const std::shared_ptr<ExerciseSession>& session) {
+    session->onDone = [player = setup_.soundPlayer] { player->playDone(); };
+    setup_.overlay->present(session);
+    if (session->isFirstRun()) {
+        firstRunArriving_ = false;
+        if (model_.onTryOne) model_.onTryOne(TryOneSignal::presented(session));
+    }
+}
+
+void EngineHost::overlayShowing(bool wasOnScreen) {
+    if (!wasOnScreen) model_.notify(AppModel::Field::isExerciseOnScreen);
+    pauseToSay_.reset();
+    if (model_.onWillPresent) model_.onWillPresent();
+}
+
+void EngineHost::lifted() { model_.bumpEngineEpoch(); }
+
+void EngineHost::backoffStarted(Date until) {
+    model_.bumpEngineEpoch();
+    model_.armTransitionTimer();
+    if (setup_.overlay->isOnScreen()) {
+        pauseToSay_ = until;
+        return;
+    }
+    if (model_.onPaused) model_.onPaused(until);
+}
+
+void EngineHost::overlayClosed() {
+    if (setup_.overlay->isOnScreen()) return;
+    model_.notify(AppModel::Field::isExerciseOnScreen);
+    if (const auto until = std::exchange(pauseToSay_, std::nullopt)) {
+        // A back-off that has ended meanwhile is not worth a word.
+        if (*until > setup_.scheduler->now() && model_.onPaused) model_.onPaused(*until);
+    }
+    if (model_.onExerciseLifted) model_.onExerciseLifted();
+}
+
+void EngineHost::engineChanged() {
+    model_.bumpEngineEpoch();
+    if (!stateWriter_ || !ringWriter_) return;
+    // Marking never waits for a write in progress; the writers time themselves.
+    stateWriter_->markDirty();
+    ringWriter_->markDirty();
+}
+
+void EngineHost::noteFirstRun(std::optional<Agent> agent, const std::optional<AgentLedger>& codexBefore) {
+    if (!driver_) return;
+    // The driver holds a first-run card back for a moment, so the prompt is seen to land first.
+    const bool cardWaits = driver_->engine().onScreen().has_value() && !driver_->session();
+    if (cardWaits) {
+        if (firstRunArriving_ || !agent) return;
+        firstRunArriving_ = true;
+        const AgentLedger& ledger = codexBefore ? *codexBefore : model_.ledger();
+        if (model_.onTryOne)
+            model_.onTryOne(TryOneSignal::arrived(*agent, ledger.codexVerified(),
+                                                  ledger.codexWait() == AgentLedger::CodexWait::prompt));
+        return;
+    }
+    if (!firstRunArriving_) return;
+    firstRunArriving_ = false;
+    if (!driver_->session() && model_.onTryOne) model_.onTryOne(TryOneSignal::withdrawn());
+}
+
+void EngineHost::eraseHistory() {
+    if (driver_) driver_->eraseHistory();
+    if (stateWriter_) stateWriter_->cancel();
+    if (ringWriter_) ringWriter_->cancel();
+}
+
+void EngineHost::flushForQuit(std::function<void()> then) {
+    if (!stateWriter_ || !ringWriter_) {
+        then();
+        return;
+    }
+    stateWriter_->markDirty();
+    ringWriter_->markDirty();
+    // Each completion comes back to the main thread before the next flush begins.
+    stateWriter_->flush([main = setup_.main, ring = ringWriter_, then = std::move(then)](std::optional<std::string>) mutable {
+        main->post([main, ring, then = std::move(then)]() mutable {
+            ring->flush([main, then = std::move(then)](std::optional<std::string>) mutable {
+                main->post(std::move(then));
+            });
+        });
+    });
+}
+
+} // namespace brevora
