@@ -66,6 +66,50 @@ def animating(pid, seconds):
     return 100 * (cpu_seconds(pid) - cpu) / (time.monotonic() - wall), seen
 
 
+def entered(repaints):
+    """A condition: the overlay's entrance is over. It moves and fades the whole window, so each of its frames
+    repaints all of it; the frames after it repaint only what moves. True once frames have been drawn for a while
+    and none of them covered half the window."""
+    area = SCREEN[0][3] * SCREEN[0][4]
+    partial_since = []
+
+    def check():
+        rectangles = repaints.drawn()
+        if any(width * height * 2 >= area for _, _, width, height in rectangles):
+            partial_since.clear()
+        elif rectangles and not partial_since:
+            partial_since.append(time.monotonic())
+        return bool(partial_since) and time.monotonic() - partial_since[0] >= 0.3
+
+    return check
+
+
+def drawn_rows(server):
+    """The overlay's runs of drawn rows, top to bottom; the done row and the status line are the last two."""
+    _, x, y, width, height = SCREEN[0]
+    return desktop.ink_bands(server.rgb(x, y, width, height), width, height)
+
+
+def done_row_top(server):
+    """A condition giving the top of the done row once the last two runs stay the same for a moment (the figure
+    above them moves)."""
+    def check():
+        first = drawn_rows(server)[-2:]
+        time.sleep(0.3)
+        return first[0][0] if len(first) == 2 and drawn_rows(server)[-2:] == first else None
+
+    return check
+
+
+def snoozed(server, done_top):
+    """A condition: the snooze has taken the column away, the confirmation standing above where the done row was."""
+    def check():
+        rows = drawn_rows(server)
+        return bool(rows) and rows[-1][1] <= done_top
+
+    return check
+
+
 def memory_breakdown(pid):
     """The summary of the mappings, and the largest of them by resident size."""
     lines = [line.strip() for line in open(f"/proc/{pid}/smaps_rollup")
@@ -101,14 +145,19 @@ def application(bin_folder, fixtures, processes, scratch, seconds):
     server.move_pointer(735, 900)
     desktop.run_hook(home, "UserPromptSubmit", desktop.claude_payload(fixtures, "claude-user-prompt-submit.json",
                                                                       home, work))
-    wait_for("the overlay", lambda: any(w[2:] == (1470, 956) for w in server.windows_of(app.pid)), 60)
-    time.sleep(1)  # past the fade-in: the figures are for the steady animation
+    (overlay,), _ = wait_for("the overlay", lambda: [window for window, rectangle in server.top_windows(app.pid)
+                                                     if rectangle[2:] == SCREEN[0][3:]], 60)
+    repaints = server.repaints(overlay)
+    wait_for("the entrance's end", entered(repaints), 60)
+    repaints.close()
     shown = threads(app.pid)
     cpu, seen = animating(app.pid, seconds)
     names = thread_names(app.pid, seen - before)
     desktop.run_hook(home, "Stop", desktop.claude_payload(fixtures, "claude-stop.json", home, work))
+    # Held until the snooze has taken the column away, however long a loaded machine makes that.
+    done_top, _ = wait_for("the done row", done_row_top(server), 60)
     server.key("Escape", True)
-    time.sleep(3.5)  # the hold that snoozes
+    wait_for("the snooze", snoozed(server, done_top), 60)
     server.key("Escape", False)
     wait_for("the overlay to lift", lambda: not any(w[2:] == (1470, 956) for w in server.windows_of(app.pid)), 60)
     time.sleep(SETTLE)

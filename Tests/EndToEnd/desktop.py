@@ -17,7 +17,7 @@ import zlib
 import dbus
 from Xlib import X, XK, display as xdisplay
 from Xlib.error import XError
-from Xlib.ext import xtest
+from Xlib.ext import damage, xtest
 
 
 class Unavailable(Exception):
@@ -143,6 +143,10 @@ class XServer:
 
     def windows_of(self, pid):
         """The viewable top-level windows the process made, as (x, y, width, height) on the root."""
+        return [rectangle for _, rectangle in self.top_windows(pid)]
+
+    def top_windows(self, pid):
+        """The viewable top-level windows the process made, each with its (x, y, width, height) on the root."""
         found = []
 
         def walk(window):
@@ -157,7 +161,7 @@ class XServer:
                         if child.get_attributes().map_state == X.IsViewable:
                             geometry = child.get_geometry()
                             at = self.root.translate_coords(child, 0, 0)
-                            found.append((at.x, at.y, geometry.width, geometry.height))
+                            found.append((child, (at.x, at.y, geometry.width, geometry.height)))
                         continue
                 except XError:
                     continue  # gone while looked at
@@ -165,6 +169,10 @@ class XServer:
 
         walk(self.root)
         return found
+
+    def repaints(self, window):
+        """What the program draws into one of its windows from now on (the DAMAGE extension), until closed."""
+        return Repaints(self.display, window)
 
     def rgb(self, x, y, width, height):
         """The pixels of a rectangle of the root, row after row, three bytes (red, green, blue) each."""
@@ -212,6 +220,35 @@ class XServer:
         return status == X.GrabSuccess
 
 
+class Repaints:
+    """The rectangles a program draws into one of its windows, through the DAMAGE extension."""
+
+    def __init__(self, display, window):
+        if not display.has_extension("DAMAGE"):
+            raise Failed("the X server has no DAMAGE extension")
+        display.damage_query_version()
+        self.display = display
+        self.watch = window.damage_create(damage.DamageReportRawRectangles)
+        self.notify = display.extension_event.DamageNotify
+        display.sync()
+
+    def drawn(self):
+        """The rectangles drawn since the last call, as (x, y, width, height) in the window."""
+        rectangles = []
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if event.type & 0x7f == self.notify and event.damage == self.watch:
+                area = event.area
+                rectangles.append((area.x, area.y, area.width, area.height))
+        return rectangles
+
+    def close(self):
+        """Stops the reports, which would otherwise pile up unread; those already sent are dropped."""
+        self.display.damage_destroy(self.watch)
+        self.display.sync()
+        self.drawn()
+
+
 def write_png(path, width, height, rgb):
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
@@ -230,6 +267,20 @@ def pixel(rgb, width, x, y):
 
 def distance(a, b):
     return max(abs(p - q) for p, q in zip(a, b))
+
+
+def ink_bands(rgb, width, height, threshold=60):
+    """The runs of rows, top to bottom, holding a pixel brighter than the overlay's dark ground, as (first, end)."""
+    bands, start = [], None
+    stride = width * 3
+    for row in range(height + 1):
+        lit = row < height and max(rgb[row * stride:(row + 1) * stride]) > threshold
+        if lit and start is None:
+            start = row
+        elif not lit and start is not None:
+            bands.append((start, row))
+            start = None
+    return bands
 
 
 # Everyone may own and call anything; no servicedir, so nothing of the machine's is started on demand.

@@ -24,7 +24,7 @@ import traceback
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
-from desktop import Failed, wait_for  # noqa: E402
+from desktop import Failed, ink_bands, wait_for  # noqa: E402
 
 SKIPPED = 77
 # Generous for the sanitized build, and bounded.
@@ -327,20 +327,6 @@ def menu_rows(texts, running):
         texts["menu.item.changeSchedule"]]
     return [texts["menu.notice.finishSetup"], "-"] + controls + ["-", texts["menu.item.settings"],
                                                                  texts["menu.item.quit"]]
-
-
-def ink_bands(rgb, width, height, threshold=60):
-    """The runs of rows, top to bottom, holding a pixel brighter than the overlay's dark ground, as (first, end)."""
-    bands, start = [], None
-    stride = width * 3
-    for row in range(height + 1):
-        lit = row < height and max(rgb[row * stride:(row + 1) * stride]) > threshold
-        if lit and start is None:
-            start = row
-        elif not lit and start is not None:
-            bands.append((start, row))
-            start = None
-    return bands
 
 
 def lit_extent(rgb, width, height, threshold=60):
