@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
@@ -148,6 +150,49 @@ TEST_F(ExerciseFigureFolderTests, AnEqualTextKeepsItsRendererAndANewOneReplacesI
 
     figure.load(false);
     EXPECT_EQ(figure.shows(), Shows::nothing);
+}
+
+// Drawn opaque and only moved, the animated figure is copied from a picture of its own made at the painter's
+// pixels; it looks as the renderer's own drawing does, at a fraction of a pixel and at twice the pixels.
+TEST_F(ExerciseFigureFolderTests, ThePictureOfTheFigureLooksAsTheRenderersOwnDrawing) {
+    write("shape.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+                       "<circle cx=\"40\" cy=\"55\" r=\"30\" fill=\"currentColor\" fill-opacity=\"0.3\"/>"
+                       "<path d=\"M10,90 L90,12\" stroke=\"currentColor\" stroke-width=\"7\"/></svg>");
+    const ExerciseFigure figure("shape", true, folder.path());
+    ASSERT_EQ(figure.shows(), Shows::animated);
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const auto draw = [&](bool direct) {
+            QImage image(QSize(130, 130) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(QColor(20, 24, 30));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(3.3, 7.6);
+            const QRectF square(5.25, 4.5, 110, 110);
+            if (direct) {
+                figure.renderer()->render(&painter, square);
+            } else {
+                figure.paint(painter, square);
+            }
+            return image;
+        };
+        const QImage copied = draw(false);
+        const QImage rendered = draw(true);
+        int inked = 0;
+        int furthest = 0;
+        for (int y = 0; y < copied.height(); ++y) {
+            for (int x = 0; x < copied.width(); ++x) {
+                const QRgb a = copied.pixel(x, y);
+                const QRgb b = rendered.pixel(x, y);
+                furthest = std::max({furthest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                     std::abs(qBlue(a) - qBlue(b))});
+                if (qRed(b) > 200) ++inked;
+            }
+        }
+        EXPECT_GT(inked, int(300 * ratio * ratio));
+        EXPECT_LE(furthest, 2);
+    }
 }
 
 TEST(ExerciseAssetsTests, TheRootTakesWhiteAsItsCurrentColour) {
