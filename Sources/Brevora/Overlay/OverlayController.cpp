@@ -7,6 +7,7 @@
 #include "Brevora/Kit/FrameClock.hpp"
 #include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Overlay/ExerciseView.hpp"
+#include "Brevora/Services/FreedMemory.hpp"
 #include "Brevora/Services/IdleInhibitor.hpp"
 #include "Brevora/Overlay/Lockdown.hpp"
 #include "Brevora/Overlay/OverlayAnnouncer.hpp"
@@ -64,8 +65,7 @@ void OverlayController::present(std::shared_ptr<ExerciseSession> session) {
     }
     closingPreviousWindow_.reset();
 
-    accessibility_ = std::make_shared<OverlayAnnouncer>(stopMessage.value_or(ExerciseView::libraryStopMessage()),
-                                                        services_.poster);
+    accessibility_ = std::make_shared<OverlayAnnouncer>(message(), services_.poster);
     if (!session_->onAnnounce) {
         session_->onAnnounce = [weak = std::weak_ptr<OverlayAnnouncer>(accessibility_)](const Announcement& a) {
             if (const auto announcer = weak.lock()) announcer->announce(a);
@@ -147,11 +147,19 @@ void OverlayController::closingWake(QPointer<OverlayController> self, const std:
         }
     }
     self->closingPreviousWindow_.reset();
+    // The panels' backdrop, figure and backing stores came to megabytes. Some of it is freed only after this turn
+    // of the event loop, so the pages go back once the closing has settled.
+    self->services_.clock->after(1.0, [] { FreedMemory::giveBack(); });
     const auto& windows = self->services_.windows;
     const auto previous = closing->previousWindow;
     if (previous && !(self->keepsFocusInApp && self->keepsFocusInApp()) && windows->exists(*previous))
         windows->activate(*previous);
     if (const auto closed = self->onClosed) closed();
+}
+
+std::string OverlayController::message() const {
+    // The library is read for its message only when none was given: reading it parses the whole library.
+    return stopMessage ? *stopMessage : ExerciseView::libraryStopMessage();
 }
 
 std::vector<OverlayPanel*> OverlayController::makePanels(const std::vector<OverlayScreens::Screen>& screens) {
@@ -163,8 +171,7 @@ std::vector<OverlayPanel*> OverlayController::makePanels(const std::vector<Overl
         ViewContext::set(panel, {.appearance = Appearance::dark, .desktop = desktop, .frameClock = services_.clock});
         if (i == 0) {
             auto* view = new ExerciseView(session_,
-                                          ExerciseView::Options{.stopMessage = stopMessage.value_or(
-                                                                    ExerciseView::libraryStopMessage()),
+                                          ExerciseView::Options{.stopMessage = message(),
                                                                 .clock = services_.clock,
                                                                 .announcer = accessibility_},
                                           screens[i].geometry.size(), panel);

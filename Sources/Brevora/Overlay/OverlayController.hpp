@@ -86,6 +86,9 @@ public:
 private:
     struct Closing;
 
+    // The stop message given, else the library's.
+    std::string message() const;
+
     std::vector<OverlayPanel*> makePanels(const std::vector<OverlayScreens::Screen>& screens);
     void rebuildPanels();
     void fade(std::vector<QPointer<OverlayPanel>> panels, double from, double to, TimeInterval duration);
