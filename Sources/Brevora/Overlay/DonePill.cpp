@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +13,7 @@
 #include "BrevoraCore/Session/ExerciseSession.hpp"
 #include "Brevora/Kit/SoftShadow.hpp"
 #include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Kit/TextCache.hpp"
 #include "Brevora/Kit/FocusRing.hpp"
 #include "Brevora/Kit/Theme.hpp"
 
@@ -82,6 +82,15 @@ RoundedShape DonePill::shape(QPointF center) const {
     return RoundedShape::capsule(QRectF(center.x() - width / 2, center.y() - height / 2, width, height));
 }
 
+QRectF DonePill::bounds(QPointF center) const {
+    // The sparks' surface, once done; else the glow (36 pt around the outline), the drop shadow (10 pt below, 27 pt
+    // around) and the focus ring, about the bounce's scale.
+    if (sinceDone() && !look.reduceMotion) return {center.x() - 160, center.y() - 80, 320, 160};
+    const double grown = std::max(scale(), 1.0);
+    const QSizeF size(width * grown, height * grown);
+    return QRectF(center - QPointF(size.width() / 2, size.height() / 2), size).adjusted(-40, -40, 40, 41);
+}
+
 void DonePill::paint(QPainter& painter, QPointF center, bool pressed) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -126,7 +135,7 @@ void DonePill::paint(QPainter& painter, QPointF center, bool pressed) const {
     const QString word = QString::fromStdString(Strings::Overlay::Done::label());
     const double swap = labelSwap();
     const double slot = 22 * swap;
-    const double wordWidth = QFontMetricsF(font).horizontalAdvance(word);
+    const double wordWidth = TextCache::advance(font, word);
     const double start = center.x() - (slot + wordWidth) / 2 - 3.5 * swap;
     if (slot > 0) {
         painter.save();
@@ -136,8 +145,8 @@ void DonePill::paint(QPainter& painter, QPointF center, bool pressed) const {
     }
     painter.setFont(font);
     painter.setPen(inkLabel() ? Theme::ink : Theme::white(look.increaseContrast ? 0.9 : 0.62));
-    painter.drawText(QRectF(start + slot, outline.rect.top(), wordWidth + 1, height),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, word);
+    TextCache::draw(painter, QRectF(start + slot, outline.rect.top(), wordWidth + 1, height),
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, word);
 
     // The locked pill's outline and its top highlight fade as it unlocks.
     const RoundedShape line = outline.outset(-0.5);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include "BrevoraCore/Support/Date.hpp"
@@ -42,6 +43,8 @@ struct DonePill {
     std::optional<double> sinceDone() const;
 
     RoundedShape shape(QPointF center) const;
+    // Everything the pill may draw around `center`: its shadow, glow, focus ring and sparks.
+    QRectF bounds(QPointF center) const;
     // The sparks behind, then the pill and its ring.
     void paint(QPainter& painter, QPointF center, bool pressed) const;
     QString accessibilityLabel() const;

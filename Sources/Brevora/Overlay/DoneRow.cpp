@@ -253,8 +253,11 @@ void DoneRow::hideAll() {
 }
 
 void DoneRow::paint(QPainter& painter, const std::string& pressed) const {
+    // A repaint of a box that leaves the done pill out skips it: its shapes are worked out before the clip applies.
+    const std::optional<QRectF> clip = painter.hasClipping() ? std::optional(painter.clipBoundingRect()) : std::nullopt;
     for (const auto& element : elements_) {
         if (element.opacity <= 0) continue;
+        if (clip && element.done && !clip->intersects(element.done->bounds(element.center))) continue;
         painter.save();
         painter.setOpacity(element.opacity);
         const bool down = !pressed.empty() && element.key == pressed;

@@ -8,6 +8,7 @@
 #include "BrevoraCore/Session/StatusLineContent.hpp"
 #include "Brevora/Kit/SystemFont.hpp"
 #include "Brevora/Kit/FocusRing.hpp"
+#include "Brevora/Kit/TextCache.hpp"
 #include "Brevora/Kit/Theme.hpp"
 
 namespace brevora {
@@ -25,10 +26,10 @@ void EscKey::paint(QPainter& painter, QPointF topLeft) const {
     const QString word = QString::fromStdString(StatusLineContent::escKey());
     painter.setFont(systemFont(12, QFont::DemiBold));
     painter.setPen(Theme::white(look.increaseContrast ? 0.9 : 0.62));
-    painter.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine, word);
+    TextCache::draw(painter, frame, Qt::AlignCenter | Qt::TextSingleLine, word);
     painter.setClipRect(bar, Qt::IntersectClip);
     painter.setPen(Theme::ink);
-    painter.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine, word);
+    TextCache::draw(painter, frame, Qt::AlignCenter | Qt::TextSingleLine, word);
     painter.restore();
 
     const double outline = (look.increaseContrast ? 0.6 : 0.28) * (1 - p);

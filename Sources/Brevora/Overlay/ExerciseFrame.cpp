@@ -8,6 +8,7 @@
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
 #include "Brevora/Overlay/Backdrop.hpp"
+#include "Brevora/Overlay/DonePill.hpp"
 #include "Brevora/Overlay/DoneRow.hpp"
 #include "Brevora/Overlay/EndingLine.hpp"
 #include "Brevora/Overlay/ExerciseContent.hpp"
@@ -258,6 +259,14 @@ QRectF ExerciseFrame::rowRect() const {
     constexpr double room = 8;
     const QRectF row(l.centre.x() - DoneRow::width / 2, l.current->rowTop(), DoneRow::width, DoneRow::height);
     return l.current->transform.mapRect(row.adjusted(-room, -room, room, room));
+}
+
+QRectF ExerciseFrame::countdownRect() const {
+    const Layout& l = *layout_;
+    constexpr double room = 1;
+    const QRectF pill(l.centre.x() - DonePill::width / 2, l.current->rowTop() + (DoneRow::height - DonePill::height) / 2,
+                      DonePill::width, DonePill::height);
+    return l.current->transform.mapRect(pill.adjusted(-room, -room, room, room));
 }
 
 std::optional<QRectF> ExerciseFrame::glyphRect() const {

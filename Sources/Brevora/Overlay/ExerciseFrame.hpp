@@ -73,6 +73,8 @@ public:
     QRectF figureRect() const;
     // The current exercise's done row, with room for its focus ring.
     QRectF rowRect() const;
+    // The current exercise's done pill, where the countdown's bar runs, with room for its antialiased edge.
+    QRectF countdownRect() const;
     std::optional<QRectF> glyphRect() const;
     QRectF titleRect() const;
     // What assistive technology reads of the frame beside its regions.

@@ -1,6 +1,8 @@
 #include "Brevora/Overlay/ExerciseView.hpp"
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,6 +17,8 @@
 #include "Brevora/Kit/FrameClock.hpp"
 #include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Overlay/Backdrop.hpp"
+#include "Brevora/Overlay/DonePill.hpp"
+#include "Brevora/Overlay/EscKey.hpp"
 #include "Brevora/Overlay/ExerciseFigure.hpp"
 #include "Brevora/Overlay/ExerciseMoments.hpp"
 #include "Brevora/Overlay/OverlayAnnouncer.hpp"
@@ -92,6 +96,14 @@ struct ExerciseView::State {
     std::optional<QRectF> lastMoving;
     // The side switch's cue the last frame showed, while frames run.
     std::optional<std::optional<std::string>> countedCue;
+    // While only the countdown runs: where the last frame drawn put the bar's end, in bar steps, and the glyph it
+    // drew.
+    struct Count {
+        long barEnd = 0;
+        std::string_view glyph;
+        bool operator==(const Count&) const = default;
+    };
+    std::optional<Count> drawnCount;
     bool rowOpen = false;
 
     bool live() const { return !options.frozenAt; }
@@ -265,7 +277,7 @@ void ExerciseView::syncFigures() {
     sync(s.previousFigure, s.session->previousCard());
 }
 
-void ExerciseView::evaluate() {
+void ExerciseView::evaluate(bool changed) {
     State& s = *state_;
     if (!s.live() || !s.clock) return;
     const Date now = s.clock->now();
@@ -273,6 +285,7 @@ void ExerciseView::evaluate() {
     const ExerciseSession& session = *s.session;
     const bool entering = entranceRuns(now - s.appearedAt, s.look().reduceMotion);
     noteStatus(now);
+    const bool wasRunning = s.clock->isRunning();
     s.clock->setRunning(entering || ExerciseMoments::moves(session, now) || s.statusChanging(now));
 
     const std::weak_ptr<State> weak = state_;
@@ -298,7 +311,7 @@ void ExerciseView::evaluate() {
         s.settle = s.clock->after(ExerciseMoments::settle, [this, weak] {
             if (const auto held = weak.lock()) {
                 held->settle.reset();
-                evaluate();
+                evaluate(false);
             }
         });
     }
@@ -308,7 +321,15 @@ void ExerciseView::evaluate() {
         if (s.labelWait) s.labelWait->cancel();
         s.labelWait = labelChange ? s.clock->after(std::max(0.0, *labelChange - session.now()), again) : nullptr;
     }
-    refresh();
+    if (!changed && wasRunning && s.clock->isRunning()) return;
+    // Past the entrance, what lies outside the moving part is the backdrop alone, which only a new look changes.
+    const std::optional<QRectF> before = s.lastMoving;
+    if (before && s.backdropLook == s.look()) {
+        refresh(*before);
+        update(frame().movingRect().toAlignedRect());
+    } else {
+        refresh();
+    }
     armGlyph();
 }
 
@@ -348,16 +369,31 @@ void ExerciseView::onFrame() {
                         status == s.shownStatus && s.countedCue && *s.countedCue == cue;
     s.countedCue = cue;
     if (!counts) {
+        s.drawnCount.reset();
         refresh(before->united(frame().movingRect()));
         return;
     }
-    const auto counting = [this] {
-        const ExerciseFrame& f = frame();
-        const QRectF row = f.rowRect();
-        return f.glyphRect() ? row.united(*f.glyphRect()) : row;
-    };
-    refresh(counting());
-    update(counting().toAlignedRect());
+    // The bar creeps a fraction of a pixel a frame through a long countdown: a frame that would draw its end within
+    // a step of the last, and the same glyph, is not drawn at all.
+    const State::Count count{
+        std::lround(session.unlockProgress(s.shownAt) * DonePill::barSpan * devicePixelRatioF() / barStep),
+        s.shownStatus && s.shownStatus->showsAgentGlyph()
+            ? ThinkingGlyph::frame(s.shownAt.secondsSinceReference, !s.look().reduceMotion)
+            : std::string_view()};
+    if (count == s.drawnCount) return;
+    const std::optional<State::Count> drawn = std::exchange(s.drawnCount, count);
+    // Each repaints only its own box, and only when it moved: the two lie apart, and together they would take in
+    // the whole width of the row.
+    const bool barMoved = !drawn || drawn->barEnd != count.barEnd;
+    const bool glyphTurned = !drawn || drawn->glyph != count.glyph;
+    const auto glyph = [this] { return frame().glyphRect().value_or(QRectF()); };
+    const QRectF glyphBefore = glyphTurned ? glyph() : QRectF();
+    refresh(barMoved ? std::optional(frame().countdownRect()) : std::optional(QRectF()));
+    if (glyphTurned) {
+        update(glyphBefore.toAlignedRect());
+        update(glyph().toAlignedRect());
+    }
+    if (barMoved) update(frame().countdownRect().toAlignedRect());
 }
 
 void ExerciseView::paintEvent(QPaintEvent* event) {

@@ -48,6 +48,11 @@ public:
         };
     };
 
+    // While only the countdown runs, a frame is drawn once the bar's end has moved this far, in pixels, or the
+    // glyph has turned. The bar's fade changes no pixel by more than about one level of 255 over such a step, too
+    // little to see.
+    static constexpr double barStep = 0.5;
+
     ExerciseView(std::shared_ptr<ExerciseSession> session, Options options, QSize size, QWidget* parent = nullptr);
     ~ExerciseView() override;
 
@@ -83,7 +88,8 @@ private:
     struct State;
     ExerciseView(std::shared_ptr<State> state, QWidget* parent);
     // Decides again whether the clock runs, restarts the waits whose keys changed and draws the present moment.
-    void evaluate();
+    // `changed` false: only time has passed, which the frames draw while the clock keeps running.
+    void evaluate(bool changed = true);
     void onFrame();
     // Starts the status line's change when its content differs from the one last drawn.
     void noteStatus(Date now);

@@ -7,6 +7,7 @@
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
+#include "Brevora/Kit/FocusRing.hpp"
 #include "Brevora/Kit/SystemFont.hpp"
 #include "Brevora/Kit/Theme.hpp"
 
@@ -157,9 +158,14 @@ void StatusLine::paint(QPainter& painter, QPointF topCentre) const {
     painter.save();
     painter.setOpacity(painter.opacity() * opacity_);
     painter.translate(topCentre + QPointF(0, rise_));
+    // A repaint of a box that leaves the key out skips it, focus ring and all.
+    const std::optional<QRectF> clip = painter.hasClipping() ? std::optional(painter.clipBoundingRect()) : std::nullopt;
+    // Room for the ring, and for the cap growing as a snooze is made.
+    constexpr double ring = FocusRing::outset + FocusRing::lineWidth + 8;
     for (const Piece& piece : pieces_) {
         switch (piece.kind) {
         case Piece::Kind::key: {
+            if (clip && !clip->intersects(piece.rect.adjusted(-ring, -ring, ring, ring))) break;
             painter.save();
             const QPointF centre = piece.rect.center();
             painter.translate(centre);

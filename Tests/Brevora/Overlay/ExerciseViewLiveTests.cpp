@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <QCoreApplication>
 #include <QPaintEvent>
@@ -7,6 +8,7 @@
 
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Overlay/OverlayKeyEvent.hpp"
+#include "Brevora/Overlay/DonePill.hpp"
 #include "ViewFixture.hpp"
 
 namespace brevora::overlaytest {
@@ -93,6 +95,40 @@ TEST_F(ExerciseViewLiveTests, AWorkingAgentsGlyphAloneRepaintsTenTimesASecond) {
     wait(1);
     view->removeEventFilter(&counter);
     EXPECT_EQ(std::count(counter.painted.begin(), counter.painted.end(), view->frame().glyphRect()->toAlignedRect()), 0);
+}
+
+// Through a countdown the frames run on, but only the bar and the glyph repaint, each only when it has moved: the
+// bar's end by a step, the glyph by a turn.
+TEST_F(ExerciseViewLiveTests, ThroughACountdownTheBarAndTheGlyphRepaintOnlyWhenTheyMove) {
+    begin({.agentWorking = true});
+    show({}, true);
+    wait(2);
+    ASSERT_TRUE(frameClock->isRunning());
+    const QRect bar = view->frame().countdownRect().toAlignedRect();
+    const QRect glyph = view->frame().glyphRect().value_or(QRectF()).toAlignedRect();
+    ASSERT_FALSE(glyph.isEmpty());
+    const auto barEnd = [this] {
+        return std::lround(session->unlockProgress(clock->now()) * DonePill::barSpan / ExerciseView::barStep);
+    };
+
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    const long framesBefore = frameClock->frames();
+    const long barBefore = barEnd();
+    wait(1);
+    view->removeEventFilter(&counter);
+    const long frames = frameClock->frames() - framesBefore;
+    const long barSteps = barEnd() - barBefore;
+    ASSERT_GT(barSteps, 0);
+    ASSERT_LT(barSteps, frames / 2);
+
+    // A frame that moves both repaints both in one paint.
+    for (const QRect& painted : counter.painted) {
+        EXPECT_TRUE(painted == bar || painted == glyph || painted == bar.united(glyph)) << painted.x() << ","
+                                                                                          << painted.y();
+    }
+    EXPECT_GE(long(counter.painted.size()), std::max(barSteps, 10L));
+    EXPECT_LE(long(counter.painted.size()), barSteps + 10);
 }
 
 // A new status line fades in over the old one on the ease-out curve, over 0.16 s, or 0.1 s when it is the
