@@ -119,7 +119,7 @@ void ModelEvent(benchmark::State& state) {
         engineTotal += seconds(Clock::now() - engineStart);
         benchmark::DoNotOptimize(effects);
 
-        const auto heardBefore = world.model->ledger().heardAt;
+        const auto heardBefore = world.model->agents().ledger().heardAt;
         const auto start = Clock::now();
         if (!HookChannel::send(world.event, socket)) std::abort();
         world.watches.fire();
@@ -127,7 +127,7 @@ void ModelEvent(benchmark::State& state) {
         const double elapsed = seconds(Clock::now() - start);
         state.SetIterationTime(elapsed);
         modelTotal += elapsed;
-        if (world.model->ledger().heardAt == heardBefore) std::abort();
+        if (world.model->agents().ledger().heardAt == heardBefore) std::abort();
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["engine_us"] = engineTotal / iterations * 1e6;

@@ -75,8 +75,8 @@ struct World {
         files.push_back(claudeManagedDirectory / "managed-settings.json");
         model->updateSettings([](UserSettings& settings) { settings.onboarding = OnboardingStep::finished; });
         model->start();
-        model->connect(Agent::claude, false, std::nullopt);
-        model->connect(Agent::codex, false, std::nullopt);
+        model->agents().connect(Agent::claude, false, std::nullopt);
+        model->agents().connect(Agent::codex, false, std::nullopt);
         main->runPending();
     }
 
@@ -104,7 +104,7 @@ void MenuOpening(benchmark::State& state) {
         readTotal += seconds(Clock::now() - readStart);
 
         const auto start = Clock::now();
-        world.model->refreshAgents();
+        world.model->agents().refresh();
         refreshTotal += seconds(Clock::now() - start);
         auto menu = world.model->menuModel(world.scheduler->now());
         benchmark::DoNotOptimize(menu);

@@ -149,7 +149,7 @@ void StatusItemController::track() {
 void StatusItemController::opening() {
     closePauseCallout();
     // Only an opening refreshes the agents: a refresh that follows a change of the model would feed itself.
-    model_->refreshAgents();
+    model_->agents().refresh();
     menu_->build(model_->menuModel(surroundings_.clock->now()));
 }
 

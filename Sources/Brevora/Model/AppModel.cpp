@@ -83,7 +83,6 @@ AppModel::AppModel(Private, AppEnvironment environment)
       overlay_(std::move(environment.overlay)),
       defaults_(std::move(environment.defaults)),
       store_(defaults_),
-      ledgerStore_(*defaults_),
       layout_(std::move(environment.layout)),
       installLocation_(environment.installLocation),
       runsFromBuildTree_(environment.runsFromBuildTree),
@@ -114,7 +113,7 @@ AppModel::AppModel(Private, AppEnvironment environment)
     // A build folder's program goes with its next clean build, so an entry would soon start nothing.
     if (runsFromBuildTree_ && !defaults_->value("openAtLogin")) settings_.openAtLogin = false;
     settings_.removeExpiredHides(start);
-    ledger_ = ledgerStore_.load().value_or(AgentLedger{});
+    agents_ = std::make_unique<AgentConnections>(*this, *defaults_);
     soundPlayer_->chimeEnabled = settings_.sound;
 
     if (environment.recordsAnalytics) {
@@ -213,11 +212,7 @@ void AppModel::start() {
         openSocket();
     }
 
-    // Read again: what was stored may have changed since construction.
-    const auto stored = ledgerStore_.load();
-    if (stored) store(ledger_, *stored, Field::ledger);
-    refreshAgents();
-    if (!stored && !isTemporaryCopy()) ledgerStore_.save(ledger_);
+    agents_->start();
     refreshLoginItem();
     observeClocks();
     observeSystem();

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "Brevora/Model/AgentConnections.hpp"
 #include "Brevora/Model/AppEnvironment.hpp"
 #include "Brevora/Model/AppShell.hpp"
 #include "Brevora/Services/DescriptorWatch.hpp"
@@ -121,11 +122,7 @@ public:
     // The overlay's answer: shown, or still closing.
     bool isExerciseOnScreen() const;
     bool onboardingListening() const { return onboardingListening_; }
-    const AgentLedger& ledger() const { return ledger_; }
-    const std::map<Agent, HookFileState>& hookFiles() const { return hookFiles_; }
-    const std::set<Agent>& agentsPresent() const { return agentsPresent_; }
     const std::optional<ClaudeHooksBlock>& claudeHooksBlock() const { return claudeHooksBlock_; }
-    const std::map<Agent, std::string>& agentErrors() const { return agentErrors_; }
     LoginItemStatus loginItemStatus() const { return loginItemStatus_; }
     const std::optional<std::string>& promptsSwitchError() const { return promptsSwitchError_; }
     bool updatesConfigured() const { return updatesConfigured_; }
@@ -169,17 +166,14 @@ public:
     // What the settings panes read and write; lives as long as the model.
     PaneSettings& panes() { return *panes_; }
 
+    // The agents' connections, with the ledger, hook files, installed agents and failures the model tells of;
+    // lives as long as the model.
+    AgentConnections& agents() { return *agents_; }
+    const AgentConnections& agents() const { return *agents_; }
+
     // Agents.
-    void refreshAgents();
-    std::vector<AgentRow> agentRows(Date now) const;
-    // A failure is kept in `agentErrors` until the agent's next success, and spoken when announcing; a copy
-    // on removable media refuses aloud whatever the caller asked. A place makes a new connection an event.
-    void connect(Agent agent, bool announcing, std::optional<AnalyticsEvent::ConnectPlace> from);
-    void disconnect(Agent agent);
     // Writes Codex's launch script into the support folder and starts it in a terminal; beeps when it cannot.
     void openCodex();
-    // A row button of the Agents pane.
-    void press(AgentRow::Button button, Agent agent);
     bool usePrompts() const { return settings_.usePromptText; }
     // The marker file in the support folder is the switch's storage; a refusal snaps the switch back.
     void setUsePrompts(bool on);
@@ -191,9 +185,6 @@ public:
     MenuModel menuModel(Date now);
     // A chosen menu item. The window, first-run and update items need the shell; pause, resume and quit don't.
     void perform(const MenuModel::Action& action);
-    // Connects again, refusing to overwrite a file that is not a JSON object; on failure the Agents pane can
-    // show what went wrong.
-    void reconnect(Agent agent, bool openingAgentsOnFailure);
 
     // The model as the first-run flow sees it; lives as long as the model.
     OnboardingHost& onboardingHost();
@@ -205,6 +196,7 @@ public:
     void setLoginItem(bool on, bool reportsChange);
 
 private:
+    friend class AgentConnections;
     friend class EngineHost;
     struct Private {};
 
@@ -254,11 +246,6 @@ private:
     // Settings.
     void settingsDidChange(const UserSettings& old);
 
-    // Agents.
-    void setLedger(AgentLedger ledger);
-    void agentFailed(Agent agent, std::string text, bool announcing);
-    void agentSucceeded(Agent agent);
-
     // First: the rest is read in its calendar.
     std::function<Calendar()> currentCalendar_;
     Calendar calendar_;
@@ -266,11 +253,7 @@ private:
     // Observable state.
     UserSettings settings_;
     bool onboardingListening_ = false;
-    AgentLedger ledger_;
-    std::map<Agent, HookFileState> hookFiles_;
-    std::set<Agent> agentsPresent_;
     std::optional<ClaudeHooksBlock> claudeHooksBlock_;
-    std::map<Agent, std::string> agentErrors_;
     LoginItemStatus loginItemStatus_ = LoginItemStatus::notRegistered;
     std::optional<std::string> promptsSwitchError_;
     bool updatesConfigured_ = false;
@@ -286,7 +269,6 @@ private:
     std::shared_ptr<ExerciseOverlay> overlay_;
     std::shared_ptr<UserDefaults> defaults_;
     SettingsStore store_;
-    AgentLedger::Store ledgerStore_;
     FileLayout layout_;
     InstallLocation installLocation_;
     bool runsFromBuildTree_;
@@ -299,6 +281,7 @@ private:
     std::shared_ptr<ClockEvents> clockEvents_;
     std::shared_ptr<ScheduledWork> transitionTimer_;
     LogicalDay logicalDay_;
+    std::unique_ptr<AgentConnections> agents_;
     std::unique_ptr<PaneSettings> panes_;
     std::unique_ptr<EngineHost> engine_;
     std::unique_ptr<OnboardingHost> onboardingHost_;

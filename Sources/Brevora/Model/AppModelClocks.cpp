@@ -52,7 +52,7 @@ void AppModel::observeSystem() {
         if (!model) return;
         // An unlock can follow a lock that found nothing to release yet: what arrived meanwhile goes too.
         if (back == SystemEvents::Back::unlocked) model->releaseTheScreen();
-        model->refreshAgents();
+        model->agents_->refresh();
         if (model->onDeveloperReturned) model->onDeveloperReturned(returnMoment(back));
     };
     systemEvents_->onWake = [weak = weak()] {
@@ -90,7 +90,7 @@ void AppModel::clockChanged() {
 }
 
 void AppModel::newLogicalDay() {
-    refreshAgents();
+    agents_->refresh();
     const auto at = now();
     updateSettings([at](UserSettings& user) { user.removeExpiredHides(at); });
     if (driver()) driver()->refresh();
@@ -98,14 +98,14 @@ void AppModel::newLogicalDay() {
 }
 
 void AppModel::didWake() {
-    refreshAgents();
+    agents_->refresh();
     if (driver()) driver()->refresh();
     clockChanged();
 }
 
 void AppModel::noteActive() {
     const auto at = now();
-    const auto connected = AgentRow::connected(agentRows(at));
+    const auto connected = AgentRow::connected(agents_->rows(at));
     analytics_->noteActive(LogicalDay(at, calendar_), static_cast<std::int64_t>(connected.size()),
                            settings_.usePromptText, settings_.isPaused(at), settings_.pace.count().kind());
 }

@@ -39,10 +39,10 @@ void AppModel::engineSettingsChanged() {
 }
 
 void AppModel::handle(const HookEvent& event) {
-    const AgentLedger before = ledger_;
-    AgentLedger recorded = ledger_;
+    const AgentLedger before = agents_->ledger();
+    AgentLedger recorded = before;
     recorded.record(event, now());
-    setLedger(std::move(recorded));
+    agents_->setLedger(std::move(recorded));
     Log::debug(std::string(rawValue(event.agent)) + " " + std::string(rawValue(event.kind)));
     if (!driver()) return;
     // Only a prompt is weighed against the desk; the other kinds must not be slowed by a sample.

@@ -1,6 +1,5 @@
 // The status menu of the moment, and what each of its items does.
 #include "Brevora/Model/AppModel.hpp"
-#include "BrevoraCore/AgentFileFailureText.hpp"
 #include "BrevoraCore/Menu/EngineDriverMenu.hpp"
 #include "BrevoraCore/Menu/MenuPauseEvent.hpp"
 
@@ -24,7 +23,7 @@ std::optional<int> impliedTarget(const Pace::Count& count) {
 } // namespace
 
 MenuModel AppModel::menuModel(Date now) {
-    const auto rows = agentRows(now);
+    const auto rows = agents_->rows(now);
     auto connected = AgentRow::connected(rows);
     auto broken = AgentRow::broken(rows);
     const ClockStyle clock = clockStyle();
@@ -58,7 +57,7 @@ void AppModel::perform(const MenuModel::Action& action) {
     };
     switch (action.kind) {
     case Kind::reconnect:
-        if (action.agent) reconnect(*action.agent, true);
+        if (action.agent) agents_->reconnect(*action.agent, true);
         return;
     case Kind::openPane:
         withShell([&](AppShell& shell) { shell.showWindow(action.pane); });
@@ -91,16 +90,6 @@ void AppModel::perform(const MenuModel::Action& action) {
         requestTermination_();
         return;
     }
-}
-
-void AppModel::reconnect(Agent agent, bool openingAgentsOnFailure) {
-    // An agent's settings file that is not a JSON object is never overwritten.
-    if (installer_.fileState(agent) == HookFileState::unreadable)
-        agentFailed(agent, userText(HookInstaller::Failure::unreadable(installer_.displayPath(agent))), true);
-    else
-        connect(agent, true, std::nullopt);
-    if (!openingAgentsOnFailure || !agentErrors_.contains(agent)) return;
-    if (const auto shell = this->shell.lock()) shell->showWindow(WindowPane::agents);
 }
 
 } // namespace brevora

@@ -28,32 +28,32 @@ ClockStyle AppModelOnboardingHost::clockStyle() const {
 }
 
 std::vector<Agent> AppModelOnboardingHost::agentsOnThisMac() {
-    model_.refreshAgents();
+    model_.agents().refresh();
     std::vector<Agent> agents;
     for (const Agent agent : allCases<Agent>())
-        if (model_.agentsPresent().contains(agent)) agents.push_back(agent);
+        if (model_.agents().present().contains(agent)) agents.push_back(agent);
     return agents;
 }
 
 std::optional<std::string> AppModelOnboardingHost::connectForOnboarding(Agent agent) {
-    model_.connect(agent, false, AnalyticsEvent::ConnectPlace::onboarding);
-    const auto file = model_.hookFiles().find(agent);
-    const auto state = file == model_.hookFiles().end() ? HookFileState::missing : file->second;
+    model_.agents().connect(agent, false, AnalyticsEvent::ConnectPlace::onboarding);
+    const auto file = model_.agents().hookFiles().find(agent);
+    const auto state = file == model_.agents().hookFiles().end() ? HookFileState::missing : file->second;
     if (state == HookFileState::ours) return std::nullopt;
     // An unreadable file outranks whatever error was kept: the file itself is what the user must mend.
     const std::string unreadable =
         userText(HookInstaller::Failure::unreadable(model_.installer().displayPath(agent)));
     if (state == HookFileState::unreadable) return unreadable;
-    const auto error = model_.agentErrors().find(agent);
-    if (error != model_.agentErrors().end()) return error->second;
+    const auto error = model_.agents().errors().find(agent);
+    if (error != model_.agents().errors().end()) return error->second;
     return unreadable;
 }
 
 std::vector<Agent> AppModelOnboardingHost::onboardingConnectedAgents() const {
     std::vector<Agent> agents;
     for (const Agent agent : allCases<Agent>()) {
-        const auto file = model_.hookFiles().find(agent);
-        if (model_.ledger().connected.contains(agent) && file != model_.hookFiles().end() &&
+        const auto file = model_.agents().hookFiles().find(agent);
+        if (model_.agents().ledger().connected.contains(agent) && file != model_.agents().hookFiles().end() &&
             file->second == HookFileState::ours)
             agents.push_back(agent);
     }
@@ -61,15 +61,15 @@ std::vector<Agent> AppModelOnboardingHost::onboardingConnectedAgents() const {
 }
 
 bool AppModelOnboardingHost::hasBeenHeardFrom(Agent agent) const {
-    return model_.ledger().heardFrom.contains(agent);
+    return model_.agents().ledger().heardFrom.contains(agent);
 }
 
 bool AppModelOnboardingHost::codexVerified() const {
-    return model_.ledger().codexVerified();
+    return model_.agents().ledger().codexVerified();
 }
 
 bool AppModelOnboardingHost::codexTrusted() const {
-    return model_.ledger().codexWait() == AgentLedger::CodexWait::prompt;
+    return model_.agents().ledger().codexWait() == AgentLedger::CodexWait::prompt;
 }
 
 std::optional<ClaudeHooksBlock> AppModelOnboardingHost::claudeHooksBlock() const {

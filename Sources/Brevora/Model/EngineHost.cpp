@@ -146,7 +146,7 @@ void EngineHost::noteFirstRun(std::optional<Agent> agent, const std::optional<Ag
     if (cardWaits) {
         if (firstRunArriving_ || !agent) return;
         firstRunArriving_ = true;
-        const AgentLedger& ledger = codexBefore ? *codexBefore : model_.ledger();
+        const AgentLedger& ledger = codexBefore ? *codexBefore : model_.agents().ledger();
         if (model_.onTryOne)
             model_.onTryOne(TryOneSignal::arrived(*agent, ledger.codexVerified(),
                                                   ledger.codexWait() == AgentLedger::CodexWait::prompt));

@@ -87,7 +87,7 @@ bool AgentsPane::confirmingErase() const { return !confirmation_.isNull(); }
 void AgentsPane::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Also with a fixture: the agents' files may have changed behind the application's back.
-    model_->refreshAgents();
+    model_->agents().refresh();
     refresh();
 }
 
@@ -111,15 +111,15 @@ void AgentsPane::rebuildRows() {
     rows_.clear();
     codexWait_ = nullptr;
     const auto fixture = ViewContext::of(this).agentRowsFixture;
-    const std::vector<AgentRow> rows = fixture ? *fixture : model_->agentRows(now_);
-    const auto& errors = model_->agentErrors();
+    const std::vector<AgentRow> rows = fixture ? *fixture : model_->agents().rows(now_);
+    const auto& errors = model_->agents().errors();
     for (const auto& row : rows) {
         std::optional<std::string> error;
         if (const auto found = errors.find(row.agent); found != errors.end()) error = found->second;
         std::function<void()> action;
         if (row.button) {
             action = [weak = std::weak_ptr<AppModel>(model_), button = *row.button, agent = row.agent] {
-                if (const auto model = weak.lock()) model->press(button, agent);
+                if (const auto model = weak.lock()) model->agents().press(button, agent);
             };
         }
         auto* view = new AgentRowView(row, error, std::move(action));

@@ -25,7 +25,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::WindowActivate) {
             if (const auto model = model_.lock()) {
-                model->refreshAgents();
+                model->agents().refresh();
                 model->refreshLoginItem();
             }
         }

@@ -28,7 +28,7 @@ struct AgentActions {
         auto environment = h.environment();
         environment.recordsAnalytics = true;
         h.model = AppModel::make(environment);
-        h.model->refreshAgents();
+        h.model->agents().refresh();
         h.transcript.clear();
     }
 
@@ -46,18 +46,18 @@ const auto settingsPlace = AnalyticsEvent::ConnectPlace::settings;
 
 TEST(AppModelAgentActions, AConnectionIsReportedOnlyWhenItIsNew) {
     AgentActions a;
-    a.model().connect(Agent::claude, true, settingsPlace);
-    EXPECT_EQ(a.model().hookFiles().at(Agent::claude), HookFileState::ours);
-    EXPECT_TRUE(a.model().ledger().connected.contains(Agent::claude));
+    a.model().agents().connect(Agent::claude, true, settingsPlace);
+    EXPECT_EQ(a.model().agents().hookFiles().at(Agent::claude), HookFileState::ours);
+    EXPECT_TRUE(a.model().agents().ledger().connected.contains(Agent::claude));
     EXPECT_EQ(a.count(AnalyticsEvent::agentConnected(Agent::claude, settingsPlace)), 1u);
     EXPECT_NE(readFile(a.file(Agent::claude)).find("\"say\""), std::string::npos);
 
     // Our entries already in a file count as a connection on the next look, and connecting again is no news.
     AgentActions c;
     HookInstaller(c.h.home.path(), c.model().installer().helperPath()).install(Agent::claude);
-    c.model().refreshAgents();
-    EXPECT_TRUE(c.model().ledger().connected.contains(Agent::claude));
-    c.model().connect(Agent::claude, true, settingsPlace);
+    c.model().agents().refresh();
+    EXPECT_TRUE(c.model().agents().ledger().connected.contains(Agent::claude));
+    c.model().agents().connect(Agent::claude, true, settingsPlace);
     EXPECT_EQ(c.count(AnalyticsEvent::agentConnected(Agent::claude, settingsPlace)), 0u);
 }
 
@@ -66,35 +66,35 @@ TEST(AppModelAgentActions, AFailureStaysUntilTheAgentsNextSuccess) {
     const auto before = readFile(a.file(Agent::cursor));
     const std::string unreadable = Strings::Agents::Failure::unreadable("~/.cursor/hooks.json");
 
-    a.model().connect(Agent::cursor, false, settingsPlace);
-    EXPECT_EQ(a.model().agentErrors(), (std::map<Agent, std::string>{{Agent::cursor, unreadable}}));
+    a.model().agents().connect(Agent::cursor, false, settingsPlace);
+    EXPECT_EQ(a.model().agents().errors(), (std::map<Agent, std::string>{{Agent::cursor, unreadable}}));
     EXPECT_TRUE(a.h.announcer->announced.empty());
     EXPECT_EQ(readFile(a.file(Agent::cursor)), before);
-    a.model().connect(Agent::cursor, true, settingsPlace);
+    a.model().agents().connect(Agent::cursor, true, settingsPlace);
     EXPECT_EQ(a.h.announcer->announced,
               std::vector<std::string>{Strings::App::Agents::failureSpoken("Cursor", unreadable)});
     // A look at the files keeps it.
-    a.model().refreshAgents();
-    EXPECT_TRUE(a.model().agentErrors().contains(Agent::cursor));
+    a.model().agents().refresh();
+    EXPECT_TRUE(a.model().agents().errors().contains(Agent::cursor));
 
     // The user mends the file; a disconnect that succeeds clears the error.
     put(a.file(Agent::cursor), "{}");
     std::vector<std::string> told;
     const auto observation = a.model().observe([&](AppModel::Field field) { told.emplace_back(rawValue(field)); });
-    a.model().disconnect(Agent::cursor);
-    EXPECT_TRUE(a.model().agentErrors().empty());
+    a.model().agents().disconnect(Agent::cursor);
+    EXPECT_TRUE(a.model().agents().errors().empty());
     EXPECT_EQ(std::count(told.begin(), told.end(), "agentErrors"), 1);
     EXPECT_EQ(a.count(AnalyticsEvent::agentDisconnected(Agent::cursor)), 1u);
 
     // A connect that succeeds clears it too, and tells the views even when there was nothing to clear.
     put(a.file(Agent::cursor), "[]");
-    a.model().connect(Agent::cursor, false, std::nullopt);
+    a.model().agents().connect(Agent::cursor, false, std::nullopt);
     put(a.file(Agent::cursor), "{}");
     told.clear();
-    a.model().connect(Agent::cursor, false, std::nullopt);
-    EXPECT_TRUE(a.model().agentErrors().empty());
-    EXPECT_EQ(a.model().hookFiles().at(Agent::cursor), HookFileState::ours);
-    a.model().connect(Agent::cursor, false, std::nullopt);
+    a.model().agents().connect(Agent::cursor, false, std::nullopt);
+    EXPECT_TRUE(a.model().agents().errors().empty());
+    EXPECT_EQ(a.model().agents().hookFiles().at(Agent::cursor), HookFileState::ours);
+    a.model().agents().connect(Agent::cursor, false, std::nullopt);
     EXPECT_EQ(std::count(told.begin(), told.end(), "agentErrors"), 2);
 }
 
@@ -103,16 +103,16 @@ TEST(AppModelAgentActions, ACopyOnRemovableMediaRefusesAloudAndOnlyBeepsForCodex
     const auto claude = readFile(a.file(Agent::claude));
     const std::string refusal = Strings::Window::Agents::moveToApplicationsFirst();
 
-    a.model().connect(Agent::claude, false, settingsPlace);
-    a.model().disconnect(Agent::codex);
-    EXPECT_EQ(a.model().agentErrors(),
+    a.model().agents().connect(Agent::claude, false, settingsPlace);
+    a.model().agents().disconnect(Agent::codex);
+    EXPECT_EQ(a.model().agents().errors(),
               (std::map<Agent, std::string>{{Agent::claude, refusal}, {Agent::codex, refusal}}));
     EXPECT_EQ(a.h.announcer->announced, (std::vector<std::string>{
                                             Strings::App::Agents::failureSpoken("Claude Code", refusal),
                                             Strings::App::Agents::failureSpoken("Codex", refusal),
                                         }));
     EXPECT_EQ(readFile(a.file(Agent::claude)), claude);
-    EXPECT_FALSE(a.model().ledger().connected.contains(Agent::claude));
+    EXPECT_FALSE(a.model().agents().ledger().connected.contains(Agent::claude));
 
     a.model().openCodex();
     EXPECT_EQ(a.h.transcript, std::vector<std::string>{"beep"});
@@ -149,18 +149,18 @@ TEST(AppModelAgentActions, OpeningCodexWritesAnOwnerOnlyScriptAndStartsATerminal
 TEST(AppModelAgentActions, ReconnectingAnUnreadableFileFailsWithoutWritingIt) {
     AgentActions a;
     const auto before = readFile(a.file(Agent::cursor));
-    a.model().press(AgentRow::Button::reconnect, Agent::cursor);
+    a.model().agents().press(AgentRow::Button::reconnect, Agent::cursor);
     const std::string unreadable = Strings::Agents::Failure::unreadable("~/.cursor/hooks.json");
-    EXPECT_EQ(a.model().agentErrors().at(Agent::cursor), unreadable);
+    EXPECT_EQ(a.model().agents().errors().at(Agent::cursor), unreadable);
     EXPECT_EQ(a.h.announcer->announced,
               std::vector<std::string>{Strings::App::Agents::failureSpoken("Cursor", unreadable)});
     EXPECT_EQ(readFile(a.file(Agent::cursor)), before);
 
-    a.model().press(AgentRow::Button::connect, Agent::claude);
+    a.model().agents().press(AgentRow::Button::connect, Agent::claude);
     EXPECT_EQ(a.count(AnalyticsEvent::agentConnected(Agent::claude, settingsPlace)), 1u);
-    a.model().press(AgentRow::Button::disconnect, Agent::claude);
-    EXPECT_FALSE(a.model().ledger().connected.contains(Agent::claude));
-    EXPECT_EQ(a.model().hookFiles().at(Agent::claude), HookFileState::missing);
+    a.model().agents().press(AgentRow::Button::disconnect, Agent::claude);
+    EXPECT_FALSE(a.model().agents().ledger().connected.contains(Agent::claude));
+    EXPECT_EQ(a.model().agents().hookFiles().at(Agent::claude), HookFileState::missing);
 }
 
 TEST(AppModelAgentActions, ThePromptSwitchLivesInItsMarkerFile) {
@@ -220,17 +220,17 @@ TEST(AppModelAgentActions, ErasingKeepsConnectionsAndCodexButForgetsPromptTimes)
         const auto epoch = model->engineEpoch();
         model->eraseHistory();
         if (location == InstallLocation::diskImage) {
-            EXPECT_EQ(model->ledger(), ledger);
+            EXPECT_EQ(model->agents().ledger(), ledger);
             EXPECT_TRUE(fs::exists(layout.state()));
             EXPECT_EQ(model->engineEpoch(), epoch);
             continue;
         }
         EXPECT_FALSE(fs::exists(layout.state()));
         EXPECT_FALSE(fs::exists(layout.prompts()));
-        EXPECT_EQ(model->ledger().connected, ledger.connected);
-        EXPECT_TRUE(model->ledger().codexVerified());
-        EXPECT_TRUE(model->ledger().lastPromptAt.empty());
-        EXPECT_EQ(AgentLedger::Store(*h.defaults).load(), model->ledger());
+        EXPECT_EQ(model->agents().ledger().connected, ledger.connected);
+        EXPECT_TRUE(model->agents().ledger().codexVerified());
+        EXPECT_TRUE(model->agents().ledger().lastPromptAt.empty());
+        EXPECT_EQ(AgentLedger::Store(*h.defaults).load(), model->agents().ledger());
         EXPECT_EQ(model->engineEpoch(), epoch + 1);
     }
 }

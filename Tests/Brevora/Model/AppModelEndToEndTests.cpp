@@ -30,9 +30,9 @@ TEST(AppModelEndToEnd, APromptThroughTheSocketPutsTheFirstRunOnTheOverlay) {
 
     ASSERT_TRUE(HookChannel::send(promptFrom(Agent::claude), socket));
     // Nothing is read until the watch says the socket is readable.
-    EXPECT_FALSE(model->ledger().heardFrom.contains(Agent::claude));
+    EXPECT_FALSE(model->agents().ledger().heardFrom.contains(Agent::claude));
     h.watches.fire();
-    EXPECT_TRUE(model->ledger().heardFrom.contains(Agent::claude));
+    EXPECT_TRUE(model->agents().ledger().heardFrom.contains(Agent::claude));
     EXPECT_EQ(h.desk->reads, 2);
     ASSERT_EQ(h.tryOne.size(), 1u);
     EXPECT_EQ(h.tryOne[0].kind, TryOneSignal::Kind::arrived);
@@ -61,7 +61,7 @@ TEST(AppModelEndToEnd, WithoutACatalogueAnEventOnlyReachesTheLedger) {
     const auto epoch = model->engineEpoch();
     ASSERT_TRUE(HookChannel::send(promptFrom(Agent::codex), h.support() / "hook.sock"));
     h.watches.fire();
-    EXPECT_TRUE(model->ledger().heardFrom.contains(Agent::codex));
+    EXPECT_TRUE(model->agents().ledger().heardFrom.contains(Agent::codex));
     EXPECT_EQ(AgentLedger::Store(*h.defaults).load()->lastPromptAt.at(Agent::codex), h.at(9));
     EXPECT_EQ(h.desk->reads, 0);
     EXPECT_TRUE(h.overlay->calls.empty());

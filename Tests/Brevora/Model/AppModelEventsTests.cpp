@@ -38,8 +38,9 @@ TEST(AppModelEvents, OnlyAPromptIsWeighedAgainstTheDesk) {
                                     ? std::optional(PromptFeaturizer::features(firstPrompt, driverSalt()))
                                     : std::nullopt));
         EXPECT_EQ(h.desk->reads > 0, kind == HookEvent::Kind::promptSubmitted);
-        EXPECT_TRUE(model->ledger().heardFrom.contains(Agent::cursor));
-        EXPECT_EQ(model->ledger().lastPromptAt.contains(Agent::cursor), kind == HookEvent::Kind::promptSubmitted);
+        EXPECT_TRUE(model->agents().ledger().heardFrom.contains(Agent::cursor));
+        EXPECT_EQ(model->agents().ledger().lastPromptAt.contains(Agent::cursor),
+                  kind == HookEvent::Kind::promptSubmitted);
         EXPECT_FALSE(h.overlay->session());
     }
 }
@@ -123,7 +124,7 @@ TEST(AppModelEvents, TheFirstRunIsToldArrivedOnceThenPresented) {
     model->handle(prompt(Agent::codex));
     // Verified as of before this event, which itself verifies Codex.
     EXPECT_EQ(h.tryOne, std::vector<TryOneSignal>{TryOneSignal::arrived(Agent::codex, false, true)});
-    EXPECT_TRUE(model->ledger().codexVerified());
+    EXPECT_TRUE(model->agents().ledger().codexVerified());
     EXPECT_FALSE(h.overlay->session());
 
     model->handle(HookEvent(Agent::codex, "a", HookEvent::Kind::stopped));

@@ -43,7 +43,7 @@ struct MenuFixture {
         h.model = AppModel::make(environment);
         if (engine) h.model->makeDriver(driverCatalogue(), *engine, PromptRing());
         h.model->shell = shell;
-        h.model->refreshAgents();
+        h.model->agents().refresh();
         h.transcript.clear();
     }
 
@@ -67,7 +67,7 @@ TEST(AppModelMenu, WithoutAnEngineTheMenuShowsTheSettingsAndTheAgents) {
         MenuFixture f;
         f.model().updateSettings([&](UserSettings& user) { user.pace = Pace(c.count, user.pace.minutesBetween()); });
         const Date now = f.h.scheduler->now();
-        const auto rows = f.model().agentRows(now);
+        const auto rows = f.model().agents().rows(now);
         const MenuModel expected(MenuModel::Input{
             .now = now,
             .calendar = f.model().calendar(),
@@ -87,8 +87,8 @@ TEST(AppModelMenu, WithoutAnEngineTheMenuShowsTheSettingsAndTheAgents) {
     connected.connected = {Agent::cursor};
     AgentLedger::Store(*h.defaults).save(connected);
     const auto model = h.make();
-    ASSERT_TRUE(model->hookFiles().empty());
-    const auto rows = model->agentRows(h.scheduler->now());
+    ASSERT_TRUE(model->agents().hookFiles().empty());
+    const auto rows = model->agents().rows(h.scheduler->now());
     ASSERT_EQ(rows.size(), allCases<Agent>().size());
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].agent, allCases<Agent>()[i]);
     EXPECT_TRUE(AgentRow::connected(rows).empty());
@@ -97,10 +97,10 @@ TEST(AppModelMenu, WithoutAnEngineTheMenuShowsTheSettingsAndTheAgents) {
 
 TEST(AppModelMenu, WithAnEngineTheDriverAnswers) {
     MenuFixture f(EngineState::fresh());
-    f.model().connect(Agent::claude, false, std::nullopt);
+    f.model().agents().connect(Agent::claude, false, std::nullopt);
     f.model().updateAvailable = [] { return true; };
     const Date now = f.h.scheduler->now();
-    const auto rows = f.model().agentRows(now);
+    const auto rows = f.model().agents().rows(now);
     EXPECT_EQ(f.model().menuModel(now), menu(*f.model().driver(), now, clockStyle("en_GB"),
                                              AgentRow::connected(rows), AgentRow::broken(rows), true));
     EXPECT_EQ(AgentRow::connected(rows), std::vector<Agent>{Agent::claude});
@@ -195,17 +195,17 @@ TEST(AppModelMenu, AReconnectThatFailsOpensTheAgentsPane) {
 
     f.model().perform(Action::reconnect(Agent::cursor));
     EXPECT_EQ(readFile(f.file(Agent::cursor)), before) << "never overwritten";
-    EXPECT_EQ(f.model().agentErrors().at(Agent::cursor), unreadable);
+    EXPECT_EQ(f.model().agents().errors().at(Agent::cursor), unreadable);
     EXPECT_EQ(f.h.announcer->announced,
               std::vector<std::string>{Strings::App::Agents::failureSpoken("Cursor", unreadable)});
     EXPECT_EQ(f.shell->lines, std::vector<std::string>{"window agents"});
 
     f.shell->lines.clear();
     f.model().perform(Action::reconnect(Agent::claude));
-    EXPECT_EQ(f.model().hookFiles().at(Agent::claude), HookFileState::ours);
+    EXPECT_EQ(f.model().agents().hookFiles().at(Agent::claude), HookFileState::ours);
     EXPECT_TRUE(f.shell->lines.empty());
 
     // The pane's own reconnect button shows the failure where it is.
-    f.model().press(AgentRow::Button::reconnect, Agent::cursor);
+    f.model().agents().press(AgentRow::Button::reconnect, Agent::cursor);
     EXPECT_TRUE(f.shell->lines.empty());
 }

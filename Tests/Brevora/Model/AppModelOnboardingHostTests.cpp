@@ -44,7 +44,7 @@ TEST(AppModelOnboardingHost, AnswersWithTheModelsOwnState) {
     ledger.heardFrom = {Agent::cursor};
     AgentLedger::Store(*h.defaults).save(ledger);
     const auto model = h.make();
-    model->refreshAgents();
+    model->agents().refresh();
     auto& host = model->onboardingHost();
 
     EXPECT_EQ(&host, &model->onboardingHost());
@@ -57,7 +57,7 @@ TEST(AppModelOnboardingHost, AnswersWithTheModelsOwnState) {
     EXPECT_EQ(host.hookChangePreview(Agent::claude),
               HookChangePreview::of(model->installer(), Agent::claude));
     // The preview only reads.
-    EXPECT_EQ(model->hookFiles().at(Agent::claude), HookFileState::missing);
+    EXPECT_EQ(model->agents().hookFiles().at(Agent::claude), HookFileState::missing);
 
     h.transcript.clear();
     host.updateSettings([](UserSettings& settings) { settings.sound = !settings.sound; });
@@ -84,7 +84,7 @@ TEST(AppModelOnboardingHost, LooksForAgentsAgainBeforeAnswering) {
     AgentHome home(h);
     home.fill();
     EXPECT_EQ(host.agentsOnThisMac(), (std::vector<Agent>{Agent::claude, Agent::cursor}));
-    EXPECT_EQ(model->agentsPresent(), (std::set<Agent>{Agent::claude, Agent::cursor}));
+    EXPECT_EQ(model->agents().present(), (std::set<Agent>{Agent::claude, Agent::cursor}));
 }
 
 TEST(AppModelOnboardingHost, ConnectedAgentsNeedOurEntriesInTheirFile) {
@@ -107,8 +107,8 @@ TEST(AppModelOnboardingHost, ConnectedAgentsNeedOurEntriesInTheirFile) {
 
     // The file loses our entries again.
     put(AgentHome(h).file(Agent::claude), "{}");
-    model->refreshAgents();
-    EXPECT_TRUE(model->ledger().connected.contains(Agent::claude));
+    model->agents().refresh();
+    EXPECT_TRUE(model->agents().ledger().connected.contains(Agent::claude));
     EXPECT_TRUE(host.onboardingConnectedAgents().empty());
 }
 
@@ -133,7 +133,7 @@ TEST(AppModelOnboardingHost, AFailedConnectNamesTheFileOrTheError) {
         const auto before = readFile(AgentHome(h).file(Agent::cursor));
         h.installLocation = c.location;
         const auto model = h.make();
-        model->refreshAgents();
+        model->agents().refresh();
         auto& host = model->onboardingHost();
 
         const auto failure = host.connectForOnboarding(c.agent);
@@ -141,9 +141,10 @@ TEST(AppModelOnboardingHost, AFailedConnectNamesTheFileOrTheError) {
         const std::string expected = c.unreadableText ? unreadableText(*model, c.agent)
                                                       : Strings::Window::Agents::moveToApplicationsFirst();
         EXPECT_EQ(*failure, expected);
-        ASSERT_TRUE(model->agentErrors().contains(c.agent));
+        ASSERT_TRUE(model->agents().errors().contains(c.agent));
         if (c.location == InstallLocation::diskImage) {
-            EXPECT_EQ(model->agentErrors().at(c.agent), Strings::Window::Agents::moveToApplicationsFirst());
+            EXPECT_EQ(model->agents().errors().at(c.agent),
+                      Strings::Window::Agents::moveToApplicationsFirst());
             // Refused aloud whatever the flow asked.
             EXPECT_EQ(h.announcer->announced.size(), 1u);
         } else {

@@ -244,7 +244,7 @@ TEST(AppModelStart, AFirstStartSavesTheLedgerAndALaterOneOnlyWhatTheRefreshChang
     model->start();
     EXPECT_EQ(std::count(h.transcript.begin(), h.transcript.end(), "save ledger"), 1);
     EXPECT_EQ(AgentLedger::Store(*h.defaults).load()->connected, std::set<Agent>{Agent::cursor});
-    EXPECT_EQ(model->hookFiles().at(Agent::cursor), HookFileState::ours);
+    EXPECT_EQ(model->agents().hookFiles().at(Agent::cursor), HookFileState::ours);
 }
 
 TEST(AppModelStart, TheQuitFlushWritesBothEngineFilesThenAnalytics) {

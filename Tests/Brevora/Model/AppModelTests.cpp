@@ -31,7 +31,7 @@ TEST(AppModelConstruction, LoadsWhatIsStoredAndOpensNothing) {
     EXPECT_FALSE(h.sound->chimeEnabled);
     EXPECT_EQ(model->settings().hiddenVersions,
               (std::map<VersionID, Date>{{VersionID("neck-turn-2"), h.at(10)}}));
-    EXPECT_EQ(model->ledger(), ledger);
+    EXPECT_EQ(model->agents().ledger(), ledger);
     EXPECT_EQ(model->logicalDay(), LogicalDay(2026, 5, 6));
     EXPECT_EQ(h.overlay->stopMessage, h.catalogue->rules().global.stopMessage);
     EXPECT_TRUE(h.overlay->onClosed);
@@ -53,7 +53,7 @@ TEST(AppModelConstruction, StartsEmptyWithNothingStored) {
     AppModelHarness h;
     const auto model = h.make();
     EXPECT_EQ(model->settings(), UserSettings::defaults(AppModelHarness::berlin()));
-    EXPECT_EQ(model->ledger(), AgentLedger{});
+    EXPECT_EQ(model->agents().ledger(), AgentLedger{});
     EXPECT_FALSE(h.overlay->stopMessage);
     EXPECT_TRUE(h.sound->chimeEnabled);
     EXPECT_FALSE(model->catalogue());
@@ -86,7 +86,7 @@ TEST(AppModelObservation, AnEqualValueWakesNobodyAndAChangeNamesItsField) {
          }},
         {"onboarding listening", [&] { model->setOnboardingListening(false); }},
         {"login item", [&] { model->refreshLoginItem(); }},
-        {"agents", [&] { model->refreshAgents(); }},
+        {"agents", [&] { model->agents().refresh(); }},
     };
     for (const auto& c : unchanged) {
         SCOPED_TRACE(c.name);
@@ -227,12 +227,12 @@ TEST(AppModelAgents, RowsFollowTheRefreshedFilesAndTheLedger) {
     // Each agent is there by files of its own.
     writeFile(h.home / ".claude.json", "{}");
     writeFile(h.home / ".cursor/cli-config.json", "{}");
-    model->refreshAgents();
-    EXPECT_EQ(model->agentsPresent(), (std::set<Agent>{Agent::claude, Agent::cursor}));
-    EXPECT_EQ(model->hookFiles().at(Agent::cursor), HookFileState::ours);
-    EXPECT_EQ(model->ledger().connected, std::set<Agent>{Agent::cursor});
+    model->agents().refresh();
+    EXPECT_EQ(model->agents().present(), (std::set<Agent>{Agent::claude, Agent::cursor}));
+    EXPECT_EQ(model->agents().hookFiles().at(Agent::cursor), HookFileState::ours);
+    EXPECT_EQ(model->agents().ledger().connected, std::set<Agent>{Agent::cursor});
 
-    const auto rows = model->agentRows(h.at(9));
+    const auto rows = model->agents().rows(h.at(9));
     ASSERT_EQ(rows.size(), 5u);
     for (std::size_t index = 0; index < rows.size(); ++index) EXPECT_EQ(rows[index].agent, allCases<Agent>()[index]);
     EXPECT_EQ(AgentRow::connected(rows), std::vector<Agent>{Agent::cursor});

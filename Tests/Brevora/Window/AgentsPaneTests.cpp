@@ -125,7 +125,7 @@ TEST(AgentsPane, ARemovableMediaCopyShowsItsErrorsOnTheirRowAndOffersNoErase) {
     auto* view = pane(w);
     EXPECT_FALSE(view->eraseButton()->isEnabled());
     const std::string error = Strings::Window::Agents::moveToApplicationsFirst();
-    w.model->connect(Agent::cursor, false, std::nullopt);
+    w.model->agents().connect(Agent::cursor, false, std::nullopt);
     WindowHarness::settle();
     ASSERT_NE(rowOf(*view, Agent::cursor)->caption(), nullptr);
     EXPECT_EQ(rowOf(*view, Agent::cursor)->caption()->text().toStdString(), ScreenTypography::set(error));
@@ -194,7 +194,7 @@ TEST(AgentsPane, AMinuteOpenMovesTheLastPromptLineOnWithoutAModelChange) {
         ledger.lastPromptAt = {{Agent::cursor, h.at(9) - 10}};
         AgentLedger::Store(*h.defaults).save(ledger);
     });
-    w.model->connect(Agent::cursor, false, std::nullopt);
+    w.model->agents().connect(Agent::cursor, false, std::nullopt);
     Date now = w.at(9);
     auto* view = w.host(new AgentsPane(w.model, [&now] { return now; }), QSize(560, 900));
     const auto line = [&] { return rowOf(*view, Agent::cursor)->status()->text().toStdString(); };

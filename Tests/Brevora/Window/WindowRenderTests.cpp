@@ -205,7 +205,7 @@ TEST(WindowRender, AgentsWithEveryRowStyleAnErrorAndACodexWait) {
         SCOPED_TRACE(name);
         // On removable media: every connection fails with its text, and nothing can be erased.
         WindowHarness w(appearance, {}, [](AppModelHarness& h) { h.installLocation = InstallLocation::diskImage; });
-        w.model->connect(Agent::cursor, false, std::nullopt);
+        w.model->agents().connect(Agent::cursor, false, std::nullopt);
         auto context = ViewContext::of(w.window.get());
         context.agentRowsFixture = everyStyle();
         ViewContext::set(w.window.get(), context);

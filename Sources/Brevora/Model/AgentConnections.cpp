@@ -1,0 +1,177 @@
+#include "Brevora/Model/AgentConnections.hpp"
+
+#include <exception>
+#include <utility>
+
+#include "Brevora/Model/AppModel.hpp"
+#include "Brevora/Services/Announcer.hpp"
+#include "BrevoraCore/AgentFileFailureText.hpp"
+#include "BrevoraCore/Localization/Generated/AppStrings.hpp"
+#include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
+
+namespace brevora {
+
+AgentConnections::AgentConnections(AppModel& model, UserDefaults& defaults)
+    : model_(model), store_(defaults), ledger_(store_.load().value_or(AgentLedger{})) {}
+
+void AgentConnections::start() {
+    // Read again: what was stored may have changed since construction.
+    const auto stored = store_.load();
+    if (stored) model_.store(ledger_, *stored, AppModel::Field::ledger);
+    refresh();
+    if (!stored && !model_.isTemporaryCopy()) store_.save(ledger_);
+}
+
+void AgentConnections::refresh() {
+    const HookInstaller& installer = model_.installer_;
+    // One read of each file for the whole look; nothing here writes them.
+    const HookInstaller::OneLook look(installer);
+    std::map<Agent, HookFileState> files;
+    std::set<Agent> present;
+    AgentLedger refreshed = ledger_;
+    for (const Agent agent : allCases<Agent>()) {
+        const auto state = installer.fileState(agent);
+        files[agent] = state;
+        if (installer.isAgentPresent(agent)) present.insert(agent);
+        // Our entries in an agent's file count as a connection, whether or not the ledger knew of it.
+        if (state == HookFileState::ours) refreshed.connected.insert(agent);
+    }
+    refreshed.noteCodexPlacement(installer.codexPlacement(), model_.now());
+    auto block =
+        brevora::claudeHooksBlock(installer, claudeManagedDirectory, AppModel::claudeManagedPreferences());
+    model_.store(model_.claudeHooksBlock_, block, AppModel::Field::claudeHooksBlock);
+    model_.store(hookFiles_, files, AppModel::Field::hookFiles);
+    model_.store(present_, present, AppModel::Field::agentsPresent);
+    setLedger(refreshed);
+    model_.analytics()->noteHookHealth(
+        AnalyticsEvent::currentHookBreaks(ledger_.connected, present, files, block));
+}
+
+std::vector<AgentRow> AgentConnections::rows(Date now) const {
+    std::vector<AgentRow> rows;
+    const auto codexWait = ledger_.codexWait();
+    for (const Agent agent : allCases<Agent>()) {
+        const auto file = hookFiles_.find(agent);
+        const auto lastPrompt = ledger_.lastPromptAt.find(agent);
+        rows.emplace_back(AgentRow::Input{
+            .agent = agent,
+            .connected = ledger_.connected.contains(agent),
+            .agentPresent = present_.contains(agent),
+            .file = file == hookFiles_.end() ? HookFileState::missing : file->second,
+            .lastPromptAt = lastPrompt == ledger_.lastPromptAt.end() ? std::nullopt
+                                                                     : std::optional(lastPrompt->second),
+            .heardFrom = ledger_.heardFrom.contains(agent),
+            .path = model_.installer_.displayPath(agent),
+            .now = now,
+            .codexVerified = ledger_.codexVerified(),
+            .codexTrusted = codexWait == AgentLedger::CodexWait::prompt,
+            .claudeBlock = model_.claudeHooksBlock(),
+        });
+    }
+    return rows;
+}
+
+void AgentConnections::setLedger(AgentLedger ledger) {
+    if (ledger == ledger_) return;
+    model_.store(ledger_, std::move(ledger), AppModel::Field::ledger);
+    // A copy on removable media keeps its ledger in memory only.
+    if (!model_.isTemporaryCopy()) store_.save(ledger_);
+}
+
+namespace {
+
+// The installer's own refusal reads as the user's words; any other error speaks for itself.
+template <class Work> std::optional<std::string> failureOf(Work&& work) {
+    try {
+        work();
+        return std::nullopt;
+    } catch (const HookInstaller::Failure& failure) {
+        return userText(failure);
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+}
+
+} // namespace
+
+void AgentConnections::connect(Agent agent, bool announcing,
+                               std::optional<AnalyticsEvent::ConnectPlace> from) {
+    if (model_.isTemporaryCopy()) {
+        failed(agent, Strings::Window::Agents::moveToApplicationsFirst(), true);
+        return;
+    }
+    HookInstaller& installer = model_.installer_;
+    const AgentLedger before = ledger_;
+    const HookFileState fileBefore = installer.fileState(agent);
+    if (const auto failure = failureOf([&] { installer.install(agent); })) {
+        failed(agent, *failure, announcing);
+    } else {
+        AgentLedger connected = ledger_;
+        connected.connected.insert(agent);
+        setLedger(std::move(connected));
+        succeeded(agent);
+        if (from) {
+            if (const auto event = AnalyticsEvent::newConnection(agent, *from, before, fileBefore))
+                model_.analytics()->capture(*event);
+        }
+    }
+    refresh();
+}
+
+void AgentConnections::disconnect(Agent agent) {
+    if (model_.isTemporaryCopy()) {
+        failed(agent, Strings::Window::Agents::moveToApplicationsFirst(), true);
+        return;
+    }
+    if (const auto failure = failureOf([&] { model_.installer_.uninstall(agent); })) {
+        failed(agent, *failure, true);
+    } else {
+        AgentLedger disconnected = ledger_;
+        disconnected.disconnected(agent);
+        setLedger(std::move(disconnected));
+        succeeded(agent);
+        model_.analytics()->capture(AnalyticsEvent::agentDisconnected(agent));
+    }
+    refresh();
+}
+
+void AgentConnections::press(AgentRow::Button button, Agent agent) {
+    switch (button) {
+    case AgentRow::Button::disconnect:
+        disconnect(agent);
+        return;
+    case AgentRow::Button::reconnect:
+        // The pane is open already and shows the failure itself.
+        reconnect(agent, false);
+        return;
+    case AgentRow::Button::connect:
+        connect(agent, true, AnalyticsEvent::ConnectPlace::settings);
+        return;
+    }
+}
+
+void AgentConnections::reconnect(Agent agent, bool openingAgentsOnFailure) {
+    const HookInstaller& installer = model_.installer_;
+    // An agent's settings file that is not a JSON object is never overwritten.
+    if (installer.fileState(agent) == HookFileState::unreadable)
+        failed(agent, userText(HookInstaller::Failure::unreadable(installer.displayPath(agent))), true);
+    else
+        connect(agent, true, std::nullopt);
+    if (!openingAgentsOnFailure || !errors_.contains(agent)) return;
+    if (const auto shell = model_.shell.lock()) shell->showWindow(WindowPane::agents);
+}
+
+void AgentConnections::failed(Agent agent, std::string text, bool announcing) {
+    errors_[agent] = text;
+    model_.notify(AppModel::Field::agentErrors);
+    if (announcing)
+        model_.announcer_->announce(Strings::App::Agents::failureSpoken(displayName(agent), text));
+}
+
+void AgentConnections::succeeded(Agent agent) {
+    errors_.erase(agent);
+    // Told even when there was no error, so a view that showed one looks again.
+    model_.notify(AppModel::Field::agentErrors);
+}
+
+} // namespace brevora
