@@ -28,10 +28,15 @@ std::optional<double> seconds(QStringView text) {
     return value * scale;
 }
 
+// The numbers of a list such as "0 0 200 200" or "3,4".
+QStringList listed(const QString& text) {
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+    return text.trimmed().split(separators, Qt::SkipEmptyParts);
+}
+
 // "x,y", "x y" or "x" (y is then 0).
 std::optional<std::pair<double, double>> offset(const QString& text) {
-    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
-    const QStringList parts = text.trimmed().split(separators, Qt::SkipEmptyParts);
+    const QStringList parts = listed(text);
     if (parts.empty() || parts.size() > 2) return std::nullopt;
     bool okX = false;
     bool okY = true;
@@ -43,8 +48,7 @@ std::optional<std::pair<double, double>> offset(const QString& text) {
 
 // The drawing's larger side, from its view box or its size.
 std::optional<double> extent(const QXmlStreamAttributes& root) {
-    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
-    const QStringList box = root.value(QLatin1String("viewBox")).toString().split(separators, Qt::SkipEmptyParts);
+    const QStringList box = listed(root.value(QLatin1String("viewBox")).toString());
     if (box.size() == 4) {
         const double side = std::max(box[2].toDouble(), box[3].toDouble());
         if (side > 0) return side;
