@@ -16,8 +16,6 @@ Menu appMenu(bool betaExport, bool updates) {
                                                 std::nullopt,
                                                 Item{AppMenu::settings(), Command::settings, "Ctrl+,"},
                                                 std::nullopt,
-                                                Item{AppMenu::hide(), Command::hide, "Ctrl+H"},
-                                                std::nullopt,
                                                 Item{AppMenu::quit(), Command::quit, "Ctrl+Q"},
                                             });
     return menu;
@@ -41,9 +39,6 @@ Menu windowMenu() {
     return {WindowMenu::title(),
             {
                 Item{WindowMenu::close(), Command::close, "Ctrl+W"},
-                Item{WindowMenu::zoom(), Command::zoom, ""},
-                std::nullopt,
-                Item{WindowMenu::bringAllToFront(), Command::bringAllToFront, ""},
             }};
 }
 

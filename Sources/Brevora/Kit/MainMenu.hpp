@@ -6,7 +6,8 @@
 
 // The application, Edit and Window menus of the application's windows, as data: built once at launch in the
 // language installed then, never rebuilt. Linux has no application-wide menu bar, so their actions go onto every
-// application window (`MainMenuActions`), where their shortcuts work.
+// application window (`MainMenuActions`), where their shortcuts work. Hiding the application, zooming and bringing
+// every window to the front are the window manager's here, on its title bars and task bar, not the menus'.
 namespace brevora::MainMenu {
 
 enum class Command {
@@ -14,7 +15,6 @@ enum class Command {
     exportBetaData,
     checkForUpdates,
     settings,
-    hide,
     quit,
     undo,
     redo,
@@ -24,8 +24,6 @@ enum class Command {
     delete_,
     selectAll,
     close,
-    zoom,
-    bringAllToFront,
 };
 
 struct Item {

@@ -85,9 +85,6 @@ void perform(QWidget* window, Command command, const Handlers& handlers) {
     case Command::settings:
         if (handlers.showSettings) handlers.showSettings();
         break;
-    case Command::hide:
-        for (AppWindow* each : appWindows()) each->hide();
-        break;
     case Command::quit:
         if (handlers.quit) handlers.quit();
         break;
@@ -100,13 +97,6 @@ void perform(QWidget* window, Command command, const Handlers& handlers) {
         } else {
             window->close();
         }
-        break;
-    case Command::zoom:
-        window->setWindowState(window->windowState() ^ Qt::WindowMaximized);
-        break;
-    case Command::bringAllToFront:
-        for (AppWindow* each : appWindows())
-            if (each->isVisible()) each->raise();
         break;
     default: edit(window, command); break;
     }

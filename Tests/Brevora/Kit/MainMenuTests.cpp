@@ -40,20 +40,18 @@ TEST(MainMenu, ItemsOrderAndShortcuts) {
         Lines expected;
     } cases[] = {
         {false, false,
-         Lines{"[Brevora]", "About Brevora", "--", "Settings… Ctrl+,", "--", "Hide Brevora Ctrl+H", "--",
-               "Quit Brevora Ctrl+Q"}},
+         Lines{"[Brevora]", "About Brevora", "--", "Settings… Ctrl+,", "--", "Quit Brevora Ctrl+Q"}},
         {true, false,
          Lines{"[Brevora]", "About Brevora", "Export Beta Data…", "--", "Settings… Ctrl+,", "--",
-               "Hide Brevora Ctrl+H", "--", "Quit Brevora Ctrl+Q"}},
+               "Quit Brevora Ctrl+Q"}},
         {true, true,
          Lines{"[Brevora]", "About Brevora", "Export Beta Data…", "Check for Updates…", "--", "Settings… Ctrl+,",
-               "--", "Hide Brevora Ctrl+H", "--", "Quit Brevora Ctrl+Q"}},
+               "--", "Quit Brevora Ctrl+Q"}},
     };
     for (const auto& c : cases) EXPECT_EQ(lines(MainMenu::appMenu(c.betaExport, c.updates)), c.expected);
     EXPECT_EQ(lines(MainMenu::editMenu()), (Lines{"[Edit]", "Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "--", "Cut Ctrl+X",
                                                   "Copy Ctrl+C", "Paste Ctrl+V", "Delete", "Select All Ctrl+A"}));
-    EXPECT_EQ(lines(MainMenu::windowMenu()),
-              (Lines{"[Window]", "Close Ctrl+W", "Zoom", "--", "Bring All to Front"}));
+    EXPECT_EQ(lines(MainMenu::windowMenu()), (Lines{"[Window]", "Close Ctrl+W"}));
     EXPECT_EQ(MainMenu::menus(false, false).size(), 3u);
 }
 
@@ -116,21 +114,6 @@ TEST(MainMenuActions, ShortcutsWorkInTheWindowAndQuitGoesThroughTheRequest) {
     EXPECT_EQ(spontaneous, std::vector<bool>{true});
 }
 
-TEST(MainMenuActions, HideHidesEveryWindowAndZoomTogglesMaximised) {
-    AppWindow first;
-    AppWindow second;
-    MainMenuActions::add(&first, {});
-    first.show();
-    second.show();
-    actionTitled(first, "Zoom")->trigger();
-    EXPECT_TRUE(first.isMaximized());
-    actionTitled(first, "Zoom")->trigger();
-    EXPECT_FALSE(first.isMaximized());
-    actionTitled(first, "Hide Brevora")->trigger();
-    EXPECT_FALSE(first.isVisible());
-    EXPECT_FALSE(second.isVisible());
-}
-
 TEST(MainMenuActions, TheMenuBarGroupsTheActionsAndListsTheOpenWindows) {
     AppWindow window;
     window.setWindowTitle("Brevora Settings");
@@ -146,5 +129,5 @@ TEST(MainMenuActions, TheMenuBarGroupsTheActionsAndListsTheOpenWindows) {
     Q_EMIT windowMenu->aboutToShow();
     QStringList titles;
     for (QAction* action : windowMenu->actions()) titles << action->text();
-    EXPECT_EQ(titles, (QStringList{"Close", "Zoom", "", "Bring All to Front", "", "Brevora Settings"}));
+    EXPECT_EQ(titles, (QStringList{"Close", "", "Brevora Settings"}));
 }

@@ -7,7 +7,6 @@ std::string about() { return Localization::current()->string("app.mainMenu.appMe
 std::string exportBetaData() { return Localization::current()->string("app.mainMenu.appMenu.exportBetaData"); }
 std::string checkForUpdates() { return Localization::current()->string("app.mainMenu.appMenu.checkForUpdates"); }
 std::string settings() { return Localization::current()->string("app.mainMenu.appMenu.settings"); }
-std::string hide() { return Localization::current()->string("app.mainMenu.appMenu.hide"); }
 std::string quit() { return Localization::current()->string("app.mainMenu.appMenu.quit"); }
 } // namespace brevora::Strings::App::MainMenu::AppMenu
 
@@ -25,8 +24,6 @@ std::string selectAll() { return Localization::current()->string("app.mainMenu.e
 namespace brevora::Strings::App::MainMenu::WindowMenu {
 std::string title() { return Localization::current()->string("app.mainMenu.windowMenu.title"); }
 std::string close() { return Localization::current()->string("app.mainMenu.windowMenu.close"); }
-std::string zoom() { return Localization::current()->string("app.mainMenu.windowMenu.zoom"); }
-std::string bringAllToFront() { return Localization::current()->string("app.mainMenu.windowMenu.bringAllToFront"); }
 } // namespace brevora::Strings::App::MainMenu::WindowMenu
 
 namespace brevora::Strings::App::Update {
@@ -53,7 +50,6 @@ const Localization::Table& app() {
         {"app.mainMenu.appMenu.exportBetaData", "Export Beta Data…"},
         {"app.mainMenu.appMenu.checkForUpdates", "Check for Updates…"},
         {"app.mainMenu.appMenu.settings", "Settings…"},
-        {"app.mainMenu.appMenu.hide", "Hide Brevora"},
         {"app.mainMenu.appMenu.quit", "Quit Brevora"},
         {"app.mainMenu.editMenu.title", "Edit"},
         {"app.mainMenu.editMenu.undo", "Undo"},
@@ -65,8 +61,6 @@ const Localization::Table& app() {
         {"app.mainMenu.editMenu.selectAll", "Select All"},
         {"app.mainMenu.windowMenu.title", "Window"},
         {"app.mainMenu.windowMenu.close", "Close"},
-        {"app.mainMenu.windowMenu.zoom", "Zoom"},
-        {"app.mainMenu.windowMenu.bringAllToFront", "Bring All to Front"},
         {"app.update.title", "Software Update"},
         {"app.update.available", "Brevora {version} is available."},
         {"app.update.availableDetail", "Brevora installs it and starts again; your settings and history stay."},

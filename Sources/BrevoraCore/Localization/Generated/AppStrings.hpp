@@ -12,7 +12,6 @@ std::string about();
 std::string exportBetaData();
 std::string checkForUpdates();
 std::string settings();
-std::string hide();
 std::string quit();
 } // namespace brevora::Strings::App::MainMenu::AppMenu
 
@@ -30,8 +29,6 @@ std::string selectAll();
 namespace brevora::Strings::App::MainMenu::WindowMenu {
 std::string title();
 std::string close();
-std::string zoom();
-std::string bringAllToFront();
 } // namespace brevora::Strings::App::MainMenu::WindowMenu
 
 namespace brevora::Strings::App::Update {
