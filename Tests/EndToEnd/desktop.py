@@ -344,6 +344,11 @@ class TrayWatcher:
     def items(self):
         return [str(call[1][0]) for call in self.control.GetMethodCalls("RegisterStatusNotifierItem")]
 
+    def title(self, item):
+        """The name a host shows for the item."""
+        sni = self.bus.connection.get_object(item, "/StatusNotifierItem")
+        return str(sni.Get("org.kde.StatusNotifierItem", "Title", dbus_interface="org.freedesktop.DBus.Properties"))
+
     def menu_rows(self, item):
         """The rows of the item's menu as a host shows them when it opens: its AboutToShow, then its layout;
         a separator is "-", a disabled row is in brackets, hidden rows are left out."""

@@ -234,7 +234,10 @@ class Walk:
         wait_for(self.step_name, self.server.keyboard_is_free, STEP_SECONDS)
         self.passed()
 
-        self.step("the tray's menu over D-Bus has the rows of the moment")
+        self.step("the tray's item over D-Bus is titled Brevora and its menu has the rows of the moment")
+        title = watcher.title(item)
+        if title != "Brevora":
+            raise Failed(f"{self.step_name}: titled {title!r}")
         rows = watcher.menu_rows(item)
         expected = [menu_rows(self.texts, running) for running in running_now()]
         if rows not in expected:

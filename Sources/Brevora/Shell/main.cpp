@@ -176,6 +176,9 @@ int main(int argc, char** argv) {
         QApplication application(argc, argv);
         // A tray application: closing its last window does not end it.
         QApplication::setQuitOnLastWindowClosed(false);
+        // The name a tray host shows for the icon (its StatusNotifier title) and X11's window class, which would
+        // otherwise be the program file's lower-case name.
+        QCoreApplication::setApplicationName(QStringLiteral("Brevora"));
         QGuiApplication::setDesktopFileName(QStringLiteral("app.brevora.mac"));
         // Every window carries the icon the onboarding's diagram and the install panel show.
         QGuiApplication::setWindowIcon(applicationIcon());
