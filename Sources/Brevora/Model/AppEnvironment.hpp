@@ -84,6 +84,9 @@ struct AppEnvironment {
     // Starts the runnable script in a terminal window; false when no terminal could be started.
     std::function<bool(const std::filesystem::path& script)> openInTerminal =
         [](const std::filesystem::path&) { return false; };
+    // Tells the user, in a message over the window in front, what went wrong where nothing else on screen would.
+    std::function<void(const std::string& message, const std::string& detail)> alert =
+        [](const std::string&, const std::string&) {};
     // Asks the application to quit; the application may refuse, as it does while an exercise is on screen.
     std::function<void()> requestTermination = [] {};
 

@@ -105,7 +105,7 @@ AppModel::AppModel(Private, AppEnvironment environment)
       bundledTool_(std::move(environment.bundledTool)),
       watchDescriptor_(std::move(environment.watchDescriptor)),
       writerClock_(std::move(environment.writerClock)),
-      beep_(std::move(environment.beep)),
+      beep_(std::move(environment.beep)), alert_(std::move(environment.alert)),
       openInTerminal_(std::move(environment.openInTerminal)),
       requestTermination_(std::move(environment.requestTermination)) {
     const Date start = now();

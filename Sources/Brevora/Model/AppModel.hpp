@@ -172,7 +172,8 @@ public:
     const AgentConnections& agents() const { return *agents_; }
 
     // Agents.
-    // Writes Codex's launch script into the support folder and starts it in a terminal; beeps when it cannot.
+    // Writes Codex's launch script into the support folder and starts it in a terminal; beeps when it cannot, and
+    // when no terminal starts also says how to start Codex by hand.
     void openCodex();
     bool usePrompts() const { return settings_.usePromptText; }
     // The marker file in the support folder is the switch's storage; a refusal snaps the switch back.
@@ -299,6 +300,7 @@ private:
     WatchDescriptor watchDescriptor_;
     std::shared_ptr<ManualWriterClock> writerClock_;
     std::function<void()> beep_;
+    std::function<void(const std::string&, const std::string&)> alert_;
     std::function<bool(const std::filesystem::path&)> openInTerminal_;
     std::function<void()> requestTermination_;
 

@@ -2,6 +2,7 @@
 // and erasing the history.
 #include "Brevora/Model/AppModel.hpp"
 #include "BrevoraCore/CodexCommand.hpp"
+#include "BrevoraCore/Localization/Generated/AppStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 #include "BrevoraCore/Support/Log.hpp"
 
@@ -24,6 +25,8 @@ void AppModel::openCodex() {
     if (!openInTerminal_(script)) {
         Log::error("Open Codex: no app opened " + std::string(CodexCommand::scriptName));
         beep_();
+        // The button would otherwise seem to do nothing.
+        alert_(Strings::App::Codex::noTerminal(), Strings::App::Codex::noTerminalDetail(CodexCommand::plain));
     }
 }
 

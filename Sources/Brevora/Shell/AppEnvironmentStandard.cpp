@@ -18,6 +18,7 @@
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 
 #include <QApplication>
+#include <QMessageBox>
 
 namespace brevora {
 
@@ -70,6 +71,14 @@ AppEnvironment AppEnvironment::standard(const std::filesystem::path& home) {
     // The X11 bell; Wayland has none.
     environment.beep = [] { QApplication::beep(); };
     environment.openInTerminal = openInDesktopTerminal;
+    environment.alert = [](const std::string& message, const std::string& detail) {
+        // Not waited for: the button that led here returns at once.
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Brevora"), QString::fromStdString(message),
+                                    QMessageBox::Ok, QApplication::activeWindow());
+        box->setInformativeText(QString::fromStdString(detail));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+    };
     return environment;
 }
 

@@ -131,7 +131,10 @@ TEST(AppModelAgentActions, OpeningCodexWritesAnOwnerOnlyScriptAndStartsATerminal
     none.h.terminalStarts = false;
     LogLines log;
     none.model().openCodex();
-    EXPECT_EQ(none.h.transcript, (std::vector<std::string>{"terminal Open Codex.command", "beep"}));
+    EXPECT_EQ(none.h.transcript,
+              (std::vector<std::string>{"terminal Open Codex.command", "beep",
+                                        "alert Brevora couldn't open a terminal. Open a terminal yourself and run "
+                                        "codex in it."}));
     EXPECT_EQ(log.captured, (std::vector<LogLines::Line>{
                                 {Log::Level::error, "Open Codex: no app opened Open Codex.command"}}));
 

@@ -151,6 +151,9 @@ public:
             transcript.push_back("terminal " + script.filename().string());
             return terminalStarts;
         };
+        environment.alert = [this](const std::string& message, const std::string& detail) {
+            transcript.push_back("alert " + message + " " + detail);
+        };
         environment.requestTermination = [this] { transcript.push_back("terminate"); };
         environment.assistiveTech = [this] { return assistiveTech; };
         environment.watchAssistiveTech = [this](std::function<void()> changed) {

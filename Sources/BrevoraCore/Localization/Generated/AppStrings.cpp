@@ -39,6 +39,11 @@ std::string failedDetail(std::string_view reason) { return Localization::current
 std::string ok() { return Localization::current()->string("app.update.ok"); }
 } // namespace brevora::Strings::App::Update
 
+namespace brevora::Strings::App::Codex {
+std::string noTerminal() { return Localization::current()->string("app.codex.noTerminal"); }
+std::string noTerminalDetail(std::string_view command) { return Localization::current()->string("app.codex.noTerminalDetail", {{"command", MessageArgument::string(std::string(command))}}); }
+} // namespace brevora::Strings::App::Codex
+
 namespace brevora::Strings::App::Agents {
 std::string failureSpoken(std::string_view agent, std::string_view caption) { return Localization::current()->string("app.agents.failureSpoken", {{"agent", MessageArgument::string(std::string(agent))}, {"caption", MessageArgument::string(std::string(caption))}}); }
 } // namespace brevora::Strings::App::Agents
@@ -71,6 +76,8 @@ const Localization::Table& app() {
         {"app.update.failed", "The update failed."},
         {"app.update.failedDetail", "Nothing was changed. {reason}"},
         {"app.update.ok", "OK"},
+        {"app.codex.noTerminal", "Brevora couldn't open a terminal."},
+        {"app.codex.noTerminalDetail", "Open a terminal yourself and run {command} in it."},
         {"app.agents.failureSpoken", "{agent}: {caption}"},
     };
     return table;

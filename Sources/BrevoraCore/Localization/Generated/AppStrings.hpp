@@ -44,6 +44,11 @@ std::string failedDetail(std::string_view reason);
 std::string ok();
 } // namespace brevora::Strings::App::Update
 
+namespace brevora::Strings::App::Codex {
+std::string noTerminal();
+std::string noTerminalDetail(std::string_view command);
+} // namespace brevora::Strings::App::Codex
+
 namespace brevora::Strings::App::Agents {
 std::string failureSpoken(std::string_view agent, std::string_view caption);
 } // namespace brevora::Strings::App::Agents
