@@ -73,7 +73,8 @@ AgentsPane::AgentsPane(std::shared_ptr<AppModel> model, Timeline::Clock clock, Q
     eraseLayout->addWidget(erase_, 0, Qt::AlignLeft);
     eraseLayout->addStretch(1);
     privacy->addRow(eraseRow);
-    privacy->setFooter(new Caption(Strings::Window::Agents::whatLeaves()));
+    whatLeaves_ = new Caption;
+    privacy->setFooter(whatLeaves_);
 
     auto* changes = new AppModelSignals(*model_, this);
     connect(changes, &AppModelSignals::changed, this, [this](AppModel::Field) { refresh(); });
@@ -98,6 +99,9 @@ void AgentsPane::refresh() {
         prompts_->setChecked(model_->usePrompts());
     }
     promptsDetail_->setText(fromStd(model_->promptsSwitchError().value_or(Strings::Window::Agents::usePromptsDetail())));
+    // A build without an update feed never checks for updates.
+    whatLeaves_->setCaption(model_->updatesConfigured() ? Strings::Window::Agents::whatLeaves()
+                                                        : Strings::Window::Agents::whatLeavesWithoutUpdates());
     {
         const QSignalBlocker quiet(usage_);
         usage_->setChecked(model_->panes().shareUsageData());

@@ -17,6 +17,7 @@ namespace brevora {
 
 class AgentRowView;
 class AppModel;
+class Caption;
 class FormSection;
 
 // Every coding agent with its state and button, Codex's remaining steps under its row while it waits, and the
@@ -35,6 +36,8 @@ public:
     QLabel* promptsDetail() const { return promptsDetail_; }
     QCheckBox* usageSwitch() const { return usage_; }
     QPushButton* eraseButton() const { return erase_; }
+    // The Privacy section's footer, which says what leaves the computer.
+    Caption* whatLeaves() const { return whatLeaves_; }
     // While the confirmation is shown.
     QMessageBox* eraseConfirmation() const;
     bool confirmingErase() const;
@@ -59,6 +62,7 @@ private:
     QLabel* promptsDetail_ = nullptr;
     QCheckBox* usage_ = nullptr;
     QPushButton* erase_ = nullptr;
+    Caption* whatLeaves_ = nullptr;
     QPointer<QMessageBox> confirmation_;
 };
 

@@ -144,6 +144,16 @@ TEST(AgentsPane, ARemovableMediaCopyShowsItsErrorsOnTheirRowAndOffersNoErase) {
     EXPECT_EQ(view->promptsDetail()->text().toStdString(), error);
 }
 
+TEST(AgentsPane, ThePrivacyFooterNamesUpdateChecksOnlyInABuildThatHasThem) {
+    WindowHarness w;
+    auto* view = pane(w);
+    const auto footer = [view] { return view->whatLeaves()->text().toStdString(); };
+    EXPECT_EQ(footer(), ScreenTypography::set(Strings::Window::Agents::whatLeavesWithoutUpdates()));
+    w.model->noteUpdates(true, false);
+    WindowHarness::settle();
+    EXPECT_EQ(footer(), ScreenTypography::set(Strings::Window::Agents::whatLeaves()));
+}
+
 TEST(AgentsPane, TheEraseConfirmationDefaultsToCancelAndEraseCompletesAfterItCloses) {
     WindowHarness w;
     auto* view = pane(w);

@@ -84,6 +84,7 @@ std::string usePromptsDetail() { return Localization::current()->string("window.
 std::string shareUsageData() { return Localization::current()->string("window.agents.shareUsageData"); }
 std::string shareUsageDataDetail() { return Localization::current()->string("window.agents.shareUsageDataDetail"); }
 std::string whatLeaves() { return Localization::current()->string("window.agents.whatLeaves"); }
+std::string whatLeavesWithoutUpdates() { return Localization::current()->string("window.agents.whatLeavesWithoutUpdates"); }
 std::string moveToApplicationsFirst() { return Localization::current()->string("window.agents.moveToApplicationsFirst"); }
 std::string eraseHistory() { return Localization::current()->string("window.agents.eraseHistory"); }
 std::string eraseTitle() { return Localization::current()->string("window.agents.eraseTitle"); }
@@ -181,6 +182,7 @@ const Localization::Table& window() {
         {"window.agents.shareUsageData", "Share usage data"},
         {"window.agents.shareUsageDataDetail", "Never your prompts, code or files. Helps improve Brevora."},
         {"window.agents.whatLeaves", "Your prompts never leave this computer. Only update checks leave it, and usage data if you share it."},
+        {"window.agents.whatLeavesWithoutUpdates", "Your prompts never leave this computer. Only usage data leaves it, if you share it."},
         {"window.agents.moveToApplicationsFirst", "Move Brevora to the Applications folder in your home folder first."},
         {"window.agents.eraseHistory", "Erase History…"},
         {"window.agents.eraseTitle", "Erase history?"},

@@ -89,6 +89,7 @@ std::string usePromptsDetail();
 std::string shareUsageData();
 std::string shareUsageDataDetail();
 std::string whatLeaves();
+std::string whatLeavesWithoutUpdates();
 std::string moveToApplicationsFirst();
 std::string eraseHistory();
 std::string eraseTitle();
