@@ -5,6 +5,7 @@
 #include "BrevoraCore/Onboarding/OnboardingCopy.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
+#include "BrevoraCore/Support/HomeDirectory.hpp"
 
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "Brevora/Install/MenuEntry.hpp"
 #include "Brevora/Services/Announce.hpp"
 #include "Brevora/Services/DesktopCompositing.hpp"
 #include "Brevora/Kit/FrameClock.hpp"
@@ -55,6 +57,11 @@ OnboardingWindowController::Surroundings completed(OnboardingWindowController::S
         surroundings.applicationActive = [] {
             return QGuiApplication::applicationState() == Qt::ApplicationActive;
         };
+    if (!surroundings.menuEntry)
+        surroundings.menuEntry = [] {
+            const auto home = homeDirectory();
+            return home && MenuEntry::listed(*home);
+        };
     if (!surroundings.content)
         surroundings.content = [](OnboardingModel& model, QWidget* parent) { return new OnboardingView(model, parent); };
     return surroundings;
@@ -83,6 +90,7 @@ OnboardingWindowController::OnboardingWindowController(std::shared_ptr<AppModel>
         return KitStyle::width(title, titleSize, QFont::DemiBold) <= titleWidth;
     };
     if (app_->catalogue()) seams.libraryStopMessage = app_->catalogue()->rules().global.stopMessage;
+    seams.menuEntry = surroundings_.menuEntry();
     // This desktop has no tray settings of its own to open.
     model_ = std::make_unique<OnboardingModel>(app_->onboardingHost(), false, std::move(logStore), false,
                                                std::move(seams));

@@ -75,6 +75,8 @@ public:
         std::function<bool()> translucentWindows;
         // Whether this application is the active one (for the Dock presence after an exercise).
         std::function<bool()> applicationActive;
+        // Whether the desktop's applications menu lists Brevora; its menu folders say unless given.
+        std::function<bool()> menuEntry;
         // The window's content over the model, filling it; the onboarding view unless given.
         std::function<QWidget*(OnboardingModel& model, QWidget* parent)> content;
     };

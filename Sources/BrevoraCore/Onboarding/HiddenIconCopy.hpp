@@ -9,7 +9,8 @@
 namespace brevora::OnboardingCopy::HiddenIcon {
 
 std::string title();
-std::string lede();
+// `menuEntry`: the desktop's applications menu lists Brevora (a run from the build folder installs no entry).
+std::string lede(bool menuEntry);
 std::string openMenuBarSettings();
 std::string spotlight();
 // The key that opens the desktop's application search; the name printed on the key, never translated.

@@ -58,6 +58,8 @@ public:
         std::string libraryStopMessage;
         // Opens the desktop's settings for tray icons; only with `offersMenuBarSettings`.
         std::function<void()> openMenuBarSettings;
+        // The desktop's applications menu lists Brevora, so the no-tray page can send the user there.
+        bool menuEntry = true;
     };
 
     // Reads the settings once for the first page; starts nothing and saves nothing.
@@ -83,6 +85,7 @@ public:
     // The pages read the settings, calendar and clock style through it on every drawing.
     OnboardingHost& host() const { return host_; }
     bool offersMenuBarSettings() const { return offersMenuBarSettings_; }
+    bool menuEntry() const { return seams_.menuEntry; }
     const OnboardingLog& log() const { return log_; }
 
     // Observed fields: views write `focus`, `showsChange` and `showsHours`; the snapshot gallery stages any.

@@ -239,3 +239,34 @@ TEST(AppMover, TheEjectScriptWaitsForTheProcessThenTriesThreeTimes) {
                   "unmount --block-device /dev/loop9 --no-user-interaction\n" +
                   "unmount --block-device /dev/loop9 --no-user-interaction\n");
 }
+
+TEST(MenuEntry, IsListedWhereTheMenusReadEntriesAndOnlyThere) {
+    TemporaryDirectory home, system;
+    const std::string systemData = system.path().string();
+    const struct {
+        const char* label;
+        const char* dataHome;
+        std::string dataDirs;
+        std::vector<fs::path> expected;
+    } cases[] = {
+        {"unset", nullptr, "", {home / ".local/share/applications", "/usr/local/share/applications", "/usr/share/applications"}},
+        {"relative folders passed over", "here", "share:" + systemData,
+         {home / ".local/share/applications", system / "applications"}},
+        {"both given", "/data", "/a:/b/", {"/data/applications", "/a/applications", "/b/applications"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MenuEntry::folders(home.path(), c.dataHome, c.dataDirs.empty() ? nullptr : c.dataDirs.c_str()),
+                  c.expected)
+            << c.label;
+
+    EXPECT_FALSE(MenuEntry::listed(home.path(), nullptr, systemData.c_str()));
+    // A folder by the entry's name is no entry.
+    fs::create_directories(system / "applications" / MenuEntry::fileName);
+    EXPECT_FALSE(MenuEntry::listed(home.path(), nullptr, systemData.c_str()));
+    fs::remove(system / "applications" / MenuEntry::fileName);
+    writeFile(system / "applications" / MenuEntry::fileName, "[Desktop Entry]\n");
+    EXPECT_TRUE(MenuEntry::listed(home.path(), nullptr, systemData.c_str()));
+    fs::remove(system / "applications" / MenuEntry::fileName);
+    MenuEntry::write(home.path(), "/opt/Brevora");
+    EXPECT_TRUE(MenuEntry::listed(home.path(), nullptr, systemData.c_str()));
+}

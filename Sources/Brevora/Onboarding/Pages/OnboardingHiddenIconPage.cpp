@@ -6,6 +6,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingStepDiagram.hpp"
 #include "BrevoraCore/Onboarding/HiddenIconCopy.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
+#include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 
 #include <cmath>
 
@@ -28,7 +29,7 @@ public:
 
 } // namespace
 
-OnboardingHiddenIconPage::OnboardingHiddenIconPage(OnboardingModel&, QWidget* parent) : QWidget(parent) {
+OnboardingHiddenIconPage::OnboardingHiddenIconPage(OnboardingModel& model, QWidget* parent) : QWidget(parent) {
     Accessible::install();
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
 
@@ -45,7 +46,7 @@ OnboardingHiddenIconPage::OnboardingHiddenIconPage(OnboardingModel&, QWidget* pa
                    0);
     auto* centred = new OnboardingCentred(OnboardingLayout::diagramHeight, OnboardingLayout::contentLine,
                                           OnboardingLayout::zoneEnd(OnboardingPage::hiddenIcon), block);
-    frame_ = new OnboardingPageFrame(OnboardingPage::hiddenIcon, Copy::title(), Copy::lede(), false, centred,
+    frame_ = new OnboardingPageFrame(OnboardingPage::hiddenIcon, Copy::title(), Copy::lede(model.menuEntry()), false, centred,
                                      this);
 
     QWidget* zone = frame_->zoneWidget();

@@ -170,6 +170,7 @@ namespace brevora::Strings::Onboarding::HiddenIcon {
 std::string title() { return Localization::current()->string("onboarding.hiddenIcon.title"); }
 std::string lede() { return Localization::current()->string("onboarding.hiddenIcon.lede"); }
 std::string noTrayLede() { return Localization::current()->string("onboarding.hiddenIcon.noTrayLede"); }
+std::string noTrayNoMenuLede() { return Localization::current()->string("onboarding.hiddenIcon.noTrayNoMenuLede"); }
 std::string openMenuBarSettings() { return Localization::current()->string("onboarding.hiddenIcon.openMenuBarSettings"); }
 std::string spotlight() { return Localization::current()->string("onboarding.hiddenIcon.spotlight"); }
 std::string spaceKey() { return Localization::current()->string("onboarding.hiddenIcon.spaceKey"); }
@@ -298,6 +299,7 @@ const Localization::Table& onboarding() {
         {"onboarding.hiddenIcon.title", "Your desktop has no tray."},
         {"onboarding.hiddenIcon.lede", "Your desktop is hiding Brevora's icon, but the app still works. Open it from your applications menu to change settings."},
         {"onboarding.hiddenIcon.noTrayLede", "Brevora keeps running without a tray icon. To change settings, open it from your applications menu or start it again."},
+        {"onboarding.hiddenIcon.noTrayNoMenuLede", "Brevora keeps running without a tray icon. To change settings, start it again."},
         {"onboarding.hiddenIcon.openMenuBarSettings", "Open panel settings"},
         {"onboarding.hiddenIcon.spotlight", "Search"},
         {"onboarding.hiddenIcon.spaceKey", "space"},

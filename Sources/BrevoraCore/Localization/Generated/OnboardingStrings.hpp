@@ -176,6 +176,7 @@ namespace brevora::Strings::Onboarding::HiddenIcon {
 std::string title();
 std::string lede();
 std::string noTrayLede();
+std::string noTrayNoMenuLede();
 std::string openMenuBarSettings();
 std::string spotlight();
 std::string spaceKey();
