@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "Brevora/Model/AppModel.hpp"
+#include "Brevora/Gallery/OnboardingStageHost.hpp"
 #include "Brevora/Gallery/SnapshotAll.hpp"
 #include "Brevora/Gallery/SnapshotStage.hpp"
 #include "Brevora/Gallery/WindowSnapshots.hpp"
@@ -12,8 +13,9 @@ namespace brevora {
 
 namespace {
 
-// A fixture model that is never started: its suite emptied first, a folder of its own that is not created; with a
-// catalogue, a driver over the staged state with two done.
+// A fixture model that is never started: its suite emptied first, a folder of its own that is not created, the
+// gallery's made-up home, so that hook files show as the user's reads them ("~/…"); with a catalogue, a driver over
+// the staged state with two done.
 std::shared_ptr<AppModel> fixtureModel(const std::string& suite, const std::string& folderPrefix,
                                        const std::string& name, const std::optional<Catalogue>& catalogue,
                                        const SnapshotAll::Defaults& defaults) {
@@ -34,6 +36,7 @@ std::shared_ptr<AppModel> fixtureModel(const std::string& suite, const std::stri
     environment.loginItemStatus = [] { return LoginItemStatus::enabled; };
     environment.recordsAnalytics = false;
     environment.analyticsSender = std::nullopt;
+    environment.home = OnboardingStageHost::home;
     auto model = AppModel::make(std::move(environment));
 
     model->updateSettings([](UserSettings& settings) {

@@ -40,6 +40,8 @@ TEST(SnapshotAllModel, IsSavedInTheSuiteWithADriverOnlyWithACatalogue) {
         EXPECT_EQ(settings.carefulWith, std::set<Joint>{Joint::wrists});
         EXPECT_EQ(model->exercisesPane().lastCareful, Joint::wrists);
         EXPECT_TRUE(model->driver());
+        // Paths read as under a home folder, written as a tilde.
+        EXPECT_EQ(model->installer().displayPath(Agent::copilot), "~/.copilot/hooks/brevora.json");
         firstFolder = model->layout().root();
         EXPECT_FALSE(fs::exists(firstFolder));
         FileUserDefaults suite(folder, SnapshotAll::suite);
