@@ -66,7 +66,7 @@ struct OnboardingStage {
     // with the layout anchor lines when `grid` is set; none when nothing could be drawn or encoded. The drawn view
     // observes the model while it draws, and changes nothing in it.
     static std::optional<QByteArray> render(OnboardingModel& model, const Snapshot::Desktop& desktop, bool grid);
-    // The callout under a drawn menu bar over the desktop, dark: a 560 x 160 PNG at scale 1; none as above.
+    // The callout under a drawn top panel with the tray icon, over the desktop, dark: a 560 x 160 PNG at scale 1; none as above.
     static std::optional<QByteArray> render(const OnboardingCopy::Callout& callout, const Snapshot::Desktop& desktop);
 };
 

@@ -140,19 +140,19 @@ std::vector<OnboardingStage::PageState> OnboardingStage::states() {
     return {
         {"connect-scanning", "Connect: looking, all five rows with the folders being checked", true,
          [] { return make({.step = OnboardingStep::connect, .page = OnboardingPage::connect}); }},
-        {"connect-found-1", "Connect: one found and checked, four Not on this Mac", false, found({Agent::claude})},
+        {"connect-found-1", "Connect: one found and checked, four Not on this computer", false, found({Agent::claude})},
         {"connect-found-2", "Connect: two found, named in the title", false, found(claudeCodex)},
         {"connect-found-2-counted", "Connect: two whose names don't fit one line: We found 2 agents.", false,
          found({Agent::claude, Agent::copilot})},
         {"connect-found-3", "Connect: three found, counted; Grok Build's Beta tag", false,
          found({Agent::claude, Agent::codex, Agent::grok})},
-        {"connect-found-5", "Connect: all five on this Mac", false, found(everyAgent())},
+        {"connect-found-5", "Connect: all five on this computer", false, found(everyAgent())},
         {"connect-unchecked", "Connect: nothing checked, Choose an agent", false,
          found(claudeCodex,
                [](ConnectState& connect) {
                    for (auto agent : connect.present()) connect.toggle(agent);
                })},
-        {"connect-none", "Connect: no agents on this Mac, Look again in the left slot", false, found({})},
+        {"connect-none", "Connect: no agents on this computer, Look again in the left slot", false, found({})},
         {"connect-see-the-change", "See the change: the exact entries, the backup, Codex's trust line", false,
          found(claudeCodex, {}, [](OnboardingModel& model) { model.setShowsChange(true); })},
         {"connect-connecting", "Connecting\u2026: Claude Code connected, Codex next", false,
@@ -179,7 +179,7 @@ std::vector<OnboardingStage::PageState> OnboardingStage::states() {
         {"try-one-agent", "Try one: one agent, Any prompt., the row hanging from the content line", true,
          tryOne({Agent::claude})},
         {"try-two-reporting", "Try one: two agents that both report", false, tryOne({Agent::claude, Agent::cursor})},
-        {"try-codex-needs-ok", "Try one: Codex needs your OK, its two numbered steps with Copy on the first", true,
+        {"try-codex-needs-ok", "Try one: Codex needs your OK, its two numbered steps with Open Codex on the first", true,
          tryOne(claudeCodex)},
         {"try-codex-alone", "Try one: Codex alone, waiting for its OK", false, tryOne({Agent::codex})},
         {"try-four-agents", "Try one: Claude Code, Codex needing its OK, Cursor, Copilot on a new session", false,
@@ -266,8 +266,8 @@ std::vector<OnboardingStage::PageState> OnboardingStage::states() {
                    settings.schedule.until = 60;
                })},
 
-        {"hidden-icon", "Your menu bar is full: \u2318 space to the app; the pair (macOS 26)", true, hiddenIcon(true)},
-        {"hidden-icon-before-26", "Your menu bar is full, before macOS 26: Done alone", false, hiddenIcon(false)},
+        {"hidden-icon", "No tray: Super to search for the app; the pair, where the desktop has panel settings to open", true, hiddenIcon(true)},
+        {"hidden-icon-before-26", "No tray, on a desktop without panel settings to open: Done alone", false, hiddenIcon(false)},
     };
 }
 

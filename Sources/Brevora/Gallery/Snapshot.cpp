@@ -163,7 +163,7 @@ std::optional<QImage> Snapshot::wallpaper(const SnapshotEnvironment& environment
 bool Snapshot::renderStates(const std::string& output, const SnapshotEnvironment& environment) {
     const auto library = catalogue();
     if (!library) {
-        printError("No catalogue: build the app, or run from app/macos");
+        printError("No catalogue: build Brevora, whose build puts the library in share/brevora beside bin");
         return false;
     }
     const auto states =

@@ -19,7 +19,7 @@ namespace brevora {
 namespace {
 
 constexpr const char* installNote =
-    "From the disk image the app installs itself in a small native window, not the onboarding window: the "
+    "From removable media the app installs itself in a small native window, not the onboarding window: the "
     "app "
     "icon, the \u201CInstalling Brevora\u2026\u201D headline and a bar that is determinate while the copy "
     "runs and "
@@ -45,9 +45,9 @@ struct AlertState {
     InstallCopy::Failure failure;
 };
 const AlertState alertStates[] = {
-    {"install-failed", "It can't install: the alert, Drag it into your Applications folder\u2026",
+    {"install-failed", "It can't install: the alert, Drag it into the Applications folder in your home folder\u2026",
      InstallCopy::Failure::notCopied},
-    {"install-failed-not-opened", "Installed but it didn't open: Open it from your Applications folder.",
+    {"install-failed-not-opened", "Installed but it didn't open: Open it from the Applications folder in your home folder.",
      InstallCopy::Failure::notOpened},
 };
 

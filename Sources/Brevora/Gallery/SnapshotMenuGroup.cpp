@@ -20,7 +20,8 @@ namespace brevora {
 namespace {
 
 constexpr const char* menuNote =
-    "A text rendering of MenuModel per state (a real capture needs Screen Recording). "
+    "A text rendering of MenuModel per state (the desktop's tray host draws the real menu, out of an off-screen "
+    "run's reach). "
     "Status lines in secondary colour; the icon's state below each. Also in menu.txt.";
 constexpr const char* menuCaption = "The menu, the icon and the window's footer, per state";
 constexpr int menuWidth = 1100;

@@ -98,7 +98,7 @@ std::vector<std::string> SnapshotStage::iconAndFooter(const MenuModel& model) {
     if (model.icon.dot) icon += ", dot";
     if (model.icon.pulses) icon += ", pulsing";
     if (model.icon.accessibilityValue)
-        icon += "; VoiceOver value \u201C" + *model.icon.accessibilityValue + "\u201D";
+        icon += "; screen reader value \u201C" + *model.icon.accessibilityValue + "\u201D";
 
     std::vector<std::string> parts;
     if (model.footer.line) parts.push_back(*model.footer.line);

@@ -18,7 +18,7 @@ constexpr const char* onboardingNote =
     "stands in for the behind-window material), with the five bars and the button row. The title (y 64), the "
     "content line (176) and the button row (510) never move; the grid shots draw them. Focus rings show where a "
     "state was reached by Tab. The Change popover is drawn in place (a real one is its own window). Then the "
-    "hand-off callout under the menu-bar icon, per schedule state, and the Agents pane's Codex and Claude Code "
+    "hand-off callout under the tray icon, per schedule state, and the Agents pane's Codex and Claude Code "
     "statuses.";
 constexpr int onboardingWidth = 420;
 constexpr const char* gridVariable = "BREVORA_SNAPSHOT_GRID";

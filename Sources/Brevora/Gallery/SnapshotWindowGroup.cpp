@@ -27,13 +27,13 @@ constexpr int createdHeight = 540;
 
 constexpr const char* everyPaneNote =
     "Each pane in light and dark at the window's default 720 \u00D7 540 pt. The sidebar is the gallery's stand-in on "
-    "an opaque plate, without the toolbar, because an off-screen capture cannot draw the split view's material; the "
+    "an opaque plate, because an off-screen capture cannot draw the split view's material; the "
     "section \u201CWindow with its real sidebar\u201D draws the real one.";
 constexpr const char* statesNote =
     "The chips are drawn in the accent colour when on and in a quaternary fill when off; the Dumbbells control "
     "offers None, One and A pair; the Schedule pane's popups stand at their defaults; the Agents pane lists five "
     "fake rows. Every shot is 720 \u00D7 540 pt, the Agents pane's Privacy group 720 \u00D7 980 pt so that it shows "
-    "under the rows. The sidebar in these shots is the snapshot sidebar on an opaque plate, without the toolbar, "
+    "under the rows. The sidebar in these shots is the snapshot sidebar on an opaque plate, "
     "because an off-screen capture cannot draw the split view's material; the section \u201CWindow with its real "
     "sidebar\u201D draws the real one for comparison.";
 constexpr const char* minimumNote =
@@ -140,7 +140,7 @@ private:
         std::vector<SnapshotAll::Shot> shots;
         const WindowSnapshots::State states[] = {
             {.name = "real-sidebar",
-             .caption = "Exercises with the real split view and toolbar",
+             .caption = "Exercises with the real split view",
              .looks = {"light", "dark"},
              .realSidebar = true},
             {.name = "real-sidebar-min",

@@ -89,8 +89,8 @@ std::vector<WindowSnapshots::State> WindowSnapshots::states() {
          .looks = lightOnly,
          .configure = settings([](UserSettings& s) { s.schedule.workDays = {Weekday::wednesday}; })},
         {.name = "agents-fixtures",
-         .caption = "Agents on fake rows: Last prompt, Needs your OK in Codex (step and Copy), Needs reconnecting, "
-                    "a path, Not on this computer",
+         .caption = "Agents on fake rows: Last prompt, Needs your OK in Codex (steps and Open Codex), Needs "
+                    "reconnecting, a path, Not on this computer",
          .pane = WindowPane::agents,
          .looks = both,
          .fakeAgents = true},

@@ -42,7 +42,7 @@ struct WindowSnapshots {
         int height = 540;
         // The Agents pane shows the five fake rows in place of the model's own.
         bool fakeAgents = false;
-        // The real split view and toolbar in place of the stand-in sidebar on its plate.
+        // The real split view in place of the stand-in sidebar on its plate.
         bool realSidebar = false;
         // Runs once on the fresh model, before the rows and the first look; may be empty.
         std::function<void(AppModel&)> configure{};

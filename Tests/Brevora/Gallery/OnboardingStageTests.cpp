@@ -122,13 +122,13 @@ std::vector<Row> rows() {
 // The captions as the gallery page shows them, in order.
 const std::vector<std::string> captions{
     "Connect: looking, all five rows with the folders being checked",
-    "Connect: one found and checked, four Not on this Mac",
+    "Connect: one found and checked, four Not on this computer",
     "Connect: two found, named in the title",
     "Connect: two whose names don't fit one line: We found 2 agents.",
     "Connect: three found, counted; Grok Build's Beta tag",
-    "Connect: all five on this Mac",
+    "Connect: all five on this computer",
     "Connect: nothing checked, Choose an agent",
-    "Connect: no agents on this Mac, Look again in the left slot",
+    "Connect: no agents on this computer, Look again in the left slot",
     "See the change: the exact entries, the backup, Codex's trust line",
     "Connecting…: Claude Code connected, Codex next",
     "Connected: every row, then the page advances",
@@ -136,7 +136,7 @@ const std::vector<std::string> captions{
     "Connect from the keyboard: the ring on a row",
     "Try one: one agent, Any prompt., the row hanging from the content line",
     "Try one: two agents that both report",
-    "Try one: Codex needs your OK, its two numbered steps with Copy on the first",
+    "Try one: Codex needs your OK, its two numbered steps with Open Codex on the first",
     "Try one: Codex alone, waiting for its OK",
     "Try one: Claude Code, Codex needing its OK, Cursor, Copilot on a new session",
     "Try one at 30 s: Nothing yet? for the connected agents, the centre still empty",
@@ -162,8 +162,8 @@ const std::vector<std::string> captions{
     "Ready with the Change popover: Days, From, Until",
     "Ready: Mon–Thu 9:00–18:00, open at login off, no choices",
     "Ready: every day until 1:00",
-    "Your menu bar is full: ⌘ space to the app; the pair (macOS 26)",
-    "Your menu bar is full, before macOS 26: Done alone",
+    "No tray: Super to search for the app; the pair, where the desktop has panel settings to open",
+    "No tray, on a desktop without panel settings to open: Done alone",
 };
 
 TEST(OnboardingStage, EveryStateIsBuiltAsItsRowSays) {

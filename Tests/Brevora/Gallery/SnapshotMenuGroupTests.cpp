@@ -103,7 +103,8 @@ TEST(SnapshotMenuGroup, WritesTheTextThenThePictureAndFilesOneMenuSection) {
     EXPECT_EQ(section.title, "Menu");
     EXPECT_EQ(section.width, 1100);
     EXPECT_EQ(section.note,
-              "A text rendering of MenuModel per state (a real capture needs Screen Recording). "
+              "A text rendering of MenuModel per state (the desktop's tray host draws the real menu, out of an off-screen "
+              "run's reach). "
               "Status lines in secondary colour; the icon's state below each. Also in menu.txt.");
     EXPECT_EQ(section.shots, (std::vector<SnapshotAll::Shot>{
                                  {"menu.png", "The menu, the icon and the window's footer, per state"}}));

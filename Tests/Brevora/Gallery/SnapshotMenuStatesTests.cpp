@@ -107,7 +107,7 @@ TEST(SnapshotMenuStates, IconAndFooterReadOnlyTheIconAndTheFooter) {
         {"every flag and a value",
          {.dimmed = true, .dot = true, .pulses = true, .accessibilityValue = "V"},
          {std::nullopt, button},
-         {"Icon: the key, dimmed, dot, pulsing; VoiceOver value \u201CV\u201D", "Window footer: [B]"}},
+         {"Icon: the key, dimmed, dot, pulsing; screen reader value \u201CV\u201D", "Window footer: [B]"}},
         {"dot alone, line alone",
          {.dimmed = false, .dot = true, .pulses = false, .accessibilityValue = std::nullopt},
          {"L", std::nullopt},

@@ -100,7 +100,7 @@ TEST_F(SnapshotProcess, WithoutALibraryInReachThereIsNoCatalogue) {
     program = copy;
     const Finished result = run({"BREVORA_SNAPSHOT=out.png"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "No catalogue: build the app, or run from app/macos\n");
+    EXPECT_EQ(result.errors, "No catalogue: build Brevora, whose build puts the library in share/brevora beside bin\n");
     EXPECT_TRUE(fs::is_empty(work));
 }
 

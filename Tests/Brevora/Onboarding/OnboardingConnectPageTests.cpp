@@ -227,7 +227,7 @@ TEST(OnboardingConnectPage, WithIncreaseContrastTheGreyLinesTurnWhite) {
         s.model->setConnect(ConnectState(Phase::found, {}));
         s.page();
         const QImage image = s.stage.render();
-        // The brightest pixel of the first row's "Not on this Mac": blue-grey, or white at 0.8.
+        // The brightest pixel of the first row's "Not on this computer": blue-grey, or white at 0.8.
         QColor brightest(Qt::black);
         for (double y = 205; y < 221; y += 0.5)
             for (double x = 52; x < 200; x += 0.5) {
