@@ -123,6 +123,7 @@ protected:
         surroundings.placedOverlays = [] { return true; };
         surroundings.translucentWindows = [] { return false; };
         surroundings.applicationActive = [this] { return active; };
+        surroundings.menuEntry = [this] { return menuEntry; };
         if (!realView)
             surroundings.content = [this](OnboardingModel&, QWidget* parent) {
                 content = new KeyRecorder(parent);
@@ -173,6 +174,7 @@ protected:
     SubstituteTray tray;
     bool trayThere = true;
     bool active = true;
+    bool menuEntry = true;
     // The onboarding view itself in place of the key recorder.
     bool realView = false;
     KeyRecorder* content = nullptr;
@@ -240,10 +242,13 @@ TEST_F(OnboardingRunTest, ATrayWithoutAPlaceFadesAndTheCalloutIsTheDesktopNotifi
 
 TEST_F(OnboardingRunTest, WithoutATrayDoneShowsTheHiddenIconPageWhoseDoneFadesAndFinishes) {
     trayThere = false;
+    // A run from the build folder: no menu entry for the page to send the user to.
+    menuEntry = false;
     make(OnboardingStep::ready);
     showAndSettle();
     pressDone();
     EXPECT_EQ(controller->model().page(), OnboardingPage::hiddenIcon);
+    EXPECT_FALSE(controller->model().menuEntry());
     EXPECT_FALSE(controller->isLeaving());
     EXPECT_TRUE(controller->window().isVisible());
 
