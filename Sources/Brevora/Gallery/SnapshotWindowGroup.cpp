@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "Brevora/Gallery/SnapshotCapture.hpp"
@@ -32,13 +34,14 @@ constexpr const char* everyPaneNote =
 constexpr const char* statesNote =
     "The chips are drawn in the accent colour when on and in a quaternary fill when off; the Dumbbells control "
     "offers None, One and A pair; the Schedule pane's popups stand at their defaults; the Agents pane lists five "
-    "fake rows. Every shot is 720 \u00D7 540 pt, the Agents pane's Privacy group 720 \u00D7 980 pt so that it shows "
-    "under the rows. The sidebar in these shots is the snapshot sidebar on an opaque plate, "
+    "fake rows. Every shot is 720 \u00D7 540 pt, but for the Exercises pane with a hidden move at 720 \u00D7 720 pt, "
+    "so that its hidden-exercises row shows under the kit, and the Agents pane's Privacy group at 720 \u00D7 980 pt, "
+    "so that it shows under the rows. The sidebar in these shots is the snapshot sidebar on an opaque plate, "
     "because an off-screen capture cannot draw the split view's material; the section \u201CWindow with its real "
     "sidebar\u201D draws the real one for comparison.";
 constexpr const char* minimumNote =
-    "Every pane at 640 \u00D7 480 pt, the smallest size of the window, to catch clipping. The Exercises pane shows a "
-    "hidden move and the Agents pane the fake rows.";
+    "Every pane at 640 \u00D7 480 pt, the smallest size of the window, to catch clipping. The Exercises pane, "
+    "scrolled to its end, shows a hidden move and the Agents pane the fake rows.";
 constexpr const char* realSidebarNote =
     "These shots show the real split view, with the sidebar list drawn on the snapshot sidebar's opaque plate (the "
     "list's own background hidden) in place of the material an off-screen capture cannot draw. When rows are missing "
@@ -53,6 +56,7 @@ struct WindowShot {
     QSize size{createdWidth, createdHeight};
     std::optional<std::vector<AgentRow>> rows{};
     bool realSidebar = false;
+    bool scrolledToEnd = false;
 };
 
 // A settings window of its own for the shot, built as the application builds it but never put on a screen, drawn
@@ -76,6 +80,13 @@ QImage drawWindow(const WindowShot& shot, const SnapshotWindowSeams& seams) {
     layout->setSpacing(0);
     // Built inside the window, so that it reads the window's context from its first drawing.
     layout->addWidget(new MainWindowView(shot.model, navigation, Timeline::system(), &window));
+    if (shot.scrolledToEnd) {
+        // Held at the end through every layout until the capture.
+        for (auto* area : window.findChildren<QScrollArea*>()) {
+            QScrollBar* bar = area->verticalScrollBar();
+            QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int end) { bar->setValue(end); });
+        }
+    }
     window.resize(shot.size);
     window.setWindowTitle(QString::fromStdString(title(shot.pane)));
     QImage image = seams.capture(window, shot.appearance);
@@ -127,10 +138,12 @@ private:
                                          .width = MainWindowView::minimumContentWidth,
                                          .height = MainWindowView::minimumContentHeight,
                                          .fakeAgents = pane == WindowPane::agents};
-            if (pane == WindowPane::exercises)
+            if (pane == WindowPane::exercises) {
                 state.configure = [](AppModel& model) {
                     model.updateSettings([](UserSettings& s) { s.hiddenMoves = {MoveID("shrug")}; });
                 };
+                state.scrolledToEnd = true;
+            }
             append(shots, render(state));
         }
         result_.sections.push_back({"Window at its minimum size", minimumNote, std::move(shots), 340});
@@ -179,7 +192,8 @@ private:
                                              .appearance = *appearance,
                                              .size = QSize(state.width, state.height),
                                              .rows = rows,
-                                             .realSidebar = state.realSidebar},
+                                             .realSidebar = state.realSidebar,
+                                             .scrolledToEnd = state.scrolledToEnd},
                                             seams_);
             if (auto shot = keep(image, directory_, file(state, look), state.caption + dot + look, seams_.write,
                                  result_.failures))

@@ -24,10 +24,12 @@ std::function<void(AppModel&)> pace(Pace::Count count, std::int64_t minutes) {
 
 std::vector<WindowSnapshots::State> WindowSnapshots::states() {
     return {
+        // Tall enough to show the hidden-exercises row under the focus hint and the kit.
         {.name = "exercises-pair",
          .caption = "Exercises: Dumbbells A pair, a third focus tap, a hidden move",
          .pane = WindowPane::exercises,
          .looks = both,
+         .height = 720,
          .configure =
              [](AppModel& model) {
                  model.updateSettings([](UserSettings& s) {

@@ -44,6 +44,8 @@ struct WindowSnapshots {
         bool fakeAgents = false;
         // The real split view in place of the stand-in sidebar on its plate.
         bool realSidebar = false;
+        // The pane scrolled to its end, where the hidden moves are listed.
+        bool scrolledToEnd = false;
         // Runs once on the fresh model, before the rows and the first look; may be empty.
         std::function<void(AppModel&)> configure{};
     };

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -159,9 +161,13 @@ TEST(WindowSnapshotGroup, DrawsThePassesInOrderEachStateOnItsOwnWindowAndLeavesN
         EXPECT_EQ(window.title, titles[i]);
         EXPECT_EQ(window.minimum, QSize(640, 480));
         EXPECT_FALSE(window.visible);
+        const bool hiddenMove = i <= 1;
         const bool privacy = i >= 14 && i <= 16;
         const bool smallest = (i >= 17 && i <= 19) || i >= 22;
-        EXPECT_EQ(window.size, privacy ? QSize(720, 980) : smallest ? QSize(640, 480) : QSize(720, 540));
+        EXPECT_EQ(window.size, hiddenMove ? QSize(720, 720)
+                               : privacy  ? QSize(720, 980)
+                               : smallest ? QSize(640, 480)
+                                          : QSize(720, 540));
         EXPECT_EQ(window.standIn, i < 20);
         EXPECT_EQ(window.rows.has_value(), (i >= 12 && i <= 16) || i == 19);
         EXPECT_EQ(window.appearance, (i == 1 || i == 3 || i == 7 || i == 9 || i == 13 || i == 15 || i == 21 || i == 23)
@@ -305,10 +311,18 @@ protected:
 TEST(WindowSnapshotGroup, CapturesTheClientAreaAtTheContentSizeWithoutShowingAWindow) {
     const SnapshotMode mode;
     WindowGallery gallery;
+    // Where the Exercises pane at the window's smallest size stood when drawn: value and end of each scroll bar.
+    std::vector<std::pair<int, int>> smallestExercises;
     gallery.seams.capture = [&](QWidget& window, Appearance appearance) {
-        // Only the tall privacy shots are drawn for real; the rest keep the test short.
-        if (window.height() != 980) return gallery.plain(window, appearance);
-        return SnapshotCapture::capture(window, appearance, SnapshotCapture::windowSettle);
+        const bool smallest = window.height() == 480 && window.windowTitle() == "Exercises" &&
+                              ViewContext::of(&window).snapshotSidebar == ViewContext::SnapshotSidebar::standIn;
+        // Only these and the tall privacy shots are drawn for real; the rest keep the test short.
+        if (window.height() != 980 && !smallest) return gallery.plain(window, appearance);
+        QImage image = SnapshotCapture::capture(window, appearance, SnapshotCapture::windowSettle);
+        if (smallest)
+            for (const auto* area : window.findChildren<QScrollArea*>())
+                smallestExercises.emplace_back(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+        return image;
     };
     const ScreenWatch watch;
     const auto result = WindowSnapshots::render(gallery.output, std::nullopt, {}, gallery.seams);
@@ -322,6 +336,10 @@ TEST(WindowSnapshotGroup, CapturesTheClientAreaAtTheContentSizeWithoutShowingAWi
     const QImage dark(QString::fromStdString((gallery.output / "window-agents-privacy-dark.png").string()));
     EXPECT_EQ(dark.pixel(dark.width() - 2, dark.height() - 2), windowColorOf(Appearance::dark).rgb());
     EXPECT_EQ(watch.windowsShown, 0);
+    // The hidden move below the fold is scrolled into the picture.
+    EXPECT_TRUE(std::any_of(smallestExercises.begin(), smallestExercises.end(),
+                            [](const auto& bar) { return bar.second > 0; }));
+    for (const auto& [value, end] : smallestExercises) EXPECT_EQ(value, end);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ const std::map<std::string, Expectation>& expectations() {
     };
     static const std::map<std::string, Expectation> table{
         {"exercises-pair",
-         {WindowPane::exercises, both, 540, false,
+         {WindowPane::exercises, both, 720, false,
           [](UserSettings& expected, const AppModel& model) {
               expected.kit.dumbbells = Kit::Dumbbells::pair;
               expected.hiddenMoves = {MoveID("shrug")};
