@@ -135,11 +135,11 @@ TEST(Strings, EveryAccessorReadsOneKeyOfTheEnglishTableAndEveryKeyHasOneAccessor
 
 TEST(Strings, EveryGroupHoldsItsOwnKeys) {
     const std::vector<std::tuple<std::string, const Localization::Table&, std::size_t>> groups{
-        {"agents", Strings::English::agents(), 19},   {"app", Strings::English::app(), 29},
+        {"agents", Strings::English::agents(), 19},   {"app", Strings::English::app(), 28},
         {"install", Strings::English::install(), 6},  {"common", Strings::English::common(), 20},
         {"glossary", Strings::English::glossary(), 29}, {"menu", Strings::English::menu(), 29},
-        {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 123},
-        {"window", Strings::English::window(), 80},
+        {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 124},
+        {"window", Strings::English::window(), 81},
     };
     std::size_t total = 0;
     for (const auto& [name, table, count] : groups) {
@@ -316,7 +316,7 @@ TEST(Strings, EnglishNamesNoMacOnlyThings) {
 }
 
 TEST(Strings, OtherPlatformKeysAreNotEnglishKeys) {
-    EXPECT_EQ(Strings::otherPlatformKeys().size(), 29u);
+    EXPECT_EQ(Strings::otherPlatformKeys().size(), 32u);
     for (const auto& key : Strings::otherPlatformKeys()) EXPECT_FALSE(Strings::English::all().contains(key)) << key;
     for (const auto& [key, text] : Strings::English::all()) EXPECT_FALSE(key.ends_with("@windows")) << key;
 }
