@@ -9,7 +9,8 @@ import tempfile
 root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
 script = os.path.join(root, "scripts", "check-layers")
 
-# (file the include is planted in, the include, the fault printed or None when the include is allowed)
+# (file the line is planted in, the line, the fault printed or None when the line is allowed); a bare target
+# stands for its include in quotes.
 CASES = [
     ("Sources/Brevora/Model/Planted.cpp", "Brevora/Overlay/OverlayController.hpp",
      "Model includes Brevora/Overlay/OverlayController.hpp from the higher room Overlay"),
@@ -26,9 +27,23 @@ CASES = [
      "the core includes the application (Brevora/Kit/ViewContext.hpp)"),
     ("Sources/BrevoraCore/Store/Planted.cpp", "BrevoraCore/Engine/Engine.hpp",
      "Store includes BrevoraCore/Engine/Engine.hpp from the higher layer Engine"),
+    # Ways round the order: each would reach a higher room unseen.
+    ("Sources/Brevora/Model/Planted.cpp", "#include <Brevora/Overlay/OverlayController.hpp>",
+     "includes our own Brevora/Overlay/OverlayController.hpp in angle brackets; name it in quotes"),
+    ("Sources/Brevora/Model/Planted.cpp", "../Overlay/OverlayController.hpp",
+     "includes ../Overlay/OverlayController.hpp through ../; name it from Sources"),
+    ("Sources/BrevoraCore/Planted.cpp", "Engine/Engine.hpp",
+     "includes Engine/Engine.hpp by a path relative to its folder; name it from Sources"),
+    ("Sources/Brevora/Model/Planted.h", "Brevora/Model/AppModel.hpp",
+     "a C or C++ file named .h; ours end in .hpp, .cpp or .inc"),
+    ("Sources/Brevora/Model/Planted.h", "Brevora/Overlay/OverlayController.hpp",
+     "Model includes Brevora/Overlay/OverlayController.hpp from the higher room Overlay"),
+    ("Sources/Brevora/Model/Planted.cpp", "#include <QTimer>",
+     "the room Model includes the toolkit (QTimer); it keeps to plain C++"),
     ("Sources/Brevora/Shell/Planted.cpp", "Brevora/Gallery/Snapshot.hpp", None),
     ("Sources/Brevora/Overlay/Planted.cpp", "Brevora/Model/AppModel.hpp", None),
     ("Sources/Brevora/Kit/Planted.cpp", "BrevoraCore/Engine/Engine.hpp", None),
+    ("Sources/Brevora/Overlay/Planted.cpp", "#include <QTimer>", None),
 ]
 
 
@@ -45,18 +60,18 @@ def main():
         status, output = run(scratch)
         if status != 0:
             failures.append(f"the unplanted copy fails:\n{output}")
-        for place, target, fault in CASES:
+        for place, line, fault in CASES:
             path = os.path.join(scratch, place)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as planted:
-                planted.write(f'#include "{target}"\n')
+                planted.write((line if line.startswith("#") else f'#include "{line}"') + "\n")
             status, output = run(scratch)
             os.remove(path)
             if fault is None and status != 0:
-                failures.append(f"{place} -> {target} is allowed but failed:\n{output}")
+                failures.append(f"{place} -> {line} is allowed but failed:\n{output}")
             elif fault is not None and (status != 1 or f"{place}:1: {fault}" not in output
                                         and f"{place}: {fault}" not in output):
-                failures.append(f"{place} -> {target}: expected \"{fault}\", got status {status}:\n{output}")
+                failures.append(f"{place} -> {line}: expected \"{fault}\", got status {status}:\n{output}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0
