@@ -12,9 +12,9 @@ std::optional<std::filesystem::path> bundledPath();
 // Where the agents' hook entries run it: "bin/brevora-hook" in the support folder.
 std::filesystem::path installedPath(const std::filesystem::path& supportDirectory);
 
-// Writes only when the installed bytes differ from the tool's, or nothing is installed: into a staging file
-// beside it, made executable, then renamed over it in one step. A missing or unreadable tool does nothing
-// and says nothing; a failure to install logs one line, and the next start tries again.
+// Writes only when the installed bytes differ from the tool's, or nothing is installed: atomically, as the core's
+// file store writes, and executable. A missing or unreadable tool does nothing and says nothing; a failure to
+// install logs one line, and the next start tries again.
 void installIfNeeded(const std::filesystem::path& tool, const std::filesystem::path& supportDirectory);
 // The tool beside the running program into the current user's support folder.
 void installIfNeeded();

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "Brevora/Services/HelperInstaller.hpp"
+#include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "Tests/Support/LogLines.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
@@ -47,7 +49,7 @@ TEST_F(HelperInstallerTests, FirstStartInstallsAnExecutableCopyOwnerOnly) {
     EXPECT_EQ(modeOf(installed), 0755u);
     EXPECT_EQ(modeOf(installed.parent_path()), 0700u);
     EXPECT_EQ(modeOf(support), 0700u);
-    EXPECT_FALSE(fs::exists(support / "bin" / "brevora-hook.new"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(installed.parent_path()), fs::directory_iterator()), 1);
     EXPECT_TRUE(log.captured.empty());
     EXPECT_EQ(HelperInstaller::installedPath("/s"), fs::path("/s/bin/brevora-hook"));
 }
@@ -77,13 +79,20 @@ TEST_F(HelperInstallerTests, AChangedToolReplacesTheInstalledOneInOneRename) {
     // A second name of the old file keeps its bytes only when the tool is replaced rather than written into.
     const auto oldLink = home / "old-tool";
     fs::create_hard_link(installed, oldLink);
-    writeFile(support / "bin" / "brevora-hook.new", "left by an earlier failed start, longer than nothing");
+    // What a start that died mid-write left, and a link where an older version staged its copy: the one goes, the
+    // file the other points to keeps its bytes.
+    const auto leftover = support / "bin" / FileStore::temporaryName("brevora-hook");
+    writeFile(leftover, "half a tool");
+    const auto elsewhere = home / "elsewhere";
+    writeFile(elsewhere, "not the tool");
+    fs::create_symlink(elsewhere, support / "bin" / "brevora-hook.new");
 
     install();
     EXPECT_EQ(readFile(installed), changed);
     EXPECT_NE(readFile(oldLink), changed);
     EXPECT_EQ(modeOf(installed), 0755u);
-    EXPECT_FALSE(fs::exists(support / "bin" / "brevora-hook.new"));
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(readFile(elsewhere), "not the tool");
     EXPECT_TRUE(log.captured.empty());
 }
 
