@@ -178,6 +178,7 @@ std::shared_ptr<ExerciseSession> EngineDriver::show(int slot, const ExerciseCard
     cardShownAt_ = now();
     sessionAgent_ = agent;
     unmetReasons_.clear();
+    pauseToSay_.reset();
     stage_->present(session);
     return session;
 }
@@ -236,11 +237,10 @@ EndResult EngineDriver::ended(int slot, const std::weak_ptr<ExerciseSession>& we
                               const SessionEnding& ending) {
     const std::optional<Date> backoffBefore = engine_.state.today.backoffUntil;
     EndResult result = engine_.ended(slot, ending.outcome, ending.row, now(), settings_, true);
-    // Told at once, only when this snooze started or moved a back-off; the owner says it once the exercise has gone.
-    std::optional<Date> pause;
+    // Told at the lift, only when this snooze started or moved a back-off.
     if (ending.outcome == Outcome::deferred) {
         const std::optional<Date> end = engine_.backoffEnd(now());
-        if (end && end != backoffBefore) pause = end;
+        if (end && end != backoffBefore) pauseToSay_ = end;
     }
     if (const auto session = weakSession.lock()) {
         if (const auto mapped = AnalyticsExerciseEnd::outcomeOf(ending.outcome)) {
@@ -251,7 +251,6 @@ EndResult EngineDriver::ended(int slot, const std::weak_ptr<ExerciseSession>& we
         }
     }
     apply(result.settingsChanges);
-    if (const auto paused = onPaused; pause && paused) paused(*pause);
     saveUnlessSessionRuns();
     return result;
 }
@@ -262,7 +261,9 @@ void EngineDriver::lifted(int slot, const std::weak_ptr<ExerciseSession>& weakSe
     // A replaced session's lift only frees the engine's lifting slot.
     if (!session || session != stage_->session()) return;
     sessionSlot_.reset();
+    const std::optional<Date> pause = std::exchange(pauseToSay_, std::nullopt);
     stage_->lift(outcome);
+    if (const auto paused = onPaused; pause && paused) paused(*pause);
     // The callbacks may have put up another session.
     saveUnlessSessionRuns();
 }

@@ -34,8 +34,7 @@ public:
     EngineDriver& operator=(const EngineDriver&) = delete;
 
     // Set by the owner after construction; an unset callback is skipped.
-    // A snooze started a back-off pause lasting until the date; told as the snooze is booked, while the exercise
-    // still shows its closing lines.
+    // A snooze started a back-off pause lasting until the date; told once the exercise has lifted, after the stage.
     std::function<void(Date)> onPaused;
     std::function<void()> onSave;
     // The picker changed the user's settings: the whole new value.
@@ -106,6 +105,8 @@ private:
     std::optional<Date> cardShownAt_;
     std::optional<Agent> sessionAgent_;
     std::set<SwapReason> unmetReasons_;
+    // The back-off this session's snooze started, told when it lifts.
+    std::optional<Date> pauseToSay_;
 };
 
 } // namespace brevora

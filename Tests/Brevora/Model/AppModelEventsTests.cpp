@@ -19,8 +19,8 @@ std::shared_ptr<AppModel> modelWithEngine(AppModelHarness& h) {
     return model;
 }
 
-HookEvent prompt(Agent agent = Agent::claude) {
-    return HookEvent(agent, "a", HookEvent::Kind::promptSubmitted, PromptFeaturizer::features(firstPrompt, driverSalt()));
+HookEvent prompt(Agent agent = Agent::claude, const char* text = firstPrompt) {
+    return HookEvent(agent, "a", HookEvent::Kind::promptSubmitted, PromptFeaturizer::features(text, driverSalt()));
 }
 
 } // namespace
@@ -105,6 +105,39 @@ TEST(AppModelEvents, ABackOffIsToldOnceNothingIsOnScreen) {
     h.moveTo(h.at(10, 0, 11));
     h.overlay->finishClosing();
     EXPECT_TRUE(h.paused.empty());
+}
+
+TEST(AppModelEvents, ASnoozesBackOffIsSaidOnceTheOverlayHasClosedAndBeforeTheLiftIsTold) {
+    AppModelHarness h;
+    const auto model = modelWithEngine(h);
+    model->onPaused = [&h](Date until) {
+        h.paused.push_back(until);
+        h.transcript.push_back("paused");
+    };
+    // A prompt puts an exercise up, Esc is held from 5 s, and by 10 s the snooze has been booked and lifted.
+    const auto snoozeAt = [&](Date at, const char* text) {
+        h.moveTo(at);
+        model->handle(prompt(Agent::claude, text));
+        ASSERT_TRUE(h.overlay->session());
+        h.moveTo(at + 5);
+        h.overlay->session()->escDown();
+        h.moveTo(at + 10);
+        EXPECT_EQ(h.overlay->calls.back(), "dismiss");
+    };
+    snoozeAt(h.at(9, 5), firstPrompt);
+    h.overlay->finishClosing();
+    // The first deferral of the day starts no back-off.
+    EXPECT_TRUE(h.paused.empty());
+
+    h.transcript.clear();
+    snoozeAt(h.at(10, 4), "Refactor the billing module so invoices render through one template");
+    EXPECT_TRUE(model->isExerciseOnScreen());
+    EXPECT_TRUE(h.paused.empty());
+    h.overlay->finishClosing();
+    EXPECT_EQ(h.paused, std::vector<Date>{h.at(10, 4, 8) + Engine::backoffLength});
+    EXPECT_EQ(model->driver()->backoffEnd(), h.paused.front());
+    std::erase_if(h.transcript, [](const std::string& line) { return line != "paused" && line != "lifted"; });
+    EXPECT_EQ(h.transcript, (std::vector<std::string>{"paused", "lifted"}));
 }
 
 TEST(AppModelEvents, TheFirstRunIsToldArrivedOnceThenPresented) {

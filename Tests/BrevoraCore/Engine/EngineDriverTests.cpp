@@ -190,7 +190,7 @@ TEST(EngineDriver, AnItHurtsEndingHidesTheVersionForFourteenDaysFromThen) {
                      "seconds=0 step_up=false version=hip-circle-1"}));
 }
 
-TEST(EngineDriver, ASnoozeThatStartsABackOffToldAsItIsBooked) {
+TEST(EngineDriver, ASnoozeThatStartsABackOffIsToldAfterTheLift) {
     DriverHarness h;
     h.moveTo(h.at(9, 5));
     h.driver->handle(h.prompt(firstPrompt), {});
@@ -206,10 +206,10 @@ TEST(EngineDriver, ASnoozeThatStartsABackOffToldAsItIsBooked) {
     ASSERT_EQ(h.take(), Lines{"present hip-circle-1"});
     h.scheduler->advance(ExerciseSession::typeAheadGuard);
     h.driver->session()->snoozeNow();
-    // The owner keeps it until the exercise has gone.
-    EXPECT_EQ(h.take(), Lines{"paused 11:04"});
+    // Booked now, told once the exercise has gone.
+    EXPECT_EQ(h.take(), Lines{});
     h.scheduler->advance(ExerciseSession::snoozeHold);
-    EXPECT_EQ(h.take(), (Lines{"lift deferred", "save"}));
+    EXPECT_EQ(h.take(), (Lines{"lift deferred", "paused 11:04", "save"}));
     EXPECT_EQ(h.driver->backoffEnd(), h.at(10, 4, 1) + Engine::backoffLength);
 }
 
