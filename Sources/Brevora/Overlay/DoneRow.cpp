@@ -259,7 +259,8 @@ void DoneRow::paint(QPainter& painter, const std::string& pressed) const {
         if (element.opacity <= 0) continue;
         if (clip && element.done && !clip->intersects(element.done->bounds(element.center))) continue;
         painter.save();
-        painter.setOpacity(element.opacity);
+        // The row sits inside its unit: its own fades multiply the unit's and the column's opacity.
+        painter.setOpacity(painter.opacity() * element.opacity);
         const bool down = !pressed.empty() && element.key == pressed;
         if (element.done) element.done->paint(painter, element.center, down);
         if (element.more) element.more->paint(painter, element.center, down);

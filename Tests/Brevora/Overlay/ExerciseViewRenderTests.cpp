@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "Tests/Support/Qt/RenderedImage.hpp"
@@ -31,6 +33,30 @@ TEST_F(ExerciseViewRenderTests, EscHeldHalfWayDimsAndShrinksTheBlock) {
     session->escDown();
     clock->advance(ExerciseSession::escHold / 2);
     expectGolden(still(), "esc-held");
+}
+
+// The done pill belongs to the exercise block: holding Esc fades it with the figure, title and cue.
+TEST_F(ExerciseViewRenderTests, HoldingEscFadesTheDonePillWithTheBlock) {
+    begin({});
+    clock->advance(5);
+    const auto brightest = [this] {
+        const QImage image = still();
+        const QRect pill =
+            ExerciseFrame({.session = session, .now = clock->now(), .size = {1440, 900}, .hover = &hover})
+                .countdownRect()
+                .toAlignedRect();
+        int most = 0;
+        for (int y = pill.top(); y <= pill.bottom(); ++y)
+            for (int x = pill.left(); x <= pill.right(); ++x) most = std::max(most, qGray(image.pixel(x, y)));
+        return most;
+    };
+    const int unheld = brightest();
+    session->escDown();
+    clock->advance(2.5);
+    const int held = brightest();
+    // The backdrop's grey sets the floor both fade towards; the block stands near half its strength.
+    const int floor = qGray(still().pixel(4, 4));
+    EXPECT_LT(held - floor, 0.7 * (unheld - floor)) << "unheld " << unheld << ", held " << held << ", floor " << floor;
 }
 
 TEST_F(ExerciseViewRenderTests, SnoozedInBothWordings) {
