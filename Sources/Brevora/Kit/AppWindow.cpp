@@ -1,12 +1,15 @@
 #include "Brevora/Kit/AppWindow.hpp"
 
-#include <QApplication>
-#include <QPalette>
-
+#include "Brevora/Kit/DesktopAppearance.hpp"
 #include "Brevora/Kit/MainMenuActions.hpp"
 #include "Brevora/Kit/ViewContext.hpp"
 
 namespace brevora {
+
+AppWindow::AppWindow() : AppWindow(desktopAppearance()) {
+    connect(&DesktopAppearance::shared(), &DesktopAppearance::changed, this,
+            [this] { setAppearance(desktopAppearance()); });
+}
 
 AppWindow::AppWindow(Appearance appearance) : QWidget(nullptr, Qt::Window) {
     ViewContext::set(this, {.appearance = appearance});
@@ -19,11 +22,15 @@ void AppWindow::setVisible(bool visible) {
     if (!visible && onOrderOut) onOrderOut();
 }
 
-Appearance AppWindow::desktopAppearance() {
-    const QPalette palette = QApplication::palette();
-    return palette.color(QPalette::WindowText).lightness() > palette.color(QPalette::Window).lightness()
-               ? Appearance::dark
-               : Appearance::light;
+void AppWindow::setAppearance(Appearance appearance) {
+    ViewContext context = ViewContext::of(this);
+    if (context.appearance == appearance) return;
+    context.appearance = appearance;
+    ViewContext::set(this, context);
+    // The palette reaches every child widget, and each repaints itself.
+    setPalette(paletteOf(appearance));
 }
+
+Appearance AppWindow::desktopAppearance() { return DesktopAppearance::shared().current(); }
 
 } // namespace brevora

@@ -1,20 +1,22 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QObject>
 
+#include "Brevora/Kit/Appearance.hpp"
 #include "Brevora/Kit/DesktopSettings.hpp"
 
 namespace brevora {
 
 // The desktop's accessibility settings on Linux, as the desktop portal's settings tell them: animations switched off
 // in the desktop's interface settings are Reduce Motion, its high-contrast setting is Increase Contrast. Reduce
-// Transparency stands for a window system that composites nothing, where translucent windows cannot be had.
-// What the portal does not answer stays off. Read once, then kept up to date from the portal's change signal.
-// Main thread only.
+// Transparency stands for a window system that composites nothing, where translucent windows cannot be had. Its
+// colour scheme is the desktop's light or dark preference for windows. What the portal does not answer stays off, or
+// without a preference. Read once, then kept up to date from the portal's change signal. Main thread only.
 class PortalDesktopSettings final : public QObject {
     Q_OBJECT
 public:
@@ -23,12 +25,15 @@ public:
                                    std::function<bool()> composites = &PortalDesktopSettings::windowSystemComposites);
 
     DesktopSettings current() const;
+    // Dark or light when the desktop prefers one; absent when it has no preference or the portal does not say.
+    std::optional<Appearance> colorScheme() const { return colorScheme_; }
 
     // Wayland always does; X11 when a compositing manager holds the screen's `_NET_WM_CM_S` selection. Any other
     // platform (offscreen) draws translucent windows itself.
     static bool windowSystemComposites();
 
 Q_SIGNALS:
+    // The accessibility settings or the colour scheme changed.
     void changed();
 
 private Q_SLOTS:
@@ -41,6 +46,7 @@ private:
     std::function<bool()> composites_;
     bool animationsOff_ = false;
     bool highContrast_ = false;
+    std::optional<Appearance> colorScheme_;
 };
 
 } // namespace brevora

@@ -4,6 +4,7 @@
 #include "Brevora/Services/AssistiveTechWatch.hpp"
 #include "Brevora/Services/DesktopMacSignalsReader.hpp"
 #include "Brevora/Services/DesktopSystemEvents.hpp"
+#include "Brevora/Kit/DesktopAppearance.hpp"
 #include "Brevora/Kit/FrameClock.hpp"
 #include "Brevora/Services/PortalDesktopSettings.hpp"
 #include "Brevora/Services/PulseRecordingStreams.hpp"
@@ -28,6 +29,10 @@ DesktopEnvironment::DesktopEnvironment(std::filesystem::path home, QDBusConnecti
       scheduler_(std::make_shared<QtScheduler>()),
       desktop_(std::make_shared<PortalDesktopSettings>(sessionBus)),
       streams_(std::make_shared<PulseRecordingStreams>()) {
+    // The windows that follow the desktop take its colour scheme from the portal while it states one.
+    DesktopAppearance::shared().setPreference(desktop_->colorScheme());
+    QObject::connect(desktop_.get(), &PortalDesktopSettings::changed, &DesktopAppearance::shared(),
+                     [desktop = desktop_.get()] { DesktopAppearance::shared().setPreference(desktop->colorScheme()); });
     OverlayController::Services overlay;
     overlay.clock = std::make_shared<FrameClock>(scheduler_, FrameClock::Mode::live);
     overlay.screens = OverlayScreens::forDesktop();

@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include "Brevora/Kit/DesktopAppearance.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Brevora/Window/ExercisesPane.hpp"
@@ -147,4 +148,39 @@ TEST_F(ControllerTest, TheSidebarStaysWithinItsWidthsAndNeverCollapses) {
     splitter->setSizes({500, 220});
     WindowHarness::settle();
     EXPECT_EQ(sidebar->width(), 260);
+}
+
+TEST_F(ControllerTest, TheWindowFollowsTheDesktopsColourSchemeAsItChanges) {
+    // The preference is the process's: the tests after this one start without it whatever happens here.
+    struct Forget {
+        ~Forget() { DesktopAppearance::shared().setPreference(std::nullopt); }
+    } forget;
+    MainWindowController controller(model, dock);
+    controller.show(std::nullopt);
+    WindowHarness::settle();
+    ASSERT_EQ(ViewContext::of(&controller.window()).appearance, Appearance::light);
+    const auto drawn = [](MainWindowController& shown) {
+        WindowHarness::settle();
+        return renderWidget(shown.window(), 1, windowColorOf(ViewContext::of(&shown.window()).appearance));
+    };
+
+    DesktopAppearance::shared().setPreference(Appearance::dark);
+    EXPECT_EQ(ViewContext::of(&controller.window()).appearance, Appearance::dark);
+    const QImage switched = drawn(controller);
+    {
+        // Nothing of the light window stays behind: it draws as a window made dark.
+        MainWindowController dark(model, dock);
+        dark.show(std::nullopt);
+        const QImage made = drawn(dark);
+        ASSERT_EQ(switched.size(), made.size());
+        int differing = 0;
+        for (int y = 0; y < made.height(); ++y)
+            for (int x = 0; x < made.width(); ++x) differing += switched.pixel(x, y) != made.pixel(x, y);
+        EXPECT_LT(differing, made.width() * made.height() / 500);
+    }
+
+    // Without a preference the platform's palette (light offscreen) holds again.
+    DesktopAppearance::shared().setPreference(std::nullopt);
+    EXPECT_EQ(ViewContext::of(&controller.window()).appearance, Appearance::light);
+    EXPECT_EQ(controller.window().palette().color(QPalette::Window), windowColorOf(Appearance::light));
 }
