@@ -19,6 +19,8 @@
 #include "Brevora/Install/MenuEntry.hpp"
 #include "Brevora/Services/Announce.hpp"
 #include "Brevora/Services/DesktopCompositing.hpp"
+
+#include <QPalette>
 #include "Brevora/Kit/FrameClock.hpp"
 #include "Brevora/Services/QtScheduler.hpp"
 #include "Brevora/Kit/ViewContext.hpp"
@@ -51,8 +53,6 @@ OnboardingWindowController::Surroundings completed(OnboardingWindowController::S
     if (!surroundings.announcer) surroundings.announcer = Announce::announcer();
     if (!surroundings.notification) surroundings.notification = std::make_shared<DesktopNotification>();
     if (!surroundings.placedOverlays) surroundings.placedOverlays = [] { return DesktopCompositing::placedOverlays(); };
-    if (!surroundings.translucentWindows)
-        surroundings.translucentWindows = [] { return DesktopCompositing::translucentWindows(); };
     if (!surroundings.applicationActive)
         surroundings.applicationActive = [] {
             return QGuiApplication::applicationState() == Qt::ApplicationActive;
@@ -124,7 +124,11 @@ void OnboardingWindowController::makeWindow() {
     window_->setWindowTitle(QString::fromUtf8(OnboardingCopy::windowTitle.data(),
                                               qsizetype(OnboardingCopy::windowTitle.size())));
     window_->setFixedSize(width, height);
-    if (surroundings_.translucentWindows()) window_->setAttribute(Qt::WA_TranslucentBackground);
+    // The ground lets the window's dark glass show through. No desktop here blurs what lies behind a window, and
+    // clear glass would let a bright window behind wash out the fine print: the glass is the opaque plate.
+    QPalette glass = window_->palette();
+    glass.setColor(QPalette::Window, KitStyle::plate());
+    window_->setPalette(glass);
     ViewContext::set(window_.get(), {.appearance = Appearance::dark,
                                      .desktop = surroundings_.desktop(),
                                      .frameClock = surroundings_.clock});

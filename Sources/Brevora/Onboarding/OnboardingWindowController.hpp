@@ -71,8 +71,6 @@ public:
         std::shared_ptr<UserDefaults> defaults;
         // Whether the window can fly into the icon: X11 with a compositing manager unless given.
         std::function<bool()> placedOverlays;
-        // Whether windows can be see-through; the desktop's answer unless given.
-        std::function<bool()> translucentWindows;
         // Whether this application is the active one (for the Dock presence after an exercise).
         std::function<bool()> applicationActive;
         // Whether the desktop's applications menu lists Brevora; its menu folders say unless given.

@@ -121,7 +121,6 @@ protected:
         surroundings.notification = std::make_shared<DesktopNotification>(bus->connection());
         surroundings.defaults = h.defaults;
         surroundings.placedOverlays = [] { return true; };
-        surroundings.translucentWindows = [] { return false; };
         surroundings.applicationActive = [this] { return active; };
         surroundings.menuEntry = [this] { return menuEntry; };
         if (!realView)
@@ -616,6 +615,19 @@ TEST_F(OnboardingRunTest, UnderReduceMotionTheWindowFadesAwayAndComesBackInAFift
     EXPECT_LT(controller->window().windowOpacity(), 1);
     advance(0.06);
     EXPECT_DOUBLE_EQ(controller->window().windowOpacity(), 1) << "0.2 s, where it takes 0.52 s with motion";
+}
+
+TEST_F(OnboardingRunTest, NothingBehindTheWindowShowsThroughIt) {
+    realView = true;
+    make(OnboardingStep::connect);
+    showAndSettle();
+    // No desktop blurs what lies behind the window: a bright window there would wash out the fine print.
+    const QImage image = controller->window().grab().toImage();
+    for (const QPoint at : {QPoint(2, 2), QPoint(image.width() / 2, image.height() - 30),
+                            QPoint(image.width() - 3, image.height() - 3)}) {
+        EXPECT_EQ(qAlpha(image.pixel(at)), 255) << at.x() << "," << at.y();
+        EXPECT_LT(qGray(image.pixel(at)), 40) << at.x() << "," << at.y();
+    }
 }
 
 TEST_F(OnboardingRunTest, AChipActivatedFromTheKeyboardIsRedrawnAtOnce) {
