@@ -1,5 +1,6 @@
 #include "Brevora/Onboarding/Controls/OnboardingChip.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHoursPopover.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingMenuStyle.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPopUpMenu.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPopoverPlacement.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingQuietPill.hpp"
@@ -195,6 +196,47 @@ TEST(OnboardingPopUpMenu, TheChosenItemOpensOverTheAnchorAndOnlyItsOwnPlacesAct)
     menu.show({item("Any time", true, 0)});
     EXPECT_EQ(menu.menu()->geometry().left(), QCursor::pos().x());
     menu.menu()->close();
+}
+
+TEST(OnboardingPopUpMenu, TheLongestListIsDarkMarksOnlyTheChosenTimeAndScrollsPastItsHeight) {
+    QWidget window;
+    window.setGeometry(200, 150, 300, 200);
+    auto* anchor = new QWidget(&window);
+    anchor->setGeometry(40, 60, 100, 28);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // The Until list with a start of 5:00 AM: 24 times, the header and 7 times after midnight, 7:00 PM chosen.
+    std::vector<Entry> entries;
+    for (int half = 0; half < 24; ++half)
+        entries.push_back(Entry::item(std::to_string(12 + half / 2) + (half % 2 ? ":30" : ":00"), half == 14, [] {}));
+    entries.push_back(Entry::header("After midnight"));
+    for (int half = 0; half < 7; ++half) entries.push_back(Entry::item("0:" + std::to_string(half), false, [] {}));
+    OnboardingPopUpMenu menu;
+    menu.setAnchor(anchor);
+    menu.show(entries);
+    QMenu* shown = menu.menu();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    EXPECT_LE(shown->height(), OnboardingMenuStyle::maximumHeight()) << "not a list as tall as the screen";
+    const QList<QAction*> actions = shown->actions();
+    const QRect chosen = shown->actionGeometry(actions[14]);
+    EXPECT_TRUE(shown->rect().contains(chosen)) << "the chosen time is in sight";
+
+    const QImage image = shown->grab().toImage();
+    const auto lightIn = [&](QRect area) {
+        int light = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) light += qGray(image.pixel(x, y)) > 128;
+        return light;
+    };
+    const QRect mark(0, 0, OnboardingMenuStyle::checkColumn - 2, OnboardingMenuStyle::rowHeight);
+    EXPECT_GT(lightIn(mark.translated(chosen.topLeft())), 4) << "the chosen row's check";
+    const QRect other = shown->actionGeometry(actions[13]);
+    EXPECT_EQ(lightIn(mark.translated(other.topLeft())), 0) << "no box beside the others";
+    EXPECT_GT(lightIn(other.adjusted(OnboardingMenuStyle::checkColumn, 0, 0, 0)), 4) << "their time in white";
+    EXPECT_LT(qGray(image.pixel(other.center().x(), other.top() + 1)), 40) << "on the dark plate";
+    shown->close();
 }
 
 TEST(OnboardingReadyPage, TheLiveEditorOpensBelowChangeAndClosesOnEscapeOrAClickOutside) {

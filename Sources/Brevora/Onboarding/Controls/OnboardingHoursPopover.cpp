@@ -137,6 +137,15 @@ void OnboardingHoursPopover::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(KitStyle::plate());
     painter.drawPath(shape());
+    if (outlined) {
+        // Inside the shape, which may be all of the window the desktop shows.
+        painter.save();
+        painter.setClipPath(shape());
+        painter.setPen(QPen(KitStyle::white(0.18), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape());
+        painter.restore();
+    }
 
     painter.setPen(KitStyle::tertiary(ViewContext::of(this).desktop));
     const auto label = [&](const std::string& text, double left, double top) {

@@ -37,6 +37,9 @@ public:
 
     // Told after each change the popover made, so that whoever shows it can draw the new settings.
     std::function<void()> changed;
+    // A faint edge round the card and its arrow, for a popover shown with no shadow to set it off from the dark
+    // window under it.
+    bool outlined = false;
 
     void refresh();
     // The arrow tip's distance from the leading edge; the middle until set.

@@ -5,6 +5,11 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingMenuStyle.hpp"
+#include "Brevora/Services/DesktopCompositing.hpp"
+
 namespace brevora {
 
 OnboardingPopUpMenu::OnboardingPopUpMenu(QObject* parent) : QObject(parent) {}
@@ -17,6 +22,15 @@ void OnboardingPopUpMenu::show(const std::vector<Entry>& entries) {
     // Later: the old menu may be the one whose item is being chosen.
     if (menu_) menu_->deleteLater();
     menu_ = new QMenu;
+    // Drawn in the onboarding's look, not the desktop's: its clear corners only where the desktop composites.
+    const bool rounded = DesktopCompositing::translucentWindows();
+    auto* style = new OnboardingMenuStyle(rounded);
+    style->setParent(menu_);
+    menu_->setStyle(style);
+    if (rounded) menu_->setAttribute(Qt::WA_TranslucentBackground);
+    if (anchor_) ViewContext::set(menu_, ViewContext::of(anchor_));
+    menu_->setFont(systemFont(OnboardingMenuStyle::textSize));
+    menu_->setMaximumHeight(OnboardingMenuStyle::maximumHeight());
     actions_.clear();
     QAction* placed = nullptr;
     for (const Entry& entry : entries) {
@@ -42,7 +56,12 @@ void OnboardingPopUpMenu::show(const std::vector<Entry>& entries) {
             break;
         }
     }
-    menu_->popup(anchor_ ? anchor_->mapToGlobal(QPoint(0, 0)) : QCursor::pos(), placed);
+    // The menu puts the item's place among the items at the point, not counting the list's own margin above
+    // them: the point is raised by it. With nothing chosen the first item is the one over the corner.
+    if (!placed && !menu_->actions().isEmpty()) placed = menu_->actions().front();
+    const int inset = style->pixelMetric(QStyle::PM_MenuVMargin) + style->pixelMetric(QStyle::PM_MenuPanelWidth);
+    menu_->popup((anchor_ ? anchor_->mapToGlobal(QPoint(0, 0)) : QCursor::pos()) - QPoint(0, inset), placed);
+    if (placed) menu_->setActiveAction(placed);
 }
 
 void OnboardingPopUpMenu::choose(const QAction* item) {

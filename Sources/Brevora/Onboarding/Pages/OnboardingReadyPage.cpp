@@ -50,6 +50,8 @@ public:
         : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint) {
         setAttribute(Qt::WA_TranslucentBackground);
         popover = new OnboardingHoursPopover(model, this);
+        // No shadow here to set the card off from the page.
+        popover->outlined = true;
         resize(popover->size());
         popover->changed = [this] {
             resize(popover->size());
