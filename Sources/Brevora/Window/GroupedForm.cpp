@@ -1,6 +1,9 @@
 #include "Brevora/Window/GroupedForm.hpp"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include "Brevora/Kit/KitScrollBarStyle.hpp"
 
 #include "Brevora/Window/FormSection.hpp"
 #include "Brevora/Kit/WindowLook.hpp"
@@ -11,6 +14,8 @@ GroupedForm::GroupedForm(QWidget* parent) : QScrollArea(parent), content_(new QW
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The stock bar's handle all but vanishes on the light window, and nothing would say the pane goes on.
+    KitScrollBarStyle::apply(*verticalScrollBar());
     column_->setContentsMargins(WindowLook::formMargin, WindowLook::formMargin, WindowLook::formMargin,
                                 WindowLook::formMargin);
     column_->setSpacing(WindowLook::sectionSpacing);

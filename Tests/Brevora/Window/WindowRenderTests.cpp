@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSplitter>
 
 #include "Brevora/Gallery/Snapshot.hpp"
@@ -111,6 +112,18 @@ TEST(WindowRender, TheFreshWindowWithItsSidebar) {
         EXPECT_GT(farthest, 150) << "the Agents row";
         // The detail stands on the window's own colour: its margin left of the sections.
         EXPECT_EQ(colorAt(image, view->splitter()->widget(1)->x() + 10, 300).rgb(), windowColorOf(appearance).rgb());
+        // The pane goes on below the window: its scroll bar's handle says so in either appearance.
+        const auto bars = widgetsOf<QScrollBar>(*view);
+        const auto bar = std::find_if(bars.begin(), bars.end(), [](const QScrollBar* found) {
+            return found->isVisible() && found->orientation() == Qt::Vertical && found->maximum() > 0;
+        });
+        ASSERT_NE(bar, bars.end());
+        const QRect track((*bar)->mapTo(w.window.get(), QPoint()), (*bar)->size());
+        int handle = 0;
+        for (int y = track.top(); y <= track.bottom(); ++y)
+            handle = std::max(handle, std::abs(colorAt(image, track.center().x(), y).lightness() -
+                                               windowColorOf(appearance).lightness()));
+        EXPECT_GT(handle, 60) << "the scroll bar's handle";
         expectMatchesGoldenImage(image, golden(name), tolerance, share);
         // The view holds the navigation by reference: it goes with the window, before the navigation does.
         w.window.reset();
