@@ -74,6 +74,19 @@ private:
     bool plated_;
 };
 
+// The line between the stand-in sidebar and the pane: the window's soft separator, as faint as the split view's
+// edge, not the toolkit's hard rule.
+class Divider final : public QWidget {
+public:
+    Divider() { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), WindowLook::of(this).separator);
+    }
+};
+
 } // namespace
 
 MainWindowView::MainWindowView(std::shared_ptr<AppModel> model, WindowNavigation& navigation, Timeline::Clock clock,
@@ -92,10 +105,7 @@ MainWindowView::MainWindowView(std::shared_ptr<AppModel> model, WindowNavigation
         auto* standIn = new SnapshotSidebar(model_, navigation_, clock_);
         footer_ = standIn->footer();
         layout->addWidget(standIn);
-        auto* divider = new QFrame;
-        divider->setFrameShape(QFrame::VLine);
-        divider->setFrameShadow(QFrame::Plain);
-        layout->addWidget(divider);
+        layout->addWidget(new Divider);
         layout->addWidget(detail_, 1);
     } else {
         splitter_ = new QSplitter(Qt::Horizontal);
