@@ -3,12 +3,15 @@
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
 
 #include "Brevora/Kit/CodexPromptLine.hpp"
 #include "Brevora/Kit/CodexTrustSteps.hpp"
+#include "Brevora/Kit/FocusRing.hpp"
+#include "Brevora/Kit/KitStyle.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingCheckPop.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyGlyph.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingMotionEffect.hpp"
@@ -71,9 +74,13 @@ TEST(OnboardingTryOnePage, RowsTakeTheHeightOfWhatTheyWaitForAndKeepItWhenTheEve
     EXPECT_NE(dynamic_cast<CodexTrustSteps*>(codex.detail()), nullptr);
     EXPECT_EQ(codex.detail()->y(), 34);
     ASSERT_NE(codex.openCodex(), nullptr);
-    // The pill ends the first step, on its line.
-    EXPECT_NEAR(codex.openCodex()->controlGeometry().right(), 520, 1);
-    EXPECT_NEAR(codex.openCodex()->controlGeometry().center().y(), 34 + 10, 1);
+    // The pill ends the first step, on its line, and its focus ring clears the status words above it.
+    const QRectF pill = codex.openCodex()->controlGeometry();
+    EXPECT_NEAR(pill.right(), 520, 1);
+    EXPECT_NEAR(pill.center().y(), 34 + 10, 3);
+    const double wordsBottom =
+        OnboardingTryOneRow::statusHeight / 2 + QFontMetricsF(KitStyle::font(13)).height() / KitStyle::fontScale / 2;
+    EXPECT_GE(pill.top() - FocusRing::outset, wordsBottom + 1);
     EXPECT_NE(page.rows()[2]->glyph(), nullptr);
 
     s.arrive(Agent::cursor);

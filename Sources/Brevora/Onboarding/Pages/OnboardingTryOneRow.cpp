@@ -37,6 +37,7 @@ constexpr double glyphSize = 14;
 constexpr double tickSize = 16;
 constexpr double dimmedGlyph = 0.4;
 constexpr double detailFade = 0.2;
+constexpr double stepsPillDrop = 3;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
@@ -156,7 +157,10 @@ void OnboardingTryOneRow::buildDetail() {
                          detailHeight);
     layOut(detail_);
     if (openCodex_ && standIn) {
-        openCodex_->placeControl(QPointF(standIn->mapTo(this, QPoint(0, 0))));
+        // Beside the steps the pill starts right under the status words: lowered a little, its focus ring
+        // clears them.
+        const double drop = row_.waitingStatus.kind == Kind::needsOK ? stepsPillDrop : 0;
+        openCodex_->placeControl(QPointF(standIn->mapTo(this, QPoint(0, 0))) + QPointF(0, drop));
         openCodex_->raise();
         openCodex_->show();
     }
