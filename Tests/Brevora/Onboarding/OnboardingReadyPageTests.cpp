@@ -198,7 +198,7 @@ TEST(OnboardingPopUpMenu, TheChosenItemOpensOverTheAnchorAndOnlyItsOwnPlacesAct)
     menu.menu()->close();
 }
 
-TEST(OnboardingPopUpMenu, TheLongestListIsDarkMarksOnlyTheChosenTimeAndScrollsPastItsHeight) {
+TEST(OnboardingPopUpMenu, TheLongestListIsDarkCompactAndMarksOnlyTheChosenTime) {
     QWidget window;
     window.setGeometry(200, 150, 300, 200);
     auto* anchor = new QWidget(&window);
@@ -218,10 +218,10 @@ TEST(OnboardingPopUpMenu, TheLongestListIsDarkMarksOnlyTheChosenTimeAndScrollsPa
     QMenu* shown = menu.menu();
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
-    EXPECT_LE(shown->height(), OnboardingMenuStyle::maximumHeight()) << "not a list as tall as the screen";
     const QList<QAction*> actions = shown->actions();
     const QRect chosen = shown->actionGeometry(actions[14]);
     EXPECT_TRUE(shown->rect().contains(chosen)) << "the chosen time is in sight";
+    EXPECT_LE(shown->height(), 32 * OnboardingMenuStyle::rowHeight + 12) << "rows as compact as a desktop menu's";
 
     const QImage image = shown->grab().toImage();
     const auto lightIn = [&](QRect area) {

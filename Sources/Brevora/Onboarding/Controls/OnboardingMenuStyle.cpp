@@ -24,8 +24,6 @@ QString shown(const QString& text) { return QString(text).replace(QStringLiteral
 
 OnboardingMenuStyle::OnboardingMenuStyle(bool rounded) : rounded_(rounded) {}
 
-int OnboardingMenuStyle::maximumHeight() { return 2 * (margin + 1) + visibleRows * rowHeight; }
-
 void OnboardingMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                         const QWidget* widget) const {
     switch (element) {

@@ -30,7 +30,6 @@ void OnboardingPopUpMenu::show(const std::vector<Entry>& entries) {
     if (rounded) menu_->setAttribute(Qt::WA_TranslucentBackground);
     if (anchor_) ViewContext::set(menu_, ViewContext::of(anchor_));
     menu_->setFont(systemFont(OnboardingMenuStyle::textSize));
-    menu_->setMaximumHeight(OnboardingMenuStyle::maximumHeight());
     actions_.clear();
     QAction* placed = nullptr;
     for (const Entry& entry : entries) {
