@@ -144,14 +144,21 @@ TEST(OnboardingReadyPage, TheTimeMenusOfferExactlyTheTimesThatLeaveAWindow) {
     EXPECT_EQ(spoken(page.row(1)->textColumn()), "Evenings and weekends off, Weekdays until 1:00 PM.");
 }
 
-TEST(OnboardingPopUpMenu, TheChosenItemOpensOverTheAnchorAndOnlyItsOwnPlacesAct) {
-    QWidget window;
-    window.setGeometry(200, 150, 300, 200);
-    auto* anchor = new QWidget(&window);
-    anchor->setGeometry(40, 60, 100, 28);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+// A shown window with the widget the menus open over.
+class OnboardingPopUpMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.setGeometry(200, 150, 300, 200);
+        anchor->setGeometry(40, 60, 100, 28);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
 
+    QWidget window;
+    QWidget* anchor = new QWidget(&window);
+};
+
+TEST_F(OnboardingPopUpMenuTest, TheChosenItemOpensOverTheAnchorAndOnlyItsOwnPlacesAct) {
     std::vector<int> ran;
     const auto item = [&](std::string title, bool chosen, int n) {
         return Entry::item(std::move(title), chosen, [&ran, n] { ran.push_back(n); });
@@ -198,14 +205,7 @@ TEST(OnboardingPopUpMenu, TheChosenItemOpensOverTheAnchorAndOnlyItsOwnPlacesAct)
     menu.menu()->close();
 }
 
-TEST(OnboardingPopUpMenu, TheLongestListIsDarkCompactAndMarksOnlyTheChosenTime) {
-    QWidget window;
-    window.setGeometry(200, 150, 300, 200);
-    auto* anchor = new QWidget(&window);
-    anchor->setGeometry(40, 60, 100, 28);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
+TEST_F(OnboardingPopUpMenuTest, TheLongestListIsDarkCompactAndMarksOnlyTheChosenTime) {
     // The Until list with a start of 5:00 AM: 24 times, the header and 7 times after midnight, 7:00 PM chosen.
     std::vector<Entry> entries;
     for (int half = 0; half < 24; ++half)
