@@ -238,9 +238,27 @@ def _(f, t):
 
 @figure("neck-stretch-assisted", inset="head", view="front", seated_front=True, props=[chair_front(120)])
 def _(f, t):
-    p = seated_front(head=-28 * t)
-    cx, cy = head_centre(f, p)
-    return f.reach(p, "1", (cx - 2, cy - 14), bend=1)
+    # The head tips first; then the hand of that side sweeps out and up to rest on the top of the head, fingers
+    # over it toward the far ear. Its elbow comes forward and out, never higher than the shoulder and clear of the
+    # face, so the upper arm is seen short.
+    tip, lift = min(1.0, t / 0.5), max(0.0, (t - 0.5) / 0.5)
+    p = seated_front(head=-28 * tip)
+    if lift == 0:
+        return p
+    rested = seated_front(head=-28, upper1=14)
+    pts = f.points(rested)
+    on_head = rot(pts["headangle"], -9, -9)
+    f.reach(rested, "1", (pts["head"][0] + on_head[0], pts["head"][1] + on_head[1]), bend=-1)
+    # Turned through the angles, from hanging at the side: the upper arm stays below level, and the forearm goes
+    # round outside the body.
+    body = f.upper_angle(p)
+    upper = body + p["a1"] + (rested["a1"] - p["a1"]) * lift
+    fore_from, fore_to = body + p["a1"], (body + rested["a1"] + rested["e1"]) % 360
+    fore = fore_from + (fore_to - fore_from) * lift
+    hand = direction(*rot(pts["headangle"], 1, -0.4)) % 360
+    p.update(upper1=f.lengths["upper"] + (14 - f.lengths["upper"]) * lift, a1=upper - body, e1=fore - upper,
+             w1=(hand - fore_to) * lift)
+    return p
 
 
 @figure("neck-stretch-diagonal", inset="head", view="front", seated_front=True, props=[chair_front(120)])
@@ -433,15 +451,28 @@ def _(f, t):
     return f.reach(p, "2", (back[0] - 8, back[1] - 12), bend=1)
 
 
+def forearms_down(f, p, ground):
+    """Rests both forearms flat on the ground line, pointing forward, each elbow as close under its shoulder as
+    the upper arm reaches: under it once the chest is up an upper arm's length."""
+    upper = f.lengths["upper"]
+    for side in "12":
+        shoulder = f.shoulder(p, side)
+        height = min(upper, ground - shoulder[1])
+        elbow = (shoulder[0] + math.sqrt(upper * upper - height * height), ground)
+        p["a" + side] = direction(elbow[0] - shoulder[0], elbow[1] - shoulder[1]) - f.upper_angle(p)
+        p["e" + side] = direction(1, 0) - (p["a" + side] + f.upper_angle(p))
+        p["w" + side] = 0
+    return p
+
+
 @figure("sphinx", props=[mat(16, 224)], fit=True)
 def _(f, t):
+    # Lying on the front, the forearms forward on the floor; the chest comes up on them until the elbows stand
+    # under the shoulders, the hips staying down.
     s = t
-    p = {"x": 88, "y": FLOOR - 6, "torso": 76 - 18 * s, "h1": 90, "k1": 0, "h2": 90, "k2": 0, "f1": -90,
-         "f2": -90, "head": -40 * s}
-    f.reach(p, "1", (170, FLOOR - 5), bend=-1)
-    f.reach(p, "2", (170, FLOOR - 5), bend=-1)
-    p["w1"] = p["w2"] = 0
-    return p
+    p = {"x": 88, "y": FLOOR - 6, "torso": 82 - 26 * s, "h1": 90, "k1": 0, "h2": 90, "k2": 0, "f1": -90,
+         "f2": -90, "head": -18 - 22 * s}
+    return forearms_down(f, p, FLOOR - 5)
 
 
 # ---------------------------------------------------------------------------------------------- hips

@@ -185,7 +185,8 @@ class Figure:
             ox, oy = rot(upper, sx * scale + p.get("sx", 0.0), 4 + p.get("sy", 0.0))
             shoulder = (top[0] + ox, top[1] + oy)
             a = upper + p.get("a" + side, 0.0)
-            ex, ey = rot(a, 0, L["upper"])
+            # An upper arm reaching toward the viewer, as an elbow held forward is in a front view, looks shorter.
+            ex, ey = rot(a, 0, p.get("upper" + side, L["upper"]))
             elbow = (shoulder[0] + ex, shoulder[1] + ey)
             e = a + p.get("e" + side, 0.0)
             hx, hy = rot(e, 0, L["fore"])
@@ -233,7 +234,7 @@ class Figure:
     def reach(self, p, side, target, bend=1):
         """Sets the arm's angles so that its hand lands on the target."""
         L = self.lengths
-        phi1, rel = two_link(self.shoulder(p, side), target, L["upper"], L["fore"], bend)
+        phi1, rel = two_link(self.shoulder(p, side), target, p.get("upper" + side, L["upper"]), L["fore"], bend)
         p["a" + side] = phi1 - self.upper_angle(p)
         p["e" + side] = rel
         return p
