@@ -34,16 +34,20 @@ def names():
     return sorted(set(versions()) | set(KIT_TILES))
 
 
-def seconds(range_, default):
-    return float(range_["min"]) if range_ else default
+def longest(stages, field, default):
+    """The most seconds any stage asks for: the top of each range, since the card may ask for it."""
+    asked = [float(stage[field]["max"]) for stage in stages if stage.get(field)]
+    return max(asked, default=default)
 
 
 def timeline(fig, version):
     """How the figure's movement runs in time, from the version's own dose: a hold stays still for the hold,
     a set of holds counts each hold and its rest, repetitions keep the tempo the dose gives, and a version
-    done on both sides in turn shows both."""
-    stage = version["dose"]["stages"][0]
-    tempo = stage.get("tempo") or {}
+    done on both sides in turn shows both. Where the stages differ, the figure keeps the longest hold and the
+    slowest tempo any of them asks for, so that it never lets go before the card or hurries it."""
+    stages = version["dose"]["stages"]
+    stage = stages[0]
+    tempos = [each.get("tempo") or {} for each in stages]
     two = version["sides"] == "alternating" or (version["sides"] == "eachSide" and stage["mode"] != "reps")
     sides = ("a", "b") if two else ("a",)
     if fig.kind == "cycle":
@@ -57,15 +61,16 @@ def timeline(fig, version):
         return [phase for side in sides
                 for phase in (("go", ease, side), ("pause", hold, side), ("back", ease, side), ("rest", ease, side))]
     if stage["mode"] == "holdReps":
-        hold = seconds(stage.get("holdSeconds"), 5.0)
+        # Easing in, easing out and resting take together the two seconds between holds the cards allow.
+        hold = longest(stages, "holdSeconds", 5.0)
         return [phase for side in sides
-                for phase in (("go", 0.75, side), ("pause", hold, side), ("back", 0.75, side), ("rest", 2.0, side))]
+                for phase in (("go", 0.5, side), ("pause", hold, side), ("back", 0.5, side), ("rest", 1.0, side))]
     back_name = "down" if fig.go == "up" else "up"
     # Without a tempo of its own a repetition takes three seconds, a controlled second and a quarter each way: the
     # pace the library's timing is measured at. Phases are whole frames (see flipbook.py).
-    go = seconds(tempo.get(fig.go), 1.25)
-    back = seconds(tempo.get(back_name), 1.25)
-    pause = fig.pause or seconds(tempo.get("hold"), 0.125)
+    go = longest(tempos, fig.go, 1.25)
+    back = longest(tempos, back_name, 1.25)
+    pause = fig.pause or longest(tempos, "hold", 0.125)
     return [phase for side in sides
             for phase in (("go", go, side), ("pause", pause, side), ("back", back, side), ("rest", 0.375, side))]
 
