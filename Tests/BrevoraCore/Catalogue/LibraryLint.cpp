@@ -13,6 +13,7 @@ const SafetyTag handsTag("hands_bear_weight");
 const SafetyTag hingeTag("hip_hinge");
 const SafetyTag wristTag("wrist_end_range");
 const SafetyTag floorTag("floor_work");
+const SafetyTag bandTag("band_tension");
 
 // Seconds to get into position for one side, or to come out and change over.
 constexpr double settingSeconds = 5;
@@ -309,6 +310,7 @@ std::vector<std::string> bandFaults(const Catalogue& catalogue) {
         if (saysAny(version.cue, {"stand on", "sole", "under your feet", "round your feet", "around your feet"}) &&
             !says(version.cue, "in shoes"))
             faults.push_back(fault(version, "a band under the feet without shoes"));
+        if (!version.has(bandTag)) faults.push_back(fault(version, "a band without the check for nicks"));
     }
     return faults;
 }

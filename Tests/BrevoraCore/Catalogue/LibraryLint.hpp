@@ -48,7 +48,7 @@ std::vector<std::string> shoulderPositionFaults(const Catalogue& catalogue);
 // A held effort says to keep breathing.
 std::vector<std::string> breathingFaults(const Catalogue& catalogue);
 
-// A band under the feet is stood or sat on in shoes.
+// A band under the feet is stood or sat on in shoes, and every band is checked for nicks before it is stretched.
 std::vector<std::string> bandFaults(const Catalogue& catalogue);
 
 // On a ladder of held sets, a harder rung holds no shorter than the rung below it at its top.

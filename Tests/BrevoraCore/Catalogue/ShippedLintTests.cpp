@@ -57,6 +57,7 @@ const std::vector<Rule> rules{
     {"shoulder position", testing::shoulderPositionFaults, "clasp-without-shoulder-tag", "chest-opener-seated"},
     {"breathing", testing::breathingFaults, "hold-without-breathing", "wall-sit"},
     {"band", testing::bandFaults, "band-without-shoes", "row-band"},
+    {"band check", testing::bandFaults, "band-without-check", "chest-press-band"},
     {"ladder holds", testing::ladderHoldFaults, "ladder-holds-step-down", "chin-tuck-wall"},
 };
 
