@@ -256,8 +256,9 @@ def _(f, t):
     fore_from, fore_to = body + p["a1"], (body + rested["a1"] + rested["e1"]) % 360
     fore = fore_from + (fore_to - fore_from) * lift
     hand = direction(*rot(pts["headangle"], 1, -0.4)) % 360
+    # Half way the forearm passes toward the viewer and looks shorter, so the hand stays clear of the close-up.
     p.update(upper1=f.lengths["upper"] + (14 - f.lengths["upper"]) * lift, a1=upper - body, e1=fore - upper,
-             w1=(hand - fore_to) * lift)
+             w1=(hand - fore_to) * lift, fore1=f.lengths["fore"] * (1 - 0.5 * math.sin(math.pi * lift)))
     return p
 
 

@@ -185,11 +185,11 @@ class Figure:
             ox, oy = rot(upper, sx * scale + p.get("sx", 0.0), 4 + p.get("sy", 0.0))
             shoulder = (top[0] + ox, top[1] + oy)
             a = upper + p.get("a" + side, 0.0)
-            # An upper arm reaching toward the viewer, as an elbow held forward is in a front view, looks shorter.
+            # An arm reaching toward the viewer, as an elbow held forward is in a front view, looks shorter.
             ex, ey = rot(a, 0, p.get("upper" + side, L["upper"]))
             elbow = (shoulder[0] + ex, shoulder[1] + ey)
             e = a + p.get("e" + side, 0.0)
-            hx, hy = rot(e, 0, L["fore"])
+            hx, hy = rot(e, 0, p.get("fore" + side, L["fore"]))
             hand = (elbow[0] + hx, elbow[1] + hy)
             w = e + p.get("w" + side, 0.0)
             tx, ty = rot(w, 0, L["hand"] * (1 - 0.45 * p.get("g" + side, 0.0)))
