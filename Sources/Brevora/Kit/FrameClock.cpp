@@ -16,6 +16,14 @@ FrameClock::~FrameClock() {
     if (staged_) staged_->cancel();
 }
 
+void FrameClock::want() {
+    if (demands_++ == 0) setRunning(true);
+}
+
+void FrameClock::letGo() {
+    if (demands_ > 0 && --demands_ == 0) setRunning(false);
+}
+
 void FrameClock::setRunning(bool running) {
     if (running == running_) return;
     running_ = running;

@@ -6,8 +6,9 @@ namespace brevora {
 
 class FrameClock;
 
-// One onboarding piece's wish for frames from the window's shared clock: the clock runs while any piece wants
-// frames and stops when the last lets go, so that nothing ticks while nothing moves. Main thread only.
+// One view's wish for frames from a shared clock: the clock runs while any view wants frames and stops when the
+// last lets go, so that nothing ticks while nothing moves. Letting go happens at the latest when the demand goes
+// with its view. Main thread only.
 class FrameDemand {
 public:
     FrameDemand() = default;

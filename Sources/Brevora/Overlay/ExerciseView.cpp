@@ -15,6 +15,7 @@
 #include "BrevoraCore/Session/ExerciseSession.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 #include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Kit/FrameDemand.hpp"
 #include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Overlay/Backdrop.hpp"
 #include "Brevora/Overlay/DonePill.hpp"
@@ -68,6 +69,8 @@ struct ExerciseView::State {
     // Handed to every frame's done row, which reports the pointer to it.
     mutable OverlayHover hover;
     std::shared_ptr<FrameClock> clock;
+    // Goes with the view: a view closed while it moves leaves the shared clock to stop.
+    FrameDemand frames;
     std::unique_ptr<ExerciseFigure> figure;
     std::unique_ptr<ExerciseFigure> previousFigure;
     Date shownAt{};
@@ -192,6 +195,7 @@ ExerciseView::ExerciseView(std::shared_ptr<State> state, QWidget* parent)
 
 ExerciseView::~ExerciseView() {
     State& s = *state_;
+    s.frames.release();
     if (s.observer >= 0) s.session->removeObserver(s.observer);
     for (const auto& wait : {s.settle, s.labelWait, s.glyphWait, s.entranceWait, s.titleFocus, s.statusWait}) {
         if (wait) wait->cancel();
@@ -285,8 +289,12 @@ void ExerciseView::evaluate(bool changed) {
     const ExerciseSession& session = *s.session;
     const bool entering = entranceRuns(now - s.appearedAt, s.look().reduceMotion);
     noteStatus(now);
-    const bool wasRunning = s.clock->isRunning();
-    s.clock->setRunning(entering || ExerciseMoments::moves(session, now) || s.statusChanging(now));
+    const bool wasRunning = s.frames.wanting();
+    if (entering || ExerciseMoments::moves(session, now) || s.statusChanging(now)) {
+        s.frames.want(s.clock);
+    } else {
+        s.frames.release();
+    }
 
     const std::weak_ptr<State> weak = state_;
     const auto again = [this, weak] {
@@ -305,7 +313,7 @@ void ExerciseView::evaluate(bool changed) {
     // A change of the moments restarts the wait; this evaluation stands for the one the cut wait would make.
     // A clock still running when its wait has ended waits once more, so no run of frames outlasts its moments.
     const ExerciseMoments moments = ExerciseMoments::of(session);
-    if (moments != s.moments || (s.clock->isRunning() && !s.settle)) {
+    if (moments != s.moments || (s.frames.wanting() && !s.settle)) {
         s.moments = moments;
         if (s.settle) s.settle->cancel();
         s.settle = s.clock->after(ExerciseMoments::settle, [this, weak] {
@@ -321,7 +329,7 @@ void ExerciseView::evaluate(bool changed) {
         if (s.labelWait) s.labelWait->cancel();
         s.labelWait = labelChange ? s.clock->after(std::max(0.0, *labelChange - session.now()), again) : nullptr;
     }
-    if (!changed && wasRunning && s.clock->isRunning()) return;
+    if (!changed && wasRunning && s.frames.wanting()) return;
     // Past the entrance, what lies outside the moving part is the backdrop alone, which only a new look changes.
     const std::optional<QRectF> before = s.lastMoving;
     if (before && s.backdropLook == s.look()) {
@@ -427,7 +435,7 @@ void ExerciseView::armGlyph() {
     State& s = *state_;
     if (s.glyphWait) s.glyphWait->cancel();
     s.glyphWait.reset();
-    if (s.clock->isRunning() || s.look().reduceMotion || !frame().glyphRect()) return;
+    if (s.frames.wanting() || s.look().reduceMotion || !frame().glyphRect()) return;
     // The glyph turns on whole tenths of the clock's seconds; alone, it repaints only its own box.
     const double at = s.clock->now().secondsSinceReference;
     const double next = (std::floor(at / glyphTick) + 1) * glyphTick;

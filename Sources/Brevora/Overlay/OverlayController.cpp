@@ -25,7 +25,7 @@ struct OverlayController::Closing {
 
 OverlayController::OverlayController(Services services)
     : services_(std::move(services)),
-      fadeClock_(std::make_unique<FrameClock>(services_.clock->scheduler(), services_.clock->mode())) {
+      fadeClock_(std::make_shared<FrameClock>(services_.clock->scheduler(), services_.clock->mode())) {
     connect(fadeClock_.get(), &FrameClock::frame, this, &OverlayController::fadeFrame);
 }
 
@@ -192,7 +192,7 @@ void OverlayController::rebuildPanels() {
     // A change of screens shows the exercise at once: a fade-in still running is over.
     if (fadeEnd_) fadeEnd_->cancel();
     fade_.reset();
-    fadeClock_->setRunning(false);
+    fadeFrames_.release();
     for (OverlayPanel* panel : made) {
         panel->setOpacity(1);
         panel->show();
@@ -210,18 +210,18 @@ void OverlayController::fade(std::vector<QPointer<OverlayPanel>> panels, double 
     }
     if (duration <= 0) {
         fade_.reset();
-        fadeClock_->setRunning(false);
+        fadeFrames_.release();
         return;
     }
     fade_ = Fade{.panels = std::move(panels), .start = fadeClock_->now(), .duration = duration, .from = from, .to = to};
-    fadeClock_->setRunning(true);
+    fadeFrames_.want(fadeClock_);
     fadeEnd_ = services_.clock->after(duration, [self = QPointer(this)] {
         if (!self || !self->fade_) return;
         for (const auto& panel : self->fade_->panels) {
             if (panel) panel->setOpacity(self->fade_->to);
         }
         self->fade_.reset();
-        self->fadeClock_->setRunning(false);
+        self->fadeFrames_.release();
     });
 }
 

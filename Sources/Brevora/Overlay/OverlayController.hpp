@@ -14,6 +14,7 @@
 #include "BrevoraCore/Support/Date.hpp"
 #include "Brevora/Services/AnnouncementPoster.hpp"
 #include "Brevora/Kit/DesktopSettings.hpp"
+#include "Brevora/Kit/FrameDemand.hpp"
 #include "Brevora/Overlay/OverlayScreens.hpp"
 #include "Brevora/Services/WindowFocus.hpp"
 
@@ -111,7 +112,8 @@ private:
     std::optional<WindowFocus::Window> closingPreviousWindow_;
     std::shared_ptr<OverlayAnnouncer> accessibility_;
     std::optional<std::uint32_t> keepingAwake_;
-    std::unique_ptr<FrameClock> fadeClock_;
+    std::shared_ptr<FrameClock> fadeClock_;
+    FrameDemand fadeFrames_;
     struct Fade {
         std::vector<QPointer<OverlayPanel>> panels;
         Date start{};

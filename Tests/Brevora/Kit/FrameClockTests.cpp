@@ -1,41 +1,67 @@
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Kit/FrameDemand.hpp"
 
 namespace brevora {
 namespace {
 
 TEST(FrameClockTests, AStagedClockPlaysTheFramesThatFallDueWhileItRuns) {
     auto wall = std::make_shared<ManualScheduler>(Date{1000});
-    FrameClock clock(wall, FrameClock::Mode::staged);
+    auto clock = std::make_shared<FrameClock>(wall, FrameClock::Mode::staged);
     int seen = 0;
-    QObject::connect(&clock, &FrameClock::frame, [&] { ++seen; });
+    QObject::connect(clock.get(), &FrameClock::frame, [&] { ++seen; });
     wall->advance(1);
     EXPECT_EQ(seen, 0);
-    clock.setRunning(true);
-    clock.setRunning(true);
+    FrameDemand demand;
+    demand.want(clock);
+    demand.want(clock);
     wall->advance(1 + 1e-9);
     EXPECT_EQ(seen, 60);
-    EXPECT_EQ(clock.frames(), 60);
-    clock.setRunning(false);
+    EXPECT_EQ(clock->frames(), 60);
+    demand.release();
     wall->advance(1);
     EXPECT_EQ(seen, 60);
-    EXPECT_EQ(clock.now(), (Date{1003 + 1e-9}));
+    EXPECT_EQ(clock->now(), (Date{1003 + 1e-9}));
 }
 
-TEST(FrameClockTests, AFrameMayStopTheClock) {
+TEST(FrameClockTests, AFrameMayLetGoOfTheClock) {
     auto wall = std::make_shared<ManualScheduler>(Date{0});
-    FrameClock clock(wall, FrameClock::Mode::staged);
-    QObject::connect(&clock, &FrameClock::frame, [&] {
-        if (clock.frames() == 3) clock.setRunning(false);
+    auto clock = std::make_shared<FrameClock>(wall, FrameClock::Mode::staged);
+    FrameDemand demand;
+    QObject::connect(clock.get(), &FrameClock::frame, [&] {
+        if (clock->frames() == 3) demand.release();
     });
-    clock.setRunning(true);
+    demand.want(clock);
     wall->advance(1);
-    EXPECT_EQ(clock.frames(), 3);
-    EXPECT_FALSE(clock.isRunning());
+    EXPECT_EQ(clock->frames(), 3);
+    EXPECT_FALSE(clock->isRunning());
+}
+
+TEST(FrameClockTests, TheClockRunsUntilTheLastDemandHasGoneHoweverItGoes) {
+    auto wall = std::make_shared<ManualScheduler>(Date{0});
+    auto clock = std::make_shared<FrameClock>(wall, FrameClock::Mode::live);
+    std::optional<FrameDemand> view;
+    FrameDemand fade;
+    view.emplace();
+    view->want(clock);
+    fade.want(clock);
+    fade.release();
+    fade.release();
+    EXPECT_TRUE(clock->isRunning()) << "a second release by the same demand takes nothing from another";
+    fade.want(clock);
+    view.reset();
+    EXPECT_TRUE(clock->isRunning());
+    fade.want(nullptr);
+    EXPECT_FALSE(clock->isRunning()) << "the last demand moved elsewhere";
+    view.emplace();
+    view->want(clock);
+    view.reset();
+    EXPECT_FALSE(clock->isRunning()) << "a demand gone with its view lets go";
 }
 
 } // namespace

@@ -352,3 +352,40 @@ TEST_F(OverlayControllerTest, WithoutAScreenSaverTheOverlayStillShows) {
     clock->advance(0.35);
     EXPECT_EQ(closed, 1);
 }
+
+TEST_F(OverlayControllerTest, EveryEndingLeavesTheFrameClockStoppedOnceTheOverlayHasClosed) {
+    struct Case {
+        const char* name;
+        // Whether the countdown has run out first.
+        bool ready;
+        std::function<void()> ends;
+    };
+    const Case cases[] = {
+        {"done", true, [&] { session->complete(); }},
+        {"done, with the agent working", true, [&] {
+             session->agentDidStart();
+             clock->advance(0.5);
+             session->complete();
+         }},
+        {"snoozed", true, [&] { session->snoozeNow(); }},
+        {"lifted by the agent", true, [&] { session->release(); }},
+        {"dismissed while the entrance plays", false, [&] { controller->dismiss(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        closed = 0;
+        begin({});
+        session->onEnd = [this](Outcome) { controller->dismiss(); };
+        controller->present(session);
+        if (c.ready) toReady();
+        c.ends();
+        for (int i = 0; i < 200 && closed == 0; ++i) {
+            clock->advance(0.05);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(closed, 1);
+        EXPECT_FALSE(overlayClock->isRunning()) << "no view is left to want frames";
+        clock->advance(2);
+        EXPECT_FALSE(overlayClock->isRunning());
+    }
+}
