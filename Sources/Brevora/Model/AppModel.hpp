@@ -33,6 +33,7 @@
 #include "BrevoraCore/OnboardingFlow/OnboardingHost.hpp"
 #include "BrevoraCore/History/BetaExport.hpp"
 #include "BrevoraCore/Settings/SettingsStore.hpp"
+#include "BrevoraCore/Support/LogThrottle.hpp"
 #include "BrevoraCore/Support/NamedEnum.hpp"
 
 namespace brevora {
@@ -303,6 +304,8 @@ private:
     std::function<void(const std::string&, const std::string&)> alert_;
     std::function<bool(const std::filesystem::path&)> openInTerminal_;
     std::function<void()> requestTermination_;
+    // Hook events reach the log a line per agent and kind a minute.
+    LogThrottle eventLines_{60};
 
     std::map<std::uint64_t, Observer> observers_;
     std::uint64_t lastObserver_ = 0;

@@ -43,7 +43,10 @@ void AppModel::handle(const HookEvent& event) {
     AgentLedger recorded = before;
     recorded.record(event, now());
     agents_->setLedger(std::move(recorded));
-    Log::debug(std::string(rawValue(event.agent)) + " " + std::string(rawValue(event.kind)));
+    // A flood of events would otherwise write a line each into the system log.
+    if (const auto line = eventLines_.pass(std::string(rawValue(event.agent)) + " " + std::string(rawValue(event.kind)),
+                                           now()))
+        Log::debug(*line);
     if (!driver()) return;
     // Only a prompt is weighed against the desk; the other kinds must not be slowed by a sample.
     const MacSignals desk =
