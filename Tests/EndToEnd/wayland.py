@@ -845,6 +845,13 @@ class WaylandWalk:
             detail += f"; its last Wayland request {done:.2f} s after SIGTERM"
         self.passed(detail)
 
+        if self.platform == "wayland":
+            self.step("no window opacity was asked of a compositor that has none")
+            said = self.processes.log("brevora")
+            if "does not support setting window opacity" in said:
+                raise Failed(f"{self.step_name}: Qt said so {said.count('window opacity')} times")
+            self.passed()
+
 
 class Logind:
     """python3-dbusmock's logind on the system bus with one active session, the one GetSession("auto") names, and

@@ -16,6 +16,7 @@
 #include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/HandOffCalloutView.hpp"
+#include "Brevora/Kit/WindowOpacity.hpp"
 #include "BrevoraCore/Day/ScheduledWork.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 
@@ -150,7 +151,7 @@ void HandOffCallout::startFade(bool in) {
 void HandOffCallout::fadeFrame() {
     if (!view_) return stopFade();
     const double progress = Motion::clamp((clock_->now() - fadeStartedAt_) / fadeDuration);
-    view_->setWindowOpacity(fadingIn_ ? progress : 1 - progress);
+    WindowOpacity::set(*view_, fadingIn_ ? progress : 1 - progress);
     if (progress >= 1) stopFade();
 }
 

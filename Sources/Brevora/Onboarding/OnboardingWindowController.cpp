@@ -36,6 +36,7 @@
 #include "Brevora/Onboarding/HandOff/WindowFlight.hpp"
 #include "Brevora/Kit/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
+#include "Brevora/Kit/WindowOpacity.hpp"
 
 namespace brevora {
 
@@ -177,7 +178,7 @@ void OnboardingWindowController::show() {
         dock_.show(window_.get());
         return;
     }
-    window_->setWindowOpacity(0);
+    WindowOpacity::set(*window_, 0);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         window_->move(area.center() - QPoint(width / 2, height / 2));

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Kit/WindowOpacity.hpp"
 
 namespace brevora {
 
@@ -27,7 +28,7 @@ WindowFade::WindowFade(QWidget& window, std::shared_ptr<FrameClock> clock, doubl
 
 void WindowFade::frame() {
     const double progress = Motion::clamp((clock_->now() - startedAt_) / duration_);
-    if (window_) window_->setWindowOpacity(from_ + (to_ - from_) * curve_(progress));
+    if (window_) WindowOpacity::set(*window_, from_ + (to_ - from_) * curve_(progress));
     if (progress >= 1) deleteLater();
     if (progress >= 1) frames_.release();
 }

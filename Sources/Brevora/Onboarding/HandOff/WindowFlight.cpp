@@ -10,6 +10,7 @@
 #include "Brevora/Onboarding/HandOff/FlightPath.hpp"
 #include "Brevora/Kit/FrameDemand.hpp"
 #include "Brevora/Onboarding/HandOff/WindowFade.hpp"
+#include "Brevora/Kit/WindowOpacity.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 
 namespace brevora::WindowFlight {
@@ -76,13 +77,13 @@ void fly(QWidget& window, const QRect& target, const std::shared_ptr<FrameClock>
 }
 
 void fade(QWidget& window, const std::shared_ptr<FrameClock>& clock, std::function<void()> then) {
-    WindowFade::start(window, clock, window.windowOpacity(), 0, fadeDuration, Motion::easeInOut);
+    WindowFade::start(window, clock, WindowOpacity::of(window), 0, fadeDuration, Motion::easeInOut);
     QPointer<QWidget> target(&window);
     clock->after(fadeDuration, [target, then = std::move(then)] {
         if (target) {
             WindowFade::stop(*target);
             target->hide();
-            target->setWindowOpacity(1);
+            WindowOpacity::set(*target, 1);
         }
         if (then) then();
     });
