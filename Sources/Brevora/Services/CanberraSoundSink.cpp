@@ -1,8 +1,20 @@
 #include "Brevora/Services/CanberraSoundSink.hpp"
 
+#include <algorithm>
+
 #include <canberra.h>
 
+#include "Brevora/Services/AlsaCards.hpp"
+
 namespace brevora {
+
+namespace {
+
+bool hasPlaybackCard() {
+    return std::ranges::any_of(AlsaCards::devices(), [](const MicCapture::Device& card) { return card.hasOutputStreams; });
+}
+
+} // namespace
 
 CanberraSoundSink::~CanberraSoundSink() {
     if (context_) ca_context_destroy(context_);
@@ -14,6 +26,9 @@ bool CanberraSoundSink::open() {
     if (ca_context_create(&context) != CA_SUCCESS) return false;
     ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Brevora", CA_PROP_APPLICATION_ID,
                             "app.brevora.mac", nullptr);
+    // Without a card that plays, the ALSA backend can only fail, and it prints its errors on the way. A sound
+    // server may still play to a sink of its own (Bluetooth, the network), so it alone is asked.
+    if (!hasPlaybackCard()) ca_context_set_driver(context, "pulse");
     if (ca_context_open(context) != CA_SUCCESS) {
         ca_context_destroy(context);
         return false;
