@@ -58,6 +58,8 @@ public:
     static constexpr double backoffLength = 3600;
     static constexpr int anyTimeDaySpan = 480;  // minutes
     static constexpr double forgetAfter = 7200;
+    // Sessions held at most, so that the walks over them at each event cost the same however many were seen.
+    static constexpr std::size_t heldSessions = 256;
     static constexpr double duplicateWindow = 2;
     static constexpr double shortTurn = 45;
     static constexpr double longTurn = 120;
@@ -107,6 +109,8 @@ public:
     std::vector<Effect> promptSubmitted(const HookEvent& event, const SessionKey& key, const MacSignals& desk,
                                         const EngineSettings& settings, Date at);
     bool isDuplicate(const HookEvent& event, const SessionKey& key, Date at) const;
+    // Before a new session joins a full list: the oldest idle session goes, else the oldest of all.
+    void makeRoomForSession();
     // Whether a running turn ended.
     bool endTurn(const SessionKey& key, Date at);
     void label(std::int64_t id, Date at, bool turnEnded);

@@ -78,6 +78,7 @@ std::vector<Engine::Effect> Engine::promptSubmitted(const HookEvent& event, cons
     const PromptRecord& logged = ring.records().back();
     recordedPrompt_ = true;
 
+    if (first) makeRoomForSession();
     auto& session = sessions[key];
     session.lastPrompt = at;
     session.lastEvent = at;
@@ -100,6 +101,18 @@ bool Engine::isDuplicate(const HookEvent& event, const SessionKey& key, Date at)
     if (it == sessions.end()) return false;
     const double since = at - it->second.lastPrompt;
     return since >= 0 && since <= duplicateWindow && it->second.lastFeatures == event.f;
+}
+
+void Engine::makeRoomForSession() {
+    if (sessions.size() < heldSessions) return;
+    const auto older = [](const auto& a, const auto& b) { return a.second.lastEvent < b.second.lastEvent; };
+    auto oldest = sessions.end();
+    auto oldestIdle = sessions.end();
+    for (auto it = sessions.begin(); it != sessions.end(); ++it) {
+        if (oldest == sessions.end() || older(*it, *oldest)) oldest = it;
+        if (!it->second.isWorking() && (oldestIdle == sessions.end() || older(*it, *oldestIdle))) oldestIdle = it;
+    }
+    sessions.erase(oldestIdle != sessions.end() ? oldestIdle : oldest);
 }
 
 bool Engine::endTurn(const SessionKey& key, Date at) {

@@ -184,6 +184,25 @@ const TurnCase turnCases[] = {
          run.tick(7210);
          EXPECT_FALSE(run.engine.sessions.contains({Agent::claude, "a"}));
      }},
+    {"a new session over the limit pushes out the oldest idle one, else the oldest working one",
+     [](TurnRun& run) {
+         const auto name = [](std::size_t i) { return "s" + std::to_string(i); };
+         for (std::size_t i = 0; i < Engine::heldSessions; ++i) run.send(promptEvent(name(i).c_str(), fix), double(i));
+         run.send(hookEvent("s1", Kind::stopped), 300);
+         run.send(hookEvent("s2", Kind::stopped), 301);
+         run.send(promptEvent("new", fix), 302);
+         EXPECT_EQ(run.engine.sessions.size(), Engine::heldSessions);
+         EXPECT_FALSE(run.engine.sessions.contains({Agent::claude, "s1"})) << "idle and oldest";
+         EXPECT_TRUE(run.engine.sessions.contains({Agent::claude, "s0"})) << "older, but still working";
+         EXPECT_TRUE(run.engine.sessions.contains({Agent::claude, "s2"}));
+         run.send(promptEvent("s0", fix), 303);
+         EXPECT_EQ(run.engine.sessions.size(), Engine::heldSessions) << "a session held makes no room";
+         run.send(promptEvent("newer", fix), 304);
+         EXPECT_FALSE(run.engine.sessions.contains({Agent::claude, "s2"}));
+         run.send(promptEvent("newest", fix), 305);
+         EXPECT_FALSE(run.engine.sessions.contains({Agent::claude, "s3"})) << "none idle: the oldest working one";
+         EXPECT_TRUE(run.engine.sessions.contains({Agent::claude, "newest"}));
+     }},
     {"a turn running for 7200 s is given up while its session keeps sending",
      [](TurnRun& run) {
          run.engine.sessions[{Agent::claude, "a"}] =
