@@ -35,8 +35,9 @@ bool isOn(const json* value) { return value && value->is_boolean() && value->get
 namespace {
 
 std::optional<json> readObject(const fs::path& file) {
-    // Only a regular file is read: a pipe in a file's place would hold the look for ever.
-    const auto reading = FileStore::readFile(file);
+    // Only a regular file is read, and a long one not at all: a pipe in a file's place would hold the look for ever,
+    // a file of many megabytes for seconds.
+    const auto reading = FileStore::readFile(file, HookInstaller::maxFileSize);
     if (reading.status != FileStore::FileReading::Status::read) return std::nullopt;
     json value = json::parse(reading.bytes, nullptr, false);
     if (value.is_discarded() || !value.is_object()) return std::nullopt;

@@ -46,6 +46,9 @@ public:
     static constexpr std::string_view backupSuffix = ".brevora-backup";
     // A file nested deeper than this is one we cannot read: no walk over it ever goes further.
     static constexpr std::size_t maxNesting = 512;
+    // A file longer than this is one we cannot read either: it is not read at all. Agents' settings are a few
+    // kilobytes; reading and parsing tens of megabytes would hold the application for seconds.
+    static constexpr std::uintmax_t maxFileSize = 4 * 1024 * 1024;
 
     struct HookEventSpec {
         std::string name;

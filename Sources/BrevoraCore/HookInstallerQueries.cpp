@@ -205,8 +205,9 @@ HookInstaller::Reading HookInstaller::readAfresh(const fs::path& file) const {
 
 HookInstaller::Loaded HookInstaller::load(const fs::path& file) const {
     Loaded loaded;
-    auto reading = FileStore::readFile(file);
+    auto reading = FileStore::readFile(file, maxFileSize);
     using Status = FileStore::FileReading::Status;
+    if (reading.status == Status::tooLarge) throw Failure::unreadable(displayPath(file));
     if (reading.status == Status::notAFile) {
         // A folder in the file's place, or a link leading nowhere: no entries yet. A pipe, socket or device
         // is no file we can read, and is never opened for it.

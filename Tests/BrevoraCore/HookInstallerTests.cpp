@@ -577,9 +577,13 @@ TEST(HookInstaller, HostileFiles) {
         std::optional<std::string> thrown;
         std::function<void(const fs::path& file, const HookInstaller& installer)> then;
     };
+    // Valid JSON, one byte longer than is read.
+    const std::string huge = R"({"padding":")" + std::string(HookInstaller::maxFileSize - 13, ' ') + R"("})";
     const Case cases[] = {
         {"60,000 levels deep", [&](const fs::path& file, HookInstaller&) { place(file, deep); },
          HookFileState::unreadable, unreadable, unchanged(deep)},
+        {"longer than is read", [&](const fs::path& file, HookInstaller&) { place(file, huge); },
+         HookFileState::unreadable, unreadable, unchanged(huge)},
         {"a pipe with no writer",
          [](const fs::path& file, HookInstaller&) {
              fs::create_directories(file.parent_path());

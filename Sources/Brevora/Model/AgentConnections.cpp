@@ -8,6 +8,7 @@
 #include "BrevoraCore/AgentFileFailureText.hpp"
 #include "BrevoraCore/Localization/Generated/AppStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
+#include "BrevoraCore/Support/Log.hpp"
 
 namespace brevora {
 
@@ -32,6 +33,12 @@ void AgentConnections::refresh() {
     for (const Agent agent : allCases<Agent>()) {
         const auto state = installer.fileState(agent);
         files[agent] = state;
+        // Said once, when the file turns so: every menu and window looks again.
+        const auto before = hookFiles_.find(agent);
+        if (state == HookFileState::unreadable &&
+            (before == hookFiles_.end() || before->second != HookFileState::unreadable))
+            Log::error(installer.displayPath(agent) + " can't be read: it is no JSON object, or longer than " +
+                       std::to_string(HookInstaller::maxFileSize / (1024 * 1024)) + " MB");
         if (installer.isAgentPresent(agent)) present.insert(agent);
         // Our entries in an agent's file count as a connection, whether or not the ledger knew of it.
         if (state == HookFileState::ours) refreshed.connected.insert(agent);

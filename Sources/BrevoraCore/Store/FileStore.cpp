@@ -75,7 +75,7 @@ ReadCalls replaceReadCalls(ReadCalls calls) { return {openCall.exchange(calls.op
 
 WriteCalls replaceWriteCalls(WriteCalls calls) { return {writeCall.exchange(calls.write)}; }
 
-FileReading readFile(const std::filesystem::path& file) {
+FileReading readFile(const std::filesystem::path& file, std::uintmax_t limit) {
     FileReading reading;
     // A pipe, socket or device is not opened at all: opening or reading one can wait for ever, or act.
     struct stat status {};
@@ -109,9 +109,19 @@ FileReading readFile(const std::filesystem::path& file) {
         ::close(fd);
         return reading;
     }
+    if (std::uintmax_t(status.st_size) > limit) {
+        reading.status = FileReading::Status::tooLarge;
+        ::close(fd);
+        return reading;
+    }
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t count = calls.read(fd, buffer, sizeof buffer);
+        if (count > 0 && reading.bytes.size() + std::size_t(count) > limit) {
+            reading.status = FileReading::Status::tooLarge;
+            std::string().swap(reading.bytes);
+            break;
+        }
         if (count > 0) {
             try {
                 reading.bytes.append(buffer, static_cast<std::size_t>(count));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ struct FileReading {
         notAFile,    // something there that is no regular file: a folder, a dangling symbolic link, a pipe,
                      // a socket or a device, none of them read
         unavailable, // `error` holds the system's error number
+        tooLarge,    // a regular file longer than the reader's limit, not read
     };
     Status status = Status::absent;
     std::string bytes;
@@ -38,8 +40,9 @@ struct FileReading {
     std::string unavailableText(const std::filesystem::path& file) const;
 };
 
-// Never throws.
-FileReading readFile(const std::filesystem::path& file);
+// Never throws. A file longer than `limit` bytes is left unread, however long it has grown by the time it is read.
+FileReading readFile(const std::filesystem::path& file,
+                     std::uintmax_t limit = std::numeric_limits<std::uintmax_t>::max());
 
 // The calls that every load opens and reads a file with: open(2) and read(2). A test stands in for them to
 // bring about the system's failures (no descriptor left, an I/O error) that it could not cause otherwise;

@@ -102,4 +102,10 @@ TEST(FileStore, ReadsOnlyRegularFiles) {
         EXPECT_EQ(reading.status, status) << name;
         EXPECT_EQ(reading.bytes, status == Status::read ? "bytes" : "") << name;
     }
+    // A limit: up to it the file is read, beyond it not at all.
+    for (const auto& [limit, status] : {std::pair{5u, Status::read}, std::pair{4u, Status::tooLarge}}) {
+        const auto reading = FileStore::readFile(home / "file", limit);
+        EXPECT_EQ(reading.status, status) << limit;
+        EXPECT_EQ(reading.bytes, status == Status::read ? "bytes" : "") << limit;
+    }
 }
