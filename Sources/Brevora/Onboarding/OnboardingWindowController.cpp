@@ -37,6 +37,7 @@
 #include "Brevora/Kit/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Brevora/Kit/WindowOpacity.hpp"
+#include "Brevora/Services/FreedMemory.hpp"
 
 namespace brevora {
 
@@ -288,7 +289,11 @@ void OnboardingWindowController::closeEarly() {
     flyAway(OnboardingCopy::Callout::closedEarly(), [self] {
         if (!self) return;
         self->leaving_ = false;
-        if (self->reopenPending_) self->show();
+        if (self->reopenPending_) {
+            self->show();
+            return;
+        }
+        self->giveBackMemory();
     });
 }
 
@@ -364,9 +369,16 @@ std::function<void()> OnboardingWindowController::finishingStep() {
     QPointer<OnboardingWindowController> self(this);
     return [self] {
         if (!self) return;
+        self->giveBackMemory();
         if (self->surroundings_.defaults) registerLoginItemIfPending(*self->app_, *self->surroundings_.defaults);
         if (auto finished = std::exchange(self->onFinished, nullptr)) finished();
     };
+}
+
+void OnboardingWindowController::giveBackMemory() {
+    // The window's pages, pictures and backing store came to megabytes. Some of it is freed only once the window
+    // or its controller has gone, a turn or more later, so the pages go back once that has settled.
+    surroundings_.clock->after(1.0, [] { FreedMemory::giveBack(); });
 }
 
 void OnboardingWindowController::registerLoginItemIfPending(AppModel& app, UserDefaults& defaults) {

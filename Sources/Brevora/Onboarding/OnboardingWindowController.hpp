@@ -133,6 +133,8 @@ private:
     void landed(const OnboardingCopy::Callout& callout, bool reduceMotion, std::function<void()> then);
     void calloutGone(std::function<void()> then);
     // Registers the pending login item and runs `onFinished`.
+    // Once the closed window has let go of its pictures.
+    void giveBackMemory();
     std::function<void()> finishingStep();
     void leave();
     bool reduceMotion() const;
