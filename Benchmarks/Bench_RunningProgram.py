@@ -1,20 +1,33 @@
 #!/usr/bin/python3
 """The running application on a plain X server, beside bare Qt programs on the same server in the same run.
 
-- Animating: the exercise overlay on one 1470 x 956 screen, brought by a Claude Code prompt after onboarding has
-  connected Claude Code. Its CPU time per second of wall time over the window, beside a bare QWidget repainting a
+Each run starts the program on a fresh home, lets onboarding connect Claude Code, brings the exercise overlay on one
+1470 x 956 screen with a Claude Code prompt and ends that exercise one way: `done` (the agent's Stop, then Return),
+`snooze` (the agent's Stop, then Esc held) or `stop` (the agent's Notification, which lifts it). Then every window is
+closed, and the program is measured idle, then quit.
+
+- Animating (the snooze run): the overlay's CPU time per second of wall time, beside a bare QWidget repainting a
   full-screen gradient at the overlay's frame rate (GradientWidget); and its threads before the prompt and every one
   seen while it animates. Targets: at most 8 % of one core and at most 3x the bare widget; no thread created.
-- Idle: its resident memory once that exercise has been snoozed and it has settled, beside a bare QApplication
-  (IdleQtApplication) measured the same way (VmRSS). Target: at most 60 MB; above it, what the rest is.
+- Idle after each ending, with no window open: its wake-ups per second (voluntary context switches of all its
+  threads) and its resident memory, beside a bare QApplication (IdleQtApplication) measured the same way.
+  Targets: at most the bare QApplication's wake-ups + 0.2; at most 60 MB; above it, what the rest is.
+- Quitting: from the request (the tray menu's Quit after `done`, SIGTERM after the others) until the process is
+  gone, its files written. Target: at most 500 ms.
 
-Usage: Bench_RunningProgram.py BIN FIXTURES [SECONDS]. Prints `rss_mb <n>`, `cpu_percent <x>` and
-`threads_created <n>` lines for scripts, each followed by its reference."""
+Usage: Bench_RunningProgram.py BIN FIXTURES [SECONDS]. Prints `cpu_percent <x>`, `threads_created <n>`,
+`rss_mb <n>`, `idle_wakeups <ending> <x>`, `rss_mb_after <ending> <x>`, `quit_ms tray <x>` and `quit_ms term <x>`
+lines for scripts, each followed by its reference."""
 
 import os
+import signal
 import sys
 import tempfile
 import time
+
+import dbus
+from Xlib import X
+from Xlib.protocol import event as xevent
 
 # Run from the source tree, which it leaves as it was.
 sys.dont_write_bytecode = True
@@ -27,6 +40,7 @@ FRAME_MS = 17  # the application's frame clock: 1/60 s in whole milliseconds, ro
 # The tests run every benchmark once with BREVORA_BENCH_ONCE set (Benchmarks/RunOnce.hpp): short waits, no goal.
 ONCE = "BREVORA_BENCH_ONCE" in os.environ
 SETTLE = 1 if ONCE else 5
+IDLE = 1 if ONCE else 10
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -47,6 +61,26 @@ def thread_names(pid, ids):
         except OSError:
             names.append("(ended)")
     return names
+
+
+def wakeups(pid):
+    """Voluntary context switches of all the process's threads so far: each ends a wait, so counts a wake-up."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/status") as status:
+                for line in status:
+                    if line.startswith("voluntary_ctxt_switches"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def wakeups_per_second(pid, seconds):
+    first, start = wakeups(pid), time.monotonic()
+    time.sleep(seconds)
+    return (wakeups(pid) - first) / (time.monotonic() - start)
 
 
 def rss_mb(pid):
@@ -128,43 +162,109 @@ def memory_breakdown(pid):
     return lines, [f"{kilobytes / 1024:6.1f} MB  {name}" for name, kilobytes in top]
 
 
-def application(bin_folder, fixtures, processes, scratch, seconds):
-    server = desktop.XServer(processes, SCREEN)
-    session = desktop.Bus(processes, "session-bus")
-    system = desktop.Bus(processes, "system-bus")
-    desktop.TrayWatcher(processes, session)
-    home, runtime = desktop.fresh_home(scratch, fixtures)
-    work = os.path.join(home, "work")
-    os.makedirs(work)
-    environment = desktop.application_environment(home, runtime, server, session, system)
-    app = processes.start("brevora", [os.path.join(bin_folder, "brevora")], env=environment, cwd=home)
-    wait_for("the onboarding window", lambda: server.windows_of(app.pid), 60)
-    desktop.connect_claude_code(server, home, 60)
-    wait_for("the try-one page", lambda: desktop.onboarding_step(home) == "tryOne", 60)
-    before = threads(app.pid)
-    server.move_pointer(735, 900)
-    desktop.run_hook(home, "UserPromptSubmit", desktop.claude_payload(fixtures, "claude-user-prompt-submit.json",
-                                                                      home, work))
-    (overlay,), _ = wait_for("the overlay", lambda: [window for window, rectangle in server.top_windows(app.pid)
-                                                     if rectangle[2:] == SCREEN[0][3:]], 60)
-    repaints = server.repaints(overlay)
-    wait_for("the entrance's end", entered(repaints), 60)
-    repaints.close()
-    shown = threads(app.pid)
-    cpu, seen = animating(app.pid, seconds)
-    names = thread_names(app.pid, seen - before)
-    desktop.run_hook(home, "Stop", desktop.claude_payload(fixtures, "claude-stop.json", home, work))
-    # Held until the snooze has taken the column away, however long a loaded machine makes that.
-    done_top, _ = wait_for("the done row", done_row_top(server), 60)
-    server.key("Escape", True)
-    wait_for("the snooze", snoozed(server, done_top), 60)
-    server.key("Escape", False)
-    wait_for("the overlay to lift", lambda: not any(w[2:] == (1470, 956) for w in server.windows_of(app.pid)), 60)
-    time.sleep(SETTLE)
-    rss = rss_mb(app.pid)
-    breakdown = memory_breakdown(app.pid) if rss > 60 else None
-    desktop.end(app, 5)
-    return server, cpu, (before, shown, seen, names), rss, breakdown
+def close_windows(server, pid):
+    """Asks every window of the program to close, as a window manager's close button does."""
+    protocols = server.display.intern_atom("WM_PROTOCOLS")
+    delete = server.display.intern_atom("WM_DELETE_WINDOW")
+    for window, _ in server.top_windows(pid):
+        window.send_event(xevent.ClientMessage(window=window, client_type=protocols,
+                                               data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+    server.display.sync()
+
+
+def quit_from_tray(watcher, item):
+    """Clicks the tray menu's last row, Quit, as a StatusNotifier host does."""
+    connection = watcher.bus.connection
+    path = connection.get_object(item, "/StatusNotifierItem").Get(
+        "org.kde.StatusNotifierItem", "Menu", dbus_interface="org.freedesktop.DBus.Properties")
+    menu = dbus.Interface(connection.get_object(item, path), "com.canonical.dbusmenu")
+    menu.AboutToShow(0)
+    _, (_, _, children) = menu.GetLayout(0, -1, dbus.Array([], signature="s"))
+    rows = [(ident, properties) for ident, properties, _ in children
+            if properties.get("type") != "separator" and properties.get("visible", True)]
+    ident, _ = rows[-1]
+    menu.Event(ident, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
+
+
+class Run:
+    """One program on its own server, tray and home, from onboarding to quitting."""
+
+    def __init__(self, bin_folder, fixtures, processes, scratch):
+        self.fixtures = fixtures
+        self.server = desktop.XServer(processes, SCREEN)
+        session = desktop.Bus(processes, "session-bus")
+        system = desktop.Bus(processes, "system-bus")
+        self.watcher = desktop.TrayWatcher(processes, session)
+        self.home, runtime = desktop.fresh_home(scratch, fixtures)
+        self.work = os.path.join(self.home, "work")
+        os.makedirs(self.work)
+        environment = desktop.application_environment(self.home, runtime, self.server, session, system)
+        self.app = processes.start("brevora", [os.path.join(bin_folder, "brevora")], env=environment, cwd=self.home)
+
+    def hook(self, event, payload):
+        desktop.run_hook(self.home, event, desktop.claude_payload(self.fixtures, payload, self.home, self.work))
+
+    def overlay_up(self):
+        return any(rectangle[2:] == SCREEN[0][3:] for rectangle in self.server.windows_of(self.app.pid))
+
+    def exercise(self, ending, seconds):
+        """Onboarding, the overlay and its ending; the animation measured when `seconds` is given."""
+        server, pid = self.server, self.app.pid
+        wait_for("the onboarding window", lambda: server.windows_of(pid), 60)
+        desktop.connect_claude_code(server, self.home, 60)
+        wait_for("the try-one page", lambda: desktop.onboarding_step(self.home) == "tryOne", 60)
+        (self.item,), _ = wait_for("the tray icon", self.watcher.items, 60)
+        before = threads(pid)
+        server.move_pointer(735, 900)
+        self.hook("UserPromptSubmit", "claude-user-prompt-submit.json")
+        (overlay,), _ = wait_for("the overlay", lambda: [window for window, rectangle in server.top_windows(pid)
+                                                         if rectangle[2:] == SCREEN[0][3:]], 60)
+        repaints = server.repaints(overlay)
+        wait_for("the entrance's end", entered(repaints), 60)
+        repaints.close()
+        animation = None
+        if seconds:
+            shown = threads(pid)
+            cpu, seen = animating(pid, seconds)
+            animation = cpu, (before, shown, seen, thread_names(pid, seen - before))
+        if ending == "stop":
+            self.hook("Notification", "claude-notification.json")
+        else:
+            self.hook("Stop", "claude-stop.json")
+            # Held until the done row stands still, however long a loaded machine makes that.
+            done_top, _ = wait_for("the done row", done_row_top(server), 60)
+            if ending == "done":
+                server.tap("Return")
+            else:
+                server.key("Escape", True)
+                wait_for("the snooze", snoozed(server, done_top), 60)
+                server.key("Escape", False)
+        wait_for("the overlay to lift", lambda: not self.overlay_up(), 60)
+        return animation
+
+    def idle(self):
+        """With every window closed and the program settled: its wake-ups per second and its memory."""
+        close_windows(self.server, self.app.pid)
+        wait_for("every window to close", lambda: not self.server.windows_of(self.app.pid), 60)
+        time.sleep(SETTLE)
+        rate = wakeups_per_second(self.app.pid, IDLE)
+        rss = rss_mb(self.app.pid)
+        return rate, rss, memory_breakdown(self.app.pid) if rss > 60 else None
+
+    def quit(self, how):
+        """Milliseconds from the request until the process is gone; its files must be whole."""
+        start = time.monotonic()
+        if how == "tray":
+            quit_from_tray(self.watcher, self.item)
+        else:
+            self.app.send_signal(signal.SIGTERM)
+        status = self.app.wait(60)
+        milliseconds = 1000 * (time.monotonic() - start)
+        checked, bad = desktop.stored_files_are_json(self.home)
+        if status != 0 or bad or not checked:
+            raise desktop.Failed(f"quit from {how}: exit status {status}, {checked} files, not valid: {bad}")
+        self.server.close()
+        return milliseconds
 
 
 def reference(bin_folder, processes, server, name, arguments, seconds=None):
@@ -176,10 +276,14 @@ def reference(bin_folder, processes, server, name, arguments, seconds=None):
         cpu, seen = animating(program.pid, seconds)
     else:
         time.sleep(SETTLE)
-        cpu, seen = None, None
+        cpu, seen = wakeups_per_second(program.pid, IDLE), None
     rss = rss_mb(program.pid)
     desktop.end(program, 5)
     return cpu, seen, rss
+
+
+# Each ending in turn, with how its run is quit; the snooze's run also measures the animation.
+ENDINGS = [("done", "tray"), ("snooze", "term"), ("stop", "term")]
 
 
 def main():
@@ -188,21 +292,29 @@ def main():
         return 2
     bin_folder, fixtures = (os.path.abspath(path) for path in sys.argv[1:3])
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else (1.0 if ONCE else 5.0)
+    idle, quits = {}, {}
     with tempfile.TemporaryDirectory(prefix="brevora-bench-") as scratch:
         processes = desktop.Processes(scratch)
         try:
-            server, cpu, (before, shown, seen, names), rss, breakdown = application(bin_folder, fixtures, processes, scratch,
-                                                                    seconds)
+            for ending, how in ENDINGS:
+                run = Run(bin_folder, fixtures, processes, os.path.join(scratch, ending))
+                measured = run.exercise(ending, seconds if ending == "snooze" else None)
+                if measured:
+                    cpu, (before, shown, seen, names) = measured
+                idle[ending] = run.idle()
+                quits[how] = run.quit(how)
+                processes.stop_all()
+            server = desktop.XServer(processes, SCREEN)
             bare_cpu, bare_seen, _ = reference(bin_folder, processes, server, "GradientWidget", [str(FRAME_MS)],
                                                seconds)
-            _, _, bare_rss = reference(bin_folder, processes, server, "IdleQtApplication", [])
+            bare_wakeups, _, bare_rss = reference(bin_folder, processes, server, "IdleQtApplication", [])
             server.close()
         except desktop.Unavailable as reason:
             print(f"skipped: {reason}")
             return 0
         finally:
             processes.stop_all()
-    print(f"animating {seconds:g} s on one 1470 x 956 screen, after {SETTLE} s idle for the memory")
+    print(f"animating {seconds:g} s on one 1470 x 956 screen; idle {IDLE} s after {SETTLE} s with no window open")
     print(f"cpu_percent {cpu:.1f}")
     print(f"  bare QWidget repainting a full-screen gradient every {FRAME_MS} ms: {bare_cpu:.1f} %"
           f" (targets: at most 8 and at most 3x that, {3 * bare_cpu:.1f})")
@@ -213,13 +325,22 @@ def main():
           f" (bare widget: {len(bare_seen)} threads)")
     if seen - before:
         print(f"  started since the prompt: {', '.join(names)}")
-    print(f"rss_mb {rss:.1f}")
+    print(f"rss_mb {idle['snooze'][1]:.1f}")
     print(f"  bare QApplication on the same display: {bare_rss:.1f} MB (target: at most 60)")
-    if breakdown:
-        summary, largest = breakdown
-        print("  " + ", ".join(" ".join(line.split()) for line in summary))
-        for line in largest:
-            print("  " + line)
+    for ending, _ in ENDINGS:
+        rate, rss, breakdown = idle[ending]
+        print(f"idle_wakeups {ending} {rate:.2f}")
+        print(f"  bare QApplication: {bare_wakeups:.2f} a second (target: at most {bare_wakeups + 0.2:.2f})")
+        print(f"rss_mb_after {ending} {rss:.1f}")
+        print(f"  bare QApplication: {bare_rss:.1f} MB (target: at most 60)")
+        if breakdown:
+            summary, largest = breakdown
+            print("  " + ", ".join(" ".join(line.split()) for line in summary))
+            for line in largest:
+                print("  " + line)
+    for how in ("tray", "term"):
+        print(f"quit_ms {how} {quits[how]:.0f}")
+        print("  from the request until the process is gone, its files written (target: at most 500)")
     return 0
 
 
