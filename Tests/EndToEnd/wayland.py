@@ -1,25 +1,28 @@
 #!/usr/bin/python3
 """The built application on a Wayland desktop the test makes: a real compositor run headless with two monitors
-(GNOME's mutter, or sway for the wlroots compositors), its XWayland, a session bus with a StatusNotifier tray, a
-fresh home where Claude Code is set up.
+(GNOME's mutter, sway for the wlroots compositors, or KDE Plasma's KWin), its XWayland, a session bus with a
+StatusNotifier tray, a fresh home where Claude Code is set up.
 
 One walk: the onboarding window appears and Return connects Claude Code; another application (window.py) opens a
 window on each monitor; the hook tool brings the exercise overlay onto both monitors, each covered whole by a window
 of ours above the other application's, the keyboard's focus on it; pictures of both monitors show the exercise on
 one and the backdrop on the other, none of the other application; Esc held (not before 3 s) snoozes; the overlay
-leaves both monitors; under mutter the idle time is read from mutter's IdleMonitor; a locked screen is read from
-logind; SIGTERM ends the program with exit status 0 and, where its Wayland log is on, its own work done within 3 s.
+leaves both monitors; under mutter the idle time is read from mutter's IdleMonitor, under KWin asked of its
+org.freedesktop.ScreenSaver; a locked screen is read from logind; SIGTERM ends the program with exit status 0 and,
+where its Wayland log is on, its own work done within 3 s.
 
 What the test reads: under sway its window tree (`swaymsg -t get_tree`: our full-screen windows shown, the other
 application's hidden), its screenshots (`grim`) and keys typed through the compositor (`wtype`); under mutter
 natively what mutter told the program (its WAYLAND_DEBUG log: outputs, the sizes of our windows, the keyboard's
 focus), pictures of the monitors from mutter's ScreenCast (read through a PipeWire daemon of the walk's own) and
 keys through mutter's RemoteDesktop; under mutter through XWayland the X window tree, focus and stacking
-(`_NET_CLIENT_LIST_STACKING`), the pixels of our windows as XWayland holds them and keys through XTest. The idle time
+(`_NET_CLIENT_LIST_STACKING`), the pixels of our windows as XWayland holds them and keys through XTest; under KWin,
+either way, its windows with their stacking order and the active one (a script KWin runs), pictures of its outputs
+(its ScreenShot2 service) and keys through its fake input (wayland_client.py). The idle time
 and the lock state: dbus-monitor on the session bus and on the system bus, where python3-dbusmock's logind stands
 for the machine's.
 
-Usage: wayland.py BUILD FIXTURES STRINGS {mutter,sway} [ARTIFACTS] [PLATFORM] [--skip=WHY]
+Usage: wayland.py BUILD FIXTURES STRINGS {mutter,sway,kwin} [ARTIFACTS] [PLATFORM] [--skip=WHY]
 PLATFORM is Qt's: wayland (native, the default) or xcb (through XWayland, the fallback).
 Screenshots go to ARTIFACTS (default: BUILD/EndToEnd/<compositor>). Exit status 77 (a skip) only when the
 compositor or a tool the walk reads it with is missing or cannot start, or when the build asks for one and says
@@ -40,6 +43,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 import walk  # noqa: E402
+import wayland_client  # noqa: E402
 from desktop import Failed, Unavailable, wait_for  # noqa: E402
 
 SKIPPED = 77
@@ -81,6 +85,7 @@ class Mutter:
     """mutter --headless --wayland with virtual monitors and XWayland; ready once its X display answers."""
 
     name = "mutter"
+    idle_service = ("org.gnome.Mutter.IdleMonitor", "GetIdletime")
 
     def __init__(self, processes, runtime, session, system):
         program = shutil.which("mutter")
@@ -256,6 +261,7 @@ class Sway:
     refuses to run as root); ready once its IPC socket and its XWayland answer."""
 
     name = "sway"
+    idle_service = None
 
     def __init__(self, processes, runtime, session, system):
         program = shutil.which("sway")
@@ -424,9 +430,189 @@ class Sway:
         self.x.close()
 
 
-COMPOSITORS = {"mutter": Mutter, "sway": Sway}
+# What KWin knows of its windows, printed to its log by a script it runs: each window with its process, frame,
+# stacking position and whether it is shown and active.
+KWIN_WINDOWS_SCRIPT = """var windows = workspace.clientList().map(function (w) {
+    var g = w.frameGeometry;
+    return {pid: w.pid, caption: w.caption, geometry: [g.x, g.y, g.width, g.height], stacking: w.stackingOrder,
+            layer: w.layer, fullScreen: w.fullScreen, active: w.active,
+            shown: !w.minimized && !w.hidden && !w.deleted};
+});
+print("brevora-walk %d " + JSON.stringify(windows));
+"""
+
+
+class KWin:
+    """KDE Plasma's compositor, kwin_wayland, headless (its virtual backend) with two outputs and XWayland; ready
+    once XWayland answers. What it holds is read from KWin itself: its windows through a script it runs, pictures of
+    its outputs through its ScreenShot2 service, keys typed through its fake input."""
+
+    name = "kwin"
+    # Its screen locker's service; what it answers is what the program reads.
+    idle_service = ("org.freedesktop.ScreenSaver", "GetSessionIdleTime")
+
+    def __init__(self, processes, runtime, session, system):
+        installed = shutil.which("kwin_wayland")
+        if not installed:
+            raise Unavailable("kwin_wayland is not installed (scripts/bootstrap installs it)")
+        import dbus
+        folder = tempfile.mkdtemp(prefix="kwin-", dir=processes.scratch)
+        # Debian's kwin_wayland carries a file capability (cap_sys_resource), which a container whose bounding set
+        # lacks it refuses to execute; a copy has none. It keeps its name: KWin loads its platform plugin by it.
+        program = os.path.join(folder, "kwin_wayland")
+        shutil.copy(installed, program)
+        x_file = os.path.join(folder, "x-display")
+        script = os.path.join(folder, "ready.sh")
+        with open(script, "w") as file:
+            file.write(f"echo $DISPLAY > {x_file}.new && mv {x_file}.new {x_file}\n")
+        # Its pictures and its fake input are for the applications its desktop files allow: the walk's are let in.
+        environment = {"HOME": folder, "XDG_RUNTIME_DIR": runtime, "DBUS_SESSION_BUS_ADDRESS": session.address,
+                       "DBUS_SYSTEM_BUS_ADDRESS": system.address, "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8",
+                       "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1",
+                       "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1"}
+        # Its virtual backend gives every output the same size, and keeps it: it takes no other mode, scale, rotation
+        # or position through KDE's output management (kscreen-doctor).
+        width, height = MONITORS[0]
+        self.wayland_display = "kwin-walk"
+        self.process = processes.start("kwin", [
+            program, "--virtual", "--width", str(width), "--height", str(height), "--output-count",
+            str(len(MONITORS)), "--socket", self.wayland_display, "--xwayland", f"sh {script}"],
+            env=environment)
+        self.processes = processes
+        self.socket = os.path.join(runtime, self.wayland_display)
+
+        def ready():
+            if self.process.poll() is not None:
+                raise Unavailable(f"kwin_wayland ended with {self.process.returncode}: {processes.log('kwin')[-600:]}")
+            if not os.path.exists(x_file):
+                return None
+            with open(x_file) as file:
+                return file.read().strip()
+
+        self.display_name, _ = wait_for("KWin's XWayland", ready, START_SECONDS)
+        self.monitors = wayland_client.outputs(self.socket)
+        self.x = wait_for("XWayland answers", self.try_connect, START_SECONDS)[0]
+        # A keyboard for the whole walk, there before the program starts: a client learns of a keyboard that comes
+        # with a key's press only after the press.
+        self.keyboard = wayland_client.FakeKeyboard(self.socket)
+        self.bus = bus = dbus.bus.BusConnection(session.address)
+        self.scripting = dbus.Interface(bus.get_object("org.kde.KWin", "/Scripting"), "org.kde.kwin.Scripting")
+        self.screenshots = dbus.Interface(bus.get_object("org.kde.KWin.ScreenShot2", "/org/kde/KWin/ScreenShot2"),
+                                          "org.kde.KWin.ScreenShot2")
+        self.folder = folder
+        self.asked = 0
+
+    def try_connect(self):
+        try:
+            return desktop.XServer.existing(self.display_name, x_monitors(self.display_name))
+        except Exception:
+            return None
+
+    def use_platform(self, platform, log):
+        # Natively the program's Wayland log tells when its last request came (see finish).
+        self.native = platform == "wayland"
+
+    def application_environment(self, environment):
+        environment.update(DISPLAY=self.display_name, WAYLAND_DISPLAY=self.wayland_display)
+        return environment
+
+    def windows(self):
+        """KWin's windows as its script printed them, bottom of the stacking order first."""
+        self.asked += 1
+        path = os.path.join(self.folder, f"windows-{self.asked}.js")
+        with open(path, "w") as file:
+            file.write(KWIN_WINDOWS_SCRIPT % self.asked)
+        plugin = f"brevora-walk-{self.asked}"
+        number = self.scripting.loadScript(path, plugin, signature="ss")
+        import dbus
+        dbus.Interface(self.bus.get_object("org.kde.KWin", f"/{number}"), "org.kde.kwin.Script").run()
+        marker = f"brevora-walk {self.asked} "
+
+        def printed():
+            for line in self.processes.log("kwin").splitlines():
+                if marker in line:
+                    return [json.loads(line.split(marker, 1)[1])]
+            return None
+
+        try:
+            (windows,), _ = wait_for("KWin's script", printed, STEP_SECONDS)
+        finally:
+            self.scripting.unloadScript(plugin)
+        return sorted(windows, key=lambda window: window["stacking"])
+
+    def shown_windows_of(self, pid):
+        return [window for window in self.windows() if window["pid"] == pid and window["shown"]]
+
+    def windows_of(self, pid):
+        return [tuple(window["geometry"]) for window in self.shown_windows_of(pid)]
+
+    def focused_window_of(self, pid):
+        return any(window["active"] for window in self.shown_windows_of(pid))
+
+    def screen_pictures(self):
+        return True
+
+    def place_other_windows(self, pid):
+        pass  # KWin keeps the position an X11 window's user gave
+
+    def other_windows(self, pid):
+        return [(window["caption"], tuple(window["geometry"])) for window in self.shown_windows_of(pid)]
+
+    def above(self, pid, other):
+        """On every output a window of ours covering it stands higher in KWin's stacking order than each of the
+        other application's windows there."""
+        windows = self.windows()
+        for monitor in self.monitors:
+            ours = [w["stacking"] for w in windows if w["pid"] == pid and w["shown"] and covers(w["geometry"], monitor)]
+            theirs = [w["stacking"] for w in windows if w["pid"] == other and overlaps(w["geometry"], monitor)]
+            if not ours or not theirs or max(ours) < max(theirs):
+                return False
+        self.above_evidence = "KWin's stacking order, bottom to top: " + ", ".join(
+            f"{w['pid']} {w['caption']!r} {w['geometry']} layer {w['layer']}" for w in windows)
+        return True
+
+    def shot(self, index, pid):
+        """The output as KWin composes it, from its ScreenShot2 service."""
+        import dbus
+        import threading
+        name, _, _, width, height = self.monitors[index]
+        reader, writer = os.pipe()
+        received = []
+        thread = threading.Thread(target=lambda: received.append(os.fdopen(reader, "rb").read()), daemon=True)
+        thread.start()
+        try:
+            result = self.screenshots.CaptureScreen(name, dbus.Dictionary({"native-resolution": True}, signature="sv"),
+                                                    dbus.types.UnixFd(writer), timeout=STEP_SECONDS)
+        finally:
+            os.close(writer)
+        thread.join(STEP_SECONDS)
+        data = received[0] if received else b""
+        stride = int(result["stride"])
+        # QImage's 32-bit formats: blue, green, red, alpha in memory.
+        if (int(result["width"]), int(result["height"])) != (width, height) or int(result["format"]) not in (4, 5, 6) \
+                or len(data) < stride * height:
+            raise Failed(f"KWin gave a picture {dict(result)} of {len(data)} bytes for {name}, {width}x{height}")
+        rows = b"".join(data[row * stride:row * stride + width * 4] for row in range(height))
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = rows[2::4], rows[1::4], rows[0::4]
+        return bytes(rgb)
+
+    def tap(self, key):
+        self.keyboard.key(key, True)
+        self.keyboard.key(key, False)
+
+    def hold(self, key, seconds):
+        self.keyboard.key(key, True)
+        return lambda: self.keyboard.key(key, False)
+
+    def close(self):
+        self.keyboard.close()
+        self.x.close()
+
+
+COMPOSITORS = {"mutter": Mutter, "sway": Sway, "kwin": KWin}
 # Qt's plugin each walk takes unless told: the one Qt picks in a Wayland session (docs/WAYLAND.md).
-PLATFORMS = {"mutter": "wayland", "sway": "wayland"}
+PLATFORMS = {"mutter": "wayland", "sway": "wayland", "kwin": "wayland"}
 
 
 def x_monitors(name):
@@ -687,10 +873,12 @@ class WaylandWalk:
             raise Failed(f"{self.step_name}: monitors {monitors}")
         self.passed(f"X display {self.compositor.display_name}, monitors {[m for m in monitors]}")
 
-        if self.kind == "mutter":
-            # What the program asks mutter's IdleMonitor and what it answers.
+        if self.compositor.idle_service:
+            # What the program asks the compositor's idle service and what it answers.
+            _, member = self.compositor.idle_service
             self.processes.start("bus-monitor", ["dbus-monitor", "--address", session.address,
-                                                 "type='method_call',member='GetIdletime'", "type='method_return'"])
+                                                 f"type='method_call',member='{member}'", "type='method_return'",
+                                                 "type='error'"])
         self.step("logind on the system bus, with the user's session")
         self.logind = Logind(self.processes, system)
         self.passed(self.logind.session)
@@ -701,7 +889,7 @@ class WaylandWalk:
         environment = desktop.application_environment(self.home, runtime, self.compositor.x, session, system)
         environment = self.compositor.application_environment(environment)
         environment["QT_QPA_PLATFORM"] = self.platform
-        if self.platform == "wayland" and self.kind == "mutter":
+        if getattr(self.compositor, "native", False):
             environment["WAYLAND_DEBUG"] = "client"
         self.app = self.processes.start("brevora", [os.path.join(self.build, "bin", "brevora")], env=environment,
                                         cwd=self.home)
@@ -816,11 +1004,12 @@ class WaylandWalk:
         self.finish(session)
 
     def finish(self, session):
-        if self.kind == "mutter":
-            self.step("the idle time comes from mutter's IdleMonitor")
-            idle, _ = wait_for(self.step_name, lambda: idle_time_answered(self.processes.log("bus-monitor")),
-                               STEP_SECONDS)
-            self.passed(f"GetIdletime answered {idle} ms")
+        if self.compositor.idle_service:
+            service, member = self.compositor.idle_service
+            self.step(f"the idle time is asked of {service}")
+            answer, _ = wait_for(self.step_name, lambda: idle_time_answered(self.processes.log("bus-monitor"),
+                                                                            service, member), STEP_SECONDS)
+            self.passed(f"{member} answered {answer}")
 
         self.step("a prompt on a locked screen: the lock is read from logind")
         # The desk's signals are read at each prompt.
@@ -889,15 +1078,17 @@ class Logind:
         return False
 
 
-def idle_time_answered(said):
-    """From dbus-monitor's log: the idle time, in milliseconds, of the first GetIdletime the program asked mutter's
-    IdleMonitor and had answered."""
-    asked = set(re.findall(r"method call .* sender=(\S+) -> destination=org\.gnome\.Mutter\.IdleMonitor "
-                           r"serial=(\d+) .*member=GetIdletime", said))
-    for sender, serial, value in re.findall(r"method return .* -> destination=(\S+) serial=\d+ reply_serial=(\d+)"
-                                            r"\n\s+uint64 (\d+)", said):
-        if (sender, serial) in asked:
-            return int(value)
+def idle_time_answered(said, service, member):
+    """From dbus-monitor's log: the answer to the first call of `member` the program made on `service`, as the idle
+    time in milliseconds or the error's name."""
+    asked = set(re.findall(r"method call .* sender=(\S+) -> destination=" + re.escape(service) +
+                           r" serial=(\d+) .*member=" + member, said))
+    for message in re.split(r"\n(?=\S)", said):
+        found = re.match(r"(method return|error) .* -> destination=(\S+) .*reply_serial=(\d+)", message)
+        if found and found.group(2, 3) in asked:
+            if found.group(1) == "error":
+                return re.search(r"error_name=(\S+)", message).group(1)
+            return f"{message.split()[-1]} ms"
     return None
 
 
