@@ -458,7 +458,8 @@ class KWin:
         import dbus
         folder = tempfile.mkdtemp(prefix="kwin-", dir=processes.scratch)
         # Debian's kwin_wayland carries a file capability (cap_sys_resource), which a container whose bounding set
-        # lacks it refuses to execute; a copy has none. It keeps its name: KWin loads its platform plugin by it.
+        # lacks it refuses to execute; a copy has none. It keeps its name: under another, KWin's platform plugin refuses
+        # to load.
         program = os.path.join(folder, "kwin_wayland")
         shutil.copy(installed, program)
         x_file = os.path.join(folder, "x-display")
