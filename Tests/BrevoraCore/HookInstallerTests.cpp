@@ -13,7 +13,9 @@
 #include "BrevoraCore/HookInstaller.hpp"
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Support/Error.hpp"
+#include "Tests/Support/FullDisk.hpp"
 #include "Tests/Support/InjectedReadFailure.hpp"
+#include "Tests/Support/StoreTestSupport.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
@@ -529,23 +531,6 @@ TEST(HookInstaller, OneLookReadsEachFileOnceAndAgreesWithItself) {
     // After the look every call reads afresh again.
     EXPECT_EQ(installer.fileState(Agent::cursor), HookFileState::missing);
 }
-
-// Every new file's write fails as on a full disk while one lives.
-class FullDisk {
-public:
-    FullDisk() {
-        system_ = FileStore::replaceWriteCalls({[](int, const void*, std::size_t) -> ssize_t {
-            errno = ENOSPC;
-            return -1;
-        }});
-    }
-    ~FullDisk() { FileStore::replaceWriteCalls(system_); }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    FileStore::WriteCalls system_{};
-};
 
 // Files no careful editor would break or be broken by. Each row puts Cursor's file in place (and may stand in
 // for the disk or the agent), installs, and says what the install throws (a part of its text, or nothing) and

@@ -16,6 +16,7 @@
 #include "BrevoraCore/Store/JSONFileStore.hpp"
 #include "BrevoraCore/Store/SerialQueue.hpp"
 #include "BrevoraCore/Support/Date.hpp"
+#include "BrevoraCore/Support/Log.hpp"
 
 namespace brevora {
 
@@ -28,7 +29,10 @@ namespace brevora {
 // write still waiting for its snapshot; and the quit path hands the value over itself, `flush(value,
 // limit)`, with a wait that ends.
 //
-// `Store` needs `void save(const Value&) const` that throws on failure.
+// A failed save is logged once per spell of failures, with the file's path and the reason, and so is the save
+// that ends the spell: a full or failing disk is said once, not at every change, and never passes unsaid.
+//
+// `Store` needs `void save(const Value&) const` that throws on failure, and `url()`, the file it writes.
 template <class Value, class Store = JSONFileStore<Value>>
 class CoalescingWriter : public std::enable_shared_from_this<CoalescingWriter<Value, Store>> {
 public:
@@ -199,13 +203,22 @@ private:
         } catch (const std::exception& failure) {
             error = failure.what();
         }
-        std::lock_guard lock(mutex_);
-        if (error) {
-            dirty_ = true;
-            lastError_ = error;
-        } else {
-            lastError_.reset();
+        bool spellBegins = false, spellEnds = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (error) {
+                dirty_ = true;
+                lastError_ = error;
+            } else {
+                lastError_.reset();
+            }
+            spellBegins = error && !failing_;
+            spellEnds = !error && failing_;
+            failing_ = error.has_value();
         }
+        if (spellBegins)
+            Log::error("Couldn't save " + store_.url().string() + ": " + *error);
+        if (spellEnds) Log::info("Saved " + store_.url().string() + " again");
         return error;
     }
 
@@ -267,6 +280,8 @@ private:
     FlushCompletion writeCompletion_;
     std::vector<FlushCompletion> waiting_;
     std::optional<std::string> lastError_;
+    // The last save failed: its spell of failures has been logged.
+    bool failing_ = false;
     SerialQueue queue_;
 };
 

@@ -147,6 +147,8 @@ struct SuiteFile {
     std::filesystem::path path;
     std::shared_ptr<Opening> opening;
 
+    const std::filesystem::path& url() const { return path; }
+
     void save(const Values& values) const {
         bool keepUnreadable;
         {
@@ -161,12 +163,14 @@ struct SuiteFile {
             const auto aside = std::filesystem::path(path.string() + ".unreadable");
             if (const int error = FileStore::moveItem(path, aside); error != 0 && error != ENOENT) {
                 // Writing over it would lose the only copy: it stays, and so do the changes, in memory.
+                // Said once, by the writer's report of the failed save.
                 std::string reason = path.string() + " couldn't be read back and couldn't be moved aside (" +
                                      std::strerror(error) + ")";
-                Log::error(reason + ": it is left as it is, and the settings aren't saved in this run");
-                std::lock_guard lock(opening->mutex);
-                opening->unavailable = reason;
-                throw Error(reason);
+                {
+                    std::lock_guard lock(opening->mutex);
+                    opening->unavailable = reason;
+                }
+                throw Error(reason + ": it is left as it is, and the settings aren't saved in this run");
             }
             Log::error(path.string() + " couldn't be read back: moved aside as " + aside.filename().string());
             std::lock_guard lock(opening->mutex);

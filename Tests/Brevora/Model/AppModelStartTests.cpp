@@ -85,15 +85,19 @@ TEST(AppModelStart, LeavesTheFilesOfANewerBuildAsTheyAre) {
 
     EXPECT_EQ(readFile(h.support() / "state.json"), newerState);
     EXPECT_EQ(readFile(h.support() / "Timing/prompts.json"), newerRing);
+    // Each file is said to be held as it is read, and its writer says once that it couldn't save over it.
     const auto lines = log.lines();
     for (const auto* file : {"state.json", "Timing/prompts.json"}) {
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [&](const std::string& line) {
-                                    return line.find((h.support() / file).string()) != std::string::npos &&
-                                           line.find("newer") != std::string::npos;
-                                }),
-                  1)
-            << file << ": " << ::testing::PrintToString(lines);
+        const auto path = (h.support() / file).string();
+        for (const std::string& start : {std::string(fs::path(file).filename()), "Couldn't save " + path}) {
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) {
+                                        return line.starts_with(start) && line.find(path) != std::string::npos &&
+                                               line.find("newer") != std::string::npos;
+                                    }),
+                      1)
+                << file << ", " << start << ": " << ::testing::PrintToString(lines);
+        }
     }
 }
 

@@ -11,6 +11,8 @@
 #include "BrevoraCore/Store/CoalescingWriter.hpp"
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "BrevoraCore/Support/Error.hpp"
+#include "Tests/Support/FullDisk.hpp"
+#include "Tests/Support/LogLines.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
@@ -41,6 +43,7 @@ struct Disk {
 
 struct FakeStore {
     std::shared_ptr<Disk> disk;
+    std::filesystem::path url() const { return "/disk/value.json"; }
     void save(const int& value) const {
         if (disk->duringSave) disk->duringSave();
         std::lock_guard lock(disk->mutex);
@@ -97,7 +100,8 @@ struct Completions {
     }
 };
 
-std::optional<std::string> flushAndWait(Writer& writer) {
+template <class AnyWriter>
+std::optional<std::string> flushAndWait(AnyWriter& writer) {
     auto done = std::make_shared<std::promise<std::optional<std::string>>>();
     auto result = done->get_future();
     writer.flush([done](std::optional<std::string> error) { done->set_value(error); });
@@ -338,6 +342,36 @@ TEST(CoalescingWriterFile, SavesThroughAJSONFileStore) {
     writer->flush([&](auto error) { done.set_value(error); });
     EXPECT_EQ(done.get_future().get(), std::nullopt);
     EXPECT_EQ(store.load(Date::now()), 42);
+}
+
+// A full disk is said once, with the file and the reason, however many saves it fails; the save that succeeds
+// again is said too, and a later failure begins a new spell.
+TEST(CoalescingWriterFile, ReportsEachSpellOfFailedSavesOnce) {
+    brevora::testing::TemporaryDirectory folder;
+    const auto file = folder / "count.json";
+    auto writer = CoalescingWriter<int>::make(JSONFileStore<int>(file, 1, false, false), 30.0,
+                                              [](std::function<void(int)> deliver) { deliver(42); });
+    const auto save = [&] {
+        writer->markDirty();
+        return flushAndWait(*writer).has_value();
+    };
+    brevora::testing::LogLines log;
+    {
+        brevora::testing::FullDisk full;
+        for (int attempt = 0; attempt < 3; ++attempt) EXPECT_TRUE(save());
+    }
+    EXPECT_FALSE(save());
+    EXPECT_FALSE(save());
+    {
+        brevora::testing::FullDisk full;
+        EXPECT_TRUE(save());
+    }
+    const std::string failed = "Couldn't save " + file.string() + ": Couldn't write " + file.string() +
+                               ": No space left on device";
+    using Line = brevora::testing::LogLines::Line;
+    EXPECT_EQ(log.captured, (std::vector<Line>{{Log::Level::error, failed},
+                                               {Log::Level::info, "Saved " + file.string() + " again"},
+                                               {Log::Level::error, failed}}));
 }
 
 // The one test on the real boot clock: a burst is written once, not before its delay, with bounds that a
