@@ -36,30 +36,30 @@ void EngineDriver::handle(const HookEvent& event, const MacSignals& desk) {
         if (waiting_ && waiting_->slot == *earlier) waiting_->agentFinished = false;
     }
     perform(effects, true, event.agent);
-    saveUnlessSessionRuns();
+    save();
 }
 
 void EngineDriver::tryOne() {
     const auto self = shared_from_this();
     perform(engine_.tryOne(now(), settings_), false, std::nullopt);
-    saveUnlessSessionRuns();
+    save();
 }
 
 void EngineDriver::deferFirstRun() {
     const auto self = shared_from_this();
-    if (engine_.deferFirstRun(now(), settings_)) saveUnlessSessionRuns();
+    if (engine_.deferFirstRun(now(), settings_)) save();
 }
 
 void EngineDriver::released() {
     const auto self = shared_from_this();
     releaseOnScreen();
-    saveUnlessSessionRuns();
+    save();
 }
 
 void EngineDriver::refresh() {
     const auto self = shared_from_this();
     engine_.refresh(now(), settings_);
-    saveUnlessSessionRuns();
+    save();
 }
 
 void EngineDriver::update(const EngineSettings& settings) {
@@ -67,25 +67,25 @@ void EngineDriver::update(const EngineSettings& settings) {
     const auto self = shared_from_this();
     const EngineSettings old = std::exchange(settings_, settings);
     engine_.settingsChanged(old, settings_, now());
-    saveUnlessSessionRuns();
+    save();
 }
 
 void EngineDriver::setPromptsOff(bool off) {
     const auto self = shared_from_this();
     settings_.user.usePromptText = !off;
     engine_.setPromptsOff(off);
-    saveUnlessSessionRuns();
+    save();
 }
 
 void EngineDriver::saltReplaced() {
     const auto self = shared_from_this();
     engine_.saltReplaced();
-    saveUnlessSessionRuns();
+    save();
 }
 
 void EngineDriver::resume() {
     const auto self = shared_from_this();
-    if (engine_.resume(now())) saveUnlessSessionRuns();
+    if (engine_.resume(now())) save();
 }
 
 void EngineDriver::eraseHistory() {
@@ -94,9 +94,10 @@ void EngineDriver::eraseHistory() {
     engine_.eraseHistory();
 }
 
-// A session on screen is saved when it ends, through its closures.
-void EngineDriver::saveUnlessSessionRuns() {
-    if (const auto session = stage_->session(); session && !session->hasEnded()) return;
+// An exercise on screen holds no save back: an agent that keeps working keeps it up for as long as it likes, and
+// its prompts would be lost with the process. The writers gather the changes into one write per delay; a slot
+// stored while on screen is offered again by the next start, and the session's ending is saved as it lifts.
+void EngineDriver::save() {
     if (const auto save = onSave) save();
 }
 
@@ -229,7 +230,7 @@ SwapResult EngineDriver::swapped(int slot, const std::weak_ptr<ExerciseSession>&
         unmetReasons_.insert(reason);
     }
     apply(result.settingsChanges);
-    saveUnlessSessionRuns();
+    save();
     return result;
 }
 
@@ -251,7 +252,7 @@ EndResult EngineDriver::ended(int slot, const std::weak_ptr<ExerciseSession>& we
         }
     }
     apply(result.settingsChanges);
-    saveUnlessSessionRuns();
+    save();
     return result;
 }
 
@@ -264,8 +265,7 @@ void EngineDriver::lifted(int slot, const std::weak_ptr<ExerciseSession>& weakSe
     const std::optional<Date> pause = std::exchange(pauseToSay_, std::nullopt);
     stage_->lift(outcome);
     if (const auto paused = onPaused; pause && paused) paused(*pause);
-    // The callbacks may have put up another session.
-    saveUnlessSessionRuns();
+    save();
 }
 
 void EngineDriver::report(const ExerciseCard& card, const ExerciseSession& session,

@@ -80,7 +80,7 @@ private:
     EngineDriver(Engine engine, EngineSettings settings, Catalogue catalogue, std::shared_ptr<Scheduler> scheduler,
                  std::shared_ptr<ExerciseStage> stage);
 
-    void saveUnlessSessionRuns();
+    void save();
     void perform(const std::vector<Engine::Effect>& effects, bool fromPrompt, std::optional<Agent> agent);
     void showWaiting();
     void releaseOnScreen();

@@ -269,6 +269,34 @@ TEST(AppModelStart, TheQuitFlushWritesBothEngineFilesThenAnalytics) {
     EXPECT_EQ(FileLayout(h.support()).stateStore().load(h.at(9))->history, model->driver()->engine().state.history);
 }
 
+// An exercise that stays up while the agent keeps working holds back no save: the prompts and the state written
+// on the writers' delay are on disk while it is still on screen.
+TEST(AppModelStart, SavesWhileAnExerciseStaysOnScreen) {
+    AppModelHarness h;
+    h.catalogue = driverCatalogue();
+    writeSalt(h);
+    const auto model = h.make();
+    model->start();
+    model->driver()->tryOne();
+    const auto session = h.overlay->session();
+    ASSERT_TRUE(session);
+    model->handle(HookEvent(Agent::claude, "a", HookEvent::Kind::promptSubmitted,
+                            PromptFeaturizer::features("Refactor the retry loop", driverSalt())));
+    ASSERT_FALSE(model->driver()->engine().ring.records().empty());
+
+    h.writerClock->advance(60);
+    const FileLayout layout(h.support());
+    const auto stored = [&] {
+        const auto ring = layout.promptStore<PromptRing>(PromptRing::schemaVersion).load(h.at(9));
+        const auto state = layout.stateStore().load(h.at(9));
+        return ring && *ring == model->driver()->engine().ring && state &&
+               state->today == model->driver()->engine().state.today;
+    };
+    EXPECT_TRUE(h.main->runUntil(stored, std::chrono::seconds(10)));
+    EXPECT_EQ(h.overlay->session(), session);
+    EXPECT_FALSE(session->hasEnded());
+}
+
 TEST(AppModelStart, AnExportWithoutAnEngineHasAnEmptyHistory) {
     AppModelHarness h;
     const auto model = h.make();

@@ -27,19 +27,20 @@ EngineSettings listening() {
 
 } // namespace
 
-TEST(EngineDriver, AHookEventWhileAnExerciseIsUpSavesOnlyAtTheLift) {
+// An exercise stays up for as long as its agent works: what happens meanwhile is saved as it happens, and the
+// exercise's own ending as it is booked and as it lifts.
+TEST(EngineDriver, AHookEventWhileAnExerciseIsUpIsSavedWithoutWaitingForTheLift) {
     DriverHarness h;
     h.moveTo(h.at(9, 5));
     h.driver->handle(h.prompt(firstPrompt), {});
-    EXPECT_EQ(h.take(), (Lines{"present hip-circle-1"}));
+    EXPECT_EQ(h.take(), (Lines{"present hip-circle-1", "save"}));
     h.moveTo(h.at(9, 5, 30));
     h.driver->handle(h.event(HookEvent::Kind::stopped), {});
     h.driver->handle(h.prompt(secondPrompt, "b", Agent::codex), {});
-    EXPECT_EQ(h.take(), Lines{});
+    EXPECT_EQ(h.take(), (Lines{"save", "save"}));
     EXPECT_EQ(h.driver->engine().ring.records().size(), 2U);
-    // The lift saves, and so does the command once nothing runs.
     h.driver->released();
-    EXPECT_EQ(h.take(), (Lines{"lift released", "save", "save"}));
+    EXPECT_EQ(h.take(), (Lines{"save", "lift released", "save", "save"}));
     EXPECT_FALSE(h.driver->session());
     EXPECT_FALSE(h.driver->engine().presentation);
 }
@@ -121,7 +122,7 @@ TEST(EngineDriver, TryOneShowsAtOnceWithoutAgent) {
     DriverHarness h(listening());
     h.moveTo(h.at(9, 5));
     h.driver->tryOne();
-    EXPECT_EQ(h.take(), Lines{"present neck-turn-1"});
+    EXPECT_EQ(h.take(), (Lines{"present neck-turn-1", "save"}));
     const auto session = h.driver->session();
     ASSERT_TRUE(session);
     EXPECT_FALSE(session->agentWorking());
@@ -178,7 +179,7 @@ TEST(EngineDriver, AnItHurtsEndingHidesTheVersionForFourteenDaysFromThen) {
     h.take();
     choose(h, SwapReason::itHurts);
     // One call for the whole list of changes.
-    EXPECT_EQ(h.take(), Lines{"settings"});
+    EXPECT_EQ(h.take(), (Lines{"settings", "save"}));
     ASSERT_EQ(h.changedSettings.size(), 1U);
     const auto& hidden = h.changedSettings.front().hiddenVersions;
     ASSERT_TRUE(hidden.contains(VersionID("hip-circle-1")));
@@ -199,15 +200,15 @@ TEST(EngineDriver, ASnoozeThatStartsABackOffIsToldAfterTheLift) {
     h.driver->session()->snoozeNow();
     h.scheduler->advance(ExerciseSession::snoozeHold);
     // The first deferral starts no back-off.
-    EXPECT_EQ(h.take(), (Lines{"lift deferred", "save"}));
+    EXPECT_EQ(h.take(), (Lines{"save", "lift deferred", "save"}));
 
     h.moveTo(h.at(10, 4));
     h.driver->handle(h.prompt(secondPrompt), {});
-    ASSERT_EQ(h.take(), Lines{"present hip-circle-1"});
+    ASSERT_EQ(h.take(), (Lines{"present hip-circle-1", "save"}));
     h.scheduler->advance(ExerciseSession::typeAheadGuard);
     h.driver->session()->snoozeNow();
-    // Booked now, told once the exercise has gone.
-    EXPECT_EQ(h.take(), Lines{});
+    // Booked and saved now, told once the exercise has gone.
+    EXPECT_EQ(h.take(), Lines{"save"});
     h.scheduler->advance(ExerciseSession::snoozeHold);
     EXPECT_EQ(h.take(), (Lines{"lift deferred", "paused 11:04", "save"}));
     EXPECT_EQ(h.driver->backoffEnd(), h.at(10, 4, 1) + Engine::backoffLength);
@@ -241,7 +242,7 @@ TEST(EngineDriver, ErasingHistoryLiftsTheExerciseFirstAndSavesNothingAfter) {
     h.driver->handle(h.prompt(firstPrompt), {});
     h.take();
     h.driver->eraseHistory();
-    EXPECT_EQ(h.take(), (Lines{"lift released", "save"}));
+    EXPECT_EQ(h.take(), (Lines{"save", "lift released", "save"}));
     EXPECT_FALSE(h.driver->session());
     EXPECT_EQ(h.driver->engine().state, EngineState::fresh());
     EXPECT_TRUE(h.driver->engine().ring.records().empty());
@@ -275,13 +276,13 @@ TEST(EngineDriver, AnOwnerMayShowAnotherExerciseFromTheLift) {
         if (std::exchange(again, false)) h.driver->tryOne();
     };
     h.driver->released();
-    // The new exercise runs: the first one's lift saves nothing.
-    EXPECT_EQ(h.take(), (Lines{"lift released", "present neck-turn-1"}));
+    // The booking, the new exercise, the first one's lift and the release each save.
+    EXPECT_EQ(h.take(), (Lines{"save", "lift released", "present neck-turn-1", "save", "save", "save"}));
     ASSERT_TRUE(h.driver->session());
     EXPECT_NE(h.driver->session(), first);
     EXPECT_EQ(h.driver->sessionSlot(), h.driver->engine().presentation->slot.id);
     h.driver->released();
-    EXPECT_EQ(h.take(), (Lines{"lift released", "save", "save"}));
+    EXPECT_EQ(h.take(), (Lines{"save", "lift released", "save", "save"}));
 }
 
 TEST(EngineDriver, AnOwnerMayLetGoOfTheDriverInsideACallback) {
@@ -294,7 +295,7 @@ TEST(EngineDriver, AnOwnerMayLetGoOfTheDriverInsideACallback) {
     session->release();
     EXPECT_FALSE(h.driver);
     // The lift holds the driver until it returns.
-    EXPECT_EQ(h.take(), (Lines{"lift released", "save"}));
+    EXPECT_EQ(h.take(), (Lines{"save", "lift released", "save"}));
 
     // The session outlives its driver: every closure gives its neutral answer.
     EXPECT_EQ(session->onSwap(SwapReason::unclear), SwapResult{});
