@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 
 #include <nlohmann/json.hpp>
 
@@ -14,12 +15,15 @@ namespace {
 using Kind = HookEvent::Kind;
 
 // The first of `keys` whose value is a string; a key of another type counts as absent.
-const std::string* firstString(const nlohmann::json& object, std::initializer_list<const char*> keys) {
+const std::string* firstString(const nlohmann::json& object, std::span<const char* const> keys) {
     for (const char* key : keys) {
         const auto found = object.find(key);
         if (found != object.end() && found->is_string()) return &found->get_ref<const std::string&>();
     }
     return nullptr;
+}
+const std::string* firstString(const nlohmann::json& object, std::initializer_list<const char*> keys) {
+    return firstString(object, std::span(keys.begin(), keys.size()));
 }
 
 std::optional<Kind> whenNeedsInput(const nlohmann::json& payload) {
@@ -91,7 +95,7 @@ std::optional<HookEvent> HookEventParser::parse(Agent agent, const nlohmann::jso
     if (!name && !event) return std::nullopt;
     const auto found = kind(agent, name ? std::string_view(*name) : std::string_view(*event), payload);
     if (!found) return std::nullopt;
-    const std::string* session = firstString(payload, {"session_id", "sessionId", "conversation_id"});
+    const std::string* session = firstString(payload, sessionKeys);
     return HookEvent(agent, session ? std::string_view(*session) : std::string_view("default"), *found);
 }
 

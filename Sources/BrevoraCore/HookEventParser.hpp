@@ -18,6 +18,9 @@ struct HookEventParser {
     static constexpr std::array<std::string_view, 4> needsInputNotifications{
         "permission_prompt", "elicitation_dialog", "elicitation_url_dialog", "agent_needs_input"};
 
+    // The members naming the agent's session, the first that holds a string winning; "default" without any.
+    static constexpr std::array<const char*, 3> sessionKeys{"session_id", "sessionId", "conversation_id"};
+
     // An event without features, read with `agent`'s table from the parsed payload (HookPayload), which is
     // discarded when it was not JSON; `event` is the name from the command line.
     static std::optional<HookEvent> parse(Agent agent, const nlohmann::json& payload,

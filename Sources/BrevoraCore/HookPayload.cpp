@@ -14,6 +14,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "BrevoraCore/HookEventParser.hpp"
+
 namespace brevora {
 
 namespace {
@@ -37,10 +39,7 @@ public:
         : next_(reinterpret_cast<const unsigned char*>(bytes.data())), end_(next_ + bytes.size()), keep_(keep) {}
 
     json document() {
-        if (end_ - next_ >= 1 && *next_ == 0xEF) {
-            if (end_ - next_ < 3 || next_[1] != 0xBB || next_[2] != 0xBF) return failed();
-            next_ += 3;
-        }
+        if (!byteOrderMark()) return failed();
         json root;
         // Open arrays and objects, innermost last: nesting takes heap, never stack.
         std::vector<json*> open;
@@ -97,8 +96,68 @@ public:
         }
     }
 
+    // The top level of an object cut short: its members up to the cut whose values are scalars, strings kept
+    // whole within keep_ bytes. A member whose value is an array, an object or a longer string is passed over
+    // unread; the first member the cut reaches ends the scan. Not an object: discarded.
+    json topLevel() {
+        if (!byteOrderMark()) return failed();
+        skipSpace();
+        if (next_ == end_ || *next_ != '{') return failed();
+        ++next_;
+        json members = json::object();
+        for (bool first = true;; first = false) {
+            skipSpace();
+            if (!first) {
+                if (next_ == end_ || *next_ != ',') return members;
+                ++next_;
+                skipSpace();
+            }
+            cut_ = false;
+            std::string key;
+            if (next_ == end_ || *next_ != '"' || !string(key)) return members;
+            skipSpace();
+            if (next_ == end_ || *next_ != ':') return members;
+            ++next_;
+            skipSpace();
+            if (next_ == end_) return members;
+            if (*next_ == '{' || *next_ == '[') {
+                if (!passNested()) return members;
+                continue;
+            }
+            json value;
+            if (!scalar(value)) return members;
+            if (!cut_) members[key] = std::move(value);
+        }
+    }
+
 private:
     static json failed() { return json(json::value_t::discarded); }
+
+    // Past a leading byte order mark; false for a broken one.
+    bool byteOrderMark() {
+        if (end_ - next_ < 1 || *next_ != 0xEF) return true;
+        if (end_ - next_ < 3 || next_[1] != 0xBB || next_[2] != 0xBF) return false;
+        next_ += 3;
+        return true;
+    }
+
+    // Past an array or an object by its brackets alone, strings passed over whole; false when the text ends first.
+    bool passNested() {
+        std::size_t depth = 0;
+        while (next_ != end_) {
+            const unsigned char byte = *next_++;
+            if (byte == '"') {
+                next_ = closingQuote(next_);
+                if (next_ == end_) return false;
+                ++next_;
+            } else if (byte == '{' || byte == '[') {
+                ++depth;
+            } else if ((byte == '}' || byte == ']') && --depth == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     void skipSpace() {
         while (next_ != end_ && (*next_ == ' ' || *next_ == '\t' || *next_ == '\n' || *next_ == '\r')) ++next_;
@@ -319,8 +378,9 @@ private:
         skipPlain();
         if (next_ != end_ && *next_ == '"') {
             // The usual string, plain throughout: copied once.
-            text.assign(reinterpret_cast<const char*>(start),
-                        std::min(static_cast<std::size_t>(next_ - start), keep_));
+            const auto length = static_cast<std::size_t>(next_ - start);
+            text.assign(reinterpret_cast<const char*>(start), std::min(length, keep_));
+            cut_ = cut_ || length > keep_;
             ++next_;
             return true;
         }
@@ -344,6 +404,7 @@ private:
             if (byte == '"') {
                 ++next_;
                 if (cut) keepWholeCharacters(text);
+                cut_ = cut_ || cut;
                 return true;
             }
             if (byte == '\\') {
@@ -370,7 +431,20 @@ private:
     const unsigned char* next_;
     const unsigned char* const end_;
     const std::size_t keep_;
+    // A string since this was last cleared was cut at keep_.
+    bool cut_ = false;
 };
+
+// A payload past the bound, read from what the bound kept: its short top-level members, which carry the event's
+// name and its session ahead of a prompt long enough to pass the bound. Without a session it is nothing: an event
+// of a made-up session would start a turn that the agent's real session never ends.
+json pastTheBound(std::string_view bytes) {
+    json members = Parser(bytes, HookPayload::scannedStringBytes).topLevel();
+    if (!members.is_object()) return members;
+    for (const char* key : HookEventParser::sessionKeys)
+        if (const auto found = members.find(key); found != members.end() && found->is_string()) return members;
+    return json(json::value_t::discarded);
+}
 
 } // namespace
 
@@ -380,18 +454,19 @@ json HookPayload::parse(std::string_view bytes, std::size_t keptStringBytes) {
 
 json HookPayload::read(int descriptor) {
     // Reserved whole but given pages only as bytes arrive, so the payload is read in place, never copied to grow.
-    const std::size_t capacity = maxBytes + 1;
-    void* const region = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Past the bound what is dropped goes to pages of its own after the kept bytes, which are scanned afterwards.
+    const std::size_t capacity = maxBytes + 1, dropped = std::size_t{1} << 20;
+    void* const region =
+        ::mmap(nullptr, capacity + dropped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (region == MAP_FAILED) return json(json::value_t::discarded);
     // In large pages where the system offers them: a long payload then costs a few page faults, not thousands.
-    (void)::madvise(region, capacity, MADV_HUGEPAGE);
+    (void)::madvise(region, capacity + dropped, MADV_HUGEPAGE);
     char* const bytes = static_cast<char*>(region);
     std::size_t filled = 0, total = 0;
     bool over = false;
     while (total < maxReadBytes) {
-        // Past the bound the same pages take what is dropped.
-        const std::size_t room = over ? std::min<std::size_t>(capacity, maxReadBytes - total) : capacity - filled;
-        const ssize_t count = ::read(descriptor, over ? bytes : bytes + filled, room);
+        const std::size_t room = over ? std::min(dropped, maxReadBytes - total) : capacity - filled;
+        const ssize_t count = ::read(descriptor, over ? bytes + capacity : bytes + filled, room);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) break;
         total += static_cast<std::size_t>(count);
@@ -399,8 +474,9 @@ json HookPayload::read(int descriptor) {
         filled += static_cast<std::size_t>(count);
         over = filled > maxBytes;
     }
-    json document = over ? json::object() : parse(std::string_view(bytes, filled), keptStringBytes);
-    ::munmap(region, capacity);
+    const std::string_view kept(bytes, filled);
+    json document = over ? pastTheBound(kept) : parse(kept, keptStringBytes);
+    ::munmap(region, capacity + dropped);
     return document;
 }
 

@@ -29,9 +29,15 @@ struct HookPayload {
     // Of each string (member names too) at most `keep` bytes are kept, cut on a character's boundary.
     static nlohmann::json parse(std::string_view bytes, std::size_t keep = std::numeric_limits<std::size_t>::max());
 
-    // Reads `descriptor` to its end, or to the bounds, and parses what it read, keeping keptStringBytes of a string. A payload over maxBytes is not
-    // parsed: it reads as an empty object, so only the command line and the environment can still name its event,
-    // which then has no prompt.
+    // Past maxBytes, the longest string value the scan of the payload's top level keeps: far above a session
+    // identifier, an event's name or a folder's path.
+    static constexpr std::size_t scannedStringBytes = std::size_t{4} << 10;
+
+    // Reads `descriptor` to its end, or to the bounds, and parses what it read, keeping keptStringBytes of a
+    // string. A payload over maxBytes is not parsed whole: the first maxBytes are scanned for the top level's
+    // members whose values are scalars or strings of at most scannedStringBytes (the event's name, its session),
+    // and the payload reads as those members, without the prompt that made it so long. Without a member naming
+    // the session it is discarded: no event is sent for a session nobody knows.
     static nlohmann::json read(int descriptor);
 };
 

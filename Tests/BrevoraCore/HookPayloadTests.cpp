@@ -176,6 +176,41 @@ TEST(HookPayload, KeepsTheHeadOfALongStringOnACharactersBoundaryAndStillChecksTh
     EXPECT_EQ(HookPayload::parse(R"({"prompt_text":1})", 6), nlohmann::json::parse(R"({"prompt":1})"));
 }
 
+// Past the bound the payload reads as the short scalars of its top level that come before the cut; a session must
+// be among them.
+TEST(HookPayload, PastItsBoundKeepsTheShortMembersOfItsTopLevel) {
+    const std::string prompt(HookPayload::maxBytes, 'x');
+    const std::string path(HookPayload::scannedStringBytes + 1, 'p');
+    struct Case {
+        const char* name;
+        std::string payload;
+        nlohmann::json read;
+    };
+    const Case cases[] = {
+        {"the session and the event before the prompt",
+         "\xEF\xBB\xBF {\"session_id\":\"s\", \"n\":1.5,\"on\":true,\"hook_event_name\":\"UserPromptSubmit\","
+         "\"cwd\":\"" + path + "\",\"tools\":[{\"a\":\"]}\"}],\"prompt\":\"" + prompt + "\"}",
+         {{"session_id", "s"}, {"n", 1.5}, {"on", true}, {"hook_event_name", "UserPromptSubmit"}}},
+        {"a session escaped", R"({"sessionId":"\u0073","prompt":")" + prompt + "\"}", {{"sessionId", "s"}}},
+        {"the session after the prompt", R"({"hook_event_name":"Stop","prompt":")" + prompt + R"(","session_id":"s"})",
+         nlohmann::json(nlohmann::json::value_t::discarded)},
+        {"a session that is no string", R"({"session_id":7,"prompt":")" + prompt + "\"}",
+         nlohmann::json(nlohmann::json::value_t::discarded)},
+        {"no object", "[\"" + prompt + "\"]", nlohmann::json(nlohmann::json::value_t::discarded)},
+    };
+    for (const auto& c : cases) {
+        std::thread feeder;
+        const int input = pipeOf(c.payload, feeder);
+        const auto read = HookPayload::read(input);
+        ::close(input);
+        feeder.join();
+        if (c.read.is_discarded())
+            EXPECT_TRUE(read.is_discarded()) << c.name;
+        else
+            EXPECT_EQ(read, c.read) << c.name;
+    }
+}
+
 TEST(HookPayload, ReadsAtMostItsBoundAndParsesNothingPastIt) {
     {
         std::thread feeder;
@@ -195,7 +230,7 @@ TEST(HookPayload, ReadsAtMostItsBoundAndParsesNothingPastIt) {
         ::close(input);
         feeder.join();
         input = pipeOf(" " + atBound + std::string(HookPayload::maxBytes, ' '), feeder);
-        EXPECT_EQ(HookPayload::read(input), nlohmann::json::object());
+        EXPECT_TRUE(HookPayload::read(input).is_discarded()) << "no member names a session";
         char byte;
         EXPECT_EQ(::read(input, &byte, 1), 0);
         ::close(input);
@@ -205,7 +240,7 @@ TEST(HookPayload, ReadsAtMostItsBoundAndParsesNothingPastIt) {
         // A stream without end stops at maxReadBytes.
         const int zeros = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
         ASSERT_GE(zeros, 0);
-        EXPECT_EQ(HookPayload::read(zeros), nlohmann::json::object());
+        EXPECT_TRUE(HookPayload::read(zeros).is_discarded());
         ::close(zeros);
     }
 }

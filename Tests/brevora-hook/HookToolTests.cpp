@@ -323,33 +323,41 @@ TEST(HookTool, EveryFailureEndsQuietlyWithStatusZero) {
     EXPECT_EQ(finished.standardOutput, R"({"continue":true})");
 }
 
-// Standard input is read to a bound and parsed once. Past the bound only the command line and the environment
-// can name the event, which then goes without the prompt's features; an endless stream ends at the bound.
+// Standard input is read to a bound and parsed once. Past the bound the event goes without the prompt's features,
+// for the session the payload names ahead of its prompt, or not at all; an endless stream ends at the bound.
 TEST(HookTool, AnOversizedOrEndlessPayloadEndsQuietlyAtItsBound) {
     Home home;
     fs::create_directories(home.support() / "Timing");
     writeFile(home.support() / "Timing/salt", salt);
     Listener listener(home.socket());
 
+    // Just over the bound, by a long prompt.
     const std::string oversized = R"({"hook_event_name":"UserPromptSubmit","session_id":"s","prompt":")" +
-                                  std::string(HookPayload::maxBytes, 'x') + "\"}";
+                                  std::string(HookPayload::maxBytes - 60, 'x') + "\"}";
+    const std::string sessionLast =
+        R"({"prompt":")" + std::string(HookPayload::maxBytes, 'x') + R"(","session_id":"s"})";
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
+        const std::string* input;
         const char* inputFile;
         std::optional<HookEvent> event;
     };
     const Case cases[] = {
-        // Copilot's entry names its event on the command line; the session is the payload's, so it is unknown.
-        {"Copilot, oversized", {"copilot", "userPromptSubmitted"}, nullptr,
-         HookEvent(Agent::copilot, "default", Kind::promptSubmitted)},
-        {"Claude Code, oversized", {"claude"}, nullptr, std::nullopt},
-        {"Copilot, /dev/zero", {"copilot", "agentStop"}, "/dev/zero", HookEvent(Agent::copilot, "default", Kind::stopped)},
-        {"Claude Code, /dev/zero", {"claude"}, "/dev/zero", std::nullopt},
+        {"Claude Code, oversized", {"claude"}, &oversized, nullptr,
+         HookEvent(Agent::claude, "s", Kind::promptSubmitted)},
+        // Copilot's entry names its event on the command line.
+        {"Copilot, oversized", {"copilot", "userPromptSubmitted"}, &oversized, nullptr,
+         HookEvent(Agent::copilot, "s", Kind::promptSubmitted)},
+        // The session lies past the bound: no session is made up.
+        {"Copilot, the session past the bound", {"copilot", "userPromptSubmitted"}, &sessionLast, nullptr,
+         std::nullopt},
+        {"Copilot, /dev/zero", {"copilot", "agentStop"}, nullptr, "/dev/zero", std::nullopt},
+        {"Claude Code, /dev/zero", {"claude"}, nullptr, "/dev/zero", std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto finished = runTool(toolPath(), c.arguments, home.environment(), c.inputFile ? "" : oversized,
-                                      c.inputFile);
+        const auto finished =
+            runTool(toolPath(), c.arguments, home.environment(), c.input ? *c.input : "", c.inputFile);
         EXPECT_FALSE(finished.hung) << c.name;
         EXPECT_EQ(finished.status, 0) << c.name;
         EXPECT_EQ(finished.standardError, "") << c.name;
