@@ -248,8 +248,26 @@ bool HookInstaller::stillAsRead(const fs::path& file, const Loaded& before) cons
     return before.found ? read && now.bytes == before.bytes : !read;
 }
 
+void HookInstaller::removeLeftovers(Agent agent) const {
+    findPlaces();
+    const fs::path file = configURL(agent);
+    // Copies of the user's file, tokens and all, that no later edit would ever take away.
+    const std::string names[] = {file.filename().string(), file.filename().string() + std::string(backupSuffix)};
+    FileStore::removeTemporaryFiles(file.parent_path(), [&](std::string_view entry) {
+        return std::any_of(std::begin(names), std::end(names),
+                           [&](const std::string& name) { return FileStore::isExactTemporaryName(entry, name); });
+    });
+    // A file reached through a symbolic link is written beside its target.
+    if (const fs::path target = followingLinks(file); target != file) {
+        FileStore::removeTemporaryFiles(target.parent_path(), [&](std::string_view entry) {
+            return FileStore::isExactTemporaryName(entry, target.filename().string());
+        });
+    }
+}
+
 void HookInstaller::install(Agent agent) const {
     findPlaces();
+    removeLeftovers(agent);
     const bool grouped = isGrouped(agent);
     const auto specs = events(agent);
     update(agent, [&](json& hooks) {
@@ -269,6 +287,7 @@ void HookInstaller::install(Agent agent) const {
 
 void HookInstaller::uninstall(Agent agent) const {
     findPlaces();
+    removeLeftovers(agent);
     const fs::path file = configURL(agent);
     const fs::path folder = agentFolder(agent);
     for (int attempt = 1; attempt <= editAttempts; ++attempt) {

@@ -106,6 +106,10 @@ public:
     void install(Agent agent) const;
     void uninstall(Agent agent) const;
     bool keepsBackup(Agent agent) const;
+    // Removes what an interrupted edit of ours left beside the agent's file: the temporary files of the file, of
+    // the file a symbolic link there leads to, and of its backup, by their exact names; nothing else. Throws the
+    // first removal error. Install and uninstall call it first.
+    void removeLeftovers(Agent agent) const;
 
     HookFileState fileState(Agent agent) const;
     bool isInstalled(Agent agent) const { return fileState(agent) == HookFileState::ours; }

@@ -346,6 +346,11 @@ TEST(HookInstaller, WritesThroughASymbolicLinkAndKeepsPermissions) {
     place(target, R"({"model":"opus"})", 0640);
     fs::create_directories(home / ".claude");
     fs::create_symlink("../dotfiles/claude.json", home / ".claude/settings.json");
+    // What a killed edit left beside the target and beside the link goes first; a look-alike stays.
+    const std::string id = ".0F8FAD5B-D9CB-469F-A165-70867728950E.tmp";
+    place(home / "dotfiles" / (".claude.json" + id), "a copy");
+    place(home / ".claude" / (".settings.json.brevora-backup" + id), "a copy");
+    place(home / "dotfiles/.claude.json.tmp", "the user's");
 
     installer.install(Agent::claude);
     EXPECT_TRUE(fs::is_symlink(home / ".claude/settings.json"));
@@ -356,8 +361,9 @@ TEST(HookInstaller, WritesThroughASymbolicLinkAndKeepsPermissions) {
     EXPECT_FALSE(fs::is_symlink(backup));
     EXPECT_EQ(readFile(backup), R"({"model":"opus"})");
     EXPECT_EQ(modeOf(backup), 0640u);
-    // No temporary file is left beside the target.
-    EXPECT_EQ(std::distance(fs::directory_iterator(home / "dotfiles"), fs::directory_iterator()), 1);
+    // No temporary file is left beside the target or the link.
+    EXPECT_EQ(entryNames(home / "dotfiles"), (std::set<std::string>{"claude.json", ".claude.json.tmp"}));
+    EXPECT_EQ(entryNames(home / ".claude"), (std::set<std::string>{"settings.json", "settings.json.brevora-backup"}));
 }
 
 TEST(HookInstaller, UnreadableFilesAreReportedAndNeverOverwritten) {

@@ -42,19 +42,26 @@ AppEnvironment completed(AppEnvironment environment) {
     return environment;
 }
 
-// What interrupted writes of earlier runs left: the settings' and every support-folder store's. Before this
-// run's own writes; a settings write already on its way is waited for first, so its new file is never taken.
-void removeTemporaryFiles(UserDefaults& defaults, const FileLayout& layout) {
-    try {
+// What interrupted writes of earlier runs left: the settings' and every support-folder store's, and our edits'
+// beside each agent's file. Before this run's own writes; a settings write already on its way is waited for
+// first, so its new file is never taken.
+void removeTemporaryFiles(UserDefaults& defaults, const FileLayout& layout, const HookInstaller& installer) {
+    const auto reported = [](const std::function<void()>& removal) {
+        try {
+            removal();
+        } catch (const std::exception& error) {
+            Log::error(std::string("Temporary files: ") + error.what());
+        }
+    };
+    reported([&] {
         if (auto* file = dynamic_cast<FileUserDefaults*>(&defaults)) {
             file->flush(1);
             const std::string names[] = {file->path().filename().string()};
             FileStore::removeTemporaryFiles(file->path().parent_path(), names);
         }
         layout.removeTemporaryFiles();
-    } catch (const std::exception& error) {
-        Log::error(std::string("Temporary files: ") + error.what());
-    }
+    });
+    for (const Agent agent : allCases<Agent>()) reported([&] { installer.removeLeftovers(agent); });
 }
 
 } // namespace
@@ -196,7 +203,7 @@ void AppModel::notify(Field field) {
 void AppModel::start() {
     if (started_) return;
     started_ = true;
-    if (!isTemporaryCopy()) removeTemporaryFiles(*defaults_, layout_);
+    if (!isTemporaryCopy()) removeTemporaryFiles(*defaults_, layout_, installer_);
     analytics_->launched(settings_.onboarding == OnboardingStep::finished);
 
     if (isTemporaryCopy()) {

@@ -1,5 +1,6 @@
 #include "BrevoraCore/Store/FileStore.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -210,14 +211,29 @@ bool isTemporaryName(std::string_view entry, std::string_view targetName) {
            entry[targetName.size() + 1] == '.' && entry.ends_with(".tmp");
 }
 
+bool isExactTemporaryName(std::string_view entry, std::string_view targetName) {
+    constexpr std::string_view suffix = ".tmp";
+    constexpr std::size_t identifierLength = 36;
+    const std::size_t start = targetName.size() + 2;
+    if (entry.size() != start + identifierLength + suffix.size() || !isTemporaryName(entry, targetName)) return false;
+    const auto identifier = entry.substr(start, identifierLength);
+    const auto uuid = UUID::fromString(identifier);
+    return uuid && uuid->uuidString() == identifier;
+}
+
 void removeTemporaryFiles(const std::filesystem::path& folder, std::span<const std::string> targetNames) {
+    removeTemporaryFiles(folder, [&](std::string_view name) {
+        return std::any_of(targetNames.begin(), targetNames.end(),
+                           [&](const std::string& target) { return isTemporaryName(name, target); });
+    });
+}
+
+void removeTemporaryFiles(const std::filesystem::path& folder,
+                          const std::function<bool(std::string_view entry)>& isLeftover) {
     std::error_code error;
     std::filesystem::directory_iterator iterator(folder, error);
     for (; !error && iterator != std::filesystem::directory_iterator(); iterator.increment(error)) {
-        const auto name = iterator->path().filename().string();
-        bool matches = false;
-        for (const auto& target : targetNames) matches = matches || isTemporaryName(name, target);
-        if (!matches) continue;
+        if (!isLeftover(iterator->path().filename().string())) continue;
         // Unlinked, never removed: a folder of such a name is not ours to empty.
         std::error_code typeError;
         if (iterator->is_directory(typeError) && !iterator->is_symlink(typeError)) continue;

@@ -102,9 +102,15 @@ std::string temporaryName(const std::string& targetName);
 // Whether a folder entry is a leftover of an atomic write of `targetName`. Prefix and suffix are tested apart,
 // so ".state.json.tmp" counts: its last dot serves both.
 bool isTemporaryName(std::string_view entry, std::string_view targetName);
+// Whether a folder entry is exactly the temporary name of an atomic write of `targetName`: "." + name + "." + an
+// identifier in the canonical upper-case form + ".tmp". For folders that are not ours alone.
+bool isExactTemporaryName(std::string_view entry, std::string_view targetName);
 // Removes the files in `folder` left by interrupted atomic writes of the listed targets; a folder of such a name is
 // not one and stays, and a folder that cannot be listed counts as empty. Throws the first removal error.
 void removeTemporaryFiles(const std::filesystem::path& folder, std::span<const std::string> targetNames);
+// As above, for the entries `isLeftover` names.
+void removeTemporaryFiles(const std::filesystem::path& folder,
+                          const std::function<bool(std::string_view entry)>& isLeftover);
 
 // Removes a file, a symbolic link or an empty folder; nothing when no item is there. A folder with entries is
 // never removed with its contents: that is an error.

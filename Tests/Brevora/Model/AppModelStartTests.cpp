@@ -156,6 +156,30 @@ TEST(AppModelStart, RemovesTheLeftoversOfInterruptedWritesFirst) {
     EXPECT_TRUE(fs::exists(settingsFolder / (".other.json" + id)));
 }
 
+// A killed edit of an agent's file leaves a whole copy of the user's settings beside it; the start takes away our
+// copies, by their exact names, and nothing else of the folder.
+TEST(AppModelStart, RemovesOurLeftoversFromTheAgentsFoldersAndNothingElse) {
+    AppModelHarness h;
+    const std::string id = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+    const auto claude = h.home / ".claude";
+    const std::vector<fs::path> ours{claude / (".settings.json." + id + ".tmp"),
+                                     claude / (".settings.json.brevora-backup." + id + ".tmp")};
+    std::vector<std::string> others{"settings.json", ".settings.json.tmp",
+                                    ".settings.json.0f8fad5b-d9cb-469f-a165-70867728950e.tmp",
+                                    ".settings.json." + id + ".tmp.bak", ".settings.json.x" + id + ".tmp",
+                                    ".settings.local.json." + id + ".tmp", ".credentials.json." + id + ".tmp"};
+    for (const auto& file : ours) put(file, R"({"env":{"ANTHROPIC_API_KEY":"secret"}})");
+    for (const auto& name : others) put(claude / name, "{}");
+    // A folder of our name is not ours to take.
+    const std::string folder = ".settings.json.7C9E6679-7425-40DE-944B-E07FC1F90AE7.tmp";
+    fs::create_directory(claude / folder);
+    others.push_back(folder);
+    std::sort(others.begin(), others.end());
+    const auto model = h.make();
+    model->start();
+    EXPECT_EQ(namesIn(claude), others);
+}
+
 TEST(AppModelStart, ANewSaltAndPromptsOffAreToldToTheEngineWhichAsksForASave) {
     struct Case {
         const char* name;
