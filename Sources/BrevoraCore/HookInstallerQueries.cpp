@@ -209,10 +209,10 @@ HookInstaller::Loaded HookInstaller::load(const fs::path& file) const {
     using Status = FileStore::FileReading::Status;
     if (reading.status == Status::tooLarge) throw Failure::unreadable(displayPath(file));
     if (reading.status == Status::notAFile) {
-        // A folder in the file's place, or a link leading nowhere: no entries yet. A pipe, socket or device
-        // is no file we can read, and is never opened for it.
+        // A link leading nowhere: no entries yet. A folder, pipe, socket or device in the file's place is no file
+        // we can read or write, and is never opened for it.
         struct stat status {};
-        if (::stat(file.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) throw Failure::unreadable(displayPath(file));
+        if (::stat(file.c_str(), &status) == 0) throw Failure::unreadable(displayPath(file));
         return loaded;
     }
     if (reading.status == Status::absent) return loaded;

@@ -386,6 +386,23 @@ TEST(HookInstaller, UnreadableFilesAreReportedAndNeverOverwritten) {
         EXPECT_EQ(installer.codexPlacement(), std::nullopt);
         EXPECT_TRUE(installer.isAgentPresent(Agent::codex));
     }
+    {
+        // A folder in the file's place is no file of settings we can read: the agent is there, and the install
+        // says which file it couldn't read.
+        TemporaryDirectory home;
+        const HookInstaller installer(home.path(), helper);
+        fs::create_directories(installer.configURL(Agent::claude));
+        EXPECT_EQ(installer.fileState(Agent::claude), HookFileState::unreadable);
+        EXPECT_TRUE(installer.isAgentPresent(Agent::claude));
+        try {
+            installer.install(Agent::claude);
+            ADD_FAILURE() << "installed over a folder";
+        } catch (const HookInstaller::Failure& failure) {
+            EXPECT_EQ(failure.kind(), HookInstaller::Failure::Kind::unreadable);
+            EXPECT_EQ(failure.path(), "~/.claude/settings.json");
+        }
+        EXPECT_TRUE(fs::is_directory(installer.configURL(Agent::claude)));
+    }
     // Nothing but white space reads as an empty object.
     TemporaryDirectory home;
     const HookInstaller installer(home.path(), helper);

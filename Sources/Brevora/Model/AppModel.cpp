@@ -235,7 +235,12 @@ void AppModel::startEngine() {
     }
     bool saltIsNew = false;
     try {
-        saltIsNew = layout_.readOrCreateSalt().isNew;
+        const auto reading = layout_.readOrCreateSalt();
+        saltIsNew = reading.isNew;
+        // The sketches of the prompts seen so far were made with the salt that was lost.
+        if (reading.replaced)
+            Log::error(layout_.salt().string() + " held no prompt salt (" + *reading.replaced +
+                       "): a new salt replaced it");
     } catch (const std::exception& error) {
         Log::error(std::string("Salt: ") + error.what());
     }

@@ -50,6 +50,8 @@ void removeCorruptCopies(const std::filesystem::path& folder, const std::string&
 struct SaltFile {
     std::optional<FileLayout::Salt> salt;
     int error = 0; // set when the system could not read the file now
+    // Set when something is there that is no salt.
+    const char* unusable = nullptr;
 };
 
 SaltFile readSaltFile(const std::filesystem::path& file) {
@@ -61,7 +63,11 @@ SaltFile readSaltFile(const std::filesystem::path& file) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         result.error = errno;
-    } else if (S_ISREG(status.st_mode) && status.st_size == FileLayout::saltLength) {
+    } else if (!S_ISREG(status.st_mode)) {
+        result.unusable = "no regular file";
+    } else if (status.st_size != FileLayout::saltLength) {
+        result.unusable = "not a salt's length";
+    } else {
         FileLayout::Salt bytes{};
         std::size_t filled = 0;
         // One byte more than the salt, to notice a file that grew since it was examined.
@@ -74,6 +80,7 @@ SaltFile readSaltFile(const std::filesystem::path& file) {
             filled += static_cast<std::size_t>(count);
         }
         if (filled == FileLayout::saltLength && calls.read(fd, &extra, 1) == 0) result.salt = bytes;
+        else if (result.error == 0) result.unusable = "not a salt's length";
     }
     ::close(fd);
     return result;
@@ -97,12 +104,14 @@ std::optional<FileLayout::Salt> FileLayout::readSalt() const { return readSaltFi
 FileLayout::SaltReading FileLayout::readOrCreateSalt() const {
     prepare();
     const auto existing = readSaltFile(salt());
-    if (existing.salt) return {*existing.salt, false};
+    if (existing.salt) return {*existing.salt, false, std::nullopt};
     // A new salt would make every sketch made so far incomparable: never for a salt that is merely out of
     // reach now.
     if (existing.error != 0)
         throw Error(std::string("The prompt salt couldn't be read now: ") + std::strerror(existing.error));
-    return {makeSalt(), true};
+    std::optional<std::string> replaced;
+    if (existing.unusable) replaced = existing.unusable;
+    return {makeSalt(), true, std::move(replaced)};
 }
 
 FileLayout::Salt FileLayout::makeSalt() const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "BrevoraCore/Store/JSONFileStore.hpp"
@@ -26,6 +27,9 @@ public:
     struct SaltReading {
         Salt salt;
         bool isNew = false;
+        // What stood in the salt's place, when the new salt replaced something: "no regular file" or "not a
+        // salt's length".
+        std::optional<std::string> replaced;
         friend bool operator==(const SaltReading&, const SaltReading&) = default;
     };
 

@@ -133,11 +133,20 @@ StoredJSONFile::Loaded StoredJSONFile::loadValue(Date now) const {
         discard(*this, now, "it is no regular file");
         return {};
     }
-    auto document = nlohmann::json::parse(reading.bytes, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json document;
+    // JSON whose number no double holds (1e999) is told apart from text that is no JSON at all.
+    const char* damage = nullptr;
+    try {
+        document = nlohmann::json::parse(reading.bytes);
+    } catch (const nlohmann::json::out_of_range&) {
+        damage = "it holds a number out of range";
+    } catch (const nlohmann::json::exception&) {
+        damage = "it is not JSON";
+    }
     std::string().swap(reading.bytes);
-    const auto version = headerVersion(document);
+    const auto version = damage ? std::nullopt : headerVersion(document);
     if (!version) {
-        discard(*this, now, document.is_discarded() ? "it is not JSON" : "it has no integer schemaVersion");
+        discard(*this, now, damage ? damage : "it has no integer schemaVersion");
         return {};
     }
     // Compared once. A newer file is another build's, whole and readable to it: it stays as it is.

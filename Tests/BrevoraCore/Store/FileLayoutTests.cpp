@@ -104,16 +104,20 @@ TEST(FileLayout, ReadingTheSaltCreatesNothingAndAcceptsExactlySixteenBytes) {
 
         const auto reading = layout.readOrCreateSalt();
         EXPECT_EQ(reading.isNew, length != 16) << length;
+        EXPECT_EQ(reading.replaced, length == 16 ? std::nullopt : std::optional<std::string>("not a salt's length"));
         EXPECT_EQ(readFile(layout.salt()), bytesOf(reading.salt));
         if (length == 16) {
             EXPECT_EQ(bytesOf(reading.salt), stored);
         }
     }
 
-    // Something other than a file in the salt's place reads as no salt, without blocking.
+    // Something other than a file in the salt's place reads as no salt, without blocking, and is replaced, saying
+    // so.
     std::filesystem::remove(layout.salt());
     ASSERT_EQ(::mkfifo(layout.salt().c_str(), 0600), 0);
     EXPECT_EQ(layout.readSalt(), std::nullopt);
+    EXPECT_EQ(layout.readOrCreateSalt().replaced, "no regular file");
+    EXPECT_EQ(layout.readSalt().has_value(), true);
     std::filesystem::remove(layout.salt());
     std::filesystem::create_directory(layout.salt());
     EXPECT_EQ(layout.readSalt(), std::nullopt);

@@ -144,6 +144,8 @@ TEST(KeptFile, EveryDiscardLeavesOneLineWithThePathAndTheReason) {
     };
     const Case cases[] = {
         {"not json", "not JSON"},
+        // JSON, with a number no double holds.
+        {R"({"schemaVersion":1,"value":[1e999]})", "a number out of range"},
         {R"({"schemaVersion":"1","value":[]})", "schemaVersion"},
         {R"({"schemaVersion":1})", "no value"},
     };

@@ -86,7 +86,7 @@ TEST(TransientReadFailure, KeepsAnUnreachableSaltInsteadOfMakingANewOne) {
             EXPECT_FALSE(layout.readSalt());
         }
         EXPECT_EQ(contents(home.path()), before);
-        EXPECT_EQ(layout.readOrCreateSalt(), (FileLayout::SaltReading{salt, false}));
+        EXPECT_EQ(layout.readOrCreateSalt(), (FileLayout::SaltReading{salt, false, std::nullopt}));
     }
 }
 
