@@ -145,6 +145,17 @@ AppDelegate::Services desktopServices(DesktopEnvironment& desktop, const std::fi
     return services;
 }
 
+// Ends the process with the windows and the compositor's connection still up, once every file has been written.
+// Qt 6.4's Wayland client lets a window that goes destroy its pending frame callback on this thread while its
+// frame-event thread may be destroying the same callback as it arrives, which now and then aborts the process in
+// libwayland as the windows are torn down; the compositor lets go of them all when the process ends.
+// The sanitized build's check for leaks at exit does not run either: with every object still up it has nothing
+// to judge by.
+[[noreturn]] void endLeavingTheWindows(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +206,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, [&delegate] { delegate->didFinishLaunching(); });
         status = QApplication::exec();
         delegate->willTerminate();
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) endLeavingTheWindows(status);
     }
     return status;
 }
