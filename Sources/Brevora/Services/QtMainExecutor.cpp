@@ -1,23 +1,59 @@
 #include "Brevora/Services/QtMainExecutor.hpp"
 
-#include <QMetaObject>
+#include <deque>
+#include <mutex>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 
 namespace brevora {
 
-QtMainExecutor::QtMainExecutor() : context_(new QObject) {}
+// The work waits here, under a lock of ours; the event posted for each piece only wakes the queue's thread. So the
+// work passes between threads through that lock, never through the toolkit's own queue, whose hand-over a thread
+// checker cannot see.
+class QtMainExecutor::Queue final : public QObject {
+public:
+    void push(std::function<void()> work) {
+        {
+            const std::lock_guard lock(mutex_);
+            work_.push_back(std::move(work));
+        }
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+
+protected:
+    // One piece a wake-up, in order: work posted from inside work waits for a later turn of the loop.
+    void customEvent(QEvent*) override {
+        std::function<void()> next;
+        {
+            const std::lock_guard lock(mutex_);
+            if (work_.empty()) return;
+            next = std::move(work_.front());
+            work_.pop_front();
+        }
+        next();
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::function<void()>> work_;
+};
+
+QtMainExecutor::QtMainExecutor() : queue_(new Queue) {}
 
 QtMainExecutor::~QtMainExecutor() {
     // The last holder can be a worker thread, such as a timer's waiting thread: a QObject is deleted on its own.
-    if (QThread::currentThread() == context_->thread())
-        delete context_;
+    if (QThread::currentThread() == queue_->thread())
+        delete queue_;
     else
-        context_->deleteLater();
+        queue_->deleteLater();
 }
 
 void QtMainExecutor::post(std::function<void()> work) {
-    // A queued call is an event for the context's thread: it never runs inside this call, whichever thread posts.
-    QMetaObject::invokeMethod(context_, std::move(work), Qt::QueuedConnection);
+    // A posted event is for the queue's thread: the work never runs inside this call, whichever thread posts.
+    queue_->push(std::move(work));
 }
 
 } // namespace brevora

@@ -19,8 +19,9 @@ public:
     void post(std::function<void()> work) override;
 
 private:
+    class Queue;
     // Owned here so that posted work dies with the executor rather than with some other object.
-    QObject* context_;
+    Queue* queue_;
 };
 
 } // namespace brevora
