@@ -4,10 +4,10 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
-#include "Brevora/Onboarding/Controls/OnboardingFigures.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyGlyph.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyMark.hpp"
 #include "Brevora/Overlay/ExerciseAssets.hpp"
+#include "Brevora/Overlay/FigureCache.hpp"
 #include "OnboardingStage.hpp"
 
 namespace brevora {
@@ -23,31 +23,31 @@ int opaquePixels(const QImage& image) {
 }
 
 TEST(OnboardingDisplay, EachFigureIsReadFromDiskOnceHitOrMissAndAMissingOneLeavesAClearSquare) {
-    OnboardingFigures::setFolder(ExerciseAssets::directory());
-    ASSERT_EQ(OnboardingFigures::loads(), 0);
-    EXPECT_NE(OnboardingFigures::still("push-ups"), nullptr);
-    EXPECT_NE(OnboardingFigures::still("push-ups"), nullptr);
-    EXPECT_EQ(OnboardingFigures::loads(), 1);
-    EXPECT_EQ(OnboardingFigures::still("no-such-figure"), nullptr);
-    EXPECT_EQ(OnboardingFigures::still("no-such-figure"), nullptr);
-    EXPECT_EQ(OnboardingFigures::loads(), 2);
+    FigureCache::setFolder(ExerciseAssets::directory());
+    ASSERT_EQ(FigureCache::loads(), 0);
+    EXPECT_NE(FigureCache::still("push-ups"), nullptr);
+    EXPECT_NE(FigureCache::still("push-ups"), nullptr);
+    EXPECT_EQ(FigureCache::loads(), 1);
+    EXPECT_EQ(FigureCache::still("no-such-figure"), nullptr);
+    EXPECT_EQ(FigureCache::still("no-such-figure"), nullptr);
+    EXPECT_EQ(FigureCache::loads(), 2);
 
     const auto painted = [](const std::string& figure) {
         QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        OnboardingFigures::paint(painter, figure, QRectF(0, 0, 240, 240), Qt::white);
+        FigureCache::paint(painter, figure, QRectF(0, 0, 240, 240), Qt::white);
         return image;
     };
     EXPECT_GT(opaquePixels(painted("push-ups")), 100);
     EXPECT_EQ(opaquePixels(painted("no-such-figure")), 0);
-    EXPECT_EQ(OnboardingFigures::loads(), 2);
+    EXPECT_EQ(FigureCache::loads(), 2);
 
     // Without a folder nothing is read and every figure is missing.
-    OnboardingFigures::setFolder(std::nullopt);
-    EXPECT_EQ(OnboardingFigures::still("push-ups"), nullptr);
-    EXPECT_EQ(OnboardingFigures::loads(), 0);
-    OnboardingFigures::setFolder(ExerciseAssets::directory());
+    FigureCache::setFolder(std::nullopt);
+    EXPECT_EQ(FigureCache::still("push-ups"), nullptr);
+    EXPECT_EQ(FigureCache::loads(), 0);
+    FigureCache::setFolder(ExerciseAssets::directory());
 }
 
 TEST(OnboardingDisplay, ThePulseDipsToFourTenthsHalfwayAndRunsNoTimerWhenItMustNot) {

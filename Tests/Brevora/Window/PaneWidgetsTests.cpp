@@ -10,7 +10,7 @@
 #include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Window/Chip.hpp"
-#include "Brevora/Window/FigureCache.hpp"
+#include "Brevora/Overlay/FigureCache.hpp"
 #include "Brevora/Window/FigureImage.hpp"
 #include "Brevora/Window/FlowLayout.hpp"
 #include "Brevora/Window/TagView.hpp"
@@ -141,8 +141,8 @@ TEST(Chip, ALightAccentIsDarkenedForTheWhiteLabel) {
 TEST(FigureCache, AMissingFigureDrawsAnEmptySquareAndIsNeverTriedAgain) {
     TemporaryDirectory folder;
     FigureCache::setFolder(folder.path());
-    EXPECT_EQ(FigureCache::templateStill("row-dumbbell"), nullptr);
-    EXPECT_EQ(FigureCache::templateStill("row-dumbbell"), nullptr);
+    EXPECT_EQ(FigureCache::still("row-dumbbell"), nullptr);
+    EXPECT_EQ(FigureCache::still("row-dumbbell"), nullptr);
     EXPECT_EQ(FigureCache::loads(), 1);
 
     FigureImage missing(std::string("row-dumbbell"), 28);
@@ -156,8 +156,8 @@ TEST(FigureCache, AMissingFigureDrawsAnEmptySquareAndIsNeverTriedAgain) {
 
     // A shipped figure is read once and drawn in the text colour.
     FigureCache::setFolder(sourcePath("Resources/Exercises"));
-    ASSERT_NE(FigureCache::templateStill("push-ups"), nullptr);
-    ASSERT_NE(FigureCache::templateStill("push-ups"), nullptr);
+    ASSERT_NE(FigureCache::still("push-ups"), nullptr);
+    ASSERT_NE(FigureCache::still("push-ups"), nullptr);
     EXPECT_EQ(FigureCache::loads(), 1);
     FigureImage shown(std::string("push-ups"), 28);
     ViewContext::set(&shown, {.appearance = Appearance::dark});

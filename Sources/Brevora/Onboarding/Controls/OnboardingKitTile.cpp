@@ -5,11 +5,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "Brevora/Onboarding/Controls/OnboardingFigures.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
 #include "Brevora/Kit/KitStyle.hpp"
 #include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Overlay/FigureCache.hpp"
 
 namespace brevora {
 
@@ -55,9 +55,9 @@ void OnboardingKitTile::paintControl(QPainter& painter) {
     const QColor ink = KitStyle::ink();
     painter.save();
     painter.setOpacity(painter.opacity() * (on_ ? 1 : 0.75));
-    OnboardingFigures::paint(painter, std::string(figure(tile_)),
-                             QRectF(box.center().x() - figureSide / 2, y, figureSide, figureSide),
-                             on_ ? ink : QColor(Qt::white));
+    FigureCache::paint(painter, std::string(figure(tile_)),
+                       QRectF(box.center().x() - figureSide / 2, y, figureSide, figureSide),
+                       on_ ? ink : QColor(Qt::white));
     painter.restore();
     y += figureSide + nameGap;
 

@@ -1,5 +1,6 @@
-#include "Brevora/Onboarding/Controls/OnboardingFigures.hpp"
+#include "Brevora/Overlay/FigureCache.hpp"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -12,44 +13,43 @@ namespace brevora {
 
 namespace {
 
-struct FigureCache {
+struct Stores {
     std::optional<std::filesystem::path> folder = ExerciseAssets::directory();
     std::map<std::string, QImage> images;
     std::set<std::string> missing;
     int loads = 0;
 };
 
-FigureCache& cache() {
-    static FigureCache figures;
-    return figures;
+Stores& stores() {
+    static Stores shared;
+    return shared;
 }
 
 } // namespace
 
-const QImage* OnboardingFigures::still(const std::string& figure) {
-    auto& c = cache();
-    if (const auto found = c.images.find(figure); found != c.images.end()) return &found->second;
-    if (c.missing.contains(figure)) return nullptr;
+const QImage* FigureCache::still(const std::string& figure) {
+    auto& s = stores();
+    if (const auto found = s.images.find(figure); found != s.images.end()) return &found->second;
+    if (s.missing.contains(figure)) return nullptr;
     std::optional<QImage> image;
-    if (c.folder) {
-        ++c.loads;
-        image = ExerciseAssets::still(figure, c.folder);
+    if (s.folder) {
+        ++s.loads;
+        image = ExerciseAssets::still(figure, s.folder);
     }
     if (!image) {
-        c.missing.insert(figure);
+        s.missing.insert(figure);
         return nullptr;
     }
-    return &c.images.emplace(figure, std::move(*image)).first->second;
+    return &s.images.emplace(figure, std::move(*image)).first->second;
 }
 
-int OnboardingFigures::loads() { return cache().loads; }
+int FigureCache::loads() { return stores().loads; }
 
-void OnboardingFigures::setFolder(std::optional<std::filesystem::path> folder) {
-    cache() = FigureCache{.folder = std::move(folder), .images = {}, .missing = {}, .loads = 0};
+void FigureCache::setFolder(std::optional<std::filesystem::path> folder) {
+    stores() = Stores{.folder = std::move(folder), .images = {}, .missing = {}, .loads = 0};
 }
 
-void OnboardingFigures::paint(QPainter& painter, const std::string& figure, const QRectF& square,
-                              const QColor& colour) {
+void FigureCache::paint(QPainter& painter, const std::string& figure, const QRectF& square, const QColor& colour) {
     const QImage* mask = still(figure);
     if (!mask) return;
     // Tinted at the mask's own size: the mask's shape in the colour.
