@@ -97,6 +97,7 @@ std::shared_ptr<AppModel> paneModel(const SnapshotAll::Defaults& defaults) {
     environment.loginItemStatus = [] { return LoginItemStatus::enabled; };
     environment.recordsAnalytics = false;
     environment.analyticsSender = std::nullopt;
+    SnapshotAll::stageClockAndPlayer(environment);
     return AppModel::make(std::move(environment));
 }
 

@@ -6,6 +6,8 @@
 #include "Brevora/Gallery/SnapshotAll.hpp"
 #include "Brevora/Gallery/SnapshotStage.hpp"
 #include "Brevora/Gallery/WindowSnapshots.hpp"
+#include "Brevora/Services/SoundPlayer.hpp"
+#include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Engine/EngineState.hpp"
 #include "BrevoraCore/Support/UUID.hpp"
 
@@ -37,6 +39,7 @@ std::shared_ptr<AppModel> fixtureModel(const std::string& suite, const std::stri
     environment.recordsAnalytics = false;
     environment.analyticsSender = std::nullopt;
     environment.home = OnboardingStageHost::home;
+    SnapshotAll::stageClockAndPlayer(environment);
     auto model = AppModel::make(std::move(environment));
 
     model->updateSettings([](UserSettings& settings) {
@@ -60,6 +63,13 @@ std::shared_ptr<AppModel> fixtureModel(const std::string& suite, const std::stri
 }
 
 } // namespace
+
+void SnapshotAll::stageClockAndPlayer(AppEnvironment& environment) {
+    // Outlives every model, as the player must.
+    static SoundPlayer silent(nullptr, std::nullopt);
+    environment.scheduler = std::make_shared<ManualScheduler>(Date::now());
+    environment.soundPlayer = &silent;
+}
 
 std::shared_ptr<AppModel> SnapshotAll::makeModel(const std::string& name, const std::optional<Catalogue>& catalogue,
                                                  const Defaults& defaults) {

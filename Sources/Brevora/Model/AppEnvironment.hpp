@@ -51,6 +51,7 @@ struct AppEnvironment {
 
     // The main thread's queue, its clock and timers (CLOCK_BOOTTIME in the application).
     std::shared_ptr<MainExecutor> mainExecutor;
+    // Required: the model refuses to be made without one.
     std::shared_ptr<Scheduler> scheduler;
     // The user's calendar as it is now; asked again after the time zone changed.
     std::function<Calendar()> calendar = [] { return Calendar::current(); };
@@ -58,7 +59,7 @@ struct AppEnvironment {
     std::shared_ptr<SystemEvents> systemEvents;
     std::shared_ptr<ClockEvents> clockEvents;
     std::shared_ptr<MacSignalsReader> desk;
-    // Not owned: the process's one player outlives the model.
+    // Required, not owned: the player outlives the model.
     SoundPlayer* soundPlayer = nullptr;
     std::shared_ptr<Announcer> announcer;
     // A screen reader or another assistive technology is running.

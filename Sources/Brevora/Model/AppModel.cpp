@@ -12,13 +12,13 @@
 #include "Brevora/Services/SoundPlayer.hpp"
 #include "BrevoraCore/Analytics/BuildInfo.hpp"
 #include "BrevoraCore/Catalogue/CatalogueLoading.hpp"
-#include "BrevoraCore/Day/TaskScheduler.hpp"
 #include "BrevoraCore/Engine/MicRule.hpp"
 #include "BrevoraCore/HookReceiver.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLog.hpp"
 #include "BrevoraCore/Onboarding/OnboardingMeasures.hpp"
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
+#include "BrevoraCore/Support/Error.hpp"
 #include "BrevoraCore/Support/Log.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 
@@ -26,17 +26,17 @@ namespace brevora {
 
 namespace {
 
-// The gallery builds models without a shell; they still need a main queue and a clock to exist.
+// The gallery builds models without a shell; they still need a main queue to exist. The clock and the player are
+// never made up here: a stand-in clock would wait on threads of its own and miss the system's wakes, a stand-in
+// player would be the process's own.
 AppEnvironment completed(AppEnvironment environment) {
     if (!environment.mainExecutor) environment.mainExecutor = std::make_shared<QueuedMainExecutor>();
-    if (!environment.scheduler) environment.scheduler = std::make_shared<TaskScheduler>(environment.mainExecutor);
     if (!environment.defaults) environment.defaults = std::make_shared<InMemoryUserDefaults>();
     if (!environment.overlay) environment.overlay = std::make_shared<ManualExerciseOverlay>();
     if (!environment.systemEvents)
         environment.systemEvents = std::make_shared<ManualSystemEvents>(*environment.mainExecutor);
     if (!environment.clockEvents) environment.clockEvents = std::make_shared<ManualClockEvents>();
     if (!environment.desk) environment.desk = std::make_shared<FixedMacSignalsReader>();
-    if (!environment.soundPlayer) environment.soundPlayer = &SoundPlayer::shared();
     if (!environment.calendar) environment.calendar = [] { return Calendar::current(); };
     if (!environment.assistiveTech) environment.assistiveTech = [] { return false; };
     return environment;
@@ -67,6 +67,8 @@ void removeTemporaryFiles(UserDefaults& defaults, const FileLayout& layout, cons
 } // namespace
 
 std::shared_ptr<AppModel> AppModel::make(AppEnvironment environment) {
+    if (!environment.scheduler) throw Error("The app model needs a scheduler");
+    if (!environment.soundPlayer) throw Error("The app model needs a sound player");
     auto model = std::make_shared<AppModel>(Private{}, completed(std::move(environment)));
     // Weak references exist only once the model is shared.
     model->overlay_->setOnShowing([weak = model->weak()](bool wasOnScreen) {

@@ -83,7 +83,8 @@ public:
         std::uint64_t id_ = 0;
     };
 
-    // Builds the model; it opens nothing and writes nothing until `start()`.
+    // Builds the model; it opens nothing and writes nothing until `start()`. Throws `Error` without a scheduler or
+    // a sound player in the environment.
     static std::shared_ptr<AppModel> make(AppEnvironment environment);
     AppModel(const AppModel&) = delete;
     AppModel& operator=(const AppModel&) = delete;

@@ -21,6 +21,7 @@
 #include "Brevora/Shell/SecondCopy.hpp"
 #include "Brevora/Install/InstallPanel.hpp"
 #include "Brevora/Kit/AppWindow.hpp"
+#include "Brevora/Kit/FrameClock.hpp"
 #include "Brevora/Services/SessionEndSignals.hpp"
 #include "Brevora/MenuBar/StatusItemController.hpp"
 
@@ -32,19 +33,23 @@ namespace {
 
 using namespace brevora;
 
-// The tray icon with its status menu, as the delegate asks for it.
+// The tray icon with its status menu, as the delegate asks for it, on the shell's one scheduler, which hears of
+// the system's wakes.
 class TrayStatusItem final : public StatusItem {
 public:
-    TrayStatusItem(std::shared_ptr<AppModel> model, std::function<DesktopSettings()> desktop)
-        : controller_(std::move(model), surroundings(std::move(desktop))) {}
+    TrayStatusItem(std::shared_ptr<AppModel> model, std::shared_ptr<Scheduler> scheduler,
+                   std::function<DesktopSettings()> desktop)
+        : controller_(std::move(model), surroundings(std::move(scheduler), std::move(desktop))) {}
     void showPauseCallout(Date until) override { controller_.showPauseCallout(until); }
     void closePauseCallout() override { controller_.closePauseCallout(); }
     void cancelMenu() override { controller_.cancelMenu(); }
     StatusButton* button() override { return &controller_; }
 
 private:
-    static StatusItemController::Surroundings surroundings(std::function<DesktopSettings()> desktop) {
+    static StatusItemController::Surroundings surroundings(std::shared_ptr<Scheduler> scheduler,
+                                                           std::function<DesktopSettings()> desktop) {
         StatusItemController::Surroundings surroundings;
+        surroundings.clock = std::make_shared<FrameClock>(std::move(scheduler), FrameClock::Mode::live);
         surroundings.desktop = std::move(desktop);
         return surroundings;
     }
@@ -110,7 +115,8 @@ AppDelegate::Services desktopServices(DesktopEnvironment& desktop, const std::fi
     services.scheduler = desktop.scheduler();
     services.environment = [&desktop] { return desktop.environment(); };
     services.statusItem = [&desktop](std::shared_ptr<AppModel> model) -> std::shared_ptr<StatusItem> {
-        return std::make_shared<TrayStatusItem>(std::move(model), [&desktop] { return desktop.desktopSettings(); });
+        return std::make_shared<TrayStatusItem>(std::move(model), desktop.scheduler(),
+                                                [&desktop] { return desktop.desktopSettings(); });
     };
     services.installMainMenu = [](const MainMenuActions::Handlers& handlers) { MainMenuActions::install(handlers); };
     // No window service: the delegate opens the settings and onboarding windows itself.

@@ -29,6 +29,29 @@ void writeSalt(const AppModelHarness& h) {
 
 } // namespace
 
+TEST(AppModelStart, IsNotMadeWithoutAClockOrAPlayerOfItsOwn) {
+    struct Case {
+        const char* name;
+        void (*remove)(AppEnvironment&);
+        const char* message;
+    };
+    for (const auto& c : {Case{"no scheduler", [](AppEnvironment& e) { e.scheduler = nullptr; },
+                               "The app model needs a scheduler"},
+                          Case{"no sound player", [](AppEnvironment& e) { e.soundPlayer = nullptr; },
+                               "The app model needs a sound player"}}) {
+        SCOPED_TRACE(c.name);
+        AppModelHarness h;
+        auto environment = h.environment();
+        c.remove(environment);
+        try {
+            AppModel::make(environment);
+            ADD_FAILURE() << "made";
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
 TEST(AppModelStart, KeepsUnreadableEngineFilesAsideAndStartsAfresh) {
     AppModelHarness h;
     h.catalogue = driverCatalogue();
