@@ -1,5 +1,7 @@
 #include "Brevora/Services/AnnouncementPoster.hpp"
 
+#include <deque>
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QPointer>
@@ -8,10 +10,10 @@ namespace brevora {
 
 namespace {
 
-// An alert without an object of its own, a child of the speaker for as long as it is the latest.
-class AlertElement final : public QAccessibleInterface {
+// A notification without an object of its own, a child of the speaker while it is kept.
+class NotificationElement final : public QAccessibleInterface {
 public:
-    AlertElement(QObject* speaker, QString text) : speaker_(speaker), text_(std::move(text)) {}
+    NotificationElement(QObject* speaker, QString text) : speaker_(speaker), text_(std::move(text)) {}
 
     bool isValid() const override { return true; }
     QObject* object() const override { return nullptr; }
@@ -29,7 +31,7 @@ public:
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
-    QAccessible::Role role() const override { return QAccessible::AlertMessage; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override { return {}; }
 
 private:
@@ -40,20 +42,27 @@ private:
 class AccessiblePoster final : public AnnouncementPoster {
 public:
     ~AccessiblePoster() override {
-        if (latest_) QAccessible::deleteAccessibleInterface(latest_);
+        for (const QAccessible::Id id : shown_) QAccessible::deleteAccessibleInterface(id);
     }
 
     void post(QObject* speaker, const QString& text) override {
-        // Only the latest alert stays: one spoken, the one before it gone.
-        if (latest_) QAccessible::deleteAccessibleInterface(latest_);
-        auto* alert = new AlertElement(speaker, text);
-        latest_ = QAccessible::registerAccessibleInterface(alert);
-        QAccessibleEvent shown(alert, QAccessible::ObjectShow);
+        // Each sentence is an element of its own, so one posted right after another does not take its place
+        // before the screen reader has read it; the oldest leaves once enough came after it.
+        if (shown_.size() == std::size_t(kept)) {
+            QAccessibleInterface* oldest = QAccessible::accessibleInterface(shown_.front());
+            QAccessibleEvent hidden(oldest, QAccessible::ObjectHide);
+            QAccessible::updateAccessibility(&hidden);
+            QAccessible::deleteAccessibleInterface(shown_.front());
+            shown_.pop_front();
+        }
+        auto* element = new NotificationElement(speaker, text);
+        shown_.push_back(QAccessible::registerAccessibleInterface(element));
+        QAccessibleEvent shown(element, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }
 
 private:
-    QAccessible::Id latest_ = 0;
+    std::deque<QAccessible::Id> shown_;
 };
 
 } // namespace

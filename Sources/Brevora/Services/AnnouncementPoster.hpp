@@ -9,8 +9,8 @@ class QObject;
 namespace brevora {
 
 // Speaks one sentence through the desktop's assistive technology on behalf of an object. The toolkit has no
-// announcement of its own, and its bridge drops alerts; a screen reader does read an alert element that shows, so
-// each sentence becomes one. Main thread only.
+// announcement of its own; a screen reader reads a notification element as it shows, so each sentence becomes one.
+// Main thread only.
 class AnnouncementPoster {
 public:
     virtual ~AnnouncementPoster() = default;
@@ -18,6 +18,9 @@ public:
 
     // The one that reaches the desktop.
     static std::shared_ptr<AnnouncementPoster> accessible();
+    // How many sentences stay readable after they showed: the screen reader reads an element some time after it
+    // was told of it, and one already gone is not read at all.
+    static constexpr int kept = 8;
 };
 
 } // namespace brevora

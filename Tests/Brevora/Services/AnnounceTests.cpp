@@ -1,9 +1,12 @@
+#include <memory>
+
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "Brevora/Services/Announce.hpp"
+#include "Tests/Support/Qt/AccessibilityListener.hpp"
 
 using namespace brevora;
 
@@ -55,3 +58,35 @@ TEST(Announce, TheAppModelsAnnouncerPostsWithoutAnElement) {
 }
 
 } // namespace
+
+namespace brevora {
+namespace {
+
+TEST(AnnouncementPoster, EachSentenceShowsAsANotificationThatStaysUntilEnoughCameAfterIt) {
+    auto listening = std::make_unique<testing::AccessibilityListener>();
+    QWidget window;
+    const auto poster = AnnouncementPoster::accessible();
+    poster->post(&window, "Done is ready");
+    poster->post(&window, "Nice. That's your first.");
+    const std::vector<testing::AccessibilityListener::Told> told = listening->told();
+    listening.reset();
+
+    // Both still there to be read, each its own notification, once one came right after the other.
+    ASSERT_EQ(told.size(), 2u);
+    const QStringList said{"Done is ready", "Nice. That's your first."};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(told[i].type, QAccessible::ObjectShow);
+        QAccessibleInterface* element = QAccessible::accessibleInterface(told[i].id);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->role(), QAccessible::Notification);
+        EXPECT_EQ(element->text(QAccessible::Name), said[int(i)]);
+        EXPECT_EQ(element->parent()->object(), &window);
+    }
+
+    for (int i = 0; i < AnnouncementPoster::kept - 1; ++i) poster->post(&window, "Later");
+    EXPECT_EQ(QAccessible::accessibleInterface(told[0].id), nullptr);
+    EXPECT_NE(QAccessible::accessibleInterface(told[1].id), nullptr);
+}
+
+} // namespace
+} // namespace brevora
