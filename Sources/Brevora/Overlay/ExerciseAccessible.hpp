@@ -17,14 +17,16 @@ namespace brevora {
 
 class ExerciseView;
 
-// What assistive technology finds on the exercise screen for one frame, in reading order: the title, the controls
-// of the done row and the key cap, the status line's sentence and the confirmation or ending over the column.
+// What assistive technology finds on the exercise screen for one frame, in reading order: the title and the cue, the
+// controls of the done row and the key cap, the status line's sentence; once the column has left, only the
+// confirmation or ending over it.
 struct ExerciseAccessibleItem {
     QAccessible::Role role = QAccessible::StaticText;
     QString name{};
     QString hint{};
     bool selected = false;
     bool isTitle = false;
+    bool isStatus = false;
     std::optional<FocusStop> stop{};
     QRectF rect{};
     std::function<void()> press{};

@@ -282,6 +282,11 @@ QRectF ExerciseFrame::titleRect() const {
     return l.current->transform.mapRect(l.current->content.titleRect().translated(l.centre.x(), l.current->top));
 }
 
+QRectF ExerciseFrame::cueRect() const {
+    const Layout& l = *layout_;
+    return l.current->transform.mapRect(l.current->content.cueRect().translated(l.centre.x(), l.current->top));
+}
+
 std::optional<QString> ExerciseFrame::overLabel() const {
     if (layout_->snoozed) return layout_->snoozed->accessibleLabel();
     if (layout_->ending) return layout_->ending->accessibleLabel();
@@ -289,6 +294,8 @@ std::optional<QString> ExerciseFrame::overLabel() const {
 }
 
 QString ExerciseFrame::titleLabel() const { return layout_->current->content.titleLabel(); }
+
+QString ExerciseFrame::cueLabel() const { return layout_->current->content.cueLabel(); }
 
 const std::shared_ptr<const StatusLine>& ExerciseFrame::statusLine() const { return layout_->status; }
 

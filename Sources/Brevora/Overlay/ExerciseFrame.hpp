@@ -77,8 +77,11 @@ public:
     QRectF countdownRect() const;
     std::optional<QRectF> glyphRect() const;
     QRectF titleRect() const;
+    QRectF cueRect() const;
     // What assistive technology reads of the frame beside its regions.
     QString titleLabel() const;
+    // The cue as one sentence: the switch-sides cue while it shows.
+    QString cueLabel() const;
     QString statusSpoken() const;
     QString keyLabel() const;
     // The snooze confirmation's or the ending line's sentence while one shows.

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include "BrevoraCore/Catalogue/CatalogueLoading.hpp"
 #include "BrevoraCore/Localization/Localization.hpp"
@@ -214,7 +215,13 @@ QString ExerciseView::snoozeActionName() const {
 std::vector<ExerciseAccessibleItem> ExerciseView::accessibleItems() const {
     const ExerciseFrame& f = frame();
     std::vector<ExerciseAccessibleItem> items;
+    // The column has left: what stood in it, the words of the hold included, is no longer there to read.
+    if (const auto over = f.overLabel()) {
+        items.push_back({.name = *over});
+        return items;
+    }
     items.push_back({.role = QAccessible::Heading, .name = f.titleLabel(), .isTitle = true, .rect = f.titleRect()});
+    if (const QString cue = f.cueLabel(); !cue.isEmpty()) items.push_back({.name = cue, .rect = f.cueRect()});
     const std::weak_ptr<ExerciseSession> weak = state_->session;
     for (const OverlayRegion& region : regions()) {
         const auto& a11y = region.accessibility;
@@ -229,8 +236,7 @@ std::vector<ExerciseAccessibleItem> ExerciseView::accessibleItems() const {
                                             : region.action;
         items.push_back(std::move(item));
     }
-    if (const QString spoken = f.statusSpoken(); !spoken.isEmpty()) items.push_back({.name = spoken});
-    if (const auto over = f.overLabel()) items.push_back({.name = *over});
+    if (const QString spoken = f.statusSpoken(); !spoken.isEmpty()) items.push_back({.name = spoken, .isStatus = true});
     return items;
 }
 
@@ -346,6 +352,7 @@ void ExerciseView::noteStatus(Date now) {
     const auto content = StatusLineContent::of(*s.session, now);
     const bool changed = s.shownStatus && *s.shownStatus != content;
     s.shownStatus = content;
+    if (changed) tellStatusChanged();
     if (!changed || s.look().reduceMotion) return;
     // The line that leaves is the one the last frame drew.
     s.statusChange = State::StatusChange{frame().statusLine(), now, statusChangeLength(content)};
@@ -355,6 +362,22 @@ void ExerciseView::noteStatus(Date now) {
         if (const auto held = weak.lock()) {
             held->statusWait.reset();
             evaluate();
+        }
+    });
+}
+
+void ExerciseView::tellStatusChanged() {
+    // Once this change's frame is the present one, so the line is found where it now stands.
+    const std::weak_ptr<State> weak = state_;
+    QTimer::singleShot(0, this, [this, weak] {
+        const auto held = weak.lock();
+        if (!held || !held->live()) return;
+        const auto items = accessibleItems();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].isStatus) continue;
+            QAccessibleEvent event(ExerciseAccessible::child(*this, int(i)), QAccessible::NameChanged);
+            held->options.tell(event);
+            return;
         }
     });
 }

@@ -93,6 +93,8 @@ private:
     void onFrame();
     // Starts the status line's change when its content differs from the one last drawn.
     void noteStatus(Date now);
+    // Tells assistive technology that the status line's sentence changed.
+    void tellStatusChanged();
     void armGlyph();
     void syncFigures();
     // Tells assistive technology that its focus is on an item, when an announcer's view is there to tell.

@@ -26,8 +26,9 @@ class ExerciseViewAccessibilityTests : public ViewFixture {
 public:
     std::unique_ptr<ExerciseView> view;
     std::shared_ptr<OverlayAnnouncer> announcer = std::make_shared<OverlayAnnouncer>(stopMessage);
-    // The names of the elements assistive technology was told took the focus.
+    // The names of the elements assistive technology was told took the focus, or were renamed.
     std::vector<QString> focused;
+    std::vector<QString> renamed;
     bool screenReader = true;
 
     void show(bool withAnnouncer = true) {
@@ -35,7 +36,9 @@ public:
                                       .announcer = withAnnouncer ? announcer : nullptr};
         options.screenReaderActive = [this] { return screenReader; };
         options.tell = [this](QAccessibleEvent& event) {
-            if (event.type() == QAccessible::Focus) focused.push_back(event.accessibleInterface()->text(QAccessible::Name));
+            const QString name = event.accessibleInterface()->text(QAccessible::Name);
+            if (event.type() == QAccessible::Focus) focused.push_back(name);
+            if (event.type() == QAccessible::NameChanged) renamed.push_back(name);
         };
         view = std::make_unique<ExerciseView>(session, std::move(options), QSize(1440, 900));
         announcer->view = view.get();
@@ -62,11 +65,12 @@ public:
 
 using Role = QAccessible::Role;
 
-TEST_F(ExerciseViewAccessibilityTests, TheTreeHasTheTitleTheControlsAndTheLineButNoLeavingCopy) {
-    begin({});
+TEST_F(ExerciseViewAccessibilityTests, TheTreeHasTheTitleTheCueTheControlsAndTheLineButNoLeavingCopy) {
+    begin({.cue = "Turn your head to \"look\" left, then right."});
     show();
     using E = std::vector<std::pair<Role, QString>>;
     EXPECT_EQ(tree(), (E{{Role::Heading, "Neck turns"},
+                         {Role::StaticText, "Turn your head to \"look\" left, then right."},
                          {Role::Button, "Done"},
                          {Role::Button, "More options"},
                          {Role::Button, "Snooze until your next prompt"},
@@ -118,6 +122,19 @@ TEST_F(ExerciseViewAccessibilityTests, TheCapAndTheViewsActionSnoozeAtOnce) {
     root = QAccessible::queryAccessibleInterface(view.get());
     root->actionInterface()->doAction("Snooze until your next prompt");
     EXPECT_EQ(session->phase(), Phase::snoozed);
+}
+
+TEST_F(ExerciseViewAccessibilityTests, TheLineTellsItsNewSentenceAndTheConfirmationStandsAloneAfterASnooze) {
+    begin({.agentWorking = true});
+    show();
+    session->agentDidFinish();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(renamed, std::vector<QString>{"Your agent is done, hold escape to snooze"});
+
+    session->snoozeNow();
+    clock->advance(1);
+    view->refresh();
+    EXPECT_EQ(tree(), (std::vector<std::pair<Role, QString>>{{Role::StaticText, "Snoozed, until your next prompt"}}));
 }
 
 TEST_F(ExerciseViewAccessibilityTests, FocusMovesTellAssistiveTechnologyAndComeBackOnlyFromAScreenReader) {
