@@ -24,20 +24,27 @@ struct AccessibleFacts {
     bool header = false;
     // One element: what it holds is not announced apart.
     bool childrenIgnored = false;
+    // What assistive technology's press (or toggle) does; a button's click when absent.
+    std::function<void()> press{};
 
     // A toggle: one element that says "on" or "off".
     static AccessibleFacts forToggle(QString name, bool on);
 };
 
-// Implemented by every onboarding widget; its interface asks afresh each time.
+// Implemented by every onboarding widget; its interface asks afresh each time, and tells assistive technology
+// what changed since it last told whenever the widget paints.
 class AccessibleItem {
 public:
     virtual ~AccessibleItem() = default;
     virtual AccessibleFacts accessibleFacts() const = 0;
+    // Present for a control that a keyboard model of its window focuses in place of the toolkit: whether it has
+    // that focus now.
+    virtual std::optional<bool> ownFocus() const { return std::nullopt; }
 };
 
 namespace Accessible {
-// Gives every onboarding widget its interface; safe to call any number of times.
+// Gives every onboarding widget its interface, and has each one tell its changes as it paints; safe to call any
+// number of times.
 void install();
 // Moves the screen reader to the widget without moving the keyboard focus.
 void moveFocus(QWidget* widget);
@@ -48,6 +55,9 @@ void setFocusSink(FocusSink sink);
 // (fading out).
 void conceal(QWidget* widget, bool concealed);
 bool isConcealed(const QWidget* widget);
+// A popup window the opener (an onboarding widget) opened and showed: what it holds is found under the opener while
+// it shows.
+void openedPopup(QWidget* opener, QWidget* popup);
 } // namespace Accessible
 
 // Hands the screen reader's focus to a control when its onboarding focus turns on. The state it is first drawn

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 
+#include "Brevora/Kit/Accessible.hpp"
 #include "Brevora/Kit/FrameClock.hpp"
 #include "Brevora/MenuBar/StatusButton.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
@@ -38,6 +39,8 @@ std::shared_ptr<AppDelegate> AppDelegate::make(Services services) {
 
 AppDelegate::AppDelegate(Private, Services services)
     : services_(std::move(services)), dock_(std::make_unique<DockController>()) {
+    // Every window's accessible role and name, from the first one on.
+    Accessible::install();
     if (!services_.flush)
         services_.flush = [](AppModel& model, std::function<void()> done) { model.flushForQuit(std::move(done)); };
 }

@@ -36,7 +36,8 @@ QSize Chip::sizeHint() const {
 }
 
 AccessibleFacts Chip::accessibleFacts() const {
-    auto facts = AccessibleFacts::forToggle(text(), on_);
+    // The drawn text may stand short for the name (a day's letter).
+    auto facts = AccessibleFacts::forToggle(accessibleName().isEmpty() ? text() : accessibleName(), on_);
     facts.value = QString::fromStdString(on_ ? Strings::Window::A11y::on() : Strings::Window::A11y::off());
     return facts;
 }

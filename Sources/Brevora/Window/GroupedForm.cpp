@@ -16,6 +16,8 @@ GroupedForm::GroupedForm(QWidget* parent) : QScrollArea(parent), content_(new QW
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The stock bar's handle all but vanishes on the light window, and nothing would say the pane goes on.
     KitScrollBarStyle::apply(*verticalScrollBar());
+    // Not a stop of its own: Tab goes through its controls, and the form scrolls to the one that takes the focus.
+    setFocusPolicy(Qt::NoFocus);
     column_->setContentsMargins(WindowLook::formMargin, WindowLook::formMargin, WindowLook::formMargin,
                                 WindowLook::formMargin);
     column_->setSpacing(WindowLook::sectionSpacing);

@@ -1,7 +1,9 @@
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <gtest/gtest.h>
 
 #include "Brevora/Onboarding/Controls/OnboardingChip.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingCloseButton.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHairline.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyCap.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingKitTile.hpp"
@@ -15,6 +17,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingSwitch.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingTag.hpp"
 #include "OnboardingStage.hpp"
+#include "Tests/Support/Qt/AccessibilityListener.hpp"
 
 namespace brevora {
 namespace {
@@ -56,9 +59,54 @@ TEST(OnboardingAccessibility, NamesArePlainTitlesAndTogglesSayOnOrOff) {
     EXPECT_EQ(group->text(QAccessible::Name).toStdString(), "How active");
     ASSERT_EQ(group->childCount(), 2);
     EXPECT_EQ(group->child(0)->text(QAccessible::Name).toStdString(), "Rarely");
-    EXPECT_FALSE(group->child(0)->state().selected);
-    EXPECT_TRUE(group->child(1)->state().selected);
-    EXPECT_EQ(group->child(1)->role(), QAccessible::Button);
+    EXPECT_FALSE(group->child(0)->state().checked);
+    EXPECT_TRUE(group->child(1)->state().checked);
+    EXPECT_EQ(group->child(1)->role(), QAccessible::RadioButton);
+}
+
+TEST(OnboardingAccessibility, AControlThatChangesTellsItsNewStateAsItPaints) {
+    OnboardingStage stage;
+    QWidget* w = stage.window.get();
+    auto* chip = new OnboardingChip("Neck", {}, w);
+    auto* segments = new OnboardingSegmentsOf<int>({{1, "Rarely"}, {2, "Often"}}, "How active", [](int) {}, w);
+    segments->setChoice(1, std::nullopt);
+    w->show();
+    const testing::AccessibilityListener listening;
+    chip->repaint();
+    segments->repaint();
+    for (QObject* child : segments->children()) {
+        if (auto* segment = qobject_cast<QWidget*>(child)) segment->repaint();
+    }
+    // What was drawn first is where the telling starts.
+    EXPECT_TRUE(listening.told().empty());
+
+    chip->setOn(true);
+    chip->repaint();
+    chip->repaint();
+    segments->setChoice(2, std::nullopt);
+    for (QObject* child : segments->children()) {
+        if (auto* segment = qobject_cast<QWidget*>(child)) segment->repaint();
+    }
+    std::vector<QObject*> checkedChanges;
+    for (const auto& told : listening.told()) {
+        if (told.changed.checked) checkedChanges.push_back(told.object);
+    }
+    ASSERT_EQ(checkedChanges.size(), 3u);
+    EXPECT_EQ(checkedChanges[0], chip);
+    EXPECT_TRUE(accessible(chip)->state().checked);
+}
+
+TEST(OnboardingAccessibility, TheCloseControlIsAButtonThatPresses) {
+    OnboardingStage stage;
+    auto* close = new OnboardingCloseButton(stage.window.get());
+    int closed = 0;
+    close->onClick = [&closed] { ++closed; };
+    QAccessibleInterface* button = accessible(close);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(name(close), "Close");
+    ASSERT_EQ(button->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(closed, 1);
 }
 
 TEST(OnboardingAccessibility, BarsAndDiagramAreOneElementAndDecorationStaysOut) {
@@ -79,20 +127,21 @@ TEST(OnboardingAccessibility, BarsAndDiagramAreOneElementAndDecorationStaysOut) 
     EXPECT_EQ(name(diagram), "Click the icon, then choose Settings.");
     EXPECT_EQ(accessible(diagram)->childCount(), 0);
 
-    // In a page's content the decoration is left out; a tag is ordinary text.
+    // In a page's content the decoration is left out; a rule is a separator, a tag ordinary text.
     auto* content = new QWidget;
     new OnboardingRoundCheck(20, content);
-    new OnboardingHairline(100, content);
+    auto* rule = new OnboardingHairline(100, content);
     new OnboardingKeyCap("esc", content);
     auto* tag = new OnboardingTag("Beta", content);
     auto* frame = new OnboardingPageFrame(OnboardingPage::you, "You", std::nullopt, false, content, w);
     (void)frame;
     for (QObject* child : content->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget || widget == tag) continue;
+        if (!widget || widget == tag || widget == rule) continue;
         EXPECT_EQ(accessible(widget)->role(), QAccessible::NoRole);
         EXPECT_TRUE(accessible(widget)->state().invisible);
     }
+    EXPECT_EQ(accessible(rule)->role(), QAccessible::Separator);
     EXPECT_EQ(name(tag), "Beta");
     EXPECT_EQ(accessible(tag)->role(), QAccessible::StaticText);
 }

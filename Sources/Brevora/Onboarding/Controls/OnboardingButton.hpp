@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QAbstractButton>
 
@@ -36,6 +37,7 @@ public:
     QRectF controlGeometry() const;
 
     QSize sizeHint() const override;
+    std::optional<bool> ownFocus() const override { return focused_; }
 
 protected:
     // The control's rectangle inside the widget.

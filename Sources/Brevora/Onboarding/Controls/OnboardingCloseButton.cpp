@@ -13,7 +13,15 @@ OnboardingCloseButton::OnboardingCloseButton(QWidget* parent) : QWidget(parent) 
     setFixedSize(side, side);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
-    setAccessibleName(QString::fromStdString(Strings::Onboarding::Chrome::close()));
+    Accessible::install();
+}
+
+AccessibleFacts OnboardingCloseButton::accessibleFacts() const {
+    return {.role = QAccessible::Button,
+            .name = QString::fromStdString(Strings::Onboarding::Chrome::close()),
+            .press = [this] {
+                if (onClick) onClick();
+            }};
 }
 
 void OnboardingCloseButton::paintEvent(QPaintEvent*) {

@@ -42,6 +42,9 @@ OnboardingHoursPopover::OnboardingHoursPopover(OnboardingModel& model, QWidget* 
     }
     from_ = new OnboardingTimeMenu("", OnboardingCopy::Ready::from(), {}, this);
     until_ = new OnboardingTimeMenu("", OnboardingCopy::Ready::until(), {}, this);
+    // In the popover's own window the toolkit's focus walks the chips and the menus.
+    from_->setFocusPolicy(Qt::StrongFocus);
+    until_->setFocusPolicy(Qt::StrongFocus);
     refresh();
 }
 

@@ -26,7 +26,7 @@ public:
     bool selected = false;
 
     AccessibleFacts accessibleFacts() const override {
-        return {.role = QAccessible::Button, .name = QString::fromStdString(title_), .selected = selected};
+        return {.role = QAccessible::RadioButton, .name = QString::fromStdString(title_), .toggle = true, .on = selected};
     }
 
 protected:

@@ -33,6 +33,8 @@ public:
 
 protected:
     void paintControl(QPainter& painter) override;
+    // Where it takes the toolkit's focus, the ring follows that focus.
+    bool drawsRing() const override { return focusPolicy() == Qt::NoFocus ? focused() : hasFocus(); }
 
 private:
     void open();

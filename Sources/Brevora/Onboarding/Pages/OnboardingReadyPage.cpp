@@ -3,6 +3,7 @@
 
 #include "Brevora/Kit/SoftShadow.hpp"
 #include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingChip.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHairline.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHoursPopover.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
@@ -64,6 +65,16 @@ public:
     std::function<void()> changed;
     std::function<void()> closed;
 
+    // Its controls take the toolkit's focus: Tab walks the day chips and the two menus, Space presses.
+    void focusFirst() {
+        for (OnboardingChip* chip : popover->chips()) {
+            if (!chip->isEnabled()) continue;
+            chip->setFocus(Qt::TabFocusReason);
+            Accessible::moveFocus(chip);
+            return;
+        }
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         if (!rect().contains(event->position().toPoint()) &&
@@ -75,6 +86,7 @@ protected:
         QWidget::hideEvent(event);
         if (const auto tell = closed) tell();
     }
+
 };
 
 bool focusedOn(const OnboardingModel& model, Kind kind) {
@@ -219,6 +231,9 @@ void OnboardingReadyPage::openPopup() {
         model_.setShowsHours(false);
     };
     popup->show();
+    Accessible::openedPopup(change_, popup);
+    // Opened from the keyboard: the keyboard, and the screen reader, go on inside it.
+    if (focusedOn(model_, Kind::changeHours)) popup->focusFirst();
 }
 
 void OnboardingReadyPage::closePopup() {
