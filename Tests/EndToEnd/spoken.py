@@ -1,0 +1,310 @@
+#!/usr/bin/python3
+"""The built application as a screen-reader user meets it: Orca, Debian's screen reader, runs beside the program on
+the AT-SPI bus, on Xvfb with two monitors under openbox, with a fresh home where Claude Code is set up; the walk
+types as the user types and checks what Orca said (its debug log), never what it saw on the screen.
+
+The onboarding's pages are spoken as they come; Claude Code connects; a prompt through the real hook tool brings the
+exercise, whose announcement carries its cue; Claude Code's Stop makes Done ready, and Esc held snoozes it; on the
+next page a focus chip is toggled from the keyboard and its new state spoken; the next prompt brings the exercise
+owed, and Return on Done ends it with its reward.
+
+Usage: spoken.py BUILD FIXTURES STRINGS [ARTIFACTS] [--dump=FOLDER] [--skip=WHY]
+Orca's log goes to ARTIFACTS (default: BUILD/EndToEnd/spoken); with --dump, the accessible tree of every page and
+of the overlay, as an AT-SPI client reads it, goes to FOLDER. Exit status 77 (a skip) only when Xvfb, the AT-SPI bus
+or Orca cannot start, or when the build asks for one and says why."""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+import traceback
+
+import dbus
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
+import screenreader  # noqa: E402
+from desktop import Failed, wait_for  # noqa: E402
+from walk import strings  # noqa: E402
+
+SKIPPED = 77
+START_SECONDS = 90
+STEP_SECONDS = 30
+
+
+class Walk:
+    def __init__(self, build, fixtures, texts, artifacts, dumps, scratch):
+        self.build, self.fixtures, self.texts = build, fixtures, texts
+        self.artifacts, self.dumps = artifacts, dumps
+        self.processes = desktop.Processes(scratch)
+        self.scratch = scratch
+        self.started = time.monotonic()
+        self.step_name = "start"
+
+    def step(self, name):
+        self.step_name = name
+
+    def passed(self, said=()):
+        print(f"ok   {time.monotonic() - self.started:6.1f} s  {self.step_name}", flush=True)
+        for line in said:
+            print(f"       Orca: {line}", flush=True)
+
+    def text(self, key, **arguments):
+        """A text of the application's lists, its simple placeholders filled."""
+        text = self.texts[key]
+        for name, value in arguments.items():
+            text = text.replace("{" + name + "}", value)
+        return text
+
+    def dump(self, name, root=None):
+        """The accessible tree of the program's windows (or of one), for the record."""
+        if not self.dumps:
+            return
+        roots = [root] if root else self.client.windows()
+        with open(os.path.join(self.dumps, name + ".txt"), "w") as file:
+            file.write("\n".join(self.client.dump(window) for window in roots) + "\n")
+
+    def payload(self, name):
+        return desktop.claude_payload(self.fixtures, name, self.home, self.work)
+
+    def overlay_up(self):
+        return any(w >= mw and h >= mh for (_, _, w, h) in self.server.windows_of(self.app.pid)
+                   for (_, _, _, mw, mh) in self.server.monitors)
+
+    def run(self):
+        self.step("Xvfb with two monitors, openbox, a session bus")
+        self.server = desktop.XServer(self.processes, desktop.TWO_MONITORS)
+        desktop.window_manager(self.processes, self.server)
+        session = desktop.Bus(self.processes, "session-bus")
+        system = desktop.Bus(self.processes, "system-bus")
+        self.watcher = desktop.TrayWatcher(self.processes, session)
+        self.passed()
+
+        self.step("the AT-SPI bus and Orca start")
+        reader = screenreader.ScreenReader(self.processes, self.server, session)
+        self.passed()
+
+        self.step("the program starts on a fresh home and Orca reads its first page")
+        self.home, runtime = desktop.fresh_home(self.scratch, self.fixtures)
+        self.work = os.path.join(self.home, "work")
+        os.makedirs(self.work)
+        environment = desktop.application_environment(self.home, runtime, self.server, session, system)
+        self.app = self.processes.start("brevora", [os.path.join(self.build, "bin", "brevora")], env=environment,
+                                        cwd=self.home)
+        self.client = screenreader.Client(reader.environment, self.app.pid)
+        # Its title, which reads "looking" until the scan is done, takes the focus; the scan may be done by then.
+        said = reader.heard(" heading", seconds=START_SECONDS)
+        self.passed(said)
+
+        self.step("the scan finds Claude Code and says so")
+        said = reader.heard("notification " + self.text("onboarding.connect.foundOne", agent="Claude Code"))
+        self.dump("onboarding-connect")
+        self.passed(said)
+
+        self.step("Return connects Claude Code; the try-one page is read")
+        desktop.connect_claude_code(self.server, self.home, STEP_SECONDS)
+        wait_for(self.step_name, lambda: desktop.onboarding_step(self.home) == "tryOne", STEP_SECONDS)
+        said = reader.heard(self.text("onboarding.tryOne.title"))
+        self.dump("onboarding-tryOne")
+        self.passed(said)
+
+        self.step("a prompt brings the exercise, announced with its cue")
+        desktop.run_hook(self.home, "UserPromptSubmit", self.payload("claude-user-prompt-submit.json"))
+        said = reader.heard("Exercise. ", seconds=STEP_SECONDS)
+        title, cue = self.card()
+        if not said[0].endswith(f"Exercise. {title}. {cue} Press Return when done."):
+            raise Failed(f"{self.step_name}: the announcement \"{said[0]}\" is not of \"{title}\" with \"{cue}\"")
+        self.dump("overlay")
+        self.passed(said)
+
+        self.step("Claude Code's Stop: the status line changes and Done is ready")
+        desktop.run_hook(self.home, "Stop", self.payload("claude-stop.json"))
+        said = reader.heard(self.text("overlay.announcement.doneReady"))
+        status = self.text("overlay.statusLine.spoken.finished")
+        wait_for(f"{self.step_name}: the line's new sentence sent",
+                 lambda: f"accessible-name for [label | {status}]" in reader.log(), STEP_SECONDS)
+        self.dump("overlay-agent-done")
+        self.passed(said)
+
+        self.step("Esc held snoozes the exercise, whose tree then holds the confirmation alone; the you page is read")
+        self.server.key("Escape", True)
+        try:
+            confirmation = wait_for(self.step_name, self.client.settled(self.overlay_items), STEP_SECONDS)[0]
+        finally:
+            self.server.key("Escape", False)
+        if confirmation != [("label", self.text("overlay.snoozed.spoken"))]:
+            raise Failed(f"{self.step_name}: after the snooze the overlay holds {confirmation}")
+        wait_for(self.step_name, lambda: desktop.onboarding_step(self.home) == "you" and not self.overlay_up(),
+                 STEP_SECONDS)
+        said = reader.heard(self.text("onboarding.you.title"))
+        self.dump("onboarding-you")
+        self.passed(said)
+
+        self.step("a focus chip toggled from the keyboard says its state")
+        self.server.tap("Tab")
+        chip = reader.heard("check box")
+        self.server.tap("space")
+        said = chip + reader.heard("checked")
+        self.passed(said)
+
+        self.step("the next prompt brings the exercise owed; Return on Done ends it with its reward")
+        desktop.run_hook(self.home, "UserPromptSubmit", self.payload("claude-user-prompt-submit.json"))
+        said = reader.heard("Exercise. ", seconds=STEP_SECONDS)
+        desktop.run_hook(self.home, "Stop", self.payload("claude-stop.json"))
+        said += reader.heard(self.text("overlay.announcement.doneReady"))
+        self.server.tap("Return")
+        said += reader.heard(self.text("overlay.reward.firstEver"))
+        wait_for(self.step_name, lambda: not self.overlay_up(), STEP_SECONDS)
+        self.passed(said)
+
+        if self.dumps:
+            self.dump_pages(reader)
+            self.dump_settings()
+
+        self.step("SIGTERM ends it with exit status 0")
+        status, seconds = desktop.end(self.app, 20)
+        if status != 0:
+            raise Failed(f"{self.step_name}: exit status {status} after {seconds:.1f} s")
+        self.passed()
+
+    def dump_pages(self, reader):
+        """The onboarding's later pages, and the hours popover opened from the keyboard, for the record."""
+        self.step("the onboarding's later pages, for the record")
+        for page, title in (("nearYourDesk", "onboarding.nearYourDesk.title"), ("ready", "onboarding.ready.title")):
+            self.server.tap("Return")
+            wait_for(page, lambda: desktop.onboarding_step(self.home) == page, STEP_SECONDS)
+            reader.heard(self.text(title))
+            self.dump(f"onboarding-{page}")
+        # The ready page's first stop is the hours' Change; Space opens the popover and the keyboard goes in.
+        self.server.tap("Tab")
+        reader.heard(self.text("onboarding.ready.change"))
+        self.server.tap("space")
+        wait_for("the hours popover in the tree", self.client.settled(lambda: "Monday" in "".join(
+            self.client.dump(window) for window in self.client.windows())), STEP_SECONDS)
+        self.dump("onboarding-ready-hours")
+        self.server.tap("Tab")
+        said = reader.heard("check box")
+        self.server.tap("Escape")
+        self.passed(said)
+
+    def dump_settings(self):
+        """The settings window, opened from the tray's menu, one dump a pane, each pane chosen in the sidebar as a
+        screen reader chooses it."""
+        self.step("the settings window's panes, for the record")
+        item = self.watcher.items()[0]
+        sni = self.watcher.bus.connection.get_object(item, "/StatusNotifierItem")
+        path = sni.Get("org.kde.StatusNotifierItem", "Menu", dbus_interface="org.freedesktop.DBus.Properties")
+        menu = dbus.Interface(self.watcher.bus.connection.get_object(item, path), "com.canonical.dbusmenu")
+        menu.AboutToShow(0)
+        _, (_, _, children) = menu.GetLayout(0, -1, dbus.Array([], signature="s"))
+        labels = {str(p.get("label", "")).replace("_", ""): i for i, p, _ in children}
+        settings = labels.get(self.text("menu.item.settings"))
+        if settings is None:
+            raise Failed(f"{self.step_name}: no {self.text('menu.item.settings')} in the tray's menu {list(labels)}")
+        menu.Event(settings, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
+
+        def settings_window():
+            return next((w for w in self.client.windows() if w.name and w.name != "Brevora"
+                         and w.getState().contains(self.client.pyatspi.STATE_SHOWING)), None)
+
+        window, _ = wait_for("the settings window", settings_window, STEP_SECONDS)
+
+        def sidebar(node):
+            if node.getRoleName() in ("list", "table", "tree") and node.childCount:
+                return node
+            for i in range(node.childCount):
+                found = sidebar(node.getChildAtIndex(i))
+                if found:
+                    return found
+            return None
+
+        rows = sidebar(window)
+        names = [rows.getChildAtIndex(i).name for i in range(rows.childCount)]
+        for index, name in enumerate(names):
+            rows.querySelection().selectChild(index)
+            wait_for(f"the {name} pane", lambda: settings_window() and settings_window().name == name, STEP_SECONDS)
+            self.dump(f"settings-{index + 1}-{name.lower()}", settings_window())
+        self.passed()
+
+    def overlay_items(self):
+        """What the exercise view holds once it shows the snooze's confirmation: role and name of each element."""
+        def visit(node):
+            items = [node.getChildAtIndex(i) for i in range(node.childCount)]
+            if any(item.name == self.text("overlay.snoozed.spoken") for item in items):
+                return [(item.getRoleName(), item.name) for item in items]
+            return next(filter(None, map(visit, items)), None)
+
+        return next(filter(None, map(visit, self.client.windows())), None)
+
+    def card(self):
+        """The exercise's title and cue, as the overlay's accessible tree holds them: the heading and the label after
+        it, in the view that holds Done."""
+        def read():
+            for window in self.client.windows():
+                nodes = []
+
+                def visit(node):
+                    nodes.append(node)
+                    for i in range(node.childCount):
+                        visit(node.getChildAtIndex(i))
+
+                visit(window)
+                if not any(node.name == self.text("overlay.done.label") for node in nodes):
+                    continue
+                for heading, cue in zip(nodes, nodes[1:]):
+                    if heading.getRoleName() == "heading" and cue.getRoleName() == "label":
+                        return heading.name, cue.name
+            return None
+
+        return wait_for("the exercise's title and cue in the tree", self.client.settled(read), STEP_SECONDS)[0]
+
+
+def main():
+    skip = [argument[len("--skip="):] for argument in sys.argv[1:] if argument.startswith("--skip=")]
+    dumps = [argument[len("--dump="):] for argument in sys.argv[1:] if argument.startswith("--dump=")]
+    arguments = [argument for argument in sys.argv[1:] if not argument.startswith("--")]
+    if len(arguments) not in (3, 4):
+        print(__doc__, file=sys.stderr)
+        return 2
+    if skip:
+        print(f"SKIPPED: {skip[0]}", flush=True)
+        return SKIPPED
+    build, fixtures, strings_folder = (os.path.abspath(path) for path in arguments[:3])
+    artifacts = arguments[3] if len(arguments) > 3 else os.path.join(build, "EndToEnd", "spoken")
+    os.makedirs(artifacts, exist_ok=True)
+    if dumps:
+        os.makedirs(dumps[0], exist_ok=True)
+    with tempfile.TemporaryDirectory(prefix="brevora-walk-spoken-") as scratch:
+        walk = Walk(build, fixtures, strings(strings_folder), artifacts, dumps[0] if dumps else None, scratch)
+        try:
+            walk.run()
+            return 0
+        except desktop.Unavailable as reason:
+            print(f"SKIPPED: {reason}", flush=True)
+            return SKIPPED
+        except Exception as error:  # every failure names its step
+            print(f"FAILED at step \"{walk.step_name}\": {error}", flush=True)
+            if not isinstance(error, Failed):
+                traceback.print_exc()
+            if hasattr(walk, "server"):
+                shots = []
+                for name, x, y, w, h in walk.server.monitors:
+                    shots.append(os.path.join(artifacts, f"{name}-at-failure.png"))
+                    walk.server.screenshot((x, y, w, h), shots[-1])
+                print(f"--- the monitors then: {', '.join(shots)}", flush=True)
+            if any(name == "brevora" for name, *_ in walk.processes.started):
+                print(f"--- brevora said:\n{walk.processes.log('brevora')[-3000:]}", flush=True)
+            return 1
+        finally:
+            orca_log = os.path.join(scratch, "screen-reader", "orca-debug.log")
+            if os.path.exists(orca_log):
+                shutil.copy(orca_log, os.path.join(artifacts, "orca-debug.log"))
+            if hasattr(walk, "server"):
+                walk.server.close()
+            walk.processes.stop_all()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
