@@ -172,9 +172,20 @@ class Walk:
     def dump_pages(self, reader):
         """The onboarding's later pages, and the hours popover opened from the keyboard, for the record."""
         self.step("the onboarding's later pages, for the record")
+        # The exercise gave the keyboard back to no window: a click on the onboarding's title band takes it again.
+        x, y, w, _ = min(self.server.windows_of(self.app.pid), key=lambda r: r[2] * r[3])
+        self.server.click(x + w // 4, y + 12)
         for page, title in (("nearYourDesk", "onboarding.nearYourDesk.title"), ("ready", "onboarding.ready.title")):
-            self.server.tap("Return")
-            wait_for(page, lambda: desktop.onboarding_step(self.home) == page, STEP_SECONDS)
+            # A page takes no keys while it settles after coming in: Return again until the next one is there.
+            deadline = time.monotonic() + STEP_SECONDS
+            while desktop.onboarding_step(self.home) != page:
+                if time.monotonic() > deadline:
+                    raise Failed(f"{self.step_name}: Return did not bring the {page} page")
+                self.server.tap("Return")
+                try:
+                    wait_for(page, lambda: desktop.onboarding_step(self.home) == page, 3)
+                except Failed:
+                    pass
             reader.heard(self.text(title))
             self.dump(f"onboarding-{page}")
         # The ready page's first stop is the hours' Change; Space opens the popover and the keyboard goes in.
@@ -223,7 +234,9 @@ class Walk:
         rows = sidebar(window)
         names = [rows.getChildAtIndex(i).name for i in range(rows.childCount)]
         for index, name in enumerate(names):
-            rows.querySelection().selectChild(index)
+            # Where the row is, as the client reads it, clicked as a user clicks it.
+            extents = rows.getChildAtIndex(index).queryComponent().getExtents(self.client.pyatspi.DESKTOP_COORDS)
+            self.server.click(extents.x + extents.width // 2, extents.y + extents.height // 2)
             wait_for(f"the {name} pane", lambda: settings_window() and settings_window().name == name, STEP_SECONDS)
             self.dump(f"settings-{index + 1}-{name.lower()}", settings_window())
         self.passed()

@@ -106,11 +106,11 @@ public:
         changed.selected = before->selected != now.selected;
         if (changed.checked || changed.selected) {
             QAccessibleStateChangeEvent event(this, changed);
-            QAccessible::updateAccessibility(&event);
+            Accessible::tell(event);
         }
         if (before->name != now.name) {
             QAccessibleEvent event(this, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&event);
+            Accessible::tell(event);
         }
     }
 
@@ -169,7 +169,7 @@ class ChangeWatch final : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || !QAccessible::isActive()) return false;
+        if (event->type() != QEvent::Paint || !Accessible::listening()) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !itemOf(widget)) return false;
         if (auto* iface = dynamic_cast<OnboardingInterface*>(QAccessible::queryAccessibleInterface(widget)))
@@ -240,6 +240,27 @@ Accessible::FocusSink& focusSink() {
 
 void Accessible::setFocusSink(FocusSink sink) { focusSink() = std::move(sink); }
 
+namespace {
+
+Accessible::EventSink& eventSink() {
+    static Accessible::EventSink sink;
+    return sink;
+}
+
+} // namespace
+
+void Accessible::setEventSink(EventSink sink) { eventSink() = std::move(sink); }
+
+bool Accessible::listening() { return eventSink() || QAccessible::isActive(); }
+
+void Accessible::tell(QAccessibleEvent& event) {
+    if (const auto& sink = eventSink()) {
+        sink(event);
+        return;
+    }
+    QAccessible::updateAccessibility(&event);
+}
+
 void Accessible::moveFocus(QWidget* widget) {
     if (const auto& sink = focusSink()) {
         sink(widget);
@@ -269,7 +290,7 @@ void Accessible::openedPopup(QWidget* opener, QWidget* popup) {
         auto* w = qobject_cast<QWidget*>(child);
         if (!w || leftOut(w)) continue;
         QAccessibleEvent event(w, QAccessible::ObjectCreated);
-        QAccessible::updateAccessibility(&event);
+        tell(event);
     }
 }
 

@@ -51,6 +51,12 @@ void moveFocus(QWidget* widget);
 // Where focus moves go: a focus event for the screen reader unless a test listens instead. Main thread only.
 using FocusSink = std::function<void(QWidget*)>;
 void setFocusSink(FocusSink sink);
+// Where other events for assistive technology go: the toolkit's accessibility unless a test listens instead.
+using EventSink = std::function<void(QAccessibleEvent&)>;
+void setEventSink(EventSink sink);
+// Whether anyone listens: a screen reader on the desktop, or a test.
+bool listening();
+void tell(QAccessibleEvent& event);
 // A concealed widget takes no clicks and leaves the tree, with everything in it, while it may still be drawn
 // (fading out).
 void conceal(QWidget* widget, bool concealed);

@@ -6,6 +6,8 @@
 #include <QAccessibleInterface>
 #include <QPointer>
 
+#include "Brevora/Kit/Accessible.hpp"
+
 namespace brevora {
 
 namespace {
@@ -51,14 +53,14 @@ public:
         if (shown_.size() == std::size_t(kept)) {
             QAccessibleInterface* oldest = QAccessible::accessibleInterface(shown_.front());
             QAccessibleEvent hidden(oldest, QAccessible::ObjectHide);
-            QAccessible::updateAccessibility(&hidden);
+            Accessible::tell(hidden);
             QAccessible::deleteAccessibleInterface(shown_.front());
             shown_.pop_front();
         }
         auto* element = new NotificationElement(speaker, text);
         shown_.push_back(QAccessible::registerAccessibleInterface(element));
         QAccessibleEvent shown(element, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
+        Accessible::tell(shown);
     }
 
 private:

@@ -4,10 +4,11 @@
 
 #include <QAccessible>
 
+#include "Brevora/Kit/Accessible.hpp"
+
 namespace brevora::testing {
 
-// What assistive technology is told while one of these lives: the toolkit's accessibility turned on, as a screen
-// reader turns it on, and every event kept in place of reaching the desktop. One at a time.
+// What assistive technology is told while one of these lives, kept in place of reaching the desktop.
 class AccessibilityListener {
 public:
     struct Told {
@@ -19,30 +20,21 @@ public:
     };
 
     AccessibilityListener() {
-        events().clear();
-        QAccessible::setActive(true);
-        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        Accessible::setEventSink([this](QAccessibleEvent& event) {
             QAccessible::State changed;
-            if (event->type() == QAccessible::StateChanged)
-                changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
-            events().push_back({event->type(), QAccessible::uniqueId(event->accessibleInterface()), event->object(),
-                                changed});
+            if (event.type() == QAccessible::StateChanged)
+                changed = static_cast<QAccessibleStateChangeEvent&>(event).changedStates();
+            told_.push_back({event.type(), QAccessible::uniqueId(event.accessibleInterface()), event.object(), changed});
         });
     }
-    ~AccessibilityListener() {
-        QAccessible::installUpdateHandler(nullptr);
-        QAccessible::setActive(false);
-    }
+    ~AccessibilityListener() { Accessible::setEventSink(nullptr); }
     AccessibilityListener(const AccessibilityListener&) = delete;
     AccessibilityListener& operator=(const AccessibilityListener&) = delete;
 
-    const std::vector<Told>& told() const { return events(); }
+    const std::vector<Told>& told() const { return told_; }
 
 private:
-    static std::vector<Told>& events() {
-        static std::vector<Told> kept;
-        return kept;
-    }
+    std::vector<Told> told_;
 };
 
 } // namespace brevora::testing
