@@ -70,7 +70,7 @@ TEST(OnboardingAccessibility, AControlThatChangesTellsItsNewStateAsItPaints) {
     auto* chip = new OnboardingChip("Neck", {}, w);
     auto* segments = new OnboardingSegmentsOf<int>({{1, "Rarely"}, {2, "Often"}}, "How active", [](int) {}, w);
     segments->setChoice(1, std::nullopt);
-    w->show();
+    stage.show();
     const testing::AccessibilityListener listening;
     chip->repaint();
     segments->repaint();
