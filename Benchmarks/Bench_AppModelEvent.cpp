@@ -94,7 +94,7 @@ struct World {
 
     // The state every iteration starts from.
     void reset(const EngineState& state, const PromptRing& ring) {
-        overlay->dismiss();
+        overlay->lift(Outcome::released);
         overlay->finishClosing();
         model->makeDriver(*catalogue, state, ring);
         scheduler->advance(1);

@@ -11,28 +11,6 @@
 
 namespace brevora {
 
-// The driver's stage: the overlay holds the session, the host hears it come and go. It holds the model weakly,
-// and through it the host, which lives inside the model.
-class EngineHost::OverlayStage final : public ExerciseStage {
-public:
-    OverlayStage(std::weak_ptr<AppModel> model, EngineHost& host, std::shared_ptr<ExerciseOverlay> overlay)
-        : model_(std::move(model)), host_(host), overlay_(std::move(overlay)) {}
-
-    void present(const std::shared_ptr<ExerciseSession>& session) override {
-        if (const auto model = model_.lock()) host_.present(session);
-    }
-    void lift(Outcome) override {
-        overlay_->dismiss();
-        if (const auto model = model_.lock()) host_.lifted();
-    }
-    std::shared_ptr<ExerciseSession> session() const override { return overlay_->session(); }
-
-private:
-    std::weak_ptr<AppModel> model_;
-    EngineHost& host_;
-    std::shared_ptr<ExerciseOverlay> overlay_;
-};
-
 EngineHost::EngineHost(AppModel& model, Setup setup) : model_(model), setup_(std::move(setup)) {}
 
 std::shared_ptr<EngineDriver> EngineHost::makeDriver(const Catalogue& catalogue, EngineState state, PromptRing ring,
@@ -41,7 +19,7 @@ std::shared_ptr<EngineDriver> EngineHost::makeDriver(const Catalogue& catalogue,
     const auto weakModel = model_.weak_from_this();
     auto driver = EngineDriver::make(std::move(engine), model_.engineSettings(), catalogue,
                                      scheduler ? std::move(scheduler) : setup_.scheduler,
-                                     std::make_shared<OverlayStage>(weakModel, *this, setup_.overlay));
+                                     setup_.overlay);
     driver->onPaused = [weakModel, this](Date until) {
         if (const auto model = weakModel.lock()) backoffStarted(until);
     };
@@ -94,22 +72,17 @@ void EngineHost::release() {
     noteFirstRun(std::nullopt, std::nullopt);
 }
 
-void EngineHost::present(const std::shared_ptr<ExerciseSession>& session) {
+void EngineHost::overlayShowing(bool wasOnScreen) {
+    const auto session = setup_.overlay->session();
     session->onDone = [player = setup_.soundPlayer] { player->playDone(); };
-    setup_.overlay->present(session);
+    if (!wasOnScreen) model_.notify(AppModel::Field::isExerciseOnScreen);
+    pauseToSay_.reset();
+    if (model_.onWillPresent) model_.onWillPresent();
     if (session->isFirstRun()) {
         firstRunArriving_ = false;
         if (model_.onTryOne) model_.onTryOne(TryOneSignal::presented(session));
     }
 }
-
-void EngineHost::overlayShowing(bool wasOnScreen) {
-    if (!wasOnScreen) model_.notify(AppModel::Field::isExerciseOnScreen);
-    pauseToSay_.reset();
-    if (model_.onWillPresent) model_.onWillPresent();
-}
-
-void EngineHost::lifted() { model_.bumpEngineEpoch(); }
 
 void EngineHost::backoffStarted(Date until) {
     model_.bumpEngineEpoch();

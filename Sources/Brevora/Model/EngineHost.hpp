@@ -50,7 +50,7 @@ public:
     void handle(const HookEvent& event, const MacSignals& desk, const AgentLedger& before);
     // The desk was left: a waiting card is withdrawn and an exercise on screen let go.
     void release();
-    // The overlay's two edges: a presentation begins, the overlay has closed.
+    // The overlay's two edges: a presentation begins, once the overlay holds the session; the overlay has closed.
     void overlayShowing(bool wasOnScreen);
     void overlayClosed();
     // Forgets every exercise and prompt; a write under way ends first, so no file comes back.
@@ -59,9 +59,6 @@ public:
     void flushForQuit(std::function<void()> then);
 
 private:
-    class OverlayStage;
-    void present(const std::shared_ptr<ExerciseSession>& session);
-    void lifted();
     void backoffStarted(Date until);
     void engineChanged();
     void noteFirstRun(std::optional<Agent> agent, const std::optional<AgentLedger>& codexBefore);

@@ -7,23 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "BrevoraCore/Engine/ExerciseStage.hpp"
+
 namespace brevora {
 
-class ExerciseSession;
-
-// Where the app model shows an exercise: full screen on every display in the application, a stand-in in tests.
-// The one holder of "an exercise is on screen": from the moment it takes a session until it has closed. Main
-// thread only.
-class ExerciseOverlay {
+// The engine driver's stage in the application: full screen on every display, a stand-in in tests. The one holder
+// of "an exercise is on screen": from the moment it takes a session until it has closed. A presentation while a
+// session is shown is ignored; a lift fades out, and once closed the closing callback runs. Main thread only.
+class ExerciseOverlay : public ExerciseStage {
 public:
-    virtual ~ExerciseOverlay() = default;
-
-    // Ignored while a session is shown.
-    virtual void present(std::shared_ptr<ExerciseSession> session) = 0;
-    // Fades out; once closed, the closing callback runs. Ignored while nothing is shown.
-    virtual void dismiss() = 0;
-    // The session shown; none from the dismissal on.
-    virtual std::shared_ptr<ExerciseSession> session() const = 0;
     // A session is shown, or the overlay is still closing.
     virtual bool isOnScreen() const = 0;
 
@@ -38,7 +30,7 @@ public:
 };
 
 // An overlay that shows nothing: it keeps what it was asked, and closes when the test says so. Like the screens'
-// overlay, it lets go of the session at the dismissal, and a presentation during the closing takes its place.
+// overlay, it lets go of the session at the lift, and a presentation during the closing takes its place.
 class ManualExerciseOverlay final : public ExerciseOverlay {
 public:
     std::vector<std::string> calls;
@@ -50,16 +42,16 @@ public:
     std::function<void()> onPresent;
     bool closing = false;
 
-    void present(std::shared_ptr<ExerciseSession> session) override {
+    void present(const std::shared_ptr<ExerciseSession>& session) override {
         calls.push_back("present");
         if (session_ || !session) return;
-        session_ = std::move(session);
+        session_ = session;
         const bool wasOnScreen = std::exchange(closing, false);
         if (onShowing) onShowing(wasOnScreen);
         if (onPresent) onPresent();
     }
-    void dismiss() override {
-        calls.push_back("dismiss");
+    void lift(Outcome) override {
+        calls.push_back("lift");
         if (!session_) return;
         session_.reset();
         closing = true;

@@ -45,11 +45,11 @@ bool OverlayController::translucent() const {
     return !services_.desktop().reduceTransparency;
 }
 
-void OverlayController::present(std::shared_ptr<ExerciseSession> session) {
+void OverlayController::present(const std::shared_ptr<ExerciseSession>& session) {
     if (session_ || !session) return;
     const bool overClosing = closingLockdown_ != nullptr;
-    session_ = std::move(session);
-    if (const auto showing = onShowing) showing(overClosing);
+    session_ = session;
+    if (const auto showing = onShowing_) showing(overClosing);
     if (closingLockdown_) {
         closingLockdown_->release();
         closingLockdown_.reset();
@@ -152,14 +152,14 @@ void OverlayController::closingWake(QPointer<OverlayController> self, const std:
     self->services_.clock->after(1.0, [] { FreedMemory::giveBack(); });
     const auto& windows = self->services_.windows;
     const auto previous = closing->previousWindow;
-    if (previous && !(self->keepsFocusInApp && self->keepsFocusInApp()) && windows->exists(*previous))
+    if (previous && !(self->keepsFocusInApp_ && self->keepsFocusInApp_()) && windows->exists(*previous))
         windows->activate(*previous);
-    if (const auto closed = self->onClosed) closed();
+    if (const auto closed = self->onClosed_) closed();
 }
 
 std::string OverlayController::message() const {
     // The library is read for its message only when none was given: reading it parses the whole library.
-    return stopMessage ? *stopMessage : ExerciseView::libraryStopMessage();
+    return stopMessage_ ? *stopMessage_ : ExerciseView::libraryStopMessage();
 }
 
 std::vector<OverlayPanel*> OverlayController::makePanels(const std::vector<OverlayScreens::Screen>& screens) {

@@ -12,6 +12,7 @@
 
 #include "BrevoraCore/Support/BootClockTimer.hpp"
 #include "BrevoraCore/Support/Date.hpp"
+#include "Brevora/Model/ExerciseOverlay.hpp"
 #include "Brevora/Services/AnnouncementPoster.hpp"
 #include "Brevora/Kit/DesktopSettings.hpp"
 #include "Brevora/Kit/FrameDemand.hpp"
@@ -32,11 +33,11 @@ class ScheduledWork;
 // `OverlayPanel`, the one under the pointer with the exercise view and the others with the backdrop alone; a
 // `Lockdown` holds the keyboard, the display is kept awake, and the panels follow changes of the screens. At the
 // end the panels fade out, the closing waits for keys still held, the keyboard goes back to the window that had it
-// and `onClosed` says the overlay has gone. It decides no timing: its owner presents and dismisses.
+// and the closing callback says the overlay has gone. It decides no timing: the engine driver presents and lifts.
 //
 // The fades and waits run on the frame clock's scheduler; the wait for held keys ends by a monotonic clock, so a
 // wall clock set back cannot keep an invisible overlay holding the keyboard. Main thread only.
-class OverlayController final : public QObject {
+class OverlayController final : public QObject, public ExerciseOverlay {
 public:
     static constexpr TimeInterval fadeIn = 0.6;
     static constexpr TimeInterval fadeOut = 0.35;
@@ -62,23 +63,21 @@ public:
     explicit OverlayController(Services services);
     ~OverlayController() override;
 
-    // Set by the owner before the first presentation.
-    // A presentation begins: the session is held, nothing shows yet. True over a closing overlay.
-    std::function<void(bool wasOnScreen)> onShowing;
-    std::function<void()> onClosed;
-    std::optional<std::string> stopMessage;
-    // Asked before the keyboard goes back to the window that had it: true keeps it in the application.
-    std::function<bool()> keepsFocusInApp;
-
     // Ignored while a session is shown.
-    void present(std::shared_ptr<ExerciseSession> session);
-    // Ignored while none is.
+    void present(const std::shared_ptr<ExerciseSession>& session) override;
+    // The panels fade out; ignored while no session is shown.
+    void lift(Outcome) override { dismiss(); }
     void dismiss();
 
-    // None from the dismissal on.
-    const std::shared_ptr<ExerciseSession>& session() const { return session_; }
-    // Shown, or closing until `onClosed`: a closing step that a newer presentation replaced never reports.
-    bool isOnScreen() const { return session_ || closingLockdown_; }
+    // None from the lift on.
+    std::shared_ptr<ExerciseSession> session() const override { return session_; }
+    // Shown, or closing until the closing callback: a closing step that a newer presentation replaced never reports.
+    bool isOnScreen() const override { return session_ || closingLockdown_; }
+    void setOnShowing(std::function<void(bool wasOnScreen)> showing) override { onShowing_ = std::move(showing); }
+    void setOnClosed(std::function<void()> closed) override { onClosed_ = std::move(closed); }
+    void setStopMessage(std::optional<std::string> message) override { stopMessage_ = std::move(message); }
+    // Asked before the keyboard goes back to the window that had it.
+    void setKeepsFocusInApp(std::function<bool()> keeps) override { keepsFocusInApp_ = std::move(keeps); }
     const std::vector<QPointer<OverlayPanel>>& panels() const { return panelRefs_; }
     const std::vector<QPointer<OverlayPanel>>& closingPanels() const { return closingRefs_; }
     const std::shared_ptr<Lockdown>& lockdown() const { return lockdown_; }
@@ -101,6 +100,10 @@ private:
     bool translucent() const;
 
     Services services_;
+    std::function<void(bool wasOnScreen)> onShowing_;
+    std::function<void()> onClosed_;
+    std::optional<std::string> stopMessage_;
+    std::function<bool()> keepsFocusInApp_;
     std::shared_ptr<ExerciseSession> session_;
     std::vector<QPointer<OverlayPanel>> panelRefs_;
     std::shared_ptr<Lockdown> lockdown_;

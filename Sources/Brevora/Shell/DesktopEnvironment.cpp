@@ -14,7 +14,7 @@
 #include "Brevora/Services/SoundPlayer.hpp"
 #include "Brevora/Services/SystemClockEvents.hpp"
 #include "Brevora/Overlay/OverlayScreens.hpp"
-#include "Brevora/Overlay/ScreenExerciseOverlay.hpp"
+#include "Brevora/Overlay/OverlayController.hpp"
 #include "Brevora/Services/ScreenSaverInhibitor.hpp"
 #include "Brevora/Services/WindowFocus.hpp"
 
@@ -39,7 +39,7 @@ DesktopEnvironment::DesktopEnvironment(std::filesystem::path home, QDBusConnecti
     overlay.windows = WindowFocus::forPlatform();
     overlay.inhibitor = std::make_shared<ScreenSaverInhibitor>(sessionBus);
     overlay.desktop = [desktop = desktop_] { return desktop->current(); };
-    overlay_ = std::make_shared<ScreenExerciseOverlay>(std::move(overlay));
+    overlay_ = std::make_shared<OverlayController>(std::move(overlay));
     systemEvents_ = std::make_shared<DesktopSystemEvents>(*main_, systemBus, sessionBus);
     systemEvents_->onWakeClocks = [scheduler = std::weak_ptr(scheduler_)] {
         if (const auto alive = scheduler.lock()) alive->systemDidWake();

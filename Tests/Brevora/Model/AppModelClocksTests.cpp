@@ -159,7 +159,7 @@ TEST(AppModelClocks, LeavingTheDeskReleasesTheExerciseAndComingBackReportsTheMom
 
     c.h.systemEvents->away(SystemEvents::Away::locked);
     c.h.main->runPending();
-    EXPECT_EQ(c.h.overlay->calls, (std::vector<std::string>{"present", "dismiss"}));
+    EXPECT_EQ(c.h.overlay->calls, (std::vector<std::string>{"present", "lift"}));
     EXPECT_EQ(c.count("left locked"), 1u);
     c.h.overlay->finishClosing();
 

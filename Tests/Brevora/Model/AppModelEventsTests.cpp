@@ -87,7 +87,7 @@ TEST(AppModelEvents, ABackOffIsToldOnceNothingIsOnScreen) {
     EXPECT_EQ(model->engineEpoch(), epoch + 1);
     EXPECT_TRUE(h.paused.empty());
     model->driver()->released();
-    EXPECT_EQ(h.overlay->calls, (std::vector<std::string>{"present", "dismiss"}));
+    EXPECT_EQ(h.overlay->calls, (std::vector<std::string>{"present", "lift"}));
     EXPECT_TRUE(model->isExerciseOnScreen());
     EXPECT_TRUE(h.paused.empty());
     h.overlay->finishClosing();
@@ -122,7 +122,7 @@ TEST(AppModelEvents, ASnoozesBackOffIsSaidOnceTheOverlayHasClosedAndBeforeTheLif
         h.moveTo(at + 5);
         h.overlay->session()->escDown();
         h.moveTo(at + 10);
-        EXPECT_EQ(h.overlay->calls.back(), "dismiss");
+        EXPECT_EQ(h.overlay->calls.back(), "lift");
     };
     snoozeAt(h.at(9, 5), firstPrompt);
     h.overlay->finishClosing();

@@ -109,7 +109,7 @@ public:
     }
     // The overlay lets it go and has closed.
     void exerciseCloses() {
-        overlay->dismiss();
+        overlay->lift(Outcome::released);
         overlay->finishClosing();
     }
 

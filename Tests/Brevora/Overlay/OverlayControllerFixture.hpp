@@ -63,11 +63,11 @@ protected:
             .monotonic = [clock = clock] { return clock->now().secondsSinceReference; },
             .poster = poster,
         });
-        controller->stopMessage = stopMessage;
-        controller->onClosed = [this] { ++closed; };
-        controller->onShowing = [this](bool wasOnScreen) {
+        controller->setStopMessage(stopMessage);
+        controller->setOnClosed([this] { ++closed; });
+        controller->setOnShowing([this](bool wasOnScreen) {
             showing.push_back({wasOnScreen, controller->session() != nullptr && controller->panels().empty()});
-        };
+        });
     }
     // A second session, on the same clock, which stays where it is.
     std::shared_ptr<ExerciseSession> another() {

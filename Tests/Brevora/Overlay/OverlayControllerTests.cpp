@@ -314,7 +314,7 @@ TEST_F(OverlayControllerTest, TheKeyboardGoesBackUnlessKeptRecordedAsOursOrGone)
         windows->gone.clear();
         windows->activated.clear();
         closed = 0;
-        controller->keepsFocusInApp = [kept = c.kept] { return kept; };
+        controller->setKeepsFocusInApp([kept = c.kept] { return kept; });
         begin({});
         controller->present(session);
         clock->advance(1);
