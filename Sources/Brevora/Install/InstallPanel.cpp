@@ -1,5 +1,6 @@
 #include "Brevora/Install/InstallPanel.hpp"
 
+#include "BrevoraCore/Localization/Generated/InstallStrings.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 #include "Brevora/Kit/ApplicationIcon.hpp"
 #include "Brevora/Kit/SystemFont.hpp"
@@ -58,7 +59,7 @@ QString alertStyle(const WindowLook& look) {
 
 InstallPanel::InstallPanel(const QIcon& icon, Appearance appearance, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), bar_(new QProgressBar(this)) {
-    setWindowTitle(qt(InstallCopy::installing()));
+    setWindowTitle(qt(Strings::Install::Panel::installing()));
     setAttribute(Qt::WA_DeleteOnClose, false);
     ViewContext::set(this, {appearance});
     setPalette(paletteOf(appearance));
@@ -73,7 +74,7 @@ InstallPanel::InstallPanel(const QIcon& icon, Appearance appearance, QWidget* pa
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
     image->setFocusPolicy(Qt::NoFocus);
 
-    auto* headline = new QLabel(qt(InstallCopy::installing()), this);
+    auto* headline = new QLabel(qt(Strings::Install::Panel::installing()), this);
     headline->setFont(systemFont(13, QFont::Bold));
     headline->setAlignment(Qt::AlignCenter);
     headline->setWordWrap(true);
@@ -121,11 +122,11 @@ std::unique_ptr<QMessageBox> InstallPanel::makeAlert(InstallCopy::Failure failur
     ViewContext::set(alert.get(), {appearance});
     alert->setPalette(paletteOf(appearance));
     alert->setIconPixmap(applicationIcon().pixmap(alertIconSide, alertIconSide));
-    alert->setWindowTitle(qt(InstallCopy::title()));
-    alert->setText(qt(InstallCopy::title()));
+    alert->setWindowTitle(qt(Strings::Install::Alert::title()));
+    alert->setText(qt(Strings::Install::Alert::title()));
     alert->setInformativeText(qt(InstallCopy::line(failure)));
-    auto* open = alert->addButton(qt(InstallCopy::openFolder()), QMessageBox::AcceptRole);
-    auto* cancel = alert->addButton(qt(InstallCopy::cancel()), QMessageBox::RejectRole);
+    auto* open = alert->addButton(qt(Strings::Install::Alert::openFolder()), QMessageBox::AcceptRole);
+    auto* cancel = alert->addButton(qt(Strings::Install::Alert::cancel()), QMessageBox::RejectRole);
     alert->setDefaultButton(open);
     alert->setEscapeButton(cancel);
     alert->setStyleSheet(alertStyle(WindowLook::of(appearance)));

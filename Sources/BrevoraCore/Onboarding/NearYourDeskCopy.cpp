@@ -4,10 +4,8 @@
 
 namespace brevora::OnboardingCopy::NearYourDesk {
 
-std::string title() { return Strings::Onboarding::NearYourDesk::title(); }
-std::string givens() { return Strings::Onboarding::NearYourDesk::givens(); }
-std::string lede() { return Strings::Onboarding::NearYourDesk::lede(givens()); }
-std::string one() { return Strings::Onboarding::NearYourDesk::one(); }
-std::string pair() { return Strings::Onboarding::NearYourDesk::pair(); }
+namespace Text = Strings::Onboarding::NearYourDesk;
+
+std::string lede() { return Text::lede(Text::givens()); }
 
 } // namespace brevora::OnboardingCopy::NearYourDesk

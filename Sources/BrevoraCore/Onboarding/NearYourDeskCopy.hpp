@@ -2,15 +2,10 @@
 
 #include <string>
 
-// The words of the page that asks for the equipment near the desk.
+// The page that asks for the equipment near the desk reads its fixed texts from
+// Strings::Onboarding::NearYourDesk; its lede starts with what every user has (`givens`).
 namespace brevora::OnboardingCopy::NearYourDesk {
 
-std::string title();
-// What every user has; the lede starts with it.
-std::string givens();
 std::string lede();
-// The two dumbbell choices.
-std::string one();
-std::string pair();
 
 } // namespace brevora::OnboardingCopy::NearYourDesk

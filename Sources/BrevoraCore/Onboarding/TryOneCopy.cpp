@@ -26,13 +26,12 @@ CodexStep step(int number, const std::vector<MessageSegment>& segments, std::str
 std::string lede(std::int64_t reporters) { return reporters < 2 ? Text::ledeOne() : Text::ledeMany(); }
 std::string from(Agent agent) { return Text::from(displayName(agent)); }
 
-std::vector<MessageSegment> headsUpSegments() { return Text::headsUp(); }
-std::string headsUpBeforeKey() { return TextAroundSlot(headsUpSegments(), "key").before; }
-std::string headsUpAfterKey() { return TextAroundSlot(headsUpSegments(), "key").after; }
+std::string headsUpBeforeKey() { return TextAroundSlot(Text::headsUp(), "key").before; }
+std::string headsUpAfterKey() { return TextAroundSlot(Text::headsUp(), "key").after; }
 
 std::string headsUp() {
     std::string text;
-    for (const auto& segment : headsUpSegments()) {
+    for (const auto& segment : Text::headsUp()) {
         if (segment.kind == MessageSegment::Kind::text) text += segment.value;
         else if (segment.value == "key") text += Text::headsUpKey();
     }

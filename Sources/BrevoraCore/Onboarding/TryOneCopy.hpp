@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "BrevoraCore/Agent.hpp"
-#include "BrevoraCore/Localization/MessageSegment.hpp"
 #include "BrevoraCore/Onboarding/CodexStep.hpp"
 
 // The words of the try-one page that take an agent's name, the Codex commands, a count or the key cap;
@@ -21,10 +20,9 @@ inline constexpr std::string_view codexTrustCommand = "/hooks";
 std::string lede(std::int64_t reporters);
 std::string from(Agent agent);
 
-// The heads-up with a slot "key" where the page draws Strings::Onboarding::TryOne::headsUpKey as a key cap;
-// the texts around it keep their spaces ("… Hold " and " any time to snooze."). `headsUp` is the whole
+// Strings::Onboarding::TryOne::headsUp has a slot "key" where the page draws the table's `headsUpKey` as a key
+// cap; the texts around it keep their spaces ("… Hold " and " any time to snooze."). `headsUp` is the whole
 // sentence with the key written.
-std::vector<MessageSegment> headsUpSegments();
 std::string headsUpBeforeKey();
 std::string headsUpAfterKey();
 std::string headsUp();

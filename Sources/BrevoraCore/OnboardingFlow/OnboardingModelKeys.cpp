@@ -1,13 +1,11 @@
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
-#include "BrevoraCore/Onboarding/HiddenIconCopy.hpp"
-#include "BrevoraCore/Onboarding/OnboardingCopy.hpp"
-#include "BrevoraCore/Onboarding/ReadyCopy.hpp"
 #include "BrevoraCore/Onboarding/YouCopy.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 
 namespace brevora {
 
 namespace {
+namespace Text = Strings::Onboarding;
 // Lines the change sheet moves for an arrow key and for a page key.
 constexpr int sheetLines = 3;
 constexpr int sheetPage = 15;
@@ -101,7 +99,7 @@ OnboardingActionSpec OnboardingModel::actionSpec() const {
         return {
             .left = Spec::Left::back,
             .centre = state.withoutAPromptIsPrimary()
-                          ? Centre::primary(Strings::Onboarding::TryOne::withoutAPrompt(), true)
+                          ? Centre::primary(Text::TryOne::withoutAPrompt(), true)
                           : Centre::empty(),
             .right = Spec::Right::notNow,
             .fine = Fine::headsUp(),
@@ -112,22 +110,22 @@ OnboardingActionSpec OnboardingModel::actionSpec() const {
         auto stopMessage = seams_.libraryStopMessage.empty() ? std::string(OnboardingCopy::You::stopMessage)
                                                              : seams_.libraryStopMessage;
         return {
-            .centre = Centre::primary(OnboardingCopy::continueTitle(), true),
+            .centre = Centre::primary(Text::Chrome::continueTitle(), true),
             .fine = Fine::line(std::move(stopMessage)),
         };
     }
     case OnboardingPage::nearYourDesk:
-        return {.left = Spec::Left::back, .centre = Centre::primary(OnboardingCopy::continueTitle(), true)};
+        return {.left = Spec::Left::back, .centre = Centre::primary(Text::Chrome::continueTitle(), true)};
     case OnboardingPage::ready:
         return {
             .left = finishing_ ? Spec::Left::none : Spec::Left::back,
-            .centre = Centre::primary(OnboardingCopy::done(), !finishing_),
-            .fine = Fine::line(OnboardingCopy::Ready::usageNotice()),
+            .centre = Centre::primary(Text::Chrome::done(), !finishing_),
+            .fine = Fine::line(Text::Ready::usageNotice()),
         };
     case OnboardingPage::hiddenIcon: {
-        auto quiet = offersMenuBarSettings_ ? std::optional(OnboardingCopy::HiddenIcon::openMenuBarSettings())
+        auto quiet = offersMenuBarSettings_ ? std::optional(Text::HiddenIcon::openMenuBarSettings())
                                             : std::nullopt;
-        return {.centre = Centre::pair(std::move(quiet), OnboardingCopy::done())};
+        return {.centre = Centre::pair(std::move(quiet), Text::Chrome::done())};
     }
     }
     return {};

@@ -2,7 +2,6 @@
 
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/OnboardingMotion.hpp"
-#include "BrevoraCore/Onboarding/YouCopy.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/Window/ScheduleChoices.hpp"
 
@@ -129,7 +128,7 @@ void OnboardingModel::tapFocus(FocusArea area) {
         cancel(TaskKey::twoAtMost);
         return;
     }
-    if (!still_) announce(OnboardingCopy::You::twoAtMost());
+    if (!still_) announce(Strings::Onboarding::You::twoAtMost());
     after(OnboardingMotion::twoAtMost, TaskKey::twoAtMost, [this] { setTwoAtMost(false); });
 }
 

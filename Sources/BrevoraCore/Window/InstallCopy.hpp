@@ -3,15 +3,8 @@
 #include <string>
 
 
-// The texts of the install window and its failure alert, rendered in the installed language when read.
+// The install window and its failure alert read their fixed texts from Strings::Install.
 namespace brevora::InstallCopy {
-
-std::string installing();
-std::string title();
-std::string dragLine();
-std::string openLine();
-std::string openFolder();
-std::string cancel();
 
 // Why the self-install gave up.
 enum class Failure { notCopied, notOpened };

@@ -1,6 +1,5 @@
 #include "BrevoraCore/Window/PaneCopy.hpp"
 
-#include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 #include "BrevoraCore/Window/ScheduleChoices.hpp"
 
 namespace brevora::PaneCopy {
@@ -25,11 +24,5 @@ Caption paceCaption(const Pace& pace, std::int64_t now, double span) {
     if (fits < pace.count().number()) return Caption::paceFits(fits, minutes);
     return Caption::paceYourNumber();
 }
-
-std::string installUpdates() { return Strings::Window::Schedule::installUpdates(); }
-std::string installUpdatesDetail() { return Strings::Window::Schedule::installUpdatesDetail(); }
-std::string shareUsageData() { return Strings::Window::Agents::shareUsageData(); }
-std::string shareUsageDataDetail() { return Strings::Window::Agents::shareUsageDataDetail(); }
-std::string moveToApplicationsFirst() { return Strings::Window::Agents::moveToApplicationsFirst(); }
 
 } // namespace brevora::PaneCopy

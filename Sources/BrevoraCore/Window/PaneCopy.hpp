@@ -10,7 +10,7 @@
 #include "BrevoraCore/Settings/Pace.hpp"
 #include "BrevoraCore/Window/PaneCaption.hpp"
 
-// Which caption stands under a control of the settings panes, and the panes' fixed texts.
+// Which caption stands under a control of the settings panes; their fixed texts are in Strings::Window.
 namespace brevora::PaneCopy {
 
 // A third area was just tapped: at most two; none chosen: a balanced mix; else nothing.
@@ -19,11 +19,5 @@ Caption kitCaption(const Kit& kit);
 // `now` is today's automatic number; `span` the working day in minutes. A fixed number the day cannot hold at
 // its spacing says how many fit; a span that is no number counts as none, an infinite one holds any number.
 Caption paceCaption(const Pace& pace, std::int64_t now, double span);
-
-std::string installUpdates();
-std::string installUpdatesDetail();
-std::string shareUsageData();
-std::string shareUsageDataDetail();
-std::string moveToApplicationsFirst();
 
 } // namespace brevora::PaneCopy

@@ -1,5 +1,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "Brevora/Onboarding/Controls/OnboardingChip.hpp"
@@ -15,8 +17,14 @@
 #include "Brevora/Onboarding/Controls/OnboardingSegments.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingStepDiagram.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingSwitch.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingHoursPopover.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingTag.hpp"
-#include "OnboardingStage.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingDeskPage.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingHiddenIconPage.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingReadyPage.hpp"
+#include "Brevora/Onboarding/Pages/OnboardingYouPage.hpp"
+#include "BrevoraCore/Localization/Localization.hpp"
+#include "OnboardingPageStage.hpp"
 #include "Tests/Support/Qt/AccessibilityListener.hpp"
 
 namespace brevora {
@@ -27,6 +35,57 @@ using namespace onboardingtest;
 QAccessibleInterface* accessible(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
 std::string name(QWidget* widget) { return accessible(widget)->text(QAccessible::Name).toStdString(); }
 std::string value(QWidget* widget) { return accessible(widget)->text(QAccessible::Value).toStdString(); }
+
+// Every name, description and value that a widget and those inside it give assistive technology.
+std::set<std::string> spokenTexts(QWidget* root) {
+    std::set<std::string> texts;
+    const auto take = [&texts](QAccessibleInterface* item) {
+        for (const auto kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+            texts.insert(item->text(kind).toStdString());
+    };
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        QAccessibleInterface* item = accessible(widget);
+        if (!item) continue;
+        take(item);
+        for (int i = 0; i < item->childCount(); ++i)
+            if (QAccessibleInterface* child = item->child(i); child && !child->object()) take(child);
+    }
+    return texts;
+}
+
+// Each page shows its own texts: drawn in a language that has none, every place reads as its key.
+TEST(OnboardingAccessibility, EachPageShowsItsOwnTexts) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(PageStage&)> build;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"you", [](PageStage& s) { return &s.build<OnboardingYouPage>(OnboardingPage::you); },
+         {"onboarding.you.title", "onboarding.you.lede", "onboarding.you.ease", "onboarding.you.strengthen",
+          "onboarding.you.howActive"}},
+        {"near your desk", [](PageStage& s) { return &s.build<OnboardingDeskPage>(OnboardingPage::nearYourDesk); },
+         {"onboarding.nearYourDesk.title", "onboarding.nearYourDesk.lede", "onboarding.nearYourDesk.one",
+          "onboarding.nearYourDesk.pair"}},
+        {"ready", [](PageStage& s) { return &s.build<OnboardingReadyPage>(OnboardingPage::ready); },
+         {"onboarding.ready.title", "onboarding.ready.startsGently, onboarding.ready.startsGentlyDetail",
+          "onboarding.ready.change", "onboarding.ready.openAtLogin"}},
+        {"hours", [](PageStage& s) { return new OnboardingHoursPopover(s.model, s.stage.window.get()); },
+         {"onboarding.ready.from", "onboarding.ready.until", "onboarding.ready.anyTime"}},
+        {"hidden icon", [](PageStage& s) { return &s.build<OnboardingHiddenIconPage>(OnboardingPage::hiddenIcon); },
+         {"onboarding.hiddenIcon.title", "onboarding.hiddenIcon.diagramSpoken"}},
+    };
+    const auto keysOnly = std::make_shared<const Localization>("en", Localization::Messages{});
+    for (const Case& c : cases) {
+        Localization::withCurrent(keysOnly, [&c] {
+            PageStage s;
+            const auto texts = spokenTexts(c.build(s));
+            for (const auto& key : c.keys) EXPECT_TRUE(texts.contains(key)) << c.name << ": " << key;
+        });
+    }
+}
 
 TEST(OnboardingAccessibility, NamesArePlainTitlesAndTogglesSayOnOrOff) {
     OnboardingStage stage;

@@ -10,7 +10,6 @@
 #include "BrevoraCore/Onboarding/HiddenIconCopy.hpp"
 #include "BrevoraCore/Onboarding/NearYourDeskCopy.hpp"
 #include "BrevoraCore/Onboarding/OnboardingCopy.hpp"
-#include "BrevoraCore/Onboarding/ReadyCopy.hpp"
 #include "BrevoraCore/Onboarding/TextAroundSlot.hpp"
 #include "BrevoraCore/Onboarding/TryOneCopy.hpp"
 #include "BrevoraCore/Onboarding/WeekdayName.hpp"
@@ -43,44 +42,13 @@ void expectKeys(const std::vector<Member>& members) {
 
 } // namespace
 
-TEST(OnboardingCopy, ChromeAndPagesReadTheirOwnKeys) {
+TEST(OnboardingCopy, BuiltTextsReadTheirOwnKeys) {
     expectKeys({
-        {Copy::back, "onboarding.chrome.back"},
-        {Copy::notNow, "onboarding.chrome.notNow"},
-        {Copy::continueTitle, "onboarding.chrome.continueTitle"},
-        {Copy::done, "onboarding.chrome.done"},
-        {Copy::close, "onboarding.chrome.close"},
         {[] { return Copy::spokenState(true); }, "onboarding.toggle.on"},
         {[] { return Copy::spokenState(false); }, "onboarding.toggle.off"},
-        {Copy::You::title, "onboarding.you.title"},
-        {Copy::You::lede, "onboarding.you.lede"},
-        {Copy::You::ease, "onboarding.you.ease"},
-        {Copy::You::strengthen, "onboarding.you.strengthen"},
-        {Copy::You::twoAtMost, "onboarding.you.twoAtMost"},
-        {Copy::You::howActive, "onboarding.you.howActive"},
-        {Copy::NearYourDesk::title, "onboarding.nearYourDesk.title"},
-        {Copy::NearYourDesk::givens, "onboarding.nearYourDesk.givens"},
         {Copy::NearYourDesk::lede, "onboarding.nearYourDesk.lede"},
-        {Copy::NearYourDesk::one, "onboarding.nearYourDesk.one"},
-        {Copy::NearYourDesk::pair, "onboarding.nearYourDesk.pair"},
-        {Copy::Ready::title, "onboarding.ready.title"},
-        {Copy::Ready::startsGently, "onboarding.ready.startsGently"},
-        {Copy::Ready::startsGentlyDetail, "onboarding.ready.startsGentlyDetail"},
-        {Copy::Ready::change, "onboarding.ready.change"},
-        {Copy::Ready::openAtLogin, "onboarding.ready.openAtLogin"},
-        {Copy::Ready::usageNotice, "onboarding.ready.usageNotice"},
-        {Copy::Ready::days, "onboarding.ready.days"},
-        {Copy::Ready::from, "onboarding.ready.from"},
-        {Copy::Ready::until, "onboarding.ready.until"},
-        {Copy::Ready::anyTime, "onboarding.ready.anyTime"},
-        {Copy::Ready::afterMidnight, "onboarding.ready.afterMidnight"},
-        {Copy::HiddenIcon::title, "onboarding.hiddenIcon.title"},
         {[] { return Copy::HiddenIcon::lede(true); }, "onboarding.hiddenIcon.noTrayLede"},
         {[] { return Copy::HiddenIcon::lede(false); }, "onboarding.hiddenIcon.noTrayNoMenuLede"},
-        {Copy::HiddenIcon::openMenuBarSettings, "onboarding.hiddenIcon.openMenuBarSettings"},
-        {Copy::HiddenIcon::spotlight, "onboarding.hiddenIcon.spotlight"},
-        {Copy::HiddenIcon::spaceKey, "onboarding.hiddenIcon.spaceKey"},
-        {Copy::HiddenIcon::diagramSpoken, "onboarding.hiddenIcon.diagramSpoken"},
         {[] { return shortName(Weekday::sunday); }, "common.weekday.abbreviated.sunday"},
         {[] { return shortName(Weekday::wednesday); }, "common.weekday.abbreviated.wednesday"},
         {[] { return shortName(Weekday::saturday); }, "common.weekday.abbreviated.saturday"},

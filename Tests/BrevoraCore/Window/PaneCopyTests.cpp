@@ -74,11 +74,6 @@ TEST(PaneCopy, EveryTextReadsItsOwnKey) {
             {Caption::kitGivens().text(), "onboarding.nearYourDesk.givens"},
             {Caption::paceYourNumber().text(), "window.schedule.caption.yourNumber"},
             {Caption::paceNoLimit().text(), "window.schedule.caption.noLimit"},
-            {PaneCopy::installUpdates(), "window.schedule.installUpdates"},
-            {PaneCopy::installUpdatesDetail(), "window.schedule.installUpdatesDetail"},
-            {PaneCopy::shareUsageData(), "window.agents.shareUsageData"},
-            {PaneCopy::shareUsageDataDetail(), "window.agents.shareUsageDataDetail"},
-            {PaneCopy::moveToApplicationsFirst(), "window.agents.moveToApplicationsFirst"},
         };
         for (const auto& [text, key] : rows) EXPECT_EQ(text, key);
     });

@@ -1,3 +1,4 @@
+#include "BrevoraCore/Localization/Generated/InstallStrings.hpp"
 #include "BrevoraCore/Localization/Localization.hpp"
 #include "BrevoraCore/Window/BuildNumber.hpp"
 #include "BrevoraCore/Window/InstallCopy.hpp"
@@ -237,19 +238,20 @@ TEST(SelfInstall, WasJustInstalled) {
 }
 
 TEST(InstallCopy, TextsRenderInTheLanguageCurrentWhenRead) {
-    EXPECT_EQ(InstallCopy::title(), "Brevora couldn't install itself");
-    EXPECT_EQ(InstallCopy::installing(), "Installing Brevora…");
-    EXPECT_EQ(InstallCopy::line(InstallCopy::Failure::notCopied), InstallCopy::dragLine());
-    EXPECT_EQ(InstallCopy::line(InstallCopy::Failure::notOpened), InstallCopy::openLine());
-    EXPECT_EQ(InstallCopy::openFolder(), "Open Applications Folder");
-    EXPECT_EQ(InstallCopy::cancel(), "Cancel");
+    namespace Alert = Strings::Install::Alert;
+    EXPECT_EQ(Alert::title(), "Brevora couldn't install itself");
+    EXPECT_EQ(Strings::Install::Panel::installing(), "Installing Brevora…");
+    EXPECT_EQ(InstallCopy::line(InstallCopy::Failure::notCopied), Alert::dragLine());
+    EXPECT_EQ(InstallCopy::line(InstallCopy::Failure::notOpened), Alert::openLine());
+    EXPECT_EQ(Alert::openFolder(), "Open Applications Folder");
+    EXPECT_EQ(Alert::cancel(), "Cancel");
 
     const nlohmann::json table{
         {"install.alert.cancel", {{"source", "Cancel"}, {"message", "Abbrechen"}}},
     };
     const auto german = Localization::load("de", {table.dump()}).first;
     Localization::withCurrent(german, [] {
-        EXPECT_EQ(InstallCopy::cancel(), "Abbrechen");
-        EXPECT_EQ(InstallCopy::title(), "Brevora couldn't install itself");
+        EXPECT_EQ(Strings::Install::Alert::cancel(), "Abbrechen");
+        EXPECT_EQ(Strings::Install::Alert::title(), "Brevora couldn't install itself");
     });
 }

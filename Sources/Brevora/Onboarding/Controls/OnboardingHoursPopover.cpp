@@ -7,7 +7,7 @@
 #include "Brevora/Kit/KitText.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingTimeMenu.hpp"
 #include "BrevoraCore/Day/ClockStyle.hpp"
-#include "BrevoraCore/Onboarding/ReadyCopy.hpp"
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/WeekdayName.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/Window/ScheduleChoices.hpp"
@@ -22,6 +22,7 @@ namespace brevora {
 namespace {
 
 using Entry = OnboardingPopUpMenu::Entry;
+namespace Text = Strings::Onboarding::Ready;
 
 KitText sectionLabel(const std::string& text) {
     return {QString::fromStdString(text), 12, QFont::Medium};
@@ -40,8 +41,8 @@ OnboardingHoursPopover::OnboardingHoursPopover(OnboardingModel& model, QWidget* 
         chip->setAction([this, day] { after([this, day] { model_.toggleDay(day); }); });
         chips_.push_back(chip);
     }
-    from_ = new OnboardingTimeMenu("", OnboardingCopy::Ready::from(), {}, this);
-    until_ = new OnboardingTimeMenu("", OnboardingCopy::Ready::until(), {}, this);
+    from_ = new OnboardingTimeMenu("", Text::from(), {}, this);
+    until_ = new OnboardingTimeMenu("", Text::until(), {}, this);
     // In the popover's own window the toolkit's focus walks the chips and the menus.
     from_->setFocusPolicy(Qt::StrongFocus);
     until_->setFocusPolicy(Qt::StrongFocus);
@@ -69,13 +70,13 @@ void OnboardingHoursPopover::refresh() {
     }
 
     std::vector<Entry> from;
-    from.push_back(Entry::item(OnboardingCopy::Ready::anyTime(), !schedule.from,
+    from.push_back(Entry::item(Text::anyTime(), !schedule.from,
                                [this] { after([this] { model_.setFrom(std::nullopt); }); }));
     from.push_back(Entry::separator());
     for (const std::int64_t t : ScheduleChoices::fromChoices(schedule.until, schedule.from))
         from.push_back(Entry::item(clockString(clock, t), schedule.from == t,
                                    [this, t] { after([this, t] { model_.setFrom(t); }); }));
-    from_->setTitle(schedule.from ? clockString(clock, *schedule.from) : OnboardingCopy::Ready::anyTime());
+    from_->setTitle(schedule.from ? clockString(clock, *schedule.from) : Text::anyTime());
     from_->setEntries(std::move(from));
 
     const auto choices = ScheduleChoices::untilChoices(schedule.from, schedule.until);
@@ -87,7 +88,7 @@ void OnboardingHoursPopover::refresh() {
     };
     addTimes(choices.sameDay);
     if (!choices.afterMidnight.empty()) {
-        until.push_back(Entry::header(OnboardingCopy::Ready::afterMidnight()));
+        until.push_back(Entry::header(Text::afterMidnight()));
         addTimes(choices.afterMidnight);
     }
     until_->setTitle(clockString(clock, schedule.until));
@@ -155,10 +156,10 @@ void OnboardingHoursPopover::paintEvent(QPaintEvent*) {
         sectionLabel(text).draw(painter, QRectF(left, top, width() - left, labelHeight),
                                 Qt::AlignLeft | Qt::AlignVCenter);
     };
-    label(OnboardingCopy::Ready::days(), padding, arrowHeight + padding);
+    label(Text::days(), padding, arrowHeight + padding);
     const double timesTop = arrowHeight + padding + labelHeight + labelGap + chipHeight + sectionGap;
-    label(OnboardingCopy::Ready::from(), padding, timesTop);
-    label(OnboardingCopy::Ready::until(), untilLeft_, timesTop);
+    label(Text::from(), padding, timesTop);
+    label(Text::until(), untilLeft_, timesTop);
 }
 
 } // namespace brevora

@@ -6,6 +6,7 @@
 #include "Brevora/Kit/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingKitTile.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/NearYourDeskCopy.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
@@ -20,6 +21,7 @@ namespace brevora {
 namespace {
 
 using Kind = OnboardingStop::Kind;
+namespace Text = Strings::Onboarding::NearYourDesk;
 constexpr OnboardingShownLevel::Fade segmentsFading{OnboardingDeskPage::segmentsFade, OnboardingMotion::plainEaseOut};
 
 } // namespace
@@ -42,9 +44,7 @@ OnboardingDeskPage::OnboardingDeskPage(OnboardingModel& model, QWidget* parent)
     }
 
     dumbbells_ = new OnboardingSegmentsOf<Kit::Dumbbells>(
-        {{Kit::Dumbbells::one, OnboardingCopy::NearYourDesk::one()},
-         {Kit::Dumbbells::pair, OnboardingCopy::NearYourDesk::pair()}},
-        name(KitTile::dumbbells),
+        {{Kit::Dumbbells::one, Text::one()}, {Kit::Dumbbells::pair, Text::pair()}}, name(KitTile::dumbbells),
         [this](Kit::Dumbbells count) {
             guardedAction(*this, model_, [this, count] {
                 if (count != Kit::Dumbbells::none) model_.setDumbbells(count);
@@ -57,7 +57,7 @@ OnboardingDeskPage::OnboardingDeskPage(OnboardingModel& model, QWidget* parent)
     fade_ = new QGraphicsOpacityEffect(dumbbells_);
     dumbbells_->setGraphicsEffect(fade_);
 
-    frame_ = new OnboardingPageFrame(OnboardingPage::nearYourDesk, OnboardingCopy::NearYourDesk::title(),
+    frame_ = new OnboardingPageFrame(OnboardingPage::nearYourDesk, Text::title(),
                                      OnboardingCopy::NearYourDesk::lede(), false, content, this);
     // The segments start where the settings are, without a fade.
     segmentsShown_ = OnboardingShownLevel(model_.host().settings().kit.dumbbells != Kit::Dumbbells::none);

@@ -4,6 +4,7 @@
 #include "Brevora/Onboarding/Keys/OnboardingKeyMark.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingStepDiagram.hpp"
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/HiddenIconCopy.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
@@ -15,6 +16,7 @@ namespace brevora {
 namespace {
 
 namespace Copy = OnboardingCopy::HiddenIcon;
+namespace Text = Strings::Onboarding::HiddenIcon;
 
 // Holds the icon's 64 pt column in the diagram; the key mark, whose shadow reaches past the block, is laid
 // over it from the zone so that the diagram keeps its measures and the shadow is not cut.
@@ -36,7 +38,7 @@ OnboardingHiddenIconPage::OnboardingHiddenIconPage(OnboardingModel& model, QWidg
     // The desktop's search opens with the one key; the second cap of other desktops is left out.
     auto* place = new IconPlace;
     diagram_ =
-        new OnboardingStepDiagram(Copy::spotlight(), std::string(Copy::appLabel), Copy::diagramSpoken(),
+        new OnboardingStepDiagram(Text::spotlight(), std::string(Copy::appLabel), Text::diagramSpoken(),
                                   new OnboardingKeyCap(std::string(Copy::commandKey)), place);
     auto* block = new QWidget;
     block->resize(static_cast<int>(OnboardingLayout::windowWidth),
@@ -46,8 +48,8 @@ OnboardingHiddenIconPage::OnboardingHiddenIconPage(OnboardingModel& model, QWidg
                    0);
     auto* centred = new OnboardingCentred(OnboardingLayout::diagramHeight, OnboardingLayout::contentLine,
                                           OnboardingLayout::zoneEnd(OnboardingPage::hiddenIcon), block);
-    frame_ = new OnboardingPageFrame(OnboardingPage::hiddenIcon, Copy::title(), Copy::lede(model.menuEntry()), false, centred,
-                                     this);
+    frame_ = new OnboardingPageFrame(OnboardingPage::hiddenIcon, Text::title(), Copy::lede(model.menuEntry()),
+                                     false, centred, this);
 
     QWidget* zone = frame_->zoneWidget();
     mark_ = new OnboardingKeyMark(OnboardingLayout::diagramIcon, false, zone);

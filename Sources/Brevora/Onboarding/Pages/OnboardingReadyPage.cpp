@@ -15,7 +15,7 @@
 #include "Brevora/Services/DesktopCompositing.hpp"
 #include "BrevoraCore/Onboarding/HoursSummary.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
-#include "BrevoraCore/Onboarding/ReadyCopy.hpp"
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 
 #include <QHideEvent>
@@ -29,6 +29,7 @@ namespace brevora {
 namespace {
 
 using Kind = OnboardingStop::Kind;
+namespace Text = Strings::Onboarding::Ready;
 
 // The still editor's shadow: black at 0.5, blurred by 24 pt, 12 pt down.
 class PopoverShadow final : public OnboardingPiece {
@@ -109,21 +110,21 @@ OnboardingReadyPage::OnboardingReadyPage(OnboardingModel& model, QWidget* parent
         (new OnboardingHairline(OnboardingLayout::columnWidth, content))
             ->move(static_cast<int>(OnboardingLayout::margin), pitch * i);
 
-    change_ = new OnboardingQuietPill(OnboardingCopy::Ready::change(), OnboardingQuietPill::Size::mini);
+    change_ = new OnboardingQuietPill(Text::change(), OnboardingQuietPill::Size::mini);
     change_->setAction(guardedAction(*this, model_, [this] { model_.setShowsHours(!model_.showsHours()); }));
     // Set before the switch joins the page, so that it shows the stored value without sliding to it.
-    login_ = new OnboardingSwitch(OnboardingCopy::Ready::openAtLogin());
+    login_ = new OnboardingSwitch(Text::openAtLogin());
     login_->setOn(model_.host().settings().openAtLogin);
     login_->setAction(guardedAction(*this, model_, [this] { model_.toggleOpenAtLogin(); }));
 
-    rows_[0] = new OnboardingReadyRow(OnboardingCopy::Ready::startsGently(),
-                                      OnboardingCopy::Ready::startsGentlyDetail(), nullptr, content);
+    rows_[0] = new OnboardingReadyRow(Text::startsGently(),
+                                      Text::startsGentlyDetail(), nullptr, content);
     rows_[1] = new OnboardingReadyRow("", std::nullopt, change_, content);
-    rows_[2] = new OnboardingReadyRow(OnboardingCopy::Ready::openAtLogin(), std::nullopt, login_, content);
+    rows_[2] = new OnboardingReadyRow(Text::openAtLogin(), std::nullopt, login_, content);
     for (int r = 0; r < 3; ++r)
         rows_[r]->move(0, 1 + pitch * r);
 
-    frame_ = new OnboardingPageFrame(OnboardingPage::ready, OnboardingCopy::Ready::title(), std::nullopt,
+    frame_ = new OnboardingPageFrame(OnboardingPage::ready, Text::title(), std::nullopt,
                                      false, content, this);
     refresh();
 }

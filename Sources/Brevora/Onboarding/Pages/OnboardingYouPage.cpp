@@ -11,7 +11,7 @@
 #include "Brevora/Kit/KitStyle.hpp"
 #include "Brevora/Kit/KitText.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
-#include "BrevoraCore/Onboarding/YouCopy.hpp"
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "BrevoraCore/Onboarding/OnboardingMotion.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
@@ -25,6 +25,7 @@ namespace brevora {
 namespace {
 
 using Kind = OnboardingStop::Kind;
+namespace Text = Strings::Onboarding::You;
 constexpr double centreX = OnboardingLayout::windowWidth / 2;
 
 // A line of text centred on the column: the group titles, the note and the question.
@@ -111,7 +112,7 @@ OnboardingYouPage::OnboardingYouPage(OnboardingModel& model, QWidget* parent)
     for (const bool ease : {true, false}) {
         if (!ease) y += groupGap;
         auto* group =
-            new ChipGroup(ease ? OnboardingCopy::You::ease() : OnboardingCopy::You::strengthen(), content);
+            new ChipGroup(ease ? Text::ease() : Text::strengthen(), content);
         const double chipsTop = groupTitleHeight + chipGap;
         std::vector<OnboardingChip*> row;
         for (const FocusArea area : areas) {
@@ -137,7 +138,7 @@ OnboardingYouPage::OnboardingYouPage(OnboardingModel& model, QWidget* parent)
 
     y += noteGap;
     noteTop_ = y;
-    auto* note = new CentredText(OnboardingCopy::You::twoAtMost(), 12.5, QFont::Normal,
+    auto* note = new CentredText(Text::twoAtMost(), 12.5, QFont::Normal,
                                  CentredText::Tone::secondary, noteHeight, false, content);
     note->setRoom(noteRise);
     note->move(0, static_cast<int>(noteTop_ - noteRise));
@@ -146,7 +147,7 @@ OnboardingYouPage::OnboardingYouPage(OnboardingModel& model, QWidget* parent)
     auto* hairline = new OnboardingHairline(OnboardingLayout::columnWidth, content);
     hairline->move(static_cast<int>(OnboardingLayout::margin), static_cast<int>(y));
     y += OnboardingLayout::hairline + questionGap;
-    (new CentredText(OnboardingCopy::You::howActive(), 13, QFont::Medium, CentredText::Tone::secondary,
+    (new CentredText(Text::howActive(), 13, QFont::Medium, CentredText::Tone::secondary,
                      questionHeight, true, content))
         ->move(0, static_cast<int>(y));
     y += questionHeight + segmentsGap;
@@ -155,12 +156,12 @@ OnboardingYouPage::OnboardingYouPage(OnboardingModel& model, QWidget* parent)
     for (const Fitness f : allCases<Fitness>())
         options.emplace_back(f, label(f));
     fitness_ = new OnboardingSegmentsOf<Fitness>(
-        std::move(options), OnboardingCopy::You::howActive(),
+        std::move(options), Text::howActive(),
         [this](Fitness f) { guardedAction(*this, model_, [this, f] { model_.setFitness(f); })(); }, content);
     fitness_->placeControl({centreX - fitness_->controlSize().width() / 2, y});
 
-    frame_ = new OnboardingPageFrame(OnboardingPage::you, OnboardingCopy::You::title(),
-                                     OnboardingCopy::You::lede(), false, content, this);
+    frame_ = new OnboardingPageFrame(OnboardingPage::you, Text::title(),
+                                     Text::lede(), false, content, this);
     // The note starts where the model is, without a fade.
     noteShown_ = OnboardingShownLevel(model_.twoAtMost());
     refresh();
