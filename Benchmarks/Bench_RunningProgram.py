@@ -12,6 +12,12 @@ closed, and the program is measured idle, then quit.
 - Idle after each ending, with no window open: its wake-ups per second (voluntary context switches of all its
   threads) and its resident memory, beside a bare QApplication (IdleQtApplication) measured the same way.
   Targets: at most the bare QApplication's wake-ups + 0.2; at most 60 MB; above it, what the rest is.
+  No window open means: none of its windows has been seen for a second and the callouts it put up as desktop
+  notifications (the onboarding's hand-off, the pause) have been taken down, then it settles: 20 s, and until Qt's
+  pooled threads have ended. What wakes it while settling is printed too: the program's own one-shots (memory given
+  back a second after a window has gone), Qt's caches of laid-out text and pixmaps, which decay in rounds of 10 s
+  and 30 s after use, and its pooled threads, each ending 30 s after its last work; a bare QApplication draws
+  nothing, so it has none of them.
 - Quitting: from the request (the tray menu's Quit after `done`, SIGTERM after the others) until the process is
   gone, its files written. Target: at most 500 ms.
 
@@ -39,7 +45,9 @@ SCREEN = [("screen", 0, 0, 1470, 956)]
 FRAME_MS = 17  # the application's frame clock: 1/60 s in whole milliseconds, rounded up
 # The tests run every benchmark once with BREVORA_BENCH_ONCE set (Benchmarks/RunOnce.hpp): short waits, no goal.
 ONCE = "BREVORA_BENCH_ONCE" in os.environ
-SETTLE = 1 if ONCE else 5
+SETTLE = 1 if ONCE else 20
+# Qt's pool of worker threads (which scales and converts large images) lets each go after 30 s without work.
+POOLED = "Thread (pooled)"
 IDLE = 1 if ONCE else 10
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -64,23 +72,29 @@ def thread_names(pid, ids):
 
 
 def wakeups(pid):
-    """Voluntary context switches of all the process's threads so far: each ends a wait, so counts a wake-up."""
-    total = 0
+    """Voluntary context switches of each of the process's threads so far: each ends a wait, so counts a wake-up."""
+    counts = {}
     for tid in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{tid}/status") as status:
                 for line in status:
                     if line.startswith("voluntary_ctxt_switches"):
-                        total += int(line.split()[1])
+                        counts[tid] = int(line.split()[1])
         except OSError:
             pass  # a thread that ended meanwhile
-    return total
+    return counts
+
+
+def woken(before, after):
+    """The wake-ups between two counts. A thread that ended meanwhile (Qt's pooled threads end after 30 s without
+    work) woke once to end; its other wake-ups went with it."""
+    return sum(count - before.get(tid, 0) for tid, count in after.items()) + len(before.keys() - after.keys())
 
 
 def wakeups_per_second(pid, seconds):
     first, start = wakeups(pid), time.monotonic()
     time.sleep(seconds)
-    return (wakeups(pid) - first) / (time.monotonic() - start)
+    return woken(first, wakeups(pid)) / (time.monotonic() - start)
 
 
 def rss_mb(pid):
@@ -162,6 +176,45 @@ def memory_breakdown(pid):
     return lines, [f"{kilobytes / 1024:6.1f} MB  {name}" for name, kilobytes in top]
 
 
+NOTIFICATIONS = "org.freedesktop.Notifications"
+
+
+class Notifications:
+    """A notification server on the session bus (dbusmock's) that keeps what it was asked, as a desktop's does."""
+
+    def __init__(self, processes, bus):
+        environment = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.address)
+        processes.start("notifications", ["/usr/bin/python3", "-m", "dbusmock", "--template", "notification_daemon"],
+                        env=environment)
+        wait_for("the notification server on the bus", lambda: bus.has_owner(NOTIFICATIONS), 30)
+        self.control = dbus.Interface(bus.connection.get_object(NOTIFICATIONS, "/org/freedesktop/Notifications"),
+                                      "org.freedesktop.DBus.Mock")
+
+    def showing(self):
+        """The notifications put up and not yet taken down. The server numbers them from 1 in the order asked,
+        unless one replaces another."""
+        shown, number = set(), 1
+        for _, arguments in self.control.GetMethodCalls("Notify"):
+            if arguments[1]:
+                shown.add(int(arguments[1]))
+            else:
+                shown.add(number)
+                number += 1
+        return shown - {int(arguments[0]) for _, arguments in self.control.GetMethodCalls("CloseNotification")}
+
+
+def nothing_open(server, pid, notifications):
+    """A condition: none of the program's windows seen for a second, and none of its notifications showing."""
+    last_seen = [time.monotonic()]
+
+    def check():
+        if server.windows_of(pid) or notifications.showing():
+            last_seen[0] = time.monotonic()
+        return time.monotonic() - last_seen[0] >= 1
+
+    return check
+
+
 def close_windows(server, pid):
     """Asks every window of the program to close, as a window manager's close button does."""
     protocols = server.display.intern_atom("WM_PROTOCOLS")
@@ -195,6 +248,7 @@ class Run:
         session = desktop.Bus(processes, "session-bus")
         system = desktop.Bus(processes, "system-bus")
         self.watcher = desktop.TrayWatcher(processes, session)
+        self.notifications = Notifications(processes, session)
         self.home, runtime = desktop.fresh_home(scratch, fixtures)
         self.work = os.path.join(self.home, "work")
         os.makedirs(self.work)
@@ -243,13 +297,19 @@ class Run:
         return animation
 
     def idle(self):
-        """With every window closed and the program settled: its wake-ups per second and its memory."""
+        """With every window closed and the program settled: its wake-ups per second, those while it settled, and
+        its memory."""
         close_windows(self.server, self.app.pid)
-        wait_for("every window to close", lambda: not self.server.windows_of(self.app.pid), 60)
+        wait_for("every window and callout to close", nothing_open(self.server, self.app.pid, self.notifications), 60)
+        before, start = wakeups(self.app.pid), time.monotonic()
         time.sleep(SETTLE)
+        if not ONCE:
+            wait_for("Qt's pooled threads to end",
+                     lambda: POOLED not in thread_names(self.app.pid, threads(self.app.pid)), 60)
+        settling = woken(before, wakeups(self.app.pid)), time.monotonic() - start
         rate = wakeups_per_second(self.app.pid, IDLE)
         rss = rss_mb(self.app.pid)
-        return rate, rss, memory_breakdown(self.app.pid) if rss > 60 else None
+        return rate, settling, rss, memory_breakdown(self.app.pid) if rss > 60 else None
 
     def quit(self, how):
         """Milliseconds from the request until the process is gone; its files must be whole."""
@@ -314,7 +374,8 @@ def main():
             return 0
         finally:
             processes.stop_all()
-    print(f"animating {seconds:g} s on one 1470 x 956 screen; idle {IDLE} s after {SETTLE} s with no window open")
+    print(f"animating {seconds:g} s on one 1470 x 956 screen; idle {IDLE} s with no window open, after at least"
+          f" {SETTLE} s of settling")
     print(f"cpu_percent {cpu:.1f}")
     print(f"  bare QWidget repainting a full-screen gradient every {FRAME_MS} ms: {bare_cpu:.1f} %"
           f" (targets: at most 8 and at most 3x that, {3 * bare_cpu:.1f})")
@@ -325,12 +386,13 @@ def main():
           f" (bare widget: {len(bare_seen)} threads)")
     if seen - before:
         print(f"  started since the prompt: {', '.join(names)}")
-    print(f"rss_mb {idle['snooze'][1]:.1f}")
+    print(f"rss_mb {idle['snooze'][2]:.1f}")
     print(f"  bare QApplication on the same display: {bare_rss:.1f} MB (target: at most 60)")
     for ending, _ in ENDINGS:
-        rate, rss, breakdown = idle[ending]
+        rate, settling, rss, breakdown = idle[ending]
         print(f"idle_wakeups {ending} {rate:.2f}")
-        print(f"  bare QApplication: {bare_wakeups:.2f} a second (target: at most {bare_wakeups + 0.2:.2f})")
+        print(f"  bare QApplication: {bare_wakeups:.2f} a second (target: at most {bare_wakeups + 0.2:.2f});"
+              f" while settling: {settling[0]} wake-ups in {settling[1]:.0f} s")
         print(f"rss_mb_after {ending} {rss:.1f}")
         print(f"  bare QApplication: {bare_rss:.1f} MB (target: at most 60)")
         if breakdown:
