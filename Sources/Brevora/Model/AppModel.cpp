@@ -227,7 +227,7 @@ void AppModel::start() {
     observeSystem();
     armTransitionTimer();
     noteActive();
-    if (onDeveloperReturned) onDeveloperReturned(ReturnMoment::launch);
+    if (const auto shell = this->shell.lock()) shell->developerReturned(ReturnMoment::launch);
 }
 
 void AppModel::startEngine() {

@@ -20,9 +20,7 @@
 #include "Brevora/Model/EngineHost.hpp"
 #include "Brevora/Model/ExercisesPaneState.hpp"
 #include "Brevora/Model/PaneSettings.hpp"
-#include "Brevora/Model/ReturnMoment.hpp"
 #include "Brevora/Services/SystemEvents.hpp"
-#include "Brevora/Model/TryOneSignal.hpp"
 #include "BrevoraCore/AgentLedger.hpp"
 #include "BrevoraCore/AgentRow.hpp"
 #include "BrevoraCore/ClaudeHooksBlock.hpp"
@@ -95,16 +93,8 @@ public:
     // Forced values of Claude Code's hook keys; this platform forces none.
     static nlohmann::json claudeManagedPreferences();
 
-    // Set by the shell after construction and before `start()`; an unset callback is skipped.
+    // Set by the shell after construction and before `start()`.
     std::weak_ptr<AppShell> shell;
-    std::function<void()> onWillPresent;
-    std::function<void()> onExerciseLifted;
-    std::function<void(ReturnMoment)> onDeveloperReturned;
-    std::function<bool()> updateAvailable = [] { return false; };
-    std::function<void(SystemEvents::Away)> onDeveloperLeft;
-    std::function<void(bool)> setAutomaticUpdates;
-    std::function<void(const TryOneSignal&)> onTryOne;
-    std::function<void(Date)> onPaused;
 
     // Called once.
     void start();

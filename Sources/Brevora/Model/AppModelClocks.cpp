@@ -45,7 +45,7 @@ void AppModel::observeSystem() {
         const auto model = weak.lock();
         if (!model) return;
         model->releaseTheScreen();
-        if (model->onDeveloperLeft) model->onDeveloperLeft(away);
+        if (const auto shell = model->shell.lock()) shell->developerLeft(away);
     };
     systemEvents_->onBack = [weak = weak()](SystemEvents::Back back) {
         const auto model = weak.lock();
@@ -53,7 +53,7 @@ void AppModel::observeSystem() {
         // An unlock can follow a lock that found nothing to release yet: what arrived meanwhile goes too.
         if (back == SystemEvents::Back::unlocked) model->releaseTheScreen();
         model->agents_->refresh();
-        if (model->onDeveloperReturned) model->onDeveloperReturned(returnMoment(back));
+        if (const auto shell = model->shell.lock()) shell->developerReturned(returnMoment(back));
     };
     systemEvents_->onWake = [weak = weak()] {
         if (const auto model = weak.lock()) model->didWake();

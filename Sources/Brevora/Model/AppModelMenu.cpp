@@ -29,8 +29,10 @@ MenuModel AppModel::menuModel(Date now) {
     const ClockStyle clock = clockStyle();
     // Settings that couldn't be read stay unread for the run: the line stays until a later run reads them.
     const bool settingsUnavailable = defaults_->unavailable().has_value();
+    const auto shell = this->shell.lock();
+    const bool updateAvailable = shell && shell->updateAvailable();
     if (const auto& driver = this->driver())
-        return menu(*driver, now, clock, std::move(connected), std::move(broken), updateAvailable(),
+        return menu(*driver, now, clock, std::move(connected), std::move(broken), updateAvailable,
                     settingsUnavailable);
     // A copy without an engine (removable media, or a library that failed to load) shows the settings' state,
     // the target its pace implies and the agents; nothing counts as done.
@@ -44,7 +46,7 @@ MenuModel AppModel::menuModel(Date now) {
         .connectedAgents = std::move(connected),
         .brokenAgents = std::move(broken),
         .onboardingListening = onboardingListening_,
-        .updateAvailable = updateAvailable(),
+        .updateAvailable = updateAvailable,
         .backoffUntil = std::nullopt,
         .settingsUnavailable = settingsUnavailable,
     });

@@ -77,10 +77,11 @@ void EngineHost::overlayShowing(bool wasOnScreen) {
     session->onDone = [player = setup_.soundPlayer] { player->playDone(); };
     if (!wasOnScreen) model_.notify(AppModel::Field::isExerciseOnScreen);
     pauseToSay_.reset();
-    if (model_.onWillPresent) model_.onWillPresent();
+    const auto shell = model_.shell.lock();
+    if (shell) shell->exerciseWillPresent();
     if (session->isFirstRun()) {
         firstRunArriving_ = false;
-        if (model_.onTryOne) model_.onTryOne(TryOneSignal::presented(session));
+        if (shell) shell->tryOne(TryOneSignal::presented(session));
     }
 }
 
@@ -91,17 +92,18 @@ void EngineHost::backoffStarted(Date until) {
         pauseToSay_ = until;
         return;
     }
-    if (model_.onPaused) model_.onPaused(until);
+    if (const auto shell = model_.shell.lock()) shell->paused(until);
 }
 
 void EngineHost::overlayClosed() {
     if (setup_.overlay->isOnScreen()) return;
     model_.notify(AppModel::Field::isExerciseOnScreen);
+    const auto shell = model_.shell.lock();
     if (const auto until = std::exchange(pauseToSay_, std::nullopt)) {
         // A back-off that has ended meanwhile is not worth a word.
-        if (*until > setup_.scheduler->now() && model_.onPaused) model_.onPaused(*until);
+        if (*until > setup_.scheduler->now() && shell) shell->paused(*until);
     }
-    if (model_.onExerciseLifted) model_.onExerciseLifted();
+    if (shell) shell->exerciseLifted();
 }
 
 void EngineHost::engineChanged() {
@@ -120,14 +122,15 @@ void EngineHost::noteFirstRun(std::optional<Agent> agent, const std::optional<Ag
         if (firstRunArriving_ || !agent) return;
         firstRunArriving_ = true;
         const AgentLedger& ledger = codexBefore ? *codexBefore : model_.agents().ledger();
-        if (model_.onTryOne)
-            model_.onTryOne(TryOneSignal::arrived(*agent, ledger.codexVerified(),
-                                                  ledger.codexWait() == AgentLedger::CodexWait::prompt));
+        if (const auto shell = model_.shell.lock())
+            shell->tryOne(TryOneSignal::arrived(*agent, ledger.codexVerified(),
+                                                ledger.codexWait() == AgentLedger::CodexWait::prompt));
         return;
     }
     if (!firstRunArriving_) return;
     firstRunArriving_ = false;
-    if (!driver_->session() && model_.onTryOne) model_.onTryOne(TryOneSignal::withdrawn());
+    if (driver_->session()) return;
+    if (const auto shell = model_.shell.lock()) shell->tryOne(TryOneSignal::withdrawn());
 }
 
 void EngineHost::eraseHistory() {

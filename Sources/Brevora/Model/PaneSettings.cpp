@@ -95,8 +95,9 @@ void PaneSettings::setPaceMinutes(std::int64_t minutes) {
 bool PaneSettings::installUpdatesAutomatically() const { return model_.automaticUpdates(); }
 
 void PaneSettings::setInstallUpdatesAutomatically(bool on) {
-    if (on == model_.automaticUpdates() || !model_.setAutomaticUpdates) return;
-    model_.setAutomaticUpdates(on);
+    const auto shell = model_.shell.lock();
+    if (on == model_.automaticUpdates() || !shell) return;
+    shell->setAutomaticUpdates(on);
     model_.noteUpdates(model_.updatesConfigured(), on);
     if (settings().onboarding == OnboardingStep::finished)
         model_.analytics()->capture(AnalyticsEvent::settingChanged(AnalyticsSetting::autoUpdate(on)));

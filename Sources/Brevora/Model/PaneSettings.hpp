@@ -50,7 +50,7 @@ public:
     std::int64_t paceMinutes() const;
     void setPaceMinutes(std::int64_t minutes);
     bool installUpdatesAutomatically() const;
-    // Does nothing without the model's `setAutomaticUpdates`.
+    // Does nothing without the model's shell.
     void setInstallUpdatesAutomatically(bool on);
     void setCarefulWith(Joint joint, bool careful);
     void toggleWorkDay(Weekday day);

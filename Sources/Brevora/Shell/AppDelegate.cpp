@@ -203,52 +203,11 @@ void AppDelegate::startUpdates() {
     }
     const bool configured = updates_ && updates_->hasUpdater();
     model_->noteUpdates(configured, configured && updates_->automaticallyDownloads());
-    const std::weak_ptr<UpdateController> weakUpdates = updates_;
-    model_->setAutomaticUpdates = [weakUpdates](bool on) {
-        if (const auto updates = weakUpdates.lock()) updates->setAutomaticallyDownloads(on);
-    };
-    model_->onDeveloperLeft = [weakUpdates](SystemEvents::Away away) {
-        // Sleep stops the clock the half-minute try would run on; the repeated tries cover it.
-        if (away == SystemEvents::Away::asleep) return;
-        if (const auto updates = weakUpdates.lock()) updates->developerLeft();
-    };
 }
 
 void AppDelegate::wireModel() {
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
     model_->shell = weak;
-    model_->onWillPresent = [weak] {
-        const auto self = weak.lock();
-        if (!self) return;
-        if (self->onboarding_) self->onboarding_->exerciseWillPresent();
-        if (!self->statusItem_) return;
-        self->statusItem_->cancelMenu();
-        self->statusItem_->closePauseCallout();
-    };
-    model_->onExerciseLifted = [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->onboarding_) self->onboarding_->exerciseLifted();
-        if (!self->pendingOpen_) return;
-        const Opening opening = *self->pendingOpen_;
-        self->pendingOpen_.reset();
-        self->show(opening);
-    };
-    model_->updateAvailable = [weak] {
-        const auto self = weak.lock();
-        return self && self->updates_ && self->updates_->updateAvailable();
-    };
-    model_->onDeveloperReturned = [weak](ReturnMoment) {
-        if (const auto self = weak.lock(); self && self->updates_) self->updates_->developerReturned();
-    };
-    model_->onPaused = [weak](Date until) {
-        const auto self = weak.lock();
-        if (self && self->statusItem_) self->statusItem_->showPauseCallout(until);
-    };
-    model_->onTryOne = [weak](const TryOneSignal& signal) {
-        const auto self = weak.lock();
-        if (self && self->onboarding_) self->onboarding_->handle(signal);
-    };
     // While its try-one page shows, the onboarding window takes the keyboard back after an exercise.
     if (model_->overlay())
         model_->overlay()->setKeepsFocusInApp([weak] {
@@ -283,6 +242,44 @@ void AppDelegate::showOnboardingWindow() { open({Opening::Kind::onboarding, std:
 
 void AppDelegate::checkForUpdates() {
     if (updates_) updates_->checkForUpdates();
+}
+
+void AppDelegate::exerciseWillPresent() {
+    if (onboarding_) onboarding_->exerciseWillPresent();
+    if (!statusItem_) return;
+    statusItem_->cancelMenu();
+    statusItem_->closePauseCallout();
+}
+
+void AppDelegate::exerciseLifted() {
+    if (onboarding_) onboarding_->exerciseLifted();
+    if (!pendingOpen_) return;
+    const Opening opening = *pendingOpen_;
+    pendingOpen_.reset();
+    show(opening);
+}
+
+void AppDelegate::paused(Date until) {
+    if (statusItem_) statusItem_->showPauseCallout(until);
+}
+
+void AppDelegate::tryOne(const TryOneSignal& signal) {
+    if (onboarding_) onboarding_->handle(signal);
+}
+
+void AppDelegate::developerReturned(ReturnMoment) {
+    if (updates_) updates_->developerReturned();
+}
+
+void AppDelegate::developerLeft(SystemEvents::Away away) {
+    if (away == SystemEvents::Away::asleep) return;
+    if (updates_) updates_->developerLeft();
+}
+
+bool AppDelegate::updateAvailable() const { return updates_ && updates_->updateAvailable(); }
+
+void AppDelegate::setAutomaticUpdates(bool on) {
+    if (updates_) updates_->setAutomaticallyDownloads(on);
 }
 
 void AppDelegate::open(const Opening& opening) {

@@ -109,6 +109,16 @@ public:
     void showWindow(std::optional<WindowPane> pane) override;
     void showOnboardingWindow() override;
     void checkForUpdates() override;
+    void exerciseWillPresent() override;
+    // A window asked for during the exercise opens now.
+    void exerciseLifted() override;
+    void paused(Date until) override;
+    void tryOne(const TryOneSignal& signal) override;
+    void developerReturned(ReturnMoment moment) override;
+    // Sleep stops the clock the updater's half-minute try would run on; its repeated tries cover it.
+    void developerLeft(SystemEvents::Away away) override;
+    bool updateAvailable() const override;
+    void setAutomaticUpdates(bool on) override;
 
     // For the update controller.
     UpdateHolds updateHolds() const;

@@ -28,12 +28,7 @@ struct ClockedModel {
         environment.calendar = [this] { return Calendar(zone, "en_GB"); };
         environment.recordsAnalytics = true;
         h.model = AppModel::make(environment);
-        h.model->onDeveloperLeft = [this](SystemEvents::Away away) {
-            h.transcript.push_back("left " + std::string(away == SystemEvents::Away::locked ? "locked" : "other"));
-        };
-        h.model->onDeveloperReturned = [this](ReturnMoment moment) {
-            h.transcript.push_back("returned " + std::string(rawValue(moment)));
-        };
+        h.model->shell = h.shell;
         if (engine) h.model->makeDriver(driverCatalogue(), *engine, PromptRing());
         h.model->start();
         h.transcript.clear();

@@ -110,10 +110,6 @@ TEST(AppModelEvents, ABackOffIsToldOnceNothingIsOnScreen) {
 TEST(AppModelEvents, ASnoozesBackOffIsSaidOnceTheOverlayHasClosedAndBeforeTheLiftIsTold) {
     AppModelHarness h;
     const auto model = modelWithEngine(h);
-    model->onPaused = [&h](Date until) {
-        h.paused.push_back(until);
-        h.transcript.push_back("paused");
-    };
     // A prompt puts an exercise up, Esc is held from 5 s, and by 10 s the snooze has been booked and lifted.
     const auto snoozeAt = [&](Date at, const char* text) {
         h.moveTo(at);

@@ -31,9 +31,7 @@ std::vector<std::string> startTranscript(const char* title, bool withCatalogue, 
     auto environment = h.environment();
     environment.recordsAnalytics = !isTemporary(location);
     const auto model = AppModel::make(environment);
-    model->onDeveloperReturned = [&](ReturnMoment moment) {
-        h.transcript.push_back("returned " + std::string(rawValue(moment)));
-    };
+    model->shell = h.shell;
 
     h.transcript.push_back(std::string("== ") + title);
     Log::setSink([&](Log::Level level, const std::string& line) {

@@ -7,6 +7,7 @@
 
 #include "Brevora/Services/Announcer.hpp"
 #include "Brevora/Model/AppModel.hpp"
+#include "Brevora/Model/AppShell.hpp"
 #include "Brevora/Services/ClockEvents.hpp"
 #include "Brevora/Services/DescriptorWatch.hpp"
 #include "Brevora/Model/ExerciseOverlay.hpp"
@@ -79,6 +80,40 @@ inline std::size_t queuedEvents(const AppModel& model, const AnalyticsEvent& eve
 // A model's world of substitutes in a temporary home: Berlin's calendar, a clock standing at Wednesday
 // 2026-05-06 09:00, main-thread work run by hand, the writers' timers moved by hand. Every substitute that
 // stands for a start-up step writes its line into `transcript`.
+// A shell that opens no window: it writes the model's notices into the transcript, keeps the pauses and first-run
+// signals told, and answers for the updates as the test sets them.
+class TranscribedShell final : public AppShell {
+public:
+    TranscribedShell(std::vector<std::string>& transcript, std::vector<Date>& paused,
+                     std::vector<TryOneSignal>& tryOne)
+        : transcript_(transcript), paused_(paused), tryOne_(tryOne) {}
+    void showWindow(std::optional<WindowPane>) override {}
+    void showOnboardingWindow() override {}
+    void checkForUpdates() override {}
+    void exerciseLifted() override { transcript_.push_back("lifted"); }
+    void paused(Date until) override {
+        paused_.push_back(until);
+        transcript_.push_back("paused");
+    }
+    void tryOne(const TryOneSignal& signal) override { tryOne_.push_back(signal); }
+    void developerReturned(ReturnMoment moment) override {
+        transcript_.push_back("returned " + std::string(rawValue(moment)));
+    }
+    void developerLeft(SystemEvents::Away away) override {
+        transcript_.push_back(std::string("left ") + (away == SystemEvents::Away::locked ? "locked" : "other"));
+    }
+    bool updateAvailable() const override { return update; }
+    void setAutomaticUpdates(bool on) override { automaticUpdates.push_back(on); }
+
+    bool update = false;
+    std::vector<bool> automaticUpdates;
+
+private:
+    std::vector<std::string>& transcript_;
+    std::vector<Date>& paused_;
+    std::vector<TryOneSignal>& tryOne_;
+};
+
 class AppModelHarness {
 public:
     AppModelHarness() {
@@ -164,13 +199,7 @@ public:
 
     std::shared_ptr<AppModel> make() {
         model = AppModel::make(environment());
-        model->onDeveloperReturned = [this](ReturnMoment moment) {
-            transcript.push_back("returned " + std::string(rawValue(moment)));
-        };
-        model->onDeveloperLeft = [this](SystemEvents::Away) { transcript.push_back("left"); };
-        model->onPaused = [this](Date until) { paused.push_back(until); };
-        model->onTryOne = [this](const TryOneSignal& signal) { tryOne.push_back(signal); };
-        model->onExerciseLifted = [this] { transcript.push_back("lifted"); };
+        model->shell = shell;
         return model;
     }
 
@@ -203,6 +232,7 @@ public:
     std::shared_ptr<AppModel> model;
     std::vector<Date> paused;
     std::vector<TryOneSignal> tryOne;
+    std::shared_ptr<TranscribedShell> shell = std::make_shared<TranscribedShell>(transcript, paused, tryOne);
 };
 
 } // namespace brevora::testing

@@ -29,7 +29,9 @@ public:
     }
     void showOnboardingWindow() override { lines.push_back("onboarding"); }
     void checkForUpdates() override { lines.push_back("updates"); }
+    bool updateAvailable() const override { return update; }
     std::vector<std::string> lines;
+    bool update = false;
 };
 
 // A model in a temporary home holding Claude Code with the user's own hooks and Cursor's file not a JSON
@@ -98,7 +100,7 @@ TEST(AppModelMenu, WithoutAnEngineTheMenuShowsTheSettingsAndTheAgents) {
 TEST(AppModelMenu, WithAnEngineTheDriverAnswers) {
     MenuFixture f(EngineState::fresh());
     f.model().agents().connect(Agent::claude, false, std::nullopt);
-    f.model().updateAvailable = [] { return true; };
+    f.shell->update = true;
     const Date now = f.h.scheduler->now();
     const auto rows = f.model().agents().rows(now);
     EXPECT_EQ(f.model().menuModel(now), menu(*f.model().driver(), now, clockStyle("en_GB"),

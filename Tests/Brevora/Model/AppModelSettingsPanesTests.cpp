@@ -151,17 +151,17 @@ TEST(AppModelSettingsPanes, CarefulSummariesFollowTheKit) {
             << rawValue(joint);
 }
 
-TEST(AppModelSettingsPanes, TheUpdatesSwitchNeedsItsCallback) {
+TEST(AppModelSettingsPanes, TheUpdatesSwitchNeedsAShell) {
     AppModelHarness h;
     const auto model = h.make();
+    model->shell.reset();
     model->panes().setInstallUpdatesAutomatically(true);
     EXPECT_FALSE(model->panes().installUpdatesAutomatically());
 
-    std::vector<bool> asked;
-    model->setAutomaticUpdates = [&](bool on) { asked.push_back(on); };
+    model->shell = h.shell;
     model->panes().setInstallUpdatesAutomatically(false);
     model->panes().setInstallUpdatesAutomatically(true);
     model->panes().setInstallUpdatesAutomatically(true);
-    EXPECT_EQ(asked, std::vector<bool>{true});
+    EXPECT_EQ(h.shell->automaticUpdates, std::vector<bool>{true});
     EXPECT_TRUE(model->panes().installUpdatesAutomatically());
 }

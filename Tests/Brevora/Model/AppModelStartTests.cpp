@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -242,8 +243,7 @@ TEST(AppModelStart, FailuresOfTheEngineStartAreLoggedAndTheStartGoesOn) {
     auto environment = h.environment();
     environment.socket = longSocket;
     const auto model = AppModel::make(environment);
-    bool returned = false;
-    model->onDeveloperReturned = [&](ReturnMoment moment) { returned = moment == ReturnMoment::launch; };
+    model->shell = h.shell;
     model->start();
 
     ASSERT_EQ(log.lines().size(), 2u) << ::testing::PrintToString(log.lines());
@@ -254,7 +254,7 @@ TEST(AppModelStart, FailuresOfTheEngineStartAreLoggedAndTheStartGoesOn) {
     EXPECT_TRUE(model->driver());
     EXPECT_EQ(model->engineEpoch(), 1);
     EXPECT_TRUE(h.watches.descriptors().empty());
-    EXPECT_TRUE(returned);
+    EXPECT_EQ(std::ranges::count(h.transcript, "returned launch"), 1);
 }
 
 TEST(AppModelStart, WithoutACatalogueTheSocketOpensButNoEngineStarts) {

@@ -270,7 +270,7 @@ TEST(AppDelegate, AnUnfinishedOnboardingOpensItsWindowWhichHearsTheModelUntilItE
 
     onboarding->model().go(OnboardingPage::tryOne);
     d.advance(1);
-    delegate->model()->onTryOne(TryOneSignal::arrived(Agent::cursor, false, false));
+    delegate->tryOne(TryOneSignal::arrived(Agent::cursor, false, false));
     EXPECT_EQ(onboarding->model().arrived(), Agent::cursor);
     ASSERT_TRUE(d.h.overlay->keepsFocusInApp);
     EXPECT_TRUE(d.h.overlay->keepsFocusInApp()) << "the try-one page takes the keyboard back";
@@ -491,9 +491,9 @@ TEST(AppDelegate, TheUpdateControllerIsWiredToTheModelAndTheMenus) {
     model->panes().setInstallUpdatesAutomatically(true);
 
     updater->delegate.lock()->willShowUpdate(false);
-    EXPECT_FALSE(model->updateAvailable());
+    EXPECT_FALSE(delegate->updateAvailable());
     updater->session = true;
-    EXPECT_TRUE(model->updateAvailable());
+    EXPECT_TRUE(delegate->updateAvailable());
 
     // A downloaded update with the developer away: sleep starts no half-minute try, a lock does.
     int installs = 0;
@@ -502,6 +502,14 @@ TEST(AppDelegate, TheUpdateControllerIsWiredToTheModelAndTheMenus) {
     d.h.desk->staged.screenLocked = true;
     d.h.systemEvents->away(SystemEvents::Away::asleep);
     d.advance(31);
+    EXPECT_EQ(installs, 0);
+    // Back within the half minute: that try is off.
+    d.h.systemEvents->away(SystemEvents::Away::locked);
+    d.advance(0);
+    d.advance(10);
+    d.h.systemEvents->back(SystemEvents::Back::unlocked);
+    d.advance(0);
+    d.advance(25);
     EXPECT_EQ(installs, 0);
     d.h.systemEvents->away(SystemEvents::Away::locked);
     d.advance(0);
@@ -516,7 +524,7 @@ TEST(AppDelegate, WithoutAnUpdaterUpdatesAreOffAndTheCheckDoesNothing) {
     const auto delegate = d.launched();
     EXPECT_FALSE(delegate->updates());
     EXPECT_FALSE(delegate->model()->updatesConfigured());
-    EXPECT_FALSE(delegate->model()->updateAvailable());
+    EXPECT_FALSE(delegate->updateAvailable());
     delegate->checkForUpdates();
     ASSERT_TRUE(d.menu);
     EXPECT_FALSE(d.menu->checkForUpdates);
