@@ -9,11 +9,17 @@
 
 namespace brevora::testing {
 
+std::vector<std::string> sanitizerSettings() {
+    std::vector<std::string> settings;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) settings.push_back(std::string(name) + "=" + value);
+    return settings;
+}
+
 IsolatedRun runIsolated(const std::filesystem::path& program, std::vector<std::string> environment,
                         const std::filesystem::path& folder, const std::filesystem::path& scratch,
                         const std::function<void(pid_t)>& whileRunning) {
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    for (auto& setting : sanitizerSettings()) environment.push_back(std::move(setting));
     const auto output = scratch / "stdout";
     const auto errors = scratch / "stderr";
     const pid_t pid = fork();

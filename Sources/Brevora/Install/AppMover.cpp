@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include <fcntl.h>
@@ -53,12 +55,38 @@ Scheduler& scheduler() {
     return *real;
 }
 
+// Work for the pool waits here, under a lock of ours, and each task the pool runs takes the oldest piece: so the
+// work passes to the pool's thread through that lock, never through the pool's own queue, whose hand-over a thread
+// checker cannot see. Kept to the end of the process: a pool thread may still be taking from it at exit.
+struct Backlog {
+    std::mutex mutex;
+    std::deque<std::function<void()>> work;
+};
+
+Backlog& backlog() {
+    static auto* const waiting = new Backlog();
+    return *waiting;
+}
+
 // Runs the work on a worker and hands its value to `then` on the main thread.
 template <class Value>
 void inBackground(std::function<Value()> work, std::function<void(Value)> then) {
-    QThreadPool::globalInstance()->start([main = mainExecutor(), work = std::move(work), then = std::move(then)] {
-        auto value = work();
-        main->post([then, value = std::move(value)] { then(value); });
+    {
+        const std::lock_guard lock(backlog().mutex);
+        backlog().work.push_back([main = mainExecutor(), work = std::move(work), then = std::move(then)] {
+            auto value = work();
+            main->post([then, value = std::move(value)] { then(value); });
+        });
+    }
+    // The task holds nothing of the work: what it reads, it reads after taking the lock.
+    QThreadPool::globalInstance()->start([] {
+        std::function<void()> next;
+        {
+            const std::lock_guard lock(backlog().mutex);
+            next = std::move(backlog().work.front());
+            backlog().work.pop_front();
+        }
+        next();
     });
 }
 

@@ -4,28 +4,29 @@
 #include <mutex>
 #include <utility>
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <QMetaObject>
 #include <QThread>
 
 namespace brevora {
 
-// The work waits here, under a lock of ours; the event posted for each piece only wakes the queue's thread. So the
+// The work waits here, under a lock of ours; the call queued for each piece only wakes the queue's thread. So the
 // work passes between threads through that lock, never through the toolkit's own queue, whose hand-over a thread
-// checker cannot see.
+// checker cannot see. The call is queued by name so that the toolkit makes its event itself: an event made here would
+// be read on the queue's thread (by any event filter) with nothing between the threads that a checker sees.
 class QtMainExecutor::Queue final : public QObject {
+    Q_OBJECT
+
 public:
     void push(std::function<void()> work) {
         {
             const std::lock_guard lock(mutex_);
             work_.push_back(std::move(work));
         }
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        QMetaObject::invokeMethod(this, "takeOne", Qt::QueuedConnection);
     }
 
-protected:
     // One piece a wake-up, in order: work posted from inside work waits for a later turn of the loop.
-    void customEvent(QEvent*) override {
+    Q_INVOKABLE void takeOne() {
         std::function<void()> next;
         {
             const std::lock_guard lock(mutex_);
@@ -57,3 +58,5 @@ void QtMainExecutor::post(std::function<void()> work) {
 }
 
 } // namespace brevora
+
+#include "QtMainExecutor.moc"

@@ -51,8 +51,7 @@ bool isRunning(pid_t pid) {
 // Runs a program with the given environment, its standard input read from `input`; its exit status.
 int runWithInput(const fs::path& program, const std::vector<std::string>& arguments, std::vector<std::string> environment,
                  const fs::path& input) {
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
-        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    for (auto& setting : testing::sanitizerSettings()) environment.push_back(std::move(setting));
     std::vector<std::string> argvText{program.string()};
     argvText.insert(argvText.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
