@@ -12,12 +12,17 @@ import struct
 import subprocess
 import tempfile
 import time
+import traceback
 import zlib
 
 import dbus
 from Xlib import X, XK, display as xdisplay
 from Xlib.error import XError
 from Xlib.ext import damage, xtest
+
+
+# A walk's exit status when its desktop cannot be made, which CTest reports as a skip.
+SKIPPED = 77
 
 
 class Unavailable(Exception):
@@ -39,6 +44,62 @@ def wait_for(what, condition, seconds):
         if time.monotonic() - start > seconds:
             raise Failed(f"{what}: not within {seconds} s")
         time.sleep(0.05)
+
+
+class Steps:
+    """A walk's steps and the programs it starts: the step under way names what passes and what fails."""
+
+    def __init__(self, scratch):
+        self.processes = Processes(scratch)
+        self.started = time.monotonic()
+        self.step_name = "start"
+
+    def step(self, name):
+        self.step_name = name
+
+    def passed(self, detail=""):
+        print(f"ok   {time.monotonic() - self.started:6.1f} s  {self.step_name}{': ' + detail if detail else ''}",
+              flush=True)
+
+    def close(self):
+        """Ends what the walk started, last started first."""
+        self.processes.stop_all()
+
+
+def walk_through(walk, artifacts, logged=("brevora",), shots_named=None):
+    """Runs the walk's steps and gives its exit status: 0 once all passed; SKIPPED, saying why, when its desktop
+    cannot be made; else 1, after naming the failing step, shooting the X server's monitors as they then stood (when
+    `shots_named` prefixes the pictures' names and the server has started) and printing the end of what each of the
+    `logged` programs said, all of it kept in `artifacts`. `walk` is a `Steps` with a `run()`; it is closed whatever
+    happened."""
+    for name in logged:
+        if os.path.exists(os.path.join(artifacts, name + ".log")):
+            os.remove(os.path.join(artifacts, name + ".log"))  # an earlier walk's would pass for this one's
+    try:
+        walk.run()
+        return 0
+    except Unavailable as reason:
+        print(f"SKIPPED: {reason}", flush=True)
+        return SKIPPED
+    except Exception as error:  # every failure names its step
+        print(f"FAILED at step \"{walk.step_name}\": {error}", flush=True)
+        if not isinstance(error, Failed):
+            traceback.print_exc()
+        if shots_named is not None and hasattr(walk, "server"):
+            shots = []
+            for name, x, y, w, h in walk.server.monitors:
+                shots.append(os.path.join(artifacts, f"{shots_named}{name}-at-failure.png"))
+                walk.server.screenshot((x, y, w, h), shots[-1])
+            print(f"--- the monitors then: {', '.join(shots)}", flush=True)
+        started = {name for name, *_ in walk.processes.started}
+        for name in (name for name in logged if name in started):
+            said = walk.processes.log(name)
+            with open(os.path.join(artifacts, name + ".log"), "w") as file:
+                file.write(said)
+            print(f"--- {name} said (all of it in {artifacts}/{name}.log):\n{said[-4000:]}", flush=True)
+        return 1
+    finally:
+        walk.close()
 
 
 class Processes:

@@ -18,7 +18,6 @@ import shutil
 import sys
 import tempfile
 import time
-import traceback
 
 import dbus
 
@@ -26,28 +25,30 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 import screenreader  # noqa: E402
-from desktop import Failed, wait_for  # noqa: E402
+from desktop import SKIPPED, Failed, wait_for  # noqa: E402
 from walk import strings  # noqa: E402
 
-SKIPPED = 77
 START_SECONDS = 90
 STEP_SECONDS = 30
 
 
-class Walk:
+class Walk(desktop.Steps):
     def __init__(self, build, fixtures, texts, artifacts, dumps, scratch):
+        super().__init__(scratch)
         self.build, self.fixtures, self.texts = build, fixtures, texts
         self.artifacts, self.dumps = artifacts, dumps
-        self.processes = desktop.Processes(scratch)
         self.scratch = scratch
-        self.started = time.monotonic()
-        self.step_name = "start"
 
-    def step(self, name):
-        self.step_name = name
+    def close(self):
+        orca_log = os.path.join(self.scratch, "screen-reader", "orca-debug.log")
+        if os.path.exists(orca_log):
+            shutil.copy(orca_log, os.path.join(self.artifacts, "orca-debug.log"))
+        if hasattr(self, "server"):
+            self.server.close()
+        super().close()
 
     def passed(self, said=()):
-        print(f"ok   {time.monotonic() - self.started:6.1f} s  {self.step_name}", flush=True)
+        super().passed()
         for line in said:
             print(f"       Orca: {line}", flush=True)
 
@@ -290,33 +291,9 @@ def main():
     if dumps:
         os.makedirs(dumps[0], exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="brevora-walk-spoken-") as scratch:
-        walk = Walk(build, fixtures, strings(strings_folder), artifacts, dumps[0] if dumps else None, scratch)
-        try:
-            walk.run()
-            return 0
-        except desktop.Unavailable as reason:
-            print(f"SKIPPED: {reason}", flush=True)
-            return SKIPPED
-        except Exception as error:  # every failure names its step
-            print(f"FAILED at step \"{walk.step_name}\": {error}", flush=True)
-            if not isinstance(error, Failed):
-                traceback.print_exc()
-            if hasattr(walk, "server"):
-                shots = []
-                for name, x, y, w, h in walk.server.monitors:
-                    shots.append(os.path.join(artifacts, f"{name}-at-failure.png"))
-                    walk.server.screenshot((x, y, w, h), shots[-1])
-                print(f"--- the monitors then: {', '.join(shots)}", flush=True)
-            if any(name == "brevora" for name, *_ in walk.processes.started):
-                print(f"--- brevora said:\n{walk.processes.log('brevora')[-3000:]}", flush=True)
-            return 1
-        finally:
-            orca_log = os.path.join(scratch, "screen-reader", "orca-debug.log")
-            if os.path.exists(orca_log):
-                shutil.copy(orca_log, os.path.join(artifacts, "orca-debug.log"))
-            if hasattr(walk, "server"):
-                walk.server.close()
-            walk.processes.stop_all()
+        return desktop.walk_through(
+            Walk(build, fixtures, strings(strings_folder), artifacts, dumps[0] if dumps else None, scratch),
+            artifacts, shots_named="")
 
 
 if __name__ == "__main__":

@@ -18,15 +18,13 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
 
 # Run from the source tree, which it leaves as it was.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
-from desktop import Failed, ink_bands, wait_for  # noqa: E402
+from desktop import SKIPPED, Failed, ink_bands, wait_for  # noqa: E402
 
-SKIPPED = 77
 # Generous for the sanitized build, and bounded.
 START_SECONDS = 90
 STEP_SECONDS = 45
@@ -57,21 +55,17 @@ def strings(folder):
     return texts
 
 
-class Walk:
+class Walk(desktop.Steps):
     def __init__(self, build, fixtures, texts, kind, artifacts, scratch):
+        super().__init__(scratch)
         self.build, self.fixtures, self.texts, self.kind = build, fixtures, texts, kind
         self.artifacts = artifacts
-        self.processes = desktop.Processes(scratch)
         self.scratch = scratch
-        self.started = time.monotonic()
-        self.step_name = "start"
 
-    def step(self, name):
-        self.step_name = name
-
-    def passed(self, detail=""):
-        print(f"ok   {time.monotonic() - self.started:6.1f} s  {self.step_name}{': ' + detail if detail else ''}",
-              flush=True)
+    def close(self):
+        if hasattr(self, "server"):
+            self.server.close()
+        super().close()
 
     def overlay_windows(self):
         """Per monitor, whether a window of ours covers it whole."""
@@ -363,34 +357,11 @@ def main():
     os.makedirs(artifacts, exist_ok=True)
     # What an earlier walk left would pass for this one's.
     for name in os.listdir(artifacts):
-        if name == "brevora.log" or (name.startswith(kind + "-") and name.endswith(".png")):
+        if name.startswith(kind + "-") and name.endswith(".png"):
             os.remove(os.path.join(artifacts, name))
     with tempfile.TemporaryDirectory(prefix=f"brevora-walk-{kind}-") as scratch:
-        walk = Walk(build, fixtures, strings(strings_folder), kind, artifacts, scratch)
-        try:
-            walk.run()
-            return 0
-        except desktop.Unavailable as reason:
-            print(f"SKIPPED: {reason}", flush=True)
-            return SKIPPED
-        except Exception as error:  # every failure names its step
-            print(f"FAILED at step \"{walk.step_name}\": {error}", flush=True)
-            if not isinstance(error, Failed):
-                traceback.print_exc()
-            if hasattr(walk, "server"):
-                shots = [walk.monitor_shot(i, f"{kind}-{name}-at-failure")[1]
-                         for i, (name, *_) in enumerate(walk.server.monitors)]
-                print(f"--- the monitors then: {', '.join(shots)}", flush=True)
-            if any(name == "brevora" for name, *_ in walk.processes.started):
-                said = walk.processes.log("brevora")
-                with open(os.path.join(artifacts, "brevora.log"), "w") as file:
-                    file.write(said)
-                print(f"--- brevora said (all of it in {artifacts}/brevora.log):\n{said[-4000:]}", flush=True)
-            return 1
-        finally:
-            if hasattr(walk, "server"):
-                walk.server.close()
-            walk.processes.stop_all()
+        return desktop.walk_through(Walk(build, fixtures, strings(strings_folder), kind, artifacts, scratch),
+                                    artifacts, shots_named=f"{kind}-")
 
 
 if __name__ == "__main__":

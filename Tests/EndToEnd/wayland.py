@@ -37,16 +37,14 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 import walk  # noqa: E402
 import wayland_client  # noqa: E402
-from desktop import Failed, Unavailable, wait_for  # noqa: E402
+from desktop import SKIPPED, Failed, Unavailable, wait_for  # noqa: E402
 
-SKIPPED = 77
 START_SECONDS = 90
 STEP_SECONDS = 90
 # Room for the sanitized build's leak check at exit (see walk.py).
@@ -816,20 +814,16 @@ class WaylandLog:
         return self.keyboard is not None and self.keyboard in self.toplevel_surface.values()
 
 
-class WaylandWalk:
+class WaylandWalk(desktop.Steps):
     def __init__(self, build, fixtures, kind, platform, artifacts, scratch):
+        super().__init__(scratch)
         self.build, self.fixtures, self.kind, self.platform = build, fixtures, kind, platform
         self.artifacts, self.scratch = artifacts, scratch
-        self.processes = desktop.Processes(scratch)
-        self.started = time.monotonic()
-        self.step_name = "start"
 
-    def step(self, name):
-        self.step_name = name
-
-    def passed(self, detail=""):
-        print(f"ok   {time.monotonic() - self.started:6.1f} s  {self.step_name}{': ' + detail if detail else ''}",
-              flush=True)
+    def close(self):
+        if hasattr(self, "compositor"):
+            self.compositor.close()
+        super().close()
 
     def keep(self, shots, what):
         paths = []
@@ -1108,31 +1102,11 @@ def main():
     platform = arguments[5] if len(arguments) > 5 else PLATFORMS[kind]
     os.makedirs(artifacts, exist_ok=True)
     for name in os.listdir(artifacts):
-        if name == "brevora.log" or (name.startswith(f"{kind}-{platform}-") and name.endswith(".png")):
+        if name.startswith(f"{kind}-{platform}-") and name.endswith(".png"):
             os.remove(os.path.join(artifacts, name))
     with tempfile.TemporaryDirectory(prefix=f"brevora-{kind}-") as scratch:
-        run = WaylandWalk(build, fixtures, kind, platform, artifacts, scratch)
-        try:
-            run.run()
-            return 0
-        except Unavailable as reason:
-            print(f"SKIPPED: {reason}", flush=True)
-            return SKIPPED
-        except Exception as error:
-            print(f"FAILED at step \"{run.step_name}\": {error}", flush=True)
-            if not isinstance(error, Failed):
-                traceback.print_exc()
-            for name, *_ in run.processes.started:
-                if name in ("brevora", kind):
-                    said = run.processes.log(name)
-                    with open(os.path.join(artifacts, name + ".log"), "w") as file:
-                        file.write(said)
-                    print(f"--- {name} said (all of it in {artifacts}/{name}.log):\n{said[-3000:]}", flush=True)
-            return 1
-        finally:
-            if hasattr(run, "compositor"):
-                run.compositor.close()
-            run.processes.stop_all()
+        return desktop.walk_through(WaylandWalk(build, fixtures, kind, platform, artifacts, scratch), artifacts,
+                                    logged=("brevora", kind))
 
 
 if __name__ == "__main__":
