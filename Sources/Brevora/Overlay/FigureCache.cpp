@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "Brevora/Kit/Tint.hpp"
 #include "Brevora/Overlay/ExerciseAssets.hpp"
 
 namespace brevora {
@@ -52,18 +53,11 @@ void FigureCache::setFolder(std::optional<std::filesystem::path> folder) {
 void FigureCache::paint(QPainter& painter, const std::string& figure, const QRectF& square, const QColor& colour) {
     const QImage* mask = still(figure);
     if (!mask) return;
-    // Tinted at the mask's own size: the mask's shape in the colour.
-    QImage tinted(mask->size(), QImage::Format_ARGB32_Premultiplied);
-    tinted.fill(Qt::transparent);
-    QPainter tint(&tinted);
-    tint.drawImage(0, 0, *mask);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(tinted.rect(), colour);
-    tint.end();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double side = std::min(square.width(), square.height());
-    painter.drawImage(QRectF(square.center().x() - side / 2, square.center().y() - side / 2, side, side), tinted);
+    painter.drawImage(QRectF(square.center().x() - side / 2, square.center().y() - side / 2, side, side),
+                      Tint::tinted(*mask, colour));
     painter.restore();
 }
 

@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 
 #include "Brevora/Kit/NamedIcon.hpp"
+#include "Brevora/Kit/Tint.hpp"
 
 namespace brevora {
 
@@ -47,16 +48,9 @@ void Symbol::paint(QPainter& painter, const std::string& name, const QRectF& squ
     const int side = int(std::ceil(std::min(square.width(), square.height()) * ratio));
     const QImage shape = mask(name, side);
     if (shape.isNull()) return;
-    QImage tinted(shape.size(), QImage::Format_ARGB32_Premultiplied);
-    tinted.fill(Qt::transparent);
-    {
-        QPainter tint(&tinted);
-        tint.drawImage(0, 0, shape);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(tinted.rect(), colour);
-    }
     const double drawn = side / ratio;
-    painter.drawImage(QRectF(square.center().x() - drawn / 2, square.center().y() - drawn / 2, drawn, drawn), tinted);
+    painter.drawImage(QRectF(square.center().x() - drawn / 2, square.center().y() - drawn / 2, drawn, drawn),
+                      Tint::tinted(shape, colour));
 }
 
 } // namespace brevora
