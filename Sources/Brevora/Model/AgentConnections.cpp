@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "Brevora/Model/AppModel.hpp"
+#include "Brevora/Model/AppShell.hpp"
 #include "Brevora/Services/Announcer.hpp"
 #include "BrevoraCore/AgentFileFailureText.hpp"
 #include "BrevoraCore/Localization/Generated/AppStrings.hpp"
@@ -12,19 +12,20 @@
 
 namespace brevora {
 
-AgentConnections::AgentConnections(AppModel& model, UserDefaults& defaults)
-    : model_(model), store_(defaults), ledger_(store_.load().value_or(AgentLedger{})) {}
+AgentConnections::AgentConnections(ModelNotices& model, Setup setup)
+    : model_(model), setup_(std::move(setup)), store_(setup_.defaults),
+      ledger_(store_.load().value_or(AgentLedger{})) {}
 
 void AgentConnections::start() {
     // Read again: what was stored may have changed since construction.
     const auto stored = store_.load();
-    if (stored) model_.store(ledger_, *stored, AppModel::Field::ledger);
+    if (stored) model_.store(ledger_, *stored, AppModelField::ledger);
     refresh();
-    if (!stored && !model_.isTemporaryCopy()) store_.save(ledger_);
+    if (!stored && !setup_.temporaryCopy) store_.save(ledger_);
 }
 
 void AgentConnections::refresh() {
-    const HookInstaller& installer = model_.installer_;
+    const HookInstaller& installer = setup_.installer;
     // One read of each file for the whole look; nothing here writes them.
     const HookInstaller::OneLook look(installer);
     std::map<Agent, HookFileState> files;
@@ -44,13 +45,12 @@ void AgentConnections::refresh() {
         if (state == HookFileState::ours) refreshed.connected.insert(agent);
     }
     refreshed.noteCodexPlacement(installer.codexPlacement(), model_.now());
-    auto block =
-        brevora::claudeHooksBlock(installer, claudeManagedDirectory, AppModel::claudeManagedPreferences());
-    model_.store(model_.claudeHooksBlock_, block, AppModel::Field::claudeHooksBlock);
-    model_.store(hookFiles_, files, AppModel::Field::hookFiles);
-    model_.store(present_, present, AppModel::Field::agentsPresent);
+    auto block = brevora::claudeHooksBlock(installer, claudeManagedDirectory, claudeManagedPreferences());
+    model_.store(claudeHooksBlock_, block, AppModelField::claudeHooksBlock);
+    model_.store(hookFiles_, files, AppModelField::hookFiles);
+    model_.store(present_, present, AppModelField::agentsPresent);
     setLedger(refreshed);
-    model_.analytics()->noteHookHealth(
+    setup_.analytics->noteHookHealth(
         AnalyticsEvent::currentHookBreaks(ledger_.connected, present, files, block));
 }
 
@@ -68,11 +68,11 @@ std::vector<AgentRow> AgentConnections::rows(Date now) const {
             .lastPromptAt = lastPrompt == ledger_.lastPromptAt.end() ? std::nullopt
                                                                      : std::optional(lastPrompt->second),
             .heardFrom = ledger_.heardFrom.contains(agent),
-            .path = model_.installer_.displayPath(agent),
+            .path = setup_.installer.displayPath(agent),
             .now = now,
             .codexVerified = ledger_.codexVerified(),
             .codexTrusted = codexWait == AgentLedger::CodexWait::prompt,
-            .claudeBlock = model_.claudeHooksBlock(),
+            .claudeBlock = claudeHooksBlock_,
         });
     }
     return rows;
@@ -80,9 +80,8 @@ std::vector<AgentRow> AgentConnections::rows(Date now) const {
 
 void AgentConnections::setLedger(AgentLedger ledger) {
     if (ledger == ledger_) return;
-    model_.store(ledger_, std::move(ledger), AppModel::Field::ledger);
-    // A copy on removable media keeps its ledger in memory only.
-    if (!model_.isTemporaryCopy()) store_.save(ledger_);
+    model_.store(ledger_, std::move(ledger), AppModelField::ledger);
+    if (!setup_.temporaryCopy) store_.save(ledger_);
 }
 
 namespace {
@@ -103,11 +102,11 @@ template <class Work> std::optional<std::string> failureOf(Work&& work) {
 
 void AgentConnections::connect(Agent agent, bool announcing,
                                std::optional<AnalyticsEvent::ConnectPlace> from) {
-    if (model_.isTemporaryCopy()) {
+    if (setup_.temporaryCopy) {
         failed(agent, Strings::Window::Agents::moveToApplicationsFirst(), true);
         return;
     }
-    HookInstaller& installer = model_.installer_;
+    HookInstaller& installer = setup_.installer;
     const AgentLedger before = ledger_;
     const HookFileState fileBefore = installer.fileState(agent);
     if (const auto failure = failureOf([&] { installer.install(agent); })) {
@@ -119,25 +118,25 @@ void AgentConnections::connect(Agent agent, bool announcing,
         succeeded(agent);
         if (from) {
             if (const auto event = AnalyticsEvent::newConnection(agent, *from, before, fileBefore))
-                model_.analytics()->capture(*event);
+                setup_.analytics->capture(*event);
         }
     }
     refresh();
 }
 
 void AgentConnections::disconnect(Agent agent) {
-    if (model_.isTemporaryCopy()) {
+    if (setup_.temporaryCopy) {
         failed(agent, Strings::Window::Agents::moveToApplicationsFirst(), true);
         return;
     }
-    if (const auto failure = failureOf([&] { model_.installer_.uninstall(agent); })) {
+    if (const auto failure = failureOf([&] { setup_.installer.uninstall(agent); })) {
         failed(agent, *failure, true);
     } else {
         AgentLedger disconnected = ledger_;
         disconnected.disconnected(agent);
         setLedger(std::move(disconnected));
         succeeded(agent);
-        model_.analytics()->capture(AnalyticsEvent::agentDisconnected(agent));
+        setup_.analytics->capture(AnalyticsEvent::agentDisconnected(agent));
     }
     refresh();
 }
@@ -158,27 +157,27 @@ void AgentConnections::press(AgentRow::Button button, Agent agent) {
 }
 
 void AgentConnections::reconnect(Agent agent, bool openingAgentsOnFailure) {
-    const HookInstaller& installer = model_.installer_;
+    const HookInstaller& installer = setup_.installer;
     // An agent's settings file that is not a JSON object is never overwritten.
     if (installer.fileState(agent) == HookFileState::unreadable)
         failed(agent, userText(HookInstaller::Failure::unreadable(installer.displayPath(agent))), true);
     else
         connect(agent, true, std::nullopt);
     if (!openingAgentsOnFailure || !errors_.contains(agent)) return;
-    if (const auto shell = model_.shell.lock()) shell->showWindow(WindowPane::agents);
+    if (const auto shell = model_.liveShell()) shell->showWindow(WindowPane::agents);
 }
 
 void AgentConnections::failed(Agent agent, std::string text, bool announcing) {
     errors_[agent] = text;
-    model_.notify(AppModel::Field::agentErrors);
+    model_.notify(AppModelField::agentErrors);
     if (announcing)
-        model_.announcer_->announce(Strings::App::Agents::failureSpoken(displayName(agent), text));
+        setup_.announcer->announce(Strings::App::Agents::failureSpoken(displayName(agent), text));
 }
 
 void AgentConnections::succeeded(Agent agent) {
     errors_.erase(agent);
     // Told even when there was no error, so a view that showed one looks again.
-    model_.notify(AppModel::Field::agentErrors);
+    model_.notify(AppModelField::agentErrors);
 }
 
 } // namespace brevora

@@ -6,24 +6,38 @@
 #include <string>
 #include <vector>
 
+#include "Brevora/Model/ModelNotices.hpp"
 #include "BrevoraCore/Agent.hpp"
 #include "BrevoraCore/AgentLedger.hpp"
 #include "BrevoraCore/AgentRow.hpp"
+#include "BrevoraCore/Analytics/Analytics.hpp"
 #include "BrevoraCore/Analytics/AnalyticsEvent.hpp"
+#include "BrevoraCore/ClaudeHooksBlock.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 
 namespace brevora {
 
-class AppModel;
+class Announcer;
 
 // The coding agents on this computer as the model knows them: the ledger of connections and prompts, each
-// agent's hook file, which agents are installed, and the last failure of each. Its changes are the model's
-// notices (`ledger`, `hookFiles`, `agentsPresent`, `agentErrors`). Lives inside the model; main thread only.
+// agent's hook file, which agents are installed, Claude Code's managed block and the last failure of each. Its
+// changes are the model's notices (`ledger`, `hookFiles`, `agentsPresent`, `claudeHooksBlock`, `agentErrors`).
+// Lives inside the model; main thread only.
 class AgentConnections {
 public:
+    // What it works with; the model's, which outlive it.
+    struct Setup {
+        UserDefaults& defaults;
+        HookInstaller& installer;
+        std::shared_ptr<Announcer> announcer;
+        std::shared_ptr<Analytics> analytics;
+        // A copy on removable media keeps its ledger in memory and changes no agent's file.
+        bool temporaryCopy = false;
+    };
+
     // Reads the stored ledger; an unreadable or missing one is empty.
-    AgentConnections(AppModel& model, UserDefaults& defaults);
+    AgentConnections(ModelNotices& model, Setup setup);
     AgentConnections(const AgentConnections&) = delete;
     AgentConnections& operator=(const AgentConnections&) = delete;
 
@@ -31,6 +45,7 @@ public:
     const std::map<Agent, HookFileState>& hookFiles() const { return hookFiles_; }
     const std::set<Agent>& present() const { return present_; }
     const std::map<Agent, std::string>& errors() const { return errors_; }
+    const std::optional<ClaudeHooksBlock>& claudeHooksBlock() const { return claudeHooksBlock_; }
 
     // At the model's start: the stored ledger read again, the agents looked at, and a first ledger saved.
     void start();
@@ -52,13 +67,17 @@ public:
 private:
     void failed(Agent agent, std::string text, bool announcing);
     void succeeded(Agent agent);
+    // Forced values of Claude Code's hook keys; this platform forces none.
+    static nlohmann::json claudeManagedPreferences() { return nlohmann::json::object(); }
 
-    AppModel& model_;
+    ModelNotices& model_;
+    Setup setup_;
     AgentLedger::Store store_;
     AgentLedger ledger_;
     std::map<Agent, HookFileState> hookFiles_;
     std::set<Agent> present_;
     std::map<Agent, std::string> errors_;
+    std::optional<ClaudeHooksBlock> claudeHooksBlock_;
 };
 
 } // namespace brevora

@@ -71,12 +71,7 @@ std::shared_ptr<AppModel> AppModel::make(AppEnvironment environment) {
     if (!environment.soundPlayer) throw Error("The app model needs a sound player");
     auto model = std::make_shared<AppModel>(Private{}, completed(std::move(environment)));
     // Weak references exist only once the model is shared.
-    model->overlay_->setOnShowing([weak = model->weak()](bool wasOnScreen) {
-        if (auto self = weak.lock()) self->engine_->overlayShowing(wasOnScreen);
-    });
-    model->overlay_->setOnClosed([weak = model->weak()] {
-        if (auto self = weak.lock()) self->engine_->overlayClosed();
-    });
+    model->engine_->watchOverlay();
     if (model->watchAssistiveTech_)
         model->watchAssistiveTech_([weak = model->weak()] {
             if (const auto self = weak.lock()) self->engineSettingsChanged();
@@ -122,7 +117,6 @@ AppModel::AppModel(Private, AppEnvironment environment)
     // A build folder's program goes with its next clean build, so an entry would soon start nothing.
     if (runsFromBuildTree_ && !defaults_->value("openAtLogin")) settings_.openAtLogin = false;
     settings_.removeExpiredHides(start);
-    agents_ = std::make_unique<AgentConnections>(*this, *defaults_);
     soundPlayer_->chimeEnabled = settings_.sound;
 
     if (environment.recordsAnalytics) {
@@ -148,13 +142,22 @@ AppModel::AppModel(Private, AppEnvironment environment)
         analytics_ = Analytics::inert(scheduler_);
     }
 
+    agents_ = std::make_unique<AgentConnections>(notices(), AgentConnections::Setup{
+                                                             .defaults = *defaults_,
+                                                             .installer = installer_,
+                                                             .announcer = announcer_,
+                                                             .analytics = analytics_,
+                                                             .temporaryCopy = isTemporaryCopy(),
+                                                         });
     overlay_->setStopMessage(catalogue_ ? std::optional(catalogue_->rules().global.stopMessage) : std::nullopt);
     panes_ = std::make_unique<PaneSettings>(*this, announcer_, scheduler_);
-    engine_ = std::make_unique<EngineHost>(*this, EngineHost::Setup{
+    engine_ = std::make_unique<EngineHost>(notices(), EngineHost::Setup{
                                                       .overlay = overlay_,
                                                       .scheduler = scheduler_,
                                                       .main = main_,
                                                       .soundPlayer = soundPlayer_,
+                                                      .analytics = analytics_,
+                                                      .agents = agents_.get(),
                                                       .writerDelay = environment.writerDelay,
                                                       .writerClock = writerClock_,
                                                   });
@@ -166,8 +169,6 @@ AppModel::~AppModel() = default;
 std::optional<Catalogue> AppModel::loadCatalogue() {
     return brevora::loadCatalogue(resourceDirectory(), AppLanguage::locale());
 }
-
-nlohmann::json AppModel::claudeManagedPreferences() { return nlohmann::json::object(); }
 
 AppModel::Observation::Observation(Observation&& other) noexcept
     : model_(std::exchange(other.model_, {})), id_(other.id_) {}

@@ -19,6 +19,7 @@
 #include "Brevora/Services/DescriptorWatch.hpp"
 #include "Brevora/Model/EngineHost.hpp"
 #include "Brevora/Model/ExercisesPaneState.hpp"
+#include "Brevora/Model/ModelNotices.hpp"
 #include "Brevora/Model/PaneSettings.hpp"
 #include "Brevora/Services/SystemEvents.hpp"
 #include "BrevoraCore/AgentLedger.hpp"
@@ -43,27 +44,10 @@ class HookReceiver;
 // system events and user actions into calls on the core. Main thread only; made shared so that every callback it
 // hands out holds it weakly. Observable fields notify `observe` callbacks with their `Field`, only when a setter
 // stores a different value.
-class AppModel : public std::enable_shared_from_this<AppModel> {
+class AppModel final : public std::enable_shared_from_this<AppModel>, private ModelNotices {
 public:
     // The observable fields, in the order they are declared.
-    enum class Field {
-        settings,
-        isExerciseOnScreen,
-        onboardingListening,
-        ledger,
-        hookFiles,
-        agentsPresent,
-        claudeHooksBlock,
-        agentErrors,
-        loginItemStatus,
-        promptsSwitchError,
-        updatesConfigured,
-        automaticUpdates,
-        switchResets,
-        exercisesPane,
-        clockEpoch,
-        engineEpoch,
-    };
+    using Field = AppModelField;
     using Observer = std::function<void(Field field)>;
     // Keeps its observer hearing until it is dropped or stopped; the model may go first.
     class Observation {
@@ -90,8 +74,6 @@ public:
 
     // The shipped library in the in-app language; absent, with one logged line, when it cannot be read.
     static std::optional<Catalogue> loadCatalogue();
-    // Forced values of Claude Code's hook keys; this platform forces none.
-    static nlohmann::json claudeManagedPreferences();
 
     // Set by the shell after construction and before `start()`.
     std::weak_ptr<AppShell> shell;
@@ -114,7 +96,7 @@ public:
     // The overlay's answer: shown, or still closing.
     bool isExerciseOnScreen() const;
     bool onboardingListening() const { return onboardingListening_; }
-    const std::optional<ClaudeHooksBlock>& claudeHooksBlock() const { return claudeHooksBlock_; }
+    const std::optional<ClaudeHooksBlock>& claudeHooksBlock() const { return agents_->claudeHooksBlock(); }
     LoginItemStatus loginItemStatus() const { return loginItemStatus_; }
     const std::optional<std::string>& promptsSwitchError() const { return promptsSwitchError_; }
     bool updatesConfigured() const { return updatesConfigured_; }
@@ -142,7 +124,7 @@ public:
     // Hook events, the engine driver and presentation.
     // A hook event as the socket delivers it: recorded in the ledger, then weighed by the engine.
     void handle(const HookEvent& event);
-    EngineSettings engineSettings() const;
+    EngineSettings engineSettings() const override;
     // Builds the engine and its driver, wires it to the model and keeps it; the scheduler defaults to the
     // model's.
     std::shared_ptr<EngineDriver> makeDriver(const Catalogue& catalogue, EngineState state, PromptRing ring,
@@ -152,7 +134,7 @@ public:
     using SettingsChange = std::function<void(UserSettings&)>;
     void updateSettings(const SettingsChange& change);
     // The engine changed the settings itself: kept and saved, but not pushed back or reported.
-    void adoptEngineSettings(const UserSettings& user);
+    void adoptEngineSettings(const UserSettings& user) override;
     void setOnboardingListening(bool on);
 
     // What the settings panes read and write; lives as long as the model.
@@ -189,29 +171,25 @@ public:
     void setLoginItem(bool on, bool reportsChange);
 
 private:
-    friend class AgentConnections;
-    friend class EngineHost;
     struct Private {};
 
 public:
     AppModel(Private, AppEnvironment environment);
 
 private:
-    // Stores a value in an observable field; an equal value is stored without telling anyone.
-    template <class T>
-    void store(T& field, T value, Field name) {
-        if (field == value) {
-            field = std::move(value);
-            return;
-        }
-        field = std::move(value);
-        notify(name);
-    }
-    void notify(Field field);
+    // What its parts tell it.
+    void notify(Field field) override;
+    void bumpEngineEpoch() override { store(engineEpoch_, engineEpoch_ + 1, Field::engineEpoch); }
+    void armTransitionTimer() override;
+    ClockStyle clockStyle() const override;
+    Date now() const override { return scheduler_->now(); }
+    std::shared_ptr<AppShell> liveShell() const override { return shell.lock(); }
+    std::weak_ptr<const void> lifetime() const override { return weak_from_this(); }
+    // What the parts are given of the model.
+    ModelNotices& notices() { return *this; }
+
     void bumpClockEpoch() { store(clockEpoch_, clockEpoch_ + 1, Field::clockEpoch); }
-    void bumpEngineEpoch() { store(engineEpoch_, engineEpoch_ + 1, Field::engineEpoch); }
     void bumpSwitchResets() { store(switchResets_, switchResets_ + 1, Field::switchResets); }
-    Date now() const { return scheduler_->now(); }
     bool isTemporaryCopy() const { return isTemporary(installLocation_); }
     std::weak_ptr<AppModel> weak() { return weak_from_this(); }
 
@@ -219,8 +197,6 @@ private:
     void startEngine();
     void openSocket();
     AnalyticsContext analyticsContext() const;
-    // Of the user's locale as it is now.
-    ClockStyle clockStyle() const;
 
     // Hook events and presentation.
     // The driver keeps its own snapshot of the settings, the calendar and the clock style; sent at each change.
@@ -229,7 +205,6 @@ private:
     // Clocks, system events and day changes.
     void observeClocks();
     void observeSystem();
-    void armTransitionTimer();
     void clockChanged();
     void newLogicalDay();
     void didWake();
@@ -246,7 +221,6 @@ private:
     // Observable state.
     UserSettings settings_;
     bool onboardingListening_ = false;
-    std::optional<ClaudeHooksBlock> claudeHooksBlock_;
     LoginItemStatus loginItemStatus_ = LoginItemStatus::notRegistered;
     std::optional<std::string> promptsSwitchError_;
     bool updatesConfigured_ = false;
@@ -301,29 +275,6 @@ private:
     std::map<std::uint64_t, Observer> observers_;
     std::uint64_t lastObserver_ = 0;
     bool started_ = false;
-};
-
-template <>
-struct EnumCases<AppModel::Field> {
-    static constexpr std::string_view typeName = "AppModel.Field";
-    static constexpr std::array<std::pair<AppModel::Field, std::string_view>, 16> cases{{
-        {AppModel::Field::settings, "settings"},
-        {AppModel::Field::isExerciseOnScreen, "isExerciseOnScreen"},
-        {AppModel::Field::onboardingListening, "onboardingListening"},
-        {AppModel::Field::ledger, "ledger"},
-        {AppModel::Field::hookFiles, "hookFiles"},
-        {AppModel::Field::agentsPresent, "agentsPresent"},
-        {AppModel::Field::claudeHooksBlock, "claudeHooksBlock"},
-        {AppModel::Field::agentErrors, "agentErrors"},
-        {AppModel::Field::loginItemStatus, "loginItemStatus"},
-        {AppModel::Field::promptsSwitchError, "promptsSwitchError"},
-        {AppModel::Field::updatesConfigured, "updatesConfigured"},
-        {AppModel::Field::automaticUpdates, "automaticUpdates"},
-        {AppModel::Field::switchResets, "switchResets"},
-        {AppModel::Field::exercisesPane, "exercisesPane"},
-        {AppModel::Field::clockEpoch, "clockEpoch"},
-        {AppModel::Field::engineEpoch, "engineEpoch"},
-    }};
 };
 
 } // namespace brevora

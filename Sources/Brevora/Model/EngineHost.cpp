@@ -4,33 +4,34 @@
 #include <string>
 #include <utility>
 
-#include "Brevora/Model/AppModel.hpp"
+#include "Brevora/Model/AgentConnections.hpp"
+#include "Brevora/Model/AppShell.hpp"
 #include "Brevora/Services/SoundPlayer.hpp"
 #include "BrevoraCore/Engine/SystemRandomSource.hpp"
 #include "BrevoraCore/Support/Log.hpp"
 
 namespace brevora {
 
-EngineHost::EngineHost(AppModel& model, Setup setup) : model_(model), setup_(std::move(setup)) {}
+EngineHost::EngineHost(ModelNotices& model, Setup setup) : model_(model), setup_(std::move(setup)) {}
 
 std::shared_ptr<EngineDriver> EngineHost::makeDriver(const Catalogue& catalogue, EngineState state, PromptRing ring,
                                                      std::shared_ptr<Scheduler> scheduler) {
     Engine engine(catalogue, std::move(state), std::move(ring), std::make_shared<SystemRandomSource>());
-    const auto weakModel = model_.weak_from_this();
+    const auto alive = model_.lifetime();
     auto driver = EngineDriver::make(std::move(engine), model_.engineSettings(), catalogue,
                                      scheduler ? std::move(scheduler) : setup_.scheduler,
                                      setup_.overlay);
-    driver->onPaused = [weakModel, this](Date until) {
-        if (const auto model = weakModel.lock()) backoffStarted(until);
+    driver->onPaused = [alive, this](Date until) {
+        if (const auto model = alive.lock()) backoffStarted(until);
     };
     driver->clock = model_.clockStyle();
-    driver->onSave = [weakModel, this] {
-        if (const auto model = weakModel.lock()) engineChanged();
+    driver->onSave = [alive, this] {
+        if (const auto model = alive.lock()) engineChanged();
     };
-    driver->onSettingsChange = [weakModel](const UserSettings& user) {
-        if (const auto model = weakModel.lock()) model->adoptEngineSettings(user);
+    driver->onSettingsChange = [alive, this](const UserSettings& user) {
+        if (const auto model = alive.lock()) model_.adoptEngineSettings(user);
     };
-    driver->analytics = model_.analytics();
+    driver->analytics = setup_.analytics;
     driver_ = driver;
     model_.bumpEngineEpoch();
     return driver;
@@ -46,9 +47,9 @@ void EngineHost::start(const Catalogue& catalogue, const FileLayout& layout, boo
 
     // Each write reads its part of the engine on the main thread; a model that is gone declines the write.
     const auto snapshotOf = [this](auto part) {
-        return [weak = model_.weak_from_this(), main = setup_.main, host = this, part](auto deliver) {
-            main->post([weak, host, part, deliver = std::move(deliver)] {
-                const auto model = weak.lock();
+        return [alive = model_.lifetime(), main = setup_.main, host = this, part](auto deliver) {
+            main->post([alive, host, part, deliver = std::move(deliver)] {
+                const auto model = alive.lock();
                 if (model && host->driver_) deliver(host->driver_->engine().*part);
             });
         };
@@ -72,12 +73,22 @@ void EngineHost::release() {
     noteFirstRun(std::nullopt, std::nullopt);
 }
 
+void EngineHost::watchOverlay() {
+    const auto alive = model_.lifetime();
+    setup_.overlay->setOnShowing([alive, this](bool wasOnScreen) {
+        if (const auto model = alive.lock()) overlayShowing(wasOnScreen);
+    });
+    setup_.overlay->setOnClosed([alive, this] {
+        if (const auto model = alive.lock()) overlayClosed();
+    });
+}
+
 void EngineHost::overlayShowing(bool wasOnScreen) {
     const auto session = setup_.overlay->session();
     session->onDone = [player = setup_.soundPlayer] { player->playDone(); };
-    if (!wasOnScreen) model_.notify(AppModel::Field::isExerciseOnScreen);
+    if (!wasOnScreen) model_.notify(AppModelField::isExerciseOnScreen);
     pauseToSay_.reset();
-    const auto shell = model_.shell.lock();
+    const auto shell = model_.liveShell();
     if (shell) shell->exerciseWillPresent();
     if (session->isFirstRun()) {
         firstRunArriving_ = false;
@@ -92,13 +103,13 @@ void EngineHost::backoffStarted(Date until) {
         pauseToSay_ = until;
         return;
     }
-    if (const auto shell = model_.shell.lock()) shell->paused(until);
+    if (const auto shell = model_.liveShell()) shell->paused(until);
 }
 
 void EngineHost::overlayClosed() {
     if (setup_.overlay->isOnScreen()) return;
-    model_.notify(AppModel::Field::isExerciseOnScreen);
-    const auto shell = model_.shell.lock();
+    model_.notify(AppModelField::isExerciseOnScreen);
+    const auto shell = model_.liveShell();
     if (const auto until = std::exchange(pauseToSay_, std::nullopt)) {
         // A back-off that has ended meanwhile is not worth a word.
         if (*until > setup_.scheduler->now() && shell) shell->paused(*until);
@@ -121,8 +132,8 @@ void EngineHost::noteFirstRun(std::optional<Agent> agent, const std::optional<Ag
     if (cardWaits) {
         if (firstRunArriving_ || !agent) return;
         firstRunArriving_ = true;
-        const AgentLedger& ledger = codexBefore ? *codexBefore : model_.agents().ledger();
-        if (const auto shell = model_.shell.lock())
+        const AgentLedger& ledger = codexBefore ? *codexBefore : setup_.agents->ledger();
+        if (const auto shell = model_.liveShell())
             shell->tryOne(TryOneSignal::arrived(*agent, ledger.codexVerified(),
                                                 ledger.codexWait() == AgentLedger::CodexWait::prompt));
         return;
@@ -130,7 +141,7 @@ void EngineHost::noteFirstRun(std::optional<Agent> agent, const std::optional<Ag
     if (!firstRunArriving_) return;
     firstRunArriving_ = false;
     if (driver_->session()) return;
-    if (const auto shell = model_.shell.lock()) shell->tryOne(TryOneSignal::withdrawn());
+    if (const auto shell = model_.liveShell()) shell->tryOne(TryOneSignal::withdrawn());
 }
 
 void EngineHost::eraseHistory() {

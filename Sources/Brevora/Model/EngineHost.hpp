@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "Brevora/Model/ExerciseOverlay.hpp"
+#include "Brevora/Model/ModelNotices.hpp"
+#include "BrevoraCore/Analytics/Analytics.hpp"
 #include "BrevoraCore/Agent.hpp"
 #include "BrevoraCore/AgentLedger.hpp"
 #include "BrevoraCore/Day/MainExecutor.hpp"
@@ -15,13 +17,13 @@
 
 namespace brevora {
 
-class AppModel;
+class AgentConnections;
 class SoundPlayer;
 
 // The engine's host in the running application: it builds the engine driver with the overlay as its stage, keeps
 // the writers of the engine's files, and follows each exercise from its presentation until the overlay has
-// closed, with the first run's signals and the pause to announce. Lives inside the model, whose notices and
-// callbacks it uses; main thread only.
+// closed, with the first run's signals and the pause to announce. Lives inside the model, which it tells through
+// its notices; main thread only.
 class EngineHost {
 public:
     using StateWriter = CoalescingWriter<EngineState>;
@@ -31,11 +33,14 @@ public:
         std::shared_ptr<Scheduler> scheduler;
         std::shared_ptr<MainExecutor> main;
         SoundPlayer* soundPlayer = nullptr;
+        std::shared_ptr<Analytics> analytics;
+        // Whose ledger says what a first prompt came with; outlives the host.
+        const AgentConnections* agents = nullptr;
         TimeInterval writerDelay = 2;
         std::shared_ptr<ManualWriterClock> writerClock;
     };
 
-    EngineHost(AppModel& model, Setup setup);
+    EngineHost(ModelNotices& model, Setup setup);
     EngineHost(const EngineHost&) = delete;
     EngineHost& operator=(const EngineHost&) = delete;
 
@@ -50,20 +55,22 @@ public:
     void handle(const HookEvent& event, const MacSignals& desk, const AgentLedger& before);
     // The desk was left: a waiting card is withdrawn and an exercise on screen let go.
     void release();
-    // The overlay's two edges: a presentation begins, once the overlay holds the session; the overlay has closed.
-    void overlayShowing(bool wasOnScreen);
-    void overlayClosed();
+    // Hears the overlay's two edges from now on; once the model is shared.
+    void watchOverlay();
     // Forgets every exercise and prompt; a write under way ends first, so no file comes back.
     void eraseHistory();
     // Writes both files; `then` runs on the main thread once both have been written. At once without an engine.
     void flushForQuit(std::function<void()> then);
 
 private:
+    // A presentation begins, once the overlay holds the session; the overlay has closed.
+    void overlayShowing(bool wasOnScreen);
+    void overlayClosed();
     void backoffStarted(Date until);
     void engineChanged();
     void noteFirstRun(std::optional<Agent> agent, const std::optional<AgentLedger>& codexBefore);
 
-    AppModel& model_;
+    ModelNotices& model_;
     Setup setup_;
     std::shared_ptr<EngineDriver> driver_;
     std::shared_ptr<StateWriter> stateWriter_;
