@@ -11,8 +11,8 @@
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingHost.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGround.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
 

@@ -19,12 +19,12 @@ CASES = [
     ("Sources/Brevora/Onboarding/Controls/Planted.cpp", "Brevora/Onboarding/Pages/OnboardingYouPage.hpp",
      "Onboarding/Controls includes Brevora/Onboarding/Pages/OnboardingYouPage.hpp from the higher room "
      "Onboarding/Pages"),
-    ("Sources/Brevora/Kit/Planted.cpp", "Brevora/Gallery/Snapshot.hpp",
-     "Kit includes Brevora/Gallery/Snapshot.hpp from the higher room Gallery"),
-    ("Sources/Brevora/Nowhere/Planted.cpp", "Brevora/Kit/ViewContext.hpp",
+    ("Sources/Brevora/Widgets/Planted.cpp", "Brevora/Gallery/Snapshot.hpp",
+     "Widgets includes Brevora/Gallery/Snapshot.hpp from the higher room Gallery"),
+    ("Sources/Brevora/Nowhere/Planted.cpp", "Brevora/Widgets/ViewContext.hpp",
      "the folder Nowhere is not in the room list"),
-    ("Sources/BrevoraCore/Support/Planted.cpp", "Brevora/Kit/ViewContext.hpp",
-     "the core includes the application (Brevora/Kit/ViewContext.hpp)"),
+    ("Sources/BrevoraCore/Support/Planted.cpp", "Brevora/Widgets/ViewContext.hpp",
+     "the core includes the application (Brevora/Widgets/ViewContext.hpp)"),
     ("Sources/BrevoraCore/Store/Planted.cpp", "BrevoraCore/Engine/Engine.hpp",
      "Store includes BrevoraCore/Engine/Engine.hpp from the higher layer Engine"),
     # Ways round the order: each would reach a higher room unseen.
@@ -42,7 +42,7 @@ CASES = [
      "the room Model includes the toolkit (QTimer); it keeps to plain C++"),
     ("Sources/Brevora/Shell/Planted.cpp", "Brevora/Gallery/Snapshot.hpp", None),
     ("Sources/Brevora/Overlay/Planted.cpp", "Brevora/Model/AppModel.hpp", None),
-    ("Sources/Brevora/Kit/Planted.cpp", "BrevoraCore/Engine/Engine.hpp", None),
+    ("Sources/Brevora/Widgets/Planted.cpp", "BrevoraCore/Engine/Engine.hpp", None),
     ("Sources/Brevora/Overlay/Planted.cpp", "#include <QTimer>", None),
 ]
 

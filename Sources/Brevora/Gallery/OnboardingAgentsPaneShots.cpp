@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "Brevora/Gallery/SnapshotCapture.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
-#include "Brevora/Kit/AppWindow.hpp"
+#include "Brevora/Widgets/AppWindow.hpp"
 
 namespace brevora {
 namespace {

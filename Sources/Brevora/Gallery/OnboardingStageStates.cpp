@@ -4,7 +4,7 @@
 #include "BrevoraCore/Localization/Generated/AgentsStrings.hpp"
 #include "BrevoraCore/Support/NamedEnum.hpp"
 
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 #include "Brevora/Overlay/ExerciseView.hpp"
 
 namespace brevora {

@@ -11,7 +11,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "Brevora/Kit/GaussianBlur.hpp"
+#include "Brevora/Widgets/GaussianBlur.hpp"
 #include "Brevora/Gallery/SnapshotAll.hpp"
 #include "Brevora/Gallery/SnapshotFiles.hpp"
 #include "Brevora/Gallery/SnapshotStage.hpp"

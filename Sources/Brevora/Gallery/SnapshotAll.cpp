@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "Brevora/Kit/Appearance.hpp"
+#include "Brevora/Widgets/Appearance.hpp"
 #include "Brevora/Gallery/Snapshot.hpp"
 #include "Brevora/Gallery/SnapshotFiles.hpp"
 #include "Brevora/Gallery/SnapshotIndexPage.hpp"

@@ -1,7 +1,7 @@
 #include "Brevora/Gallery/SnapshotCapture.hpp"
 
 #include "Brevora/Gallery/SnapshotAll.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 
 #include <QEventLoop>
 #include <QLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brevora/Kit/Appearance.hpp"
+#include "Brevora/Widgets/Appearance.hpp"
 #include "BrevoraCore/Window/InstallCopy.hpp"
 
 #include <QImage>

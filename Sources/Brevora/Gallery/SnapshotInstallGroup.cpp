@@ -4,7 +4,7 @@
 #include "Brevora/Gallery/SnapshotFiles.hpp"
 #include "Brevora/Gallery/SnapshotInstall.hpp"
 #include "Brevora/Install/InstallPanel.hpp"
-#include "Brevora/Kit/ApplicationIcon.hpp"
+#include "Brevora/Widgets/ApplicationIcon.hpp"
 
 #include <QByteArray>
 #include <QLayout>

@@ -1,9 +1,9 @@
 #include "Brevora/Gallery/SnapshotMenuGroup.hpp"
 
-#include "Brevora/Kit/NamedIcon.hpp"
+#include "Brevora/Widgets/NamedIcon.hpp"
 #include "Brevora/Gallery/SnapshotMenuText.hpp"
 #include "Brevora/Gallery/SnapshotChoice.hpp"
-#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
 
 #include <QColorSpace>
 #include <QFontMetricsF>

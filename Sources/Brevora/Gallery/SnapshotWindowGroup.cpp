@@ -14,8 +14,8 @@
 #include "Brevora/Gallery/SnapshotCapture.hpp"
 #include "Brevora/Gallery/SnapshotChoice.hpp"
 #include "Brevora/Gallery/SnapshotFiles.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
-#include "Brevora/Kit/AppWindow.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
+#include "Brevora/Widgets/AppWindow.hpp"
 #include "Brevora/Window/MainWindowView.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 

@@ -2,10 +2,10 @@
 
 #include "BrevoraCore/Localization/Generated/InstallStrings.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
-#include "Brevora/Kit/ApplicationIcon.hpp"
-#include "Brevora/Kit/SystemFont.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/ApplicationIcon.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 #include "Brevora/Install/InstallRun.hpp"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "BrevoraCore/Window/InstallCopy.hpp"
-#include "Brevora/Kit/Appearance.hpp"
+#include "Brevora/Widgets/Appearance.hpp"
 
 #include <QIcon>
 #include <QWidget>

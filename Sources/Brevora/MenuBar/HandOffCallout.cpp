@@ -12,11 +12,11 @@
 #include <QWidget>
 
 #include "Brevora/Services/Announcer.hpp"
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/HandOffCalloutView.hpp"
-#include "Brevora/Kit/WindowOpacity.hpp"
+#include "Brevora/Widgets/WindowOpacity.hpp"
 #include "BrevoraCore/Day/ScheduledWork.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 

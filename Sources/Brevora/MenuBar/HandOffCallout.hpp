@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <QRect>
 
-#include "Brevora/Kit/DesktopSettings.hpp"
+#include "Brevora/Widgets/DesktopSettings.hpp"
 #include "Brevora/MenuBar/CalloutGenerations.hpp"
 #include "Brevora/MenuBar/HandOffCalloutView.hpp"
-#include "Brevora/Kit/FrameDemand.hpp"
+#include "Brevora/Widgets/FrameDemand.hpp"
 #include "BrevoraCore/Support/Date.hpp"
 
 namespace brevora {

@@ -8,10 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "Brevora/Kit/RoundedShape.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
@@ -52,10 +52,10 @@ void HandOffCalloutView::paintEvent(QPaintEvent*) {
     painter.fillPath(RoundedShape{QRectF(rect()), cornerRadius}.path(), plate);
     const double width = this->width() - 2 * marginX;
     painter.setPen(Qt::white);
-    KitText{title_, titleSize, QFont::DemiBold}.draw(painter, QRectF(marginX, marginY, width, titleHeight),
+    OnboardingText{title_, titleSize, QFont::DemiBold}.draw(painter, QRectF(marginX, marginY, width, titleHeight),
                                                             Qt::AlignLeft | Qt::AlignVCenter);
     painter.setPen(desktop.increaseContrast ? KitStyle::white(0.9) : dimLine);
-    KitText{line_, lineSize}.draw(painter,
+    OnboardingText{line_, lineSize}.draw(painter,
                                          QRectF(marginX, marginY + titleHeight + spacing, width, lineHeight),
                                          Qt::AlignLeft | Qt::AlignVCenter);
 }

@@ -14,7 +14,7 @@
 #include <QSystemTrayIcon>
 
 #include "Brevora/Services/Announce.hpp"
-#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Services/QtScheduler.hpp"
 #include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/MenuBarIcon.hpp"

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "Brevora/Model/AppModel.hpp"
-#include "Brevora/Kit/DesktopSettings.hpp"
+#include "Brevora/Widgets/DesktopSettings.hpp"
 #include "Brevora/MenuBar/StatusButton.hpp"
 #include "BrevoraCore/Menu/MenuModel.hpp"
 #include "BrevoraCore/Support/Date.hpp"

@@ -4,7 +4,7 @@
 #include <QKeySequence>
 #include <QMenu>
 
-#include "Brevora/Kit/NamedIcon.hpp"
+#include "Brevora/Widgets/NamedIcon.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 
 namespace brevora {

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 
 #include "Brevora/Onboarding/Pages/OnboardingActionRow.hpp"

@@ -9,9 +9,9 @@
 #include <QImage>
 #include <QWidget>
 
-#include "Brevora/Kit/ViewContext.hpp"
-#include "Brevora/Kit/Accessible.hpp"
-#include "Brevora/Kit/FrameDemand.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
+#include "Brevora/Widgets/FrameDemand.hpp"
 
 namespace brevora {
 

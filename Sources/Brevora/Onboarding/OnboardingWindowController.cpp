@@ -21,9 +21,9 @@
 #include "Brevora/Services/DesktopCompositing.hpp"
 
 #include <QPalette>
-#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Services/QtScheduler.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/StatusButton.hpp"
 #include "Brevora/Onboarding/HandOff/BackgroundDrag.hpp"
@@ -31,12 +31,12 @@
 #include "Brevora/Onboarding/HandOff/IconLanding.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingCloseButton.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyFilter.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 #include "Brevora/Onboarding/HandOff/WindowFade.hpp"
 #include "Brevora/Onboarding/HandOff/WindowFlight.hpp"
-#include "Brevora/Kit/AppWindow.hpp"
+#include "Brevora/Widgets/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
-#include "Brevora/Kit/WindowOpacity.hpp"
+#include "Brevora/Widgets/WindowOpacity.hpp"
 #include "Brevora/Services/FreedMemory.hpp"
 
 namespace brevora {

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QRect>
 
-#include "Brevora/Kit/DesktopSettings.hpp"
+#include "Brevora/Widgets/DesktopSettings.hpp"
 #include "Brevora/Model/TryOneSignal.hpp"
 
 class QWidget;

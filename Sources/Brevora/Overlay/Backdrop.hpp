@@ -4,7 +4,7 @@
 
 #include <QRectF>
 
-#include "Brevora/Kit/DesktopSettings.hpp"
+#include "Brevora/Widgets/DesktopSettings.hpp"
 #include "Brevora/Overlay/OverlayLook.hpp"
 
 class QPainter;

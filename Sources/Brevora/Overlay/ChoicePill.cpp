@@ -4,9 +4,9 @@
 
 #include "BrevoraCore/Overlay/ChoiceRowLayout.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
-#include "Brevora/Kit/SystemFont.hpp"
-#include "Brevora/Kit/FocusRing.hpp"
-#include "Brevora/Kit/Theme.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
+#include "Brevora/Widgets/FocusRing.hpp"
+#include "Brevora/Widgets/Theme.hpp"
 
 namespace brevora {
 

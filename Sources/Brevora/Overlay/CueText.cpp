@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "BrevoraCore/Session/ScreenTypography.hpp"
-#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
 #include "Brevora/Overlay/OverlayCueMetrics.hpp"
-#include "Brevora/Kit/Theme.hpp"
+#include "Brevora/Widgets/Theme.hpp"
 
 namespace brevora {
 

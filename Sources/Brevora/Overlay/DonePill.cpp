@@ -11,11 +11,11 @@
 #include "BrevoraCore/Localization/Generated/OverlayStrings.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
-#include "Brevora/Kit/SoftShadow.hpp"
-#include "Brevora/Kit/SystemFont.hpp"
-#include "Brevora/Kit/TextCache.hpp"
-#include "Brevora/Kit/FocusRing.hpp"
-#include "Brevora/Kit/Theme.hpp"
+#include "Brevora/Widgets/SoftShadow.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
+#include "Brevora/Widgets/TextCache.hpp"
+#include "Brevora/Widgets/FocusRing.hpp"
+#include "Brevora/Widgets/Theme.hpp"
 
 namespace brevora {
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "BrevoraCore/Support/Date.hpp"
-#include "Brevora/Kit/RoundedShape.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Overlay/OverlayLook.hpp"
 
 class QPainter;

@@ -4,8 +4,8 @@
 
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
-#include "Brevora/Kit/SystemFont.hpp"
-#include "Brevora/Kit/Theme.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
+#include "Brevora/Widgets/Theme.hpp"
 
 namespace brevora {
 

@@ -6,10 +6,10 @@
 #include <QPainter>
 
 #include "BrevoraCore/Session/StatusLineContent.hpp"
-#include "Brevora/Kit/SystemFont.hpp"
-#include "Brevora/Kit/FocusRing.hpp"
-#include "Brevora/Kit/TextCache.hpp"
-#include "Brevora/Kit/Theme.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
+#include "Brevora/Widgets/FocusRing.hpp"
+#include "Brevora/Widgets/TextCache.hpp"
+#include "Brevora/Widgets/Theme.hpp"
 
 namespace brevora {
 

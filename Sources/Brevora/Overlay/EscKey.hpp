@@ -3,7 +3,7 @@
 #include <QPointF>
 #include <QRectF>
 
-#include "Brevora/Kit/RoundedShape.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Overlay/OverlayLook.hpp"
 
 class QPainter;

@@ -6,7 +6,7 @@
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 #include "BrevoraCore/Support/Unicode.hpp"
 #include "BrevoraCore/Support/WholeFile.hpp"
-#include "Brevora/Kit/Theme.hpp"
+#include "Brevora/Widgets/Theme.hpp"
 
 namespace brevora::ExerciseAssets {
 

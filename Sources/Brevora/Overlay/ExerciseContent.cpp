@@ -5,9 +5,9 @@
 #include <QPainter>
 
 #include "BrevoraCore/Session/ScreenTypography.hpp"
-#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
 #include "Brevora/Overlay/ExerciseFigure.hpp"
-#include "Brevora/Kit/Theme.hpp"
+#include "Brevora/Widgets/Theme.hpp"
 
 namespace brevora {
 

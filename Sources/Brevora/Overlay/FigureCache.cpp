@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "Brevora/Kit/Tint.hpp"
+#include "Brevora/Widgets/Tint.hpp"
 #include "Brevora/Overlay/ExerciseAssets.hpp"
 
 namespace brevora {

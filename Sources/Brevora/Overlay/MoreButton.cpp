@@ -4,8 +4,8 @@
 
 #include "BrevoraCore/Localization/Generated/OverlayStrings.hpp"
 #include "BrevoraCore/Overlay/ChoiceRowLayout.hpp"
-#include "Brevora/Kit/FocusRing.hpp"
-#include "Brevora/Kit/Theme.hpp"
+#include "Brevora/Widgets/FocusRing.hpp"
+#include "Brevora/Widgets/Theme.hpp"
 
 namespace brevora {
 

@@ -5,7 +5,7 @@
 #include <QPointF>
 #include <QString>
 
-#include "Brevora/Kit/RoundedShape.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Overlay/OverlayLook.hpp"
 
 class QPainter;

@@ -4,8 +4,8 @@
 
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Overlay/ExerciseView.hpp"
 #include "Brevora/Services/FreedMemory.hpp"
 #include "Brevora/Services/IdleInhibitor.hpp"

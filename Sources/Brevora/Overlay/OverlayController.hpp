@@ -14,8 +14,8 @@
 #include "BrevoraCore/Support/Date.hpp"
 #include "Brevora/Model/ExerciseOverlay.hpp"
 #include "Brevora/Services/AnnouncementPoster.hpp"
-#include "Brevora/Kit/DesktopSettings.hpp"
-#include "Brevora/Kit/FrameDemand.hpp"
+#include "Brevora/Widgets/DesktopSettings.hpp"
+#include "Brevora/Widgets/FrameDemand.hpp"
 #include "Brevora/Overlay/OverlayScreens.hpp"
 #include "Brevora/Services/WindowFocus.hpp"
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "BrevoraCore/Overlay/BalancedLines.hpp"
-#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
 
 namespace brevora {
 

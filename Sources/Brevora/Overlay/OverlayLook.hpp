@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "Brevora/Kit/DesktopSettings.hpp"
+#include "Brevora/Widgets/DesktopSettings.hpp"
 
 namespace brevora {
 

@@ -9,9 +9,9 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Overlay/Backdrop.hpp"
-#include "Brevora/Kit/Theme.hpp"
+#include "Brevora/Widgets/Theme.hpp"
 
 namespace brevora {
 

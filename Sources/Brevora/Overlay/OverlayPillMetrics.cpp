@@ -5,7 +5,7 @@
 #include <QFontMetricsF>
 #include <QString>
 
-#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
 
 namespace brevora {
 

@@ -6,8 +6,8 @@
 #include <QPainterPath>
 
 #include "BrevoraCore/Overlay/Motion.hpp"
-#include "Brevora/Kit/SystemFont.hpp"
-#include "Brevora/Kit/Theme.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
+#include "Brevora/Widgets/Theme.hpp"
 
 namespace brevora {
 

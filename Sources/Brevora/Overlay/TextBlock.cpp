@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include "Brevora/Kit/TextCache.hpp"
+#include "Brevora/Widgets/TextCache.hpp"
 
 namespace brevora {
 

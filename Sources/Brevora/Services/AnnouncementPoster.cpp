@@ -6,7 +6,7 @@
 #include <QAccessibleInterface>
 #include <QPointer>
 
-#include "Brevora/Kit/Accessible.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
 
 namespace brevora {
 

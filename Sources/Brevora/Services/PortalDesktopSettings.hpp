@@ -7,8 +7,8 @@
 #include <QDBusVariant>
 #include <QObject>
 
-#include "Brevora/Kit/Appearance.hpp"
-#include "Brevora/Kit/DesktopSettings.hpp"
+#include "Brevora/Widgets/Appearance.hpp"
+#include "Brevora/Widgets/DesktopSettings.hpp"
 
 namespace brevora {
 

@@ -6,7 +6,7 @@
 #include "Brevora/Model/ExerciseOverlay.hpp"
 #include "Brevora/Shell/HandOff.hpp"
 #include "Brevora/Services/MacSignalsReader.hpp"
-#include "Brevora/Kit/MainMenuActions.hpp"
+#include "Brevora/Widgets/MainMenuActions.hpp"
 #include "Brevora/Updates/SilentRelaunch.hpp"
 #include "Brevora/Updates/UpdateController.hpp"
 #include "Brevora/Shell/SecondCopyTakeOver.hpp"
@@ -18,8 +18,8 @@
 
 #include <QCoreApplication>
 
-#include "Brevora/Kit/Accessible.hpp"
-#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/MenuBar/StatusButton.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
 #include "Brevora/Window/DockController.hpp"

@@ -9,7 +9,7 @@
 
 #include "Brevora/Model/AppEnvironment.hpp"
 #include "Brevora/Model/AppShell.hpp"
-#include "Brevora/Kit/DesktopSettings.hpp"
+#include "Brevora/Widgets/DesktopSettings.hpp"
 #include "Brevora/Shell/InstallWindow.hpp"
 #include "Brevora/Shell/OtherCopy.hpp"
 #include "Brevora/Updates/SilentMoment.hpp"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Brevora/Model/AppEnvironment.hpp"
-#include "Brevora/Kit/DesktopSettings.hpp"
+#include "Brevora/Widgets/DesktopSettings.hpp"
 #include "Brevora/Services/QtScheduler.hpp"
 
 #include <QDBusConnection>

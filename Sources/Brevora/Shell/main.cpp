@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Brevora/Kit/ApplicationIcon.hpp"
+#include "Brevora/Widgets/ApplicationIcon.hpp"
 #include "Brevora/Shell/AppDelegate.hpp"
 #include "Brevora/Services/AppLanguage.hpp"
-#include "Brevora/Kit/MainMenuActions.hpp"
+#include "Brevora/Widgets/MainMenuActions.hpp"
 #include "Brevora/Services/QtMessageLog.hpp"
 #include "Brevora/Updates/UpdateController.hpp"
 #include "Brevora/Gallery/Snapshot.hpp"
@@ -20,8 +20,8 @@
 #include "Brevora/Updates/FeedUpdaterDialog.hpp"
 #include "Brevora/Shell/SecondCopy.hpp"
 #include "Brevora/Install/InstallPanel.hpp"
-#include "Brevora/Kit/AppWindow.hpp"
-#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Widgets/AppWindow.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Services/SessionEndSignals.hpp"
 #include "Brevora/MenuBar/StatusItemController.hpp"
 

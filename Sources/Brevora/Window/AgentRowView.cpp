@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Brevora/Kit/NamedIcon.hpp"
+#include "Brevora/Widgets/NamedIcon.hpp"
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Window/FormRows.hpp"
 #include "Brevora/Window/TagView.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 #include "Brevora/Window/WindowPill.hpp"
 
 namespace brevora {

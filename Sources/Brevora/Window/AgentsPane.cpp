@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "Brevora/Model/AppModelSignals.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
-#include "Brevora/Kit/CodexPromptLine.hpp"
-#include "Brevora/Kit/CodexTrustSteps.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
+#include "Brevora/Widgets/CodexPromptLine.hpp"
+#include "Brevora/Widgets/CodexTrustSteps.hpp"
 #include "Brevora/Window/AgentRowView.hpp"
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Window/FormRows.hpp"

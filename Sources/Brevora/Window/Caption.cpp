@@ -2,7 +2,7 @@
 
 #include "Brevora/Window/Caption.hpp"
 
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 
 namespace brevora {
 

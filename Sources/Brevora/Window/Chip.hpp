@@ -4,7 +4,7 @@
 
 #include <QAbstractButton>
 
-#include "Brevora/Kit/Accessible.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
 
 namespace brevora {
 

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "Brevora/Kit/AppWindow.hpp"
+#include "Brevora/Widgets/AppWindow.hpp"
 #include "BrevoraCore/Menu/DockPresence.hpp"
 
 namespace brevora {

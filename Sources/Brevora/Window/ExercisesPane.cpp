@@ -24,7 +24,7 @@
 #include "Brevora/Window/KitLabel.hpp"
 #include "Brevora/Window/KitToggle.hpp"
 #include "Brevora/Window/Segments.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 
 namespace brevora {
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 #include "Brevora/Overlay/FigureCache.hpp"
 
 namespace brevora {

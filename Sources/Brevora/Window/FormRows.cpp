@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Brevora/Window/Caption.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 #include "Brevora/Window/WindowSwitch.hpp"
 
 namespace brevora::FormRows {

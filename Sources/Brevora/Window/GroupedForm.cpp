@@ -3,10 +3,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "Brevora/Kit/KitScrollBarStyle.hpp"
+#include "Brevora/Widgets/ScrollBarStyle.hpp"
 
 #include "Brevora/Window/FormSection.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 
 namespace brevora {
 
@@ -15,7 +15,7 @@ GroupedForm::GroupedForm(QWidget* parent) : QScrollArea(parent), content_(new QW
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The stock bar's handle all but vanishes on the light window, and nothing would say the pane goes on.
-    KitScrollBarStyle::apply(*verticalScrollBar());
+    ScrollBarStyle::apply(*verticalScrollBar());
     // Not a stop of its own: Tab goes through its controls, and the form scrolls to the one that takes the focus.
     setFocusPolicy(Qt::NoFocus);
     column_->setContentsMargins(WindowLook::formMargin, WindowLook::formMargin, WindowLook::formMargin,

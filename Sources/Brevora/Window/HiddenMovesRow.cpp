@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "Brevora/Window/Symbol.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 
 namespace brevora {
 

@@ -13,7 +13,7 @@
 #include "Brevora/Window/FormRows.hpp"
 #include "Brevora/Window/FormSection.hpp"
 #include "Brevora/Window/GroupedForm.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 #include "Brevora/Window/WindowPill.hpp"
 
 namespace brevora {

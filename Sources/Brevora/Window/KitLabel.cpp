@@ -7,7 +7,7 @@
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Window/FigureImage.hpp"
 #include "Brevora/Window/FormRows.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 
 namespace brevora {
 

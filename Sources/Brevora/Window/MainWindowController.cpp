@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Brevora/Kit/MainMenuActions.hpp"
-#include "Brevora/Kit/AppWindow.hpp"
+#include "Brevora/Widgets/MainMenuActions.hpp"
+#include "Brevora/Widgets/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Brevora/Window/MainWindowView.hpp"
 

@@ -11,7 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/ExercisesPane.hpp"
 #include "Brevora/Window/SchedulePane.hpp"
@@ -19,7 +19,7 @@
 #include "Brevora/Window/SidebarRow.hpp"
 #include "Brevora/Window/SnapshotPlate.hpp"
 #include "Brevora/Window/SnapshotSidebar.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 
 namespace brevora {

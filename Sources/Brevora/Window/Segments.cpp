@@ -8,9 +8,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "Brevora/Kit/RoundedShape.hpp"
-#include "Brevora/Kit/SoftShadow.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
+#include "Brevora/Widgets/SoftShadow.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 
 namespace brevora {
 
@@ -21,7 +21,7 @@ constexpr int trackInset = 2;
 constexpr double windowSegmentPadding = 14;
 constexpr double windowSegmentHeight = 24;
 
-// One choice on the track, as the onboarding kit's segments: the chosen one raised on a capsule of its own.
+// One choice on the track, as the onboarding window's segments: the chosen one raised on a capsule of its own.
 class SegmentButton final : public QPushButton {
 public:
     SegmentButton(const QString& title, QWidget* parent) : QPushButton(title, parent) {

@@ -10,7 +10,7 @@ class QPushButton;
 namespace brevora {
 
 // A segmented picker: one button per choice side by side on a capsule track, exactly one of them selected and
-// raised, as the onboarding kit draws its segments. A click asks for a choice
+// raised, as the onboarding window draws its segments. A click asks for a choice
 // through `chosen`; the owner sets the selection from its model. Holds its natural width.
 class Segments final : public QWidget {
     Q_OBJECT

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Brevora/Model/AppModelSignals.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 #include "Brevora/Window/WindowPill.hpp"
 
 namespace brevora {

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 
 namespace brevora {
 

@@ -5,7 +5,7 @@
 
 #include "Brevora/Window/SidebarFooter.hpp"
 #include "Brevora/Window/SidebarRow.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 
 namespace brevora {

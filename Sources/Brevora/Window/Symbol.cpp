@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "Brevora/Kit/NamedIcon.hpp"
-#include "Brevora/Kit/Tint.hpp"
+#include "Brevora/Widgets/NamedIcon.hpp"
+#include "Brevora/Widgets/Tint.hpp"
 
 namespace brevora {
 

@@ -5,8 +5,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "Brevora/Kit/RoundedShape.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 
 namespace brevora {
 

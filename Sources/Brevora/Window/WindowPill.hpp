@@ -4,7 +4,7 @@
 
 namespace brevora {
 
-// The panes' push button as the onboarding kit draws its buttons: a capsule with the title in the design's font,
+// The panes' push button as the onboarding window draws its buttons: a capsule with the title in the design's font,
 // quiet by default and in the accent when it is the default button. Small pills (the sidebar's footer, notices)
 // take the callout size. Still a push button to the toolkit: clicked, focused and read as one.
 class WindowPill final : public QPushButton {

@@ -4,9 +4,9 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/RoundedShape.hpp"
-#include "Brevora/Kit/SoftShadow.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
+#include "Brevora/Widgets/SoftShadow.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 
 namespace brevora {
 

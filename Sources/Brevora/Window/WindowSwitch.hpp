@@ -4,7 +4,7 @@
 
 namespace brevora {
 
-// The panes' on/off switch: the onboarding kit's switch (a 42 by 25 capsule track, a knob that sits 17 further
+// The panes' on/off switch: the onboarding window's switch (a 42 by 25 capsule track, a knob that sits 17 further
 // along when on) in the settings window's look, the track in the accent when on. It stays a check box to the
 // toolkit, so it is clicked, toggled by Space and read by assistive technology as one; it draws no text.
 class WindowSwitch final : public QCheckBox {

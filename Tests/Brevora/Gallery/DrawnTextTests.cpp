@@ -14,7 +14,7 @@
 #include "Brevora/Gallery/OverlaySnapshots.hpp"
 #include "Brevora/Gallery/SnapshotAll.hpp"
 #include "Brevora/Gallery/SnapshotStage.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingCloseButton.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"

@@ -1,6 +1,6 @@
 #include "Brevora/Gallery/OnboardingStage.hpp"
 
-#include "Brevora/Kit/Appearance.hpp"
+#include "Brevora/Widgets/Appearance.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingCloseButton.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGridLines.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"

@@ -7,7 +7,7 @@
 #include <QSizeF>
 #include <gtest/gtest.h>
 
-#include "Brevora/Kit/Appearance.hpp"
+#include "Brevora/Widgets/Appearance.hpp"
 #include "Brevora/Gallery/Snapshot.hpp"
 #include "Brevora/Gallery/SnapshotAll.hpp"
 #include "Brevora/Gallery/SnapshotIndexPage.hpp"

@@ -7,7 +7,7 @@
 #include "Brevora/Gallery/SnapshotCapture.hpp"
 #include "Brevora/Gallery/SnapshotInstall.hpp"
 #include "Brevora/Install/InstallPanel.hpp"
-#include "Brevora/Kit/ApplicationIcon.hpp"
+#include "Brevora/Widgets/ApplicationIcon.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 
 #include <QApplication>

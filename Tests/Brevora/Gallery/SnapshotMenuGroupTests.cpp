@@ -1,4 +1,4 @@
-#include "Brevora/Kit/Appearance.hpp"
+#include "Brevora/Widgets/Appearance.hpp"
 #include "Brevora/Gallery/SnapshotMenuGroup.hpp"
 #include "Brevora/Gallery/SnapshotMenuText.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"

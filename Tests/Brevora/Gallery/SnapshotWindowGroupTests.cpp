@@ -20,10 +20,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "Brevora/Kit/Appearance.hpp"
+#include "Brevora/Widgets/Appearance.hpp"
 #include "Brevora/Gallery/Snapshot.hpp"
 #include "Brevora/Gallery/SnapshotCapture.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Window/MainWindowView.hpp"
 
 namespace brevora {

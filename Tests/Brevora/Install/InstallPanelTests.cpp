@@ -1,5 +1,5 @@
 #include "Brevora/Install/InstallPanel.hpp"
-#include "Brevora/Kit/ApplicationIcon.hpp"
+#include "Brevora/Widgets/ApplicationIcon.hpp"
 
 #include <gtest/gtest.h>
 

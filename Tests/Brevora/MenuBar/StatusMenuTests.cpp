@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
-#include "Brevora/Kit/NamedIcon.hpp"
+#include "Brevora/Widgets/NamedIcon.hpp"
 #include "Brevora/MenuBar/StatusMenu.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "Brevora/Services/Announcer.hpp"
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/StatusButton.hpp"
 #include "Brevora/MenuBar/CalloutGenerations.hpp"

@@ -6,7 +6,7 @@
 
 #include "Brevora/Onboarding/Controls/OnboardingFinePrint.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 
 namespace brevora {
 namespace {

@@ -7,7 +7,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingGridLines.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGround.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 #include "OnboardingStage.hpp"
 
 namespace brevora {

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Day/ManualScheduler.hpp"
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
-#include "Brevora/Kit/Accessible.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 #include "Tests/Support/Qt/RenderedImage.hpp"
 
 namespace brevora::onboardingtest {

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Brevora/Kit/CodexPromptLine.hpp"
-#include "Brevora/Kit/CodexTrustSteps.hpp"
-#include "Brevora/Kit/FocusRing.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/CodexPromptLine.hpp"
+#include "Brevora/Widgets/CodexTrustSteps.hpp"
+#include "Brevora/Widgets/FocusRing.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingCheckPop.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyGlyph.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingMotionEffect.hpp"

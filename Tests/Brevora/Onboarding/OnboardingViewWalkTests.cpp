@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingChangeSheet.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageView.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"

@@ -17,7 +17,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/StatusButton.hpp"
 #include "Brevora/MenuBar/HandOffCallout.hpp"
@@ -28,7 +28,7 @@
 #include "Brevora/Onboarding/OnboardingView.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingYouPage.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
-#include "Brevora/Kit/AppWindow.hpp"
+#include "Brevora/Widgets/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Tests/Support/Qt/PrivateBus.hpp"
 

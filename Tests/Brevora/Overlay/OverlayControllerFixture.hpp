@@ -7,7 +7,7 @@
 #include <QApplication>
 
 #include "Brevora/Services/AnnouncementPoster.hpp"
-#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Overlay/Lockdown.hpp"
 #include "Brevora/Overlay/OverlayController.hpp"
 #include "Brevora/Overlay/OverlayPanel.hpp"

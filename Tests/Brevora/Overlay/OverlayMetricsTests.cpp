@@ -3,12 +3,12 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "Brevora/Kit/DesktopSettings.hpp"
+#include "Brevora/Widgets/DesktopSettings.hpp"
 #include "Brevora/Overlay/Backdrop.hpp"
 #include "Brevora/Overlay/OverlayCueMetrics.hpp"
-#include "Brevora/Kit/FocusRing.hpp"
+#include "Brevora/Widgets/FocusRing.hpp"
 #include "Brevora/Overlay/OverlayPillMetrics.hpp"
-#include "Brevora/Kit/Theme.hpp"
+#include "Brevora/Widgets/Theme.hpp"
 #include "Tests/Support/Qt/RenderedImage.hpp"
 
 namespace brevora {

@@ -8,7 +8,7 @@
 
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
-#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Overlay/ExerciseView.hpp"
 #include "Brevora/Overlay/OverlayHover.hpp"
 #include "RowFixture.hpp"

@@ -5,7 +5,7 @@
 
 #include "Tests/Brevora/Model/AppModelHarness.hpp"
 #include "Brevora/Shell/AppDelegate.hpp"
-#include "Brevora/Kit/MainMenuActions.hpp"
+#include "Brevora/Widgets/MainMenuActions.hpp"
 #include "Brevora/Updates/UpdateController.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 #include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
@@ -14,9 +14,9 @@
 
 #include <QCoreApplication>
 
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
-#include "Brevora/Kit/AppWindow.hpp"
+#include "Brevora/Widgets/AppWindow.hpp"
 #include "Brevora/Window/MainWindowController.hpp"
 
 using namespace brevora;

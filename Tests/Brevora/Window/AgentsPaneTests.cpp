@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Brevora/Kit/CodexLine.hpp"
-#include "Brevora/Kit/CodexPromptLine.hpp"
-#include "Brevora/Kit/CodexTrustSteps.hpp"
+#include "Brevora/Widgets/CodexLine.hpp"
+#include "Brevora/Widgets/CodexPromptLine.hpp"
+#include "Brevora/Widgets/CodexTrustSteps.hpp"
 #include "Brevora/Window/AgentRowView.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/Caption.hpp"

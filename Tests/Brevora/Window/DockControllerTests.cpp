@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Brevora/Kit/AppWindow.hpp"
+#include "Brevora/Widgets/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
 
 #include <QApplication>

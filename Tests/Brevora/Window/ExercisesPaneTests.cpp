@@ -18,7 +18,7 @@
 #include "Brevora/Window/HiddenMovesRow.hpp"
 #include "Brevora/Window/HiddenMovesSheet.hpp"
 #include "Brevora/Window/Segments.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -9,7 +9,7 @@
 #include <QSplitter>
 #include <QTest>
 
-#include "Brevora/Kit/DesktopAppearance.hpp"
+#include "Brevora/Widgets/DesktopAppearance.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Brevora/Window/ExercisesPane.hpp"

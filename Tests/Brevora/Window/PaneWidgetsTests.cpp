@@ -7,14 +7,14 @@
 #include <QSignalSpy>
 #include <QWidget>
 
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Window/Chip.hpp"
 #include "Brevora/Overlay/FigureCache.hpp"
 #include "Brevora/Window/FigureImage.hpp"
 #include "Brevora/Window/FlowLayout.hpp"
 #include "Brevora/Window/TagView.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 #include "Tests/Support/Qt/RenderedImage.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 

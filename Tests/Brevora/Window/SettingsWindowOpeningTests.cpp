@@ -1,12 +1,12 @@
 #include "Tests/Brevora/Model/AppModelHarness.hpp"
 #include "Brevora/Shell/AppDelegate.hpp"
-#include "Brevora/Kit/MainMenuActions.hpp"
+#include "Brevora/Widgets/MainMenuActions.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include "Brevora/Kit/AppWindow.hpp"
+#include "Brevora/Widgets/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Brevora/Window/MainWindowController.hpp"
 

@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Brevora/Kit/ViewContext.hpp"
-#include "Brevora/Kit/AppWindow.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
+#include "Brevora/Widgets/AppWindow.hpp"
 #include "Tests/Support/Qt/RenderedImage.hpp"
 
 namespace brevora::testing {

@@ -21,12 +21,12 @@
 #include "Brevora/Window/ExercisesPane.hpp"
 #include "Brevora/Window/MainWindowView.hpp"
 #include "Brevora/Window/SchedulePane.hpp"
-#include "Brevora/Kit/WindowLook.hpp"
+#include "Brevora/Widgets/WindowLook.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 #include "Brevora/Window/WindowPill.hpp"
 #include "Brevora/Window/WindowSwitch.hpp"
 #include "Brevora/Window/Segments.hpp"
-#include "Brevora/Kit/SystemFont.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -254,9 +254,9 @@ TEST(WindowRender, TheViewAndTheAgentsPaneLayOutUnshownAtTheSizeGiven) {
 }
 
 
-// Every pane's on/off control is the kit's switch and every push button a pill, in the design's font, in both
+// Every pane's on/off control is the window's own switch and every push button a pill, in the design's font, in both
 // appearances; a switch's track is in the accent when on and not when off.
-TEST(WindowRender, ThePanesUseTheKitsSwitchesAndPills) {
+TEST(WindowRender, ThePanesUseTheWindowsOwnSwitchesAndPills) {
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
         WindowHarness w(appearance, {}, withLibrary);

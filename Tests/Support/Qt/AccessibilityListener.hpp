@@ -4,7 +4,7 @@
 
 #include <QAccessible>
 
-#include "Brevora/Kit/Accessible.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
 
 namespace brevora::testing {
 

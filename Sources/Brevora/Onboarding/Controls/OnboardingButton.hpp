@@ -5,9 +5,9 @@
 
 #include <QAbstractButton>
 
-#include "Brevora/Kit/RoundedShape.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
-#include "Brevora/Kit/Accessible.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
 
 namespace brevora {
 

@@ -10,10 +10,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "Brevora/Kit/RoundedShape.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
@@ -56,7 +56,7 @@ public:
     Header(const HookChangePreview& preview, double width, QWidget* parent)
         : OnboardingPiece(parent), name_(qt(std::string(displayName(preview.agent)))) {
         resize(static_cast<int>(width), static_cast<int>(headerHeight));
-        const double nameWidth = KitText{name_, 13, QFont::DemiBold}.width();
+        const double nameWidth = OnboardingText{name_, 13, QFont::DemiBold}.width();
         pathLeft_ = nameWidth + rowGap;
         path_ = QFontMetricsF(monospaced(11.5))
                     .elidedText(qt(preview.path), Qt::ElideMiddle, std::max(0.0, width - pathLeft_) * scale);
@@ -69,7 +69,7 @@ public:
 protected:
     void paintPiece(QPainter& painter) override {
         painter.setPen(Qt::white);
-        KitText{name_, 13, QFont::DemiBold}.draw(painter, QRectF(0, 0, pathLeft_, headerHeight),
+        OnboardingText{name_, 13, QFont::DemiBold}.draw(painter, QRectF(0, 0, pathLeft_, headerHeight),
                                                         Qt::AlignLeft | Qt::AlignVCenter);
         painter.setPen(KitStyle::tertiary(context().desktop));
         drawScaled(painter, monospaced(11.5), path_, QRectF(pathLeft_, 0, width() - pathLeft_, headerHeight),

@@ -6,8 +6,8 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingRoundCheck.hpp"
 
 namespace brevora {

@@ -4,14 +4,14 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
 namespace {
 
-KitText label(const std::string& title) {
+OnboardingText label(const std::string& title) {
     return {QString::fromStdString(ScreenTypography::set(title)), 13.5, QFont::Medium};
 }
 

@@ -2,8 +2,8 @@
 
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 
 namespace brevora {
 

@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "Brevora/Kit/ViewContext.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 
 namespace brevora {

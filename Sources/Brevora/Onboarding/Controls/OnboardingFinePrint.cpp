@@ -8,8 +8,8 @@
 #include <QPainter>
 
 #include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
@@ -38,7 +38,7 @@ void OnboardingFinePrint::paintPiece(QPainter& painter) {
     // Each 16 pt line centred in its own 18 pt pitch would sit a point low; the pitch starts at the line's top.
     for (qsizetype i = 0; i < lines_.size(); ++i) {
         const QRectF line(0, static_cast<double>(i) * KitStyle::fineLinePitch, width(), lineHeight);
-        KitText{lines_[i], textSize_}.draw(painter, line, Qt::AlignCenter);
+        OnboardingText{lines_[i], textSize_}.draw(painter, line, Qt::AlignCenter);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brevora/Kit/DesktopSettings.hpp"
-#include "Brevora/Kit/RoundedShape.hpp"
+#include "Brevora/Widgets/DesktopSettings.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
 
 class QPainter;
 

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 
 namespace brevora {
 

@@ -1,10 +1,10 @@
 #include "Brevora/Onboarding/Controls/OnboardingHoursPopover.hpp"
 
-#include "Brevora/Kit/RoundedShape.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingChip.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingTimeMenu.hpp"
 #include "BrevoraCore/Day/ClockStyle.hpp"
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
@@ -24,7 +24,7 @@ namespace {
 using Entry = OnboardingPopUpMenu::Entry;
 namespace Text = Strings::Onboarding::Ready;
 
-KitText sectionLabel(const std::string& text) {
+OnboardingText sectionLabel(const std::string& text) {
     return {QString::fromStdString(text), 12, QFont::Medium};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brevora/Kit/Accessible.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
 #include "BrevoraCore/Day/Weekday.hpp"
 
 #include <QPainterPath>

@@ -7,8 +7,8 @@
 
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 #include "Brevora/Overlay/FigureCache.hpp"
 
 namespace brevora {
@@ -63,7 +63,7 @@ void OnboardingKitTile::paintControl(QPainter& painter) {
 
     const QRectF nameBox(box.left(), y, box.width(), nameHeight);
     painter.setPen(on_ ? ink : QColor(Qt::white));
-    KitText{QString::fromStdString(name(tile_)), 15, QFont::DemiBold}.draw(painter, nameBox);
+    OnboardingText{QString::fromStdString(name(tile_)), 15, QFont::DemiBold}.draw(painter, nameBox);
     y += nameHeight + captionGap;
 
     QColor captionColour = ink;
@@ -78,7 +78,7 @@ void OnboardingKitTile::paintControl(QPainter& painter) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QRectF captionBox(box.left() + sidePadding, y + static_cast<double>(i) * captionPitch, captionWidth,
                                 captionHeight);
-        KitText{lines[i], 12.5}.fitted(captionWidth, 0.85).draw(painter, captionBox);
+        OnboardingText{lines[i], 12.5}.fitted(captionWidth, 0.85).draw(painter, captionBox);
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include <QFontMetricsF>
 
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 
 namespace brevora {
 

@@ -6,9 +6,9 @@
 #include <QPainterPath>
 #include <QStyleOptionMenuItem>
 
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/RoundedShape.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 
 namespace brevora {
 

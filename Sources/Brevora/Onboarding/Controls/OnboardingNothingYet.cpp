@@ -5,8 +5,8 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
@@ -30,12 +30,12 @@ void OnboardingNothingYet::paintPiece(QPainter& painter) {
     const DesktopSettings desktop = context().desktop;
     QRectF line(padding, 0, blockWidth - padding, lineHeight);
     painter.setPen(KitStyle::secondary(desktop));
-    KitText{QString::fromStdString(Strings::Onboarding::TryOne::nothingYetTitle()), 12.5, QFont::DemiBold}
+    OnboardingText{QString::fromStdString(Strings::Onboarding::TryOne::nothingYetTitle()), 12.5, QFont::DemiBold}
         .draw(painter, line, Qt::AlignLeft | Qt::AlignVCenter);
     painter.setPen(KitStyle::tertiary(desktop));
     for (const auto& hint : hints_) {
         line.translate(0, lineHeight);
-        KitText{QString::fromStdString(ScreenTypography::set(hint)), 12.5}.draw(
+        OnboardingText{QString::fromStdString(ScreenTypography::set(hint)), 12.5}.draw(
             painter, line, Qt::AlignLeft | Qt::AlignVCenter);
     }
 }

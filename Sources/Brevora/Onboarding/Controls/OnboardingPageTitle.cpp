@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <QPointer>
 
-#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
@@ -34,7 +34,7 @@ public:
 protected:
     void paintPiece(QPainter& painter) override {
         painter.setPen(Qt::white);
-        KitText{QString::fromStdString(ScreenTypography::set(title_)), 30, QFont::DemiBold}
+        OnboardingText{QString::fromStdString(ScreenTypography::set(title_)), 30, QFont::DemiBold}
             .fitted(OnboardingPageTitle::blockWidth)
             .draw(painter, QRectF(rect()));
     }
@@ -66,7 +66,7 @@ public:
 protected:
     void paintPiece(QPainter& painter) override {
         painter.setPen(KitStyle::secondary(context().desktop));
-        KitText::drawLines(painter, lines_, 15.5, QRectF(rect()), KitStyle::ledeLinePitch);
+        OnboardingText::drawLines(painter, lines_, 15.5, QRectF(rect()), KitStyle::ledeLinePitch);
     }
 
 private:

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "Brevora/Kit/ViewContext.hpp"
-#include "Brevora/Kit/Accessible.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
 
 namespace brevora {
 

@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "Brevora/Kit/SystemFont.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/SystemFont.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingMenuStyle.hpp"
 #include "Brevora/Services/DesktopCompositing.hpp"
 

@@ -5,9 +5,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "Brevora/Kit/SoftShadow.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/SoftShadow.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
@@ -49,7 +49,7 @@ void OnboardingPrimaryPill::paintControl(QPainter& painter) {
     painter.drawPath(pill.outset(-0.5).path());
 
     const QRectF label = control().adjusted(16, 0, -16, 0);
-    const auto text = KitText{QString::fromStdString(ScreenTypography::set(title_)), 15, QFont::DemiBold}
+    const auto text = OnboardingText{QString::fromStdString(ScreenTypography::set(title_)), 15, QFont::DemiBold}
                           .fitted(label.width(), 0.9);
     painter.setPen(KitStyle::ink());
     text.draw(painter, label);

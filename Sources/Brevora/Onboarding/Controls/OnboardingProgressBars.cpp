@@ -4,8 +4,8 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/RoundedShape.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 
 namespace brevora {
 

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
 
 namespace brevora {
 

@@ -4,7 +4,7 @@
 
 #include "BrevoraCore/Support/Date.hpp"
 
-#include "Brevora/Kit/FrameDemand.hpp"
+#include "Brevora/Widgets/FrameDemand.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
 
 namespace brevora {

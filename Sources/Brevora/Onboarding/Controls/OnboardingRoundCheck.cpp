@@ -4,9 +4,9 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/RoundedShape.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 
 namespace brevora {
 

@@ -3,7 +3,7 @@
 #include <QPainterPath>
 #include <QWidget>
 
-#include "Brevora/Kit/Accessible.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
 
 namespace brevora {
 

@@ -4,17 +4,17 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingButton.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
 namespace {
 
-KitText label(const std::string& title) { return {QString::fromStdString(title), 13, QFont::Medium}; }
+OnboardingText label(const std::string& title) { return {QString::fromStdString(title), 13, QFont::Medium}; }
 
 // The ring of a segment would be covered by its neighbours, so the row draws it above them all.
 class Segment final : public OnboardingButton {

@@ -9,7 +9,7 @@
 
 #include <QWidget>
 
-#include "Brevora/Kit/Accessible.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
 
 namespace brevora {
 

@@ -5,8 +5,8 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
@@ -19,7 +19,7 @@ void centre(QWidget* content, const QRectF& column) {
                   static_cast<int>(std::lround(top)));
 }
 
-KitText labelText(const std::string& label) { return {QString::fromStdString(label), 12.5}; }
+OnboardingText labelText(const std::string& label) { return {QString::fromStdString(label), 12.5}; }
 
 } // namespace
 

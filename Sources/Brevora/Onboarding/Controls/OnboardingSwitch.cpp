@@ -4,10 +4,10 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/SoftShadow.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/SoftShadow.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 
 namespace brevora {
 

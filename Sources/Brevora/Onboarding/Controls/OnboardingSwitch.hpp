@@ -6,7 +6,7 @@
 #include "BrevoraCore/Support/Date.hpp"
 
 #include "Brevora/Onboarding/Controls/OnboardingButton.hpp"
-#include "Brevora/Kit/FrameDemand.hpp"
+#include "Brevora/Widgets/FrameDemand.hpp"
 
 namespace brevora {
 

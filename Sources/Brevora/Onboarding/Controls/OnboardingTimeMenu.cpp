@@ -1,8 +1,8 @@
 #include "Brevora/Onboarding/Controls/OnboardingTimeMenu.hpp"
 
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -16,7 +16,7 @@ namespace {
 constexpr double chevronWidth = 7;
 constexpr double chevronHeight = 11;
 
-KitText label(const std::string& title) {
+OnboardingText label(const std::string& title) {
     return {QString::fromStdString(title), 13, QFont::Medium};
 }
 
@@ -88,7 +88,7 @@ void OnboardingTimeMenu::paintControl(QPainter& painter) {
     OnboardingPressStyle::apply(painter, control(), isDown());
     OnboardingGlass::paint(painter, shape(), false, desktop);
     const QRectF box = control().adjusted(padding, 0, -padding, 0);
-    const KitText text = label(title_);
+    const OnboardingText text = label(title_);
     painter.setPen(Qt::white);
     text.draw(painter, QRectF(box.left(), box.top(), text.width(), box.height()),
               Qt::AlignLeft | Qt::AlignVCenter);

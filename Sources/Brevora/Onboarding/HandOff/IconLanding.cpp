@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/MenuBar/StatusButton.hpp"
 
 namespace brevora {

@@ -7,7 +7,7 @@
 #include <QObject>
 
 #include "Brevora/Onboarding/HandOff/LandingStep.hpp"
-#include "Brevora/Kit/FrameDemand.hpp"
+#include "Brevora/Widgets/FrameDemand.hpp"
 #include "BrevoraCore/Support/Date.hpp"
 
 class QWidget;

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/WindowOpacity.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/WindowOpacity.hpp"
 
 namespace brevora {
 

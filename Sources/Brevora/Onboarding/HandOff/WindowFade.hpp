@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "Brevora/Kit/FrameDemand.hpp"
+#include "Brevora/Widgets/FrameDemand.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Support/Date.hpp"
 

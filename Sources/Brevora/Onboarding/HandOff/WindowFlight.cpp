@@ -5,12 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/SoftShadow.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/SoftShadow.hpp"
 #include "Brevora/Onboarding/HandOff/FlightPath.hpp"
-#include "Brevora/Kit/FrameDemand.hpp"
+#include "Brevora/Widgets/FrameDemand.hpp"
 #include "Brevora/Onboarding/HandOff/WindowFade.hpp"
-#include "Brevora/Kit/WindowOpacity.hpp"
+#include "Brevora/Widgets/WindowOpacity.hpp"
 #include "BrevoraCore/Overlay/Motion.hpp"
 
 namespace brevora::WindowFlight {

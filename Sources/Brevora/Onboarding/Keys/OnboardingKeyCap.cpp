@@ -5,15 +5,15 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/RoundedShape.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
 namespace {
 
-KitText label(const std::string& key) { return {QString::fromStdString(key), 14, QFont::Medium}; }
+OnboardingText label(const std::string& key) { return {QString::fromStdString(key), 14, QFont::Medium}; }
 
 } // namespace
 

@@ -6,8 +6,8 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/ApplicationIcon.hpp"
-#include "Brevora/Kit/GaussianBlur.hpp"
+#include "Brevora/Widgets/ApplicationIcon.hpp"
+#include "Brevora/Widgets/GaussianBlur.hpp"
 
 namespace brevora {
 

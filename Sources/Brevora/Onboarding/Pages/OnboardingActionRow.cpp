@@ -14,8 +14,8 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingChromePill.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingFinePrint.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingHeadsUp.hpp"
@@ -23,8 +23,8 @@
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPrimaryPill.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingQuietPill.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
@@ -64,7 +64,7 @@ protected:
 
 private:
     std::string text_;
-    KitText drawn_;
+    OnboardingText drawn_;
 };
 
 void setOpacity(QWidget* widget, double opacity) {

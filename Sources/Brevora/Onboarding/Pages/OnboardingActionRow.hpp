@@ -11,8 +11,8 @@
 
 #include <QWidget>
 
-#include "Brevora/Kit/Accessible.hpp"
-#include "Brevora/Kit/FrameDemand.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
+#include "Brevora/Widgets/FrameDemand.hpp"
 
 namespace brevora {
 

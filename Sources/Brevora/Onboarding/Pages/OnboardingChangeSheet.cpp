@@ -15,16 +15,16 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/RoundedShape.hpp"
-#include "Brevora/Kit/SoftShadow.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
+#include "Brevora/Widgets/SoftShadow.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingButton.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingChangePreview.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHairline.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
@@ -55,7 +55,7 @@ public:
 protected:
     void paintPiece(QPainter& painter) override {
         painter.setPen(Qt::white);
-        KitText{qt(Strings::Onboarding::Connect::seeTheChange()), 15, QFont::DemiBold}.draw(
+        OnboardingText{qt(Strings::Onboarding::Connect::seeTheChange()), 15, QFont::DemiBold}.draw(
             painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter);
     }
 };
@@ -70,7 +70,7 @@ public:
 protected:
     void paintPiece(QPainter& painter) override {
         painter.setPen(KitStyle::secondary(context().desktop));
-        KitText{qt(Strings::Onboarding::Connect::disconnectRemovesOnlyThese()), 13}.draw(
+        OnboardingText{qt(Strings::Onboarding::Connect::disconnectRemovesOnlyThese()), 13}.draw(
             painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter);
     }
 };

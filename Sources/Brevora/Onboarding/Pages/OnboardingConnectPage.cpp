@@ -5,12 +5,12 @@
 
 #include <QPainter>
 
-#include "Brevora/Kit/RoundedShape.hpp"
+#include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingConnectRow.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHairline.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 
 namespace brevora {
 

@@ -12,15 +12,15 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "Brevora/Kit/FrameClock.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingCheckPop.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyGlyph.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingMotionEffect.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingRoundCheck.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingTag.hpp"
-#include "Brevora/Kit/KitText.hpp"
-#include "Brevora/Kit/TextCache.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
+#include "Brevora/Widgets/TextCache.hpp"
 
 namespace brevora {
 
@@ -133,7 +133,7 @@ void OnboardingConnectRow::setRow(const ConnectRow& row, std::string path, std::
     rowsShownAt_ = rowsShownAt;
     if (!tag_ && isBeta(row.agent)) {
         tag_ = new OnboardingTag(Strings::Onboarding::Connect::beta(), this);
-        const double nameWidth = KitText{QString::fromStdString(std::string(displayName(row.agent))),
+        const double nameWidth = OnboardingText{QString::fromStdString(std::string(displayName(row.agent))),
                                                 nameSize, QFont::DemiBold}.width();
         tag_->move(static_cast<int>(std::lround(padding + nameWidth + 8)), 0);
         tag_->show();
@@ -234,13 +234,13 @@ void OnboardingConnectRow::paintControl(QPainter& painter) {
     const double top = nameTop();
     const double nameAlpha = dimName(status.kind) ? 0.5 : 0.5 + 0.5 * reveal;
     painter.setPen(KitStyle::white(reveal < 1 ? nameAlpha : (dimName(status.kind) ? 0.5 : 1)));
-    KitText{QString::fromStdString(std::string(displayName(row_.agent))), nameSize, QFont::DemiBold}.draw(
+    OnboardingText{QString::fromStdString(std::string(displayName(row_.agent))), nameSize, QFont::DemiBold}.draw(
         painter, QRectF(padding, top, rowWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter);
 
     double markLeft = rowWidth - padding - (mark_ ? checkSize : 0);
     if (markKind_ == MarkKind::glyph) markLeft = rowWidth - padding - glyphSize;
     if (markKind_ == MarkKind::connected) {
-        const KitText connected{QString::fromStdString(Strings::Onboarding::Connect::connected()), 13};
+        const OnboardingText connected{QString::fromStdString(Strings::Onboarding::Connect::connected()), 13};
         const double right = markLeft - connectedGap;
         painter.setPen(Qt::white);
         connected.draw(painter, QRectF(right - connected.width(), 0, connected.width(), rowHeight),

@@ -2,8 +2,8 @@
 #include "Brevora/Onboarding/Controls/OnboardingClock.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGuardedAction.hpp"
 
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingKitTile.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"

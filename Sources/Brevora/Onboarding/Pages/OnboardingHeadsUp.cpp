@@ -8,8 +8,8 @@
 #include <QPainter>
 
 #include "Brevora/Onboarding/Keys/OnboardingKeyCap.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/TextCache.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/TextCache.hpp"
 
 namespace brevora {
 

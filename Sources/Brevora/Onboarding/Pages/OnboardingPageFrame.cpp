@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QScrollArea>
 
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPageTitle.hpp"
 
 namespace brevora {

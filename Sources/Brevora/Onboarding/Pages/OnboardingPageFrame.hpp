@@ -7,7 +7,7 @@
 
 #include "BrevoraCore/Onboarding/OnboardingPage.hpp"
 
-#include "Brevora/Kit/Accessible.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
 
 namespace brevora {
 

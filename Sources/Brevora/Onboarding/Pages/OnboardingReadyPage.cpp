@@ -1,8 +1,8 @@
 #include "Brevora/Onboarding/Pages/OnboardingReadyPage.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGuardedAction.hpp"
 
-#include "Brevora/Kit/SoftShadow.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/SoftShadow.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingChip.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHairline.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHoursPopover.hpp"

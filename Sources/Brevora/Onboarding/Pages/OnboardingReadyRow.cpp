@@ -2,8 +2,8 @@
 
 #include "Brevora/Onboarding/Controls/OnboardingButton.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 
@@ -40,14 +40,14 @@ protected:
         const double column = titleHeight + (detail ? OnboardingReadyRow::lineGap + detailHeight : 0);
         double y = (height() - column) / 2;
         painter.setPen(Qt::white);
-        KitText{QString::fromStdString(ScreenTypography::set(title)), OnboardingReadyRow::titleSize,
+        OnboardingText{QString::fromStdString(ScreenTypography::set(title)), OnboardingReadyRow::titleSize,
                        QFont::DemiBold}
             .fitted(width())
             .draw(painter, QRectF(0, y, width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter);
         if (!detail) return;
         y += titleHeight + OnboardingReadyRow::lineGap;
         painter.setPen(KitStyle::secondary(context().desktop));
-        KitText{QString::fromStdString(ScreenTypography::set(*detail)), OnboardingReadyRow::detailSize}
+        OnboardingText{QString::fromStdString(ScreenTypography::set(*detail)), OnboardingReadyRow::detailSize}
             .fitted(width())
             .draw(painter, QRectF(0, y, width(), detailHeight), Qt::AlignLeft | Qt::AlignVCenter);
     }

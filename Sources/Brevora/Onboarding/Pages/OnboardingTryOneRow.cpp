@@ -14,16 +14,16 @@
 #include <QLayout>
 #include <QPainter>
 
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/CodexPromptLine.hpp"
-#include "Brevora/Kit/CodexTrustSteps.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/CodexPromptLine.hpp"
+#include "Brevora/Widgets/CodexTrustSteps.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingCheckPop.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyGlyph.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingMotionEffect.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingQuietPill.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
 
@@ -52,7 +52,7 @@ public:
 protected:
     void paintPiece(QPainter& painter) override {
         painter.setPen(KitStyle::tertiary(context().desktop));
-        KitText{qt(ScreenTypography::set(text_)), 12.5}.fitted(width()).draw(
+        OnboardingText{qt(ScreenTypography::set(text_)), 12.5}.fitted(width()).draw(
             painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter);
     }
 
@@ -80,7 +80,7 @@ public:
         update();
     }
     // The status words and where they start.
-    KitText words() const { return {qt(row_.status.text()), 13}; }
+    OnboardingText words() const { return {qt(row_.status.text()), 13}; }
     double wordsLeft() const { return OnboardingTryOneRow::width - padding - words().width(); }
 
     AccessibleFacts accessibleFacts() const override {
@@ -91,7 +91,7 @@ protected:
     void paintPiece(QPainter& painter) override {
         const QRectF line(padding, 0, OnboardingTryOneRow::width - 2 * padding, OnboardingTryOneRow::statusHeight);
         painter.setPen(Qt::white);
-        KitText{qt(std::string(displayName(row_.agent))), 15.5, QFont::DemiBold}.draw(
+        OnboardingText{qt(std::string(displayName(row_.agent))), 15.5, QFont::DemiBold}.draw(
             painter, line, Qt::AlignLeft | Qt::AlignVCenter);
         const bool white = row_.status.kind == Kind::needsOK || row_.status.kind == Kind::received;
         painter.setPen(white ? QColor(Qt::white) : KitStyle::secondary(context().desktop));

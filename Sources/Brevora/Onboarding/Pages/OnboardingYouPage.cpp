@@ -2,14 +2,14 @@
 #include "Brevora/Onboarding/Controls/OnboardingClock.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGuardedAction.hpp"
 
-#include "Brevora/Kit/FrameClock.hpp"
-#include "Brevora/Kit/ViewContext.hpp"
+#include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingChip.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHairline.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
-#include "Brevora/Kit/KitStyle.hpp"
-#include "Brevora/Kit/KitText.hpp"
+#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingText.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
@@ -62,7 +62,7 @@ protected:
         const DesktopSettings desktop = context().desktop;
         painter.setPen(tone_ == Tone::secondary ? KitStyle::secondary(desktop)
                                                 : KitStyle::tertiary(desktop));
-        KitText{QString::fromStdString(text_), size_, weight_}.draw(
+        OnboardingText{QString::fromStdString(text_), size_, weight_}.draw(
             painter, QRectF(0, room_ - lift_, width(), lineHeight_));
     }
 

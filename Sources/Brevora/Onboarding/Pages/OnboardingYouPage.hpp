@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brevora/Kit/Accessible.hpp"
-#include "Brevora/Kit/FrameDemand.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
+#include "Brevora/Widgets/FrameDemand.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingSegments.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingShownLevel.hpp"
 #include "BrevoraCore/Glossary/Fitness.hpp"

@@ -1,0 +1,305 @@
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
+#include "BrevoraCore/Onboarding/OnboardingCopy.hpp"
+
+#include "Brevora/Widgets/Accessible.hpp"
+
+#include <utility>
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+namespace brevora {
+
+namespace {
+
+constexpr const char* concealedProperty = "brevoraConcealed";
+constexpr const char* passedThroughProperty = "brevoraPassedThrough";
+constexpr const char* popupProperty = "brevoraPopup";
+constexpr const char* openerProperty = "brevoraOpener";
+
+const AccessibleItem* itemOf(const QWidget* widget) {
+    return dynamic_cast<const AccessibleItem*>(widget);
+}
+
+bool pressable(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::Link:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ComboBox: return true;
+    default: return false;
+    }
+}
+
+// Out of the tree: hidden by its owner, or an onboarding piece without a role.
+bool leftOut(const QWidget* widget) {
+    if (widget->isHidden() || widget->isWindow() || Accessible::isConcealed(widget)) return true;
+    const auto* item = itemOf(widget);
+    return item && item->accessibleFacts().role == QAccessible::NoRole;
+}
+
+class OnboardingInterface final : public QAccessibleWidget {
+public:
+    explicit OnboardingInterface(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
+
+    AccessibleFacts facts() const {
+        AccessibleFacts f = itemOf(widget())->accessibleFacts();
+        // A control made on the toolkit's button presses as a click does.
+        auto* button = qobject_cast<QAbstractButton*>(widget());
+        if (button && !f.press && pressable(f.role))
+            f.press = [held = QPointer<QAbstractButton>(button)] {
+                if (held) held->click();
+            };
+        return f;
+    }
+
+    QStringList actionNames() const override {
+        const auto f = facts();
+        if (f.press && widget()->isEnabled()) return {f.toggle ? toggleAction() : pressAction()};
+        return {};
+    }
+    void doAction(const QString& name) override {
+        const auto f = facts();
+        if (f.press && widget()->isEnabled() && (name == pressAction() || name == toggleAction())) f.press();
+    }
+
+    QAccessible::Role role() const override { return facts().role; }
+
+    QString text(QAccessible::Text t) const override {
+        const auto f = facts();
+        if (t == QAccessible::Name) return f.name;
+        if (t == QAccessible::Value) return f.value;
+        return {};
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto f = facts();
+        // Only a control the keyboard can reach: a row that only reads out is no stop.
+        if (const auto focus = itemOf(widget())->ownFocus(); focus && (f.toggle || pressable(f.role))) {
+            state.focusable = true;
+            state.focused = state.focused || *focus;
+        }
+        state.checkable = f.toggle;
+        state.checked = f.toggle && f.on;
+        state.selectable = f.selected;
+        state.selected = f.selected;
+        // Decoration: nothing to find, wherever it sits.
+        if (f.role == QAccessible::NoRole) state.invisible = true;
+        return state;
+    }
+
+    // Tells what changed since the last time: a toggle's state, the chosen one, the name.
+    void tellChanges() {
+        const AccessibleFacts now = facts();
+        const std::optional<AccessibleFacts> before = std::exchange(told_, now);
+        if (!before || before->role != now.role) return;
+        QAccessible::State changed;
+        changed.checked = before->toggle && now.toggle && before->on != now.on;
+        changed.selected = before->selected != now.selected;
+        if (changed.checked || changed.selected) {
+            QAccessibleStateChangeEvent event(this, changed);
+            Accessible::tell(event);
+        }
+        if (before->name != now.name) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            Accessible::tell(event);
+        }
+    }
+
+    QList<QWidget*> shown() const {
+        QList<QWidget*> result;
+        if (!facts().childrenIgnored) {
+            for (QObject* child : widget()->children()) {
+                auto* w = qobject_cast<QWidget*>(child);
+                if (w && !leftOut(w)) result.append(w);
+            }
+        }
+        // A popup it opened stands in the tree under it, by what the popup holds.
+        if (auto* popup = qobject_cast<QWidget*>(widget()->property(popupProperty).value<QObject*>());
+            popup && popup->isVisible()) {
+            for (QObject* child : popup->children()) {
+                auto* w = qobject_cast<QWidget*>(child);
+                if (w && !leftOut(w)) result.append(w);
+            }
+        }
+        return result;
+    }
+
+    QAccessibleInterface* parent() const override {
+        QWidget* above = widget()->parentWidget();
+        if (above && above->windowType() == Qt::Popup) {
+            if (auto* opener = above->property(openerProperty).value<QObject*>())
+                return QAccessible::queryAccessibleInterface(opener);
+        }
+        return QAccessibleWidget::parent();
+    }
+
+    int childCount() const override { return static_cast<int>(shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto children = shown();
+        if (index < 0 || index >= children.size()) return nullptr;
+        return QAccessible::queryAccessibleInterface(children[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) return -1;
+        return static_cast<int>(shown().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (QWidget* w : shown()) {
+            if (QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(x, y))
+                return QAccessible::queryAccessibleInterface(w);
+        }
+        return nullptr;
+    }
+
+private:
+    std::optional<AccessibleFacts> told_;
+};
+
+// A widget that paints may have changed what it tells; only while assistive technology listens.
+class ChangeWatch final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !Accessible::listening()) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !itemOf(widget)) return false;
+        if (auto* iface = dynamic_cast<OnboardingInterface*>(QAccessible::queryAccessibleInterface(widget)))
+            iface->tellChanges();
+        return false;
+    }
+};
+
+// A window of ours: a frame, or a dialog, named by its title, else by the application's name.
+class WindowInterface final : public QAccessibleWidget {
+public:
+    explicit WindowInterface(QWidget* widget)
+        : QAccessibleWidget(widget, widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Sheet
+                                        ? QAccessible::Dialog
+                                        : QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        if (!widget()->windowTitle().isEmpty()) return widget()->windowTitle();
+        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+        return QString::fromUtf8(OnboardingCopy::windowTitle.data(), qsizetype(OnboardingCopy::windowTitle.size()));
+    }
+};
+
+// The toolkit gives a plain widget made a window (ours: none of its own classes are made so here) a filler's role.
+bool isPlainWindow(const QString& className, const QWidget* widget) {
+    if (!widget->isWindow() || widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip) return false;
+    return className == QLatin1String("QWidget") || className == QLatin1String("brevora::AppWindow");
+}
+
+QAccessibleInterface* factory(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && itemOf(widget)) return new OnboardingInterface(widget);
+    if (widget && isPlainWindow(className, widget)) return new WindowInterface(widget);
+    return nullptr;
+}
+
+} // namespace
+
+AccessibleFacts AccessibleFacts::forToggle(QString name, bool on) {
+    return {
+        .role = QAccessible::CheckBox,
+        .name = std::move(name),
+        .value = QString::fromStdString(on ? Strings::Onboarding::Toggle::on() : Strings::Onboarding::Toggle::off()),
+        .toggle = true,
+        .on = on,
+        .childrenIgnored = true,
+    };
+}
+
+void Accessible::install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        QCoreApplication::instance()->installEventFilter(new ChangeWatch(QCoreApplication::instance()));
+        return true;
+    }();
+    (void)installed;
+}
+
+namespace {
+
+Accessible::FocusSink& focusSink() {
+    static Accessible::FocusSink sink;
+    return sink;
+}
+
+} // namespace
+
+void Accessible::setFocusSink(FocusSink sink) { focusSink() = std::move(sink); }
+
+namespace {
+
+Accessible::EventSink& eventSink() {
+    static Accessible::EventSink sink;
+    return sink;
+}
+
+} // namespace
+
+void Accessible::setEventSink(EventSink sink) { eventSink() = std::move(sink); }
+
+bool Accessible::listening() { return eventSink() || QAccessible::isActive(); }
+
+void Accessible::tell(QAccessibleEvent& event) {
+    if (const auto& sink = eventSink()) {
+        sink(event);
+        return;
+    }
+    QAccessible::updateAccessibility(&event);
+}
+
+void Accessible::moveFocus(QWidget* widget) {
+    if (const auto& sink = focusSink()) {
+        sink(widget);
+        return;
+    }
+    QAccessibleEvent event(widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Accessible::conceal(QWidget* widget, bool concealed) {
+    if (concealed == isConcealed(widget)) return;
+    // Pieces that never take clicks keep it so when they come back.
+    if (concealed) widget->setProperty(passedThroughProperty, widget->testAttribute(Qt::WA_TransparentForMouseEvents));
+    widget->setProperty(concealedProperty, concealed);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents,
+                         concealed || widget->property(passedThroughProperty).toBool());
+}
+
+void Accessible::openedPopup(QWidget* opener, QWidget* popup) {
+    opener->setProperty(popupProperty, QVariant::fromValue<QObject*>(popup));
+    popup->setProperty(openerProperty, QVariant::fromValue<QObject*>(opener));
+    // Neither keeps the other's address past its life.
+    QObject::connect(popup, &QObject::destroyed, opener, [opener] { opener->setProperty(popupProperty, QVariant()); });
+    QObject::connect(opener, &QObject::destroyed, popup, [popup] { popup->setProperty(openerProperty, QVariant()); });
+    // The popup's own window is left out of the tree; the opener now holds what it shows.
+    for (QObject* child : popup->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || leftOut(w)) continue;
+        QAccessibleEvent event(w, QAccessible::ObjectCreated);
+        tell(event);
+    }
+}
+
+bool Accessible::isConcealed(const QWidget* widget) { return widget->property(concealedProperty).toBool(); }
+
+void A11yFocus::follow(QWidget* control, bool focused, bool still) {
+    const bool turnedOn = last_.has_value() && !*last_ && focused;
+    last_ = focused;
+    if (turnedOn && !still) Accessible::moveFocus(control);
+}
+
+} // namespace brevora
