@@ -4,7 +4,7 @@
 #include "BrevoraCore/Localization/Generated/AgentsStrings.hpp"
 #include "BrevoraCore/Support/NamedEnum.hpp"
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Overlay/ExerciseView.hpp"
 
 namespace brevora {
@@ -44,7 +44,7 @@ OnboardingStage::Staged make(const Recipe& recipe) {
     staged.host = std::make_unique<OnboardingStageHost>(std::move(settings), recipe.host, calendar);
     OnboardingModel::Seams seams;
     seams.titleFits = [](std::string_view title) {
-        return KitStyle::width(title, titleSize, QFont::DemiBold) <= titleWidth;
+        return OnboardingStyle::width(title, titleSize, QFont::DemiBold) <= titleWidth;
     };
     // The you page shows the library's own stop message, as the application's onboarding does.
     seams.libraryStopMessage = ExerciseView::libraryStopMessage();

@@ -5,7 +5,7 @@
 #include "Brevora/Widgets/ApplicationIcon.hpp"
 #include "Brevora/Widgets/SystemFont.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Install/InstallRun.hpp"
 
 #include <QLabel>
@@ -39,7 +39,7 @@ QString css(const QColor& colour) {
 
 // The alert's words in the panel's font, its headline bold as the panel's; its buttons the design's capsules,
 // the default one in the accent.
-QString alertStyle(const WindowLook& look) {
+QString alertStyle(const MainWindowStyle& look) {
     const bool dark = look.appearance == Appearance::dark;
     const QString family = systemFont(13).family();
     return QStringLiteral("QMessageBox { background: %1; }"
@@ -129,7 +129,7 @@ std::unique_ptr<QMessageBox> InstallPanel::makeAlert(InstallCopy::Failure failur
     auto* cancel = alert->addButton(qt(Strings::Install::Alert::cancel()), QMessageBox::RejectRole);
     alert->setDefaultButton(open);
     alert->setEscapeButton(cancel);
-    alert->setStyleSheet(alertStyle(WindowLook::of(appearance)));
+    alert->setStyleSheet(alertStyle(MainWindowStyle::of(appearance)));
     return alert;
 }
 

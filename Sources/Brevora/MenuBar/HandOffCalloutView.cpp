@@ -10,7 +10,7 @@
 
 #include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -40,8 +40,8 @@ QString HandOffCalloutView::spokenText() const {
 }
 
 QSize HandOffCalloutView::sizeHint() const {
-    const double text = std::max(KitStyle::measure(title_, titleSize, QFont::DemiBold),
-                                 KitStyle::measure(line_, lineSize));
+    const double text = std::max(OnboardingStyle::measure(title_, titleSize, QFont::DemiBold),
+                                 OnboardingStyle::measure(line_, lineSize));
     return {int(std::ceil(text + 2 * marginX)), int(std::ceil(titleHeight + spacing + lineHeight + 2 * marginY))};
 }
 
@@ -54,7 +54,7 @@ void HandOffCalloutView::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::white);
     OnboardingText{title_, titleSize, QFont::DemiBold}.draw(painter, QRectF(marginX, marginY, width, titleHeight),
                                                             Qt::AlignLeft | Qt::AlignVCenter);
-    painter.setPen(desktop.increaseContrast ? KitStyle::white(0.9) : dimLine);
+    painter.setPen(desktop.increaseContrast ? OnboardingStyle::white(0.9) : dimLine);
     OnboardingText{line_, lineSize}.draw(painter,
                                          QRectF(marginX, marginY + titleHeight + spacing, width, lineHeight),
                                          Qt::AlignLeft | Qt::AlignVCenter);

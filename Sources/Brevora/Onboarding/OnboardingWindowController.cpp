@@ -31,7 +31,7 @@
 #include "Brevora/Onboarding/HandOff/IconLanding.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingCloseButton.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyFilter.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Onboarding/HandOff/WindowFade.hpp"
 #include "Brevora/Onboarding/HandOff/WindowFlight.hpp"
 #include "Brevora/Widgets/AppWindow.hpp"
@@ -89,7 +89,7 @@ OnboardingWindowController::OnboardingWindowController(std::shared_ptr<AppModel>
     seams.announce = [announcer = surroundings_.announcer](const std::string& text) { announcer->announce(text); };
     seams.reduceMotion = [desktop = surroundings_.desktop] { return desktop().reduceMotion; };
     seams.titleFits = [](std::string_view title) {
-        return KitStyle::width(title, titleSize, QFont::DemiBold) <= titleWidth;
+        return OnboardingStyle::width(title, titleSize, QFont::DemiBold) <= titleWidth;
     };
     if (app_->catalogue()) seams.libraryStopMessage = app_->catalogue()->rules().global.stopMessage;
     seams.menuEntry = surroundings_.menuEntry();
@@ -129,7 +129,7 @@ void OnboardingWindowController::makeWindow() {
     // The ground lets the window's dark glass show through. No desktop here blurs what lies behind a window, and
     // clear glass would let a bright window behind wash out the fine print: the glass is the opaque plate.
     QPalette glass = window_->palette();
-    glass.setColor(QPalette::Window, KitStyle::plate());
+    glass.setColor(QPalette::Window, OnboardingStyle::plate());
     window_->setPalette(glass);
     ViewContext::set(window_.get(), {.appearance = Appearance::dark,
                                      .desktop = surroundings_.desktop(),

@@ -3,14 +3,14 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora {
 
 void Backdrop::paint(QPainter& painter, const QRectF& screen, const DesktopSettings& desktop) const {
     const OverlayLook resolved = look.value_or(OverlayLook::resolved(desktop));
     if (resolved.reduceTransparency) {
-        painter.fillRect(screen, Theme::ink);
+        painter.fillRect(screen, OverlayStyle::ink);
         return;
     }
     painter.fillRect(screen, QColor(0, 0, 0, qRound((resolved.increaseContrast ? 0.55 : 0.4) * 255)));

@@ -6,7 +6,7 @@
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 #include "Brevora/Widgets/SystemFont.hpp"
 #include "Brevora/Widgets/FocusRing.hpp"
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora {
 
@@ -27,14 +27,14 @@ void ChoicePill::paint(QPainter& painter, QPointF center, bool pressed) const {
     painter.scale(scale(pressed), scale(pressed));
     painter.translate(-center);
 
-    painter.fillPath(outline.path(), chosen ? Theme::white(1) : Theme::white(hovered ? 0.16 : 0.10));
+    painter.fillPath(outline.path(), chosen ? OverlayStyle::white(1) : OverlayStyle::white(hovered ? 0.16 : 0.10));
     if (!chosen) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Theme::white(look.increaseContrast ? 0.6 : 0.22), 1));
+        painter.setPen(QPen(OverlayStyle::white(look.increaseContrast ? 0.6 : 0.22), 1));
         painter.drawPath(outline.outset(-0.5).path());
     }
     painter.setFont(systemFont(15, QFont::Medium));
-    painter.setPen(chosen ? Theme::ink : Theme::white(look.increaseContrast ? 0.92 : 0.85));
+    painter.setPen(chosen ? OverlayStyle::ink : OverlayStyle::white(look.increaseContrast ? 0.92 : 0.85));
     // Never wrapped or cut: the text may overflow its frame.
     painter.drawText(outline.rect, Qt::AlignCenter | Qt::TextDontClip | Qt::TextSingleLine,
                      QString::fromStdString(ScreenTypography::set(label)));

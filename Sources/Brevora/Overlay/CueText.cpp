@@ -5,7 +5,7 @@
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 #include "Brevora/Widgets/SystemFont.hpp"
 #include "Brevora/Overlay/OverlayCueMetrics.hpp"
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora {
 
@@ -27,7 +27,7 @@ CueText::CueText(const std::string& text, OverlayLook look)
 
 CueText::CueText(const QString& lines, const std::string& text, OverlayLook look)
     : block_(lines, systemFont(18), maxWidth, extraLeading),
-      colour_(Theme::white(look.increaseContrast ? 0.92 : 0.75)), label_(QString::fromStdString(text)) {}
+      colour_(OverlayStyle::white(look.increaseContrast ? 0.92 : 0.75)), label_(QString::fromStdString(text)) {}
 
 CueText CueText::block(const std::string& text, OverlayLook look, double width) {
     const double measure = std::min(OverlayCueMetrics::maxWidth, width);

@@ -15,7 +15,7 @@
 #include "Brevora/Widgets/SystemFont.hpp"
 #include "Brevora/Widgets/TextCache.hpp"
 #include "Brevora/Widgets/FocusRing.hpp"
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora {
 
@@ -105,18 +105,18 @@ void DonePill::paint(QPainter& painter, QPointF center, bool pressed) const {
     // The drop shadow and the glow lie under the face.
     SoftShadow::paint(painter, {outline.rect.translated(0, 10), outline.radius}, QColor(0, 0, 0, qRound(0.28 * 255)),
                       18);
-    SoftShadow::paint(painter, outline, Theme::white(0.22 * open), 24);
+    SoftShadow::paint(painter, outline, OverlayStyle::white(0.22 * open), 24);
 
     painter.save();
     painter.setClipPath(outline.path());
-    painter.fillRect(outline.rect, Theme::white(0.1));
+    painter.fillRect(outline.rect, OverlayStyle::white(0.1));
     if (const auto bar = barWidth(); bar && *bar > 0) {
         // The bar's last 18 pt fade out; a bar narrower than that is all fade.
         const double w = *bar;
         QLinearGradient fade(outline.rect.left(), 0, outline.rect.left() + w, 0);
-        fade.setColorAt(0, Theme::white(0.17));
-        fade.setColorAt(std::max(0.0, 1 - 18 / std::max(1.0, w)), Theme::white(0.17));
-        fade.setColorAt(1, Theme::white(0));
+        fade.setColorAt(0, OverlayStyle::white(0.17));
+        fade.setColorAt(std::max(0.0, 1 - 18 / std::max(1.0, w)), OverlayStyle::white(0.17));
+        fade.setColorAt(1, OverlayStyle::white(0));
         painter.fillRect(QRectF(outline.rect.left(), outline.rect.top(), std::min(w, width), height), fade);
     }
     if (open > 0) {
@@ -144,19 +144,19 @@ void DonePill::paint(QPainter& painter, QPointF center, bool pressed) const {
         painter.restore();
     }
     painter.setFont(font);
-    painter.setPen(inkLabel() ? Theme::ink : Theme::white(look.increaseContrast ? 0.9 : 0.62));
+    painter.setPen(inkLabel() ? OverlayStyle::ink : OverlayStyle::white(look.increaseContrast ? 0.9 : 0.62));
     TextCache::draw(painter, QRectF(start + slot, outline.rect.top(), wordWidth + 1, height),
                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, word);
 
     // The locked pill's outline and its top highlight fade as it unlocks.
     const RoundedShape line = outline.outset(-0.5);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::white((1 - open) * (look.increaseContrast ? 0.6 : 0.22)), 1));
+    painter.setPen(QPen(OverlayStyle::white((1 - open) * (look.increaseContrast ? 0.6 : 0.22)), 1));
     painter.drawPath(line.path());
     if (open < 1) {
         QLinearGradient highlight(0, outline.rect.top(), 0, center.y());
-        highlight.setColorAt(0, Theme::white(0.16 * (1 - open)));
-        highlight.setColorAt(1, Theme::white(0));
+        highlight.setColorAt(0, OverlayStyle::white(0.16 * (1 - open)));
+        highlight.setColorAt(1, OverlayStyle::white(0));
         painter.setPen(QPen(QBrush(highlight), 1));
         painter.drawPath(line.path());
     }
@@ -182,7 +182,7 @@ void DonePill::paintCheck(QPainter& painter, const QRectF& frame, double progres
     const double share = std::min(progress, 1.0);
     if (share > corner) drawn.lineTo(path.elementAt(1));
     drawn.lineTo(path.pointAtPercent(path.percentAtLength(share * length)));
-    QPen pen(Theme::ink, 2.3);
+    QPen pen(OverlayStyle::ink, 2.3);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.save();
@@ -204,7 +204,7 @@ void DonePill::paintSparks(QPainter& painter, QPointF center, double t) {
         QPointF direction(std::cos(a) / 108, std::sin(a) / 39);
         direction /= std::hypot(direction.x(), direction.y());
         const double alpha = (1 - stroke.tail) * std::min((stroke.head - stroke.tail) * 5, 1.0) * kind.opacity;
-        QPen pen(Theme::white(alpha), kind.lineWidth);
+        QPen pen(OverlayStyle::white(alpha), kind.lineWidth);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);

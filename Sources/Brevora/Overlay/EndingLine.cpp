@@ -5,7 +5,7 @@
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 #include "Brevora/Widgets/SystemFont.hpp"
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora {
 
@@ -35,7 +35,7 @@ void EndingLine::paint(QPainter& painter, QPointF centre) const {
     if (cue_) {
         cue_->paint(painter, top);
     } else {
-        line_->paint(painter, top, Theme::primary);
+        line_->paint(painter, top, OverlayStyle::primary);
     }
     painter.restore();
 }

@@ -9,7 +9,7 @@
 #include "Brevora/Widgets/SystemFont.hpp"
 #include "Brevora/Widgets/FocusRing.hpp"
 #include "Brevora/Widgets/TextCache.hpp"
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora {
 
@@ -19,23 +19,23 @@ void EscKey::paint(QPainter& painter, QPointF topLeft) const {
     const QRectF frame = cap.rect;
     painter.save();
     painter.setClipPath(cap.path(), Qt::IntersectClip);
-    painter.fillRect(frame, Theme::white(0.12));
+    painter.fillRect(frame, OverlayStyle::white(0.12));
     const QRectF bar(frame.left(), frame.top(), p * width, height);
-    painter.fillRect(bar, Theme::primary);
+    painter.fillRect(bar, OverlayStyle::primary);
 
     const QString word = QString::fromStdString(StatusLineContent::escKey());
     painter.setFont(systemFont(12, QFont::DemiBold));
-    painter.setPen(Theme::white(look.increaseContrast ? 0.9 : 0.62));
+    painter.setPen(OverlayStyle::white(look.increaseContrast ? 0.9 : 0.62));
     TextCache::draw(painter, frame, Qt::AlignCenter | Qt::TextSingleLine, word);
     painter.setClipRect(bar, Qt::IntersectClip);
-    painter.setPen(Theme::ink);
+    painter.setPen(OverlayStyle::ink);
     TextCache::draw(painter, frame, Qt::AlignCenter | Qt::TextSingleLine, word);
     painter.restore();
 
     const double outline = (look.increaseContrast ? 0.6 : 0.28) * (1 - p);
     if (outline > 0) {
         painter.save();
-        painter.setPen(QPen(Theme::white(outline), 1));
+        painter.setPen(QPen(OverlayStyle::white(outline), 1));
         painter.setBrush(Qt::NoBrush);
         const RoundedShape inside = cap.outset(-0.5);
         painter.drawRoundedRect(inside.rect, inside.radius, inside.radius);

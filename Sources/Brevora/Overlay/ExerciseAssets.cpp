@@ -6,7 +6,7 @@
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 #include "BrevoraCore/Support/Unicode.hpp"
 #include "BrevoraCore/Support/WholeFile.hpp"
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora::ExerciseAssets {
 
@@ -45,7 +45,7 @@ std::optional<QImage> still(const std::string& figure, const std::optional<std::
     renderer.render(&painter, QRectF(0, 0, stillSide, stillSide));
     // A template keeps the drawing's coverage and nothing of its colour.
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), Theme::primary);
+    painter.fillRect(image.rect(), OverlayStyle::primary);
     return image;
 }
 

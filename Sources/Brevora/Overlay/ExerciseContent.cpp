@@ -7,7 +7,7 @@
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 #include "Brevora/Widgets/SystemFont.hpp"
 #include "Brevora/Overlay/ExerciseFigure.hpp"
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora {
 
@@ -43,7 +43,7 @@ void ExerciseContent::paint(QPainter& painter, QPointF topCentre) const {
         figure_->paint(painter, figure);
     }
     title_.paint(painter, titleRect().translated(topCentre).topLeft() + QPointF(title_.size().width() / 2, 0),
-                 Theme::primary);
+                 OverlayStyle::primary);
     cue_.paint(painter, cueRect().translated(topCentre).topLeft() + QPointF(cue_.size().width() / 2, 0));
 }
 

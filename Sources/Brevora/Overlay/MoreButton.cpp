@@ -5,7 +5,7 @@
 #include "BrevoraCore/Localization/Generated/OverlayStrings.hpp"
 #include "BrevoraCore/Overlay/ChoiceRowLayout.hpp"
 #include "Brevora/Widgets/FocusRing.hpp"
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora {
 
@@ -47,14 +47,14 @@ void MoreButton::paint(QPainter& painter, QPointF center, bool pressed) const {
     painter.scale(scale, scale);
     painter.translate(-center);
 
-    painter.fillPath(outline.path(), Theme::white(raised ? 0.16 : 0.10));
+    painter.fillPath(outline.path(), OverlayStyle::white(raised ? 0.16 : 0.10));
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::white(look.increaseContrast ? 0.6 : 0.22), 1));
+    painter.setPen(QPen(OverlayStyle::white(look.increaseContrast ? 0.6 : 0.22), 1));
     painter.drawPath(outline.outset(-0.5).path());
 
     const double symbols = raised || look.increaseContrast ? 0.92 : 0.75;
-    if (glyph < 1) paintEllipsis(painter, center, Theme::white(symbols * (1 - glyph)));
-    if (glyph > 0) paintCross(painter, center, Theme::white(symbols * glyph));
+    if (glyph < 1) paintEllipsis(painter, center, OverlayStyle::white(symbols * (1 - glyph)));
+    if (glyph > 0) paintCross(painter, center, OverlayStyle::white(symbols * glyph));
     painter.restore();
 
     if (focused) FocusRing::paint(painter, outline);

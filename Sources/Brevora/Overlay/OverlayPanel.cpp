@@ -11,7 +11,7 @@
 
 #include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Overlay/Backdrop.hpp"
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora {
 
@@ -27,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.setClipRegion(event->region());
-        QColor ink = Theme::ink;
+        QColor ink = OverlayStyle::ink;
         if (translucent_) ink.setAlphaF(float(OverlayPanel::inkOpacity));
         painter.fillRect(rect(), ink);
         if (paintsBackdrop_) Backdrop{}.paint(painter, QRectF(rect()), ViewContext::of(this).desktop);

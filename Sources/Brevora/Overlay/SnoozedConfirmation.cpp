@@ -7,7 +7,7 @@
 
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "Brevora/Widgets/SystemFont.hpp"
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora {
 
@@ -34,8 +34,8 @@ QPainterPath crescent(const QRectF& square) {
 SnoozedConfirmation::SnoozedConfirmation(const SnoozeCopy& copy, double t, OverlayLook look)
     : title_(QString::fromStdString(copy.title()), systemFont(30, QFont::DemiBold, -0.4)),
       detail_(QString::fromStdString(copy.detail()), systemFont(17)),
-      detailColour_(Theme::white(look.increaseContrast ? 0.92 : 0.75)), label_(QString::fromStdString(copy.spoken())),
-      opacity_(Motion::Snooze::confirmationOpacity(t)),
+      detailColour_(OverlayStyle::white(look.increaseContrast ? 0.92 : 0.75)),
+      label_(QString::fromStdString(copy.spoken())), opacity_(Motion::Snooze::confirmationOpacity(t)),
       scale_(look.reduceMotion ? 1 : Motion::Snooze::confirmationScale(t)),
       rise_(look.reduceMotion ? 0 : Motion::Snooze::confirmationRise(t)) {}
 
@@ -51,9 +51,9 @@ void SnoozedConfirmation::paint(QPainter& painter, QPointF centre) const {
     painter.translate(centre + QPointF(0, rise_));
     painter.scale(scale_, scale_);
     double top = -size().height() / 2;
-    painter.fillPath(crescent(QRectF(-moonSize / 2, top, moonSize, moonSize)), Theme::primary);
+    painter.fillPath(crescent(QRectF(-moonSize / 2, top, moonSize, moonSize)), OverlayStyle::primary);
     top += moonSize + titleGap;
-    title_.paint(painter, {0, top}, Theme::primary);
+    title_.paint(painter, {0, top}, OverlayStyle::primary);
     top += title_.size().height() + detailGap;
     detail_.paint(painter, {0, top}, detailColour_);
     painter.restore();

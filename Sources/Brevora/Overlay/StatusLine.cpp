@@ -9,7 +9,7 @@
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 #include "Brevora/Widgets/FocusRing.hpp"
 #include "Brevora/Widgets/SystemFont.hpp"
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora {
 
@@ -39,7 +39,7 @@ StatusLine::StatusLine(const ExerciseSession& session, Date now, OverlayLook loo
     case Kind::reward: {
         const bool quiet = session.isFeedbackTurn();
         words(qt(ScreenTypography::set(content_.rewardLine.text())),
-              quiet ? systemFont(15) : systemFont(17, QFont::Medium), Theme::primary, 0);
+              quiet ? systemFont(15) : systemFont(17, QFont::Medium), OverlayStyle::primary, 0);
         if (const auto doneAt = session.doneAt()) {
             const double t = now - *doneAt;
             opacity_ = Motion::Reward::praise(t, look.reduceMotion);
@@ -48,7 +48,7 @@ StatusLine::StatusLine(const ExerciseSession& session, Date now, OverlayLook loo
         break;
     }
     case Kind::answer:
-        words(qt(ScreenTypography::set(content_.answer.text(stopMessage))), systemFont(15), Theme::primary,
+        words(qt(ScreenTypography::set(content_.answer.text(stopMessage))), systemFont(15), OverlayStyle::primary,
               std::min(wrapWidth, width));
         break;
     case Kind::empty: break;
@@ -82,8 +82,8 @@ double StatusLine::row(std::vector<Piece> pieces, double top, double gap) {
 
 void StatusLine::running(const std::string& stopMessage, double width) {
     const QFont font = systemFont(15);
-    const QColor agentColour = Theme::white(look_.increaseContrast ? 0.9 : 0.62);
-    const QColor hintColour = Theme::white(look_.increaseContrast ? 0.85 : 0.5);
+    const QColor agentColour = OverlayStyle::white(look_.increaseContrast ? 0.9 : 0.62);
+    const QColor hintColour = OverlayStyle::white(look_.increaseContrast ? 0.85 : 0.5);
     const auto textPiece = [&](const std::string& s, const QColor& colour, double maxWidth = 0) {
         return Piece{Piece::Kind::text, std::make_shared<TextBlock>(qt(s), font, maxWidth), colour};
     };
@@ -135,7 +135,7 @@ void StatusLine::holding() {
     if (!look_.reduceMotion && s.snoozedAt()) keyScale_ = Motion::Snooze::keyScale(now_ - *s.snoozedAt());
     // The cap leaves the accessibility focus once the snooze is made.
     if (s.phase() == Phase::snoozed) key_.focused = false;
-    const QColor colour = Theme::white(look_.increaseContrast ? 0.9 : 0.62);
+    const QColor colour = OverlayStyle::white(look_.increaseContrast ? 0.9 : 0.62);
     row({Piece{Piece::Kind::key},
          Piece{Piece::Kind::text, std::make_shared<TextBlock>(qt(content_.snooze.holding()), systemFont(15)), colour}},
         0, holdingGap);

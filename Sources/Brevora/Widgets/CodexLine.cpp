@@ -7,9 +7,9 @@
 #include <QPainterPath>
 
 #include "Brevora/Widgets/ViewContext.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/TextCache.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
@@ -32,15 +32,15 @@ struct Setting {
 };
 
 Setting textSetting(CodexLineLook look) {
-    if (look == CodexLineLook::pane) return {WindowLook::callout(), 1};
-    return {KitStyle::font(onboardingSize), double(KitStyle::fontScale)};
+    if (look == CodexLineLook::pane) return {MainWindowStyle::callout(), 1};
+    return {OnboardingStyle::font(onboardingSize), double(OnboardingStyle::fontScale)};
 }
 
 Setting commandSetting(CodexLineLook look) {
-    if (look == CodexLineLook::pane) return {WindowLook::calloutMonospaced(), 1};
-    QFont font = WindowLook::calloutMonospaced();
-    font.setPixelSize(int(std::lround(onboardingSize * KitStyle::fontScale)));
-    return {font, double(KitStyle::fontScale)};
+    if (look == CodexLineLook::pane) return {MainWindowStyle::calloutMonospaced(), 1};
+    QFont font = MainWindowStyle::calloutMonospaced();
+    font.setPixelSize(int(std::lround(onboardingSize * OnboardingStyle::fontScale)));
+    return {font, double(OnboardingStyle::fontScale)};
 }
 
 double chipExtra(CodexLineLook look, bool command) {
@@ -86,8 +86,9 @@ AccessibleFacts CodexLine::accessibleFacts() const {
 void CodexLine::paintEvent(QPaintEvent*) {
     const ViewContext context = ViewContext::of(this);
     const QColor lineColour = look_ == CodexLineLook::pane ? palette().color(QPalette::PlaceholderText)
-                                                            : KitStyle::tertiary(context.desktop);
-    const QColor commandColour = look_ == CodexLineLook::pane ? lineColour : KitStyle::secondary(context.desktop);
+                                                            : OnboardingStyle::tertiary(context.desktop);
+    const QColor commandColour =
+        look_ == CodexLineLook::pane ? lineColour : OnboardingStyle::secondary(context.desktop);
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -114,7 +115,7 @@ void CodexLine::paintEvent(QPaintEvent*) {
             const QRectF chip(x, baseline - setting.ascent() - chipPaddingY, spanWidth,
                               setting.height() + 2 * chipPaddingY);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(KitStyle::white(0.1));
+            painter.setBrush(OnboardingStyle::white(0.1));
             painter.drawRoundedRect(chip, chipRadius, chipRadius);
         }
         painter.save();

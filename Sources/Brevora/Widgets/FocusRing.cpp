@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 
 namespace brevora {
 
@@ -13,7 +13,7 @@ void FocusRing::paint(QPainter& painter, const RoundedShape& control) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::white(opacity), lineWidth));
+    painter.setPen(QPen(OverlayStyle::white(opacity), lineWidth));
     painter.drawPath(line.path());
     painter.restore();
 }

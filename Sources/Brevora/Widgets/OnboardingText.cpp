@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/TextCache.hpp"
 
 namespace brevora {
@@ -12,13 +12,13 @@ namespace brevora {
 namespace {
 
 QRectF scaled(const QRectF& box) {
-    constexpr double k = KitStyle::fontScale;
+    constexpr double k = OnboardingStyle::fontScale;
     return {box.x() * k, box.y() * k, box.width() * k, box.height() * k};
 }
 
 } // namespace
 
-double OnboardingText::width() const { return KitStyle::measure(text, size, weight); }
+double OnboardingText::width() const { return OnboardingStyle::measure(text, size, weight); }
 
 OnboardingText OnboardingText::fitted(double maxWidth, double minScale) const {
     const double natural = width();
@@ -26,16 +26,16 @@ OnboardingText OnboardingText::fitted(double maxWidth, double minScale) const {
     OnboardingText result = *this;
     result.size = size * std::max(minScale, maxWidth / natural);
     if (result.width() > maxWidth) {
-        result.text = TextCache::elided(KitStyle::font(result.size, weight), text, Qt::ElideRight,
-                                                  maxWidth * KitStyle::fontScale);
+        result.text = TextCache::elided(OnboardingStyle::font(result.size, weight), text, Qt::ElideRight,
+                                                  maxWidth * OnboardingStyle::fontScale);
     }
     return result;
 }
 
 void OnboardingText::draw(QPainter& painter, const QRectF& box, Qt::Alignment alignment) const {
     painter.save();
-    painter.setFont(KitStyle::font(size, weight));
-    const double k = 1.0 / KitStyle::fontScale;
+    painter.setFont(OnboardingStyle::font(size, weight));
+    const double k = 1.0 / OnboardingStyle::fontScale;
     painter.scale(k, k);
     TextCache::draw(painter, scaled(box), static_cast<int>(alignment) | Qt::TextSingleLine | Qt::TextDontClip,
                               text);

@@ -11,7 +11,7 @@
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Window/FormRows.hpp"
 #include "Brevora/Window/TagView.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Window/WindowPill.hpp"
 
 namespace brevora {
@@ -42,12 +42,12 @@ AgentRowView::AgentRowView(const AgentRow& row, const std::optional<std::string>
     switch (row.style) {
     case AgentRow::Style::path:
         // The path can be selected and copied; no other status line can.
-        status_->setFont(WindowLook::calloutMonospaced());
+        status_->setFont(MainWindowStyle::calloutMonospaced());
         status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         label->addWidget(status_);
         break;
     case AgentRow::Style::warning: {
-        status_->setFont(WindowLook::callout());
+        status_->setFont(MainWindowStyle::callout());
         status_->setWordWrap(true);
         auto* line = new QHBoxLayout;
         line->setSpacing(4);
@@ -60,7 +60,7 @@ AgentRowView::AgentRowView(const AgentRow& row, const std::optional<std::string>
     }
     case AgentRow::Style::plain:
     case AgentRow::Style::unavailable:
-        status_->setFont(WindowLook::callout());
+        status_->setFont(MainWindowStyle::callout());
         status_->setWordWrap(true);
         label->addWidget(status_);
         break;

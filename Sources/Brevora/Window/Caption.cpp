@@ -2,14 +2,14 @@
 
 #include "Brevora/Window/Caption.hpp"
 
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
 Caption::Caption(const std::string& text, QWidget* parent) : QLabel(parent) {
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
-    setFont(WindowLook::callout());
+    setFont(MainWindowStyle::callout());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     // The window's palette carries the secondary colour of its appearance.
     setForegroundRole(QPalette::PlaceholderText);

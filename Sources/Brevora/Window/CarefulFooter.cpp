@@ -7,7 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
@@ -16,7 +16,7 @@ constexpr int unbounded = 1 << 20;
 }
 
 CarefulFooter::CarefulFooter(QWidget* parent) : QWidget(parent) {
-    setFont(WindowLook::callout());
+    setFont(MainWindowStyle::callout());
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -9,14 +9,14 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
 Chip::Chip(const QString& text, std::optional<double> minWidth, QWidget* parent)
     : QAbstractButton(parent), minWidth_(minWidth) {
     setText(text);
-    setFont(WindowLook::body());
+    setFont(MainWindowStyle::body());
     setFocusPolicy(Qt::TabFocus);
     Accessible::install();
     connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT flipped(!on_); });
@@ -30,8 +30,8 @@ void Chip::setOn(bool on) {
 
 QSize Chip::sizeHint() const {
     const double textWidth = QFontMetricsF(font()).horizontalAdvance(text());
-    const double width = std::max(textWidth + 2 * WindowLook::chipPadding, minWidth_.value_or(0));
-    const double height = std::max(QFontMetricsF(font()).height(), WindowLook::chipMinHeight);
+    const double width = std::max(textWidth + 2 * MainWindowStyle::chipPadding, minWidth_.value_or(0));
+    const double height = std::max(QFontMetricsF(font()).height(), MainWindowStyle::chipMinHeight);
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
 
@@ -43,11 +43,11 @@ AccessibleFacts Chip::accessibleFacts() const {
 }
 
 void Chip::paintEvent(QPaintEvent*) {
-    const WindowLook look = WindowLook::of(this);
+    const MainWindowStyle look = MainWindowStyle::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // Disabled keeps its on or off look, faded.
-    painter.setOpacity(isEnabled() ? 1.0 : WindowLook::chipDisabledOpacity);
+    painter.setOpacity(isEnabled() ? 1.0 : MainWindowStyle::chipDisabledOpacity);
     const QRectF frame = rect();
     const double radius = frame.height() / 2;
     painter.setPen(Qt::NoPen);
@@ -55,7 +55,7 @@ void Chip::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(frame, radius, radius);
     if (look.increasedContrast) {
         QColor outline = look.primary;
-        outline.setAlphaF(float(on_ ? WindowLook::chipOutlineOn : WindowLook::chipOutlineOff));
+        outline.setAlphaF(float(on_ ? MainWindowStyle::chipOutlineOn : MainWindowStyle::chipOutlineOff));
         painter.setPen(QPen(outline, 1));
         painter.setBrush(Qt::NoBrush);
         const QRectF inside = frame.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -63,12 +63,12 @@ void Chip::paintEvent(QPaintEvent*) {
     }
     painter.setPen(on_ ? QColor(Qt::white) : look.primary);
     painter.setFont(font());
-    const QRectF label = frame.adjusted(WindowLook::chipPadding, 0, -WindowLook::chipPadding, 0);
+    const QRectF label = frame.adjusted(MainWindowStyle::chipPadding, 0, -MainWindowStyle::chipPadding, 0);
     painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine,
                      QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, std::max(label.width(), 0.0) + 1));
     if (isDown()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, int(std::lround(255 * WindowLook::chipPressedOpacity))));
+        painter.setBrush(QColor(0, 0, 0, int(std::lround(255 * MainWindowStyle::chipPressedOpacity))));
         painter.drawRoundedRect(frame, radius, radius);
     }
 }

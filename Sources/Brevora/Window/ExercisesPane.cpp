@@ -24,7 +24,7 @@
 #include "Brevora/Window/KitLabel.hpp"
 #include "Brevora/Window/KitToggle.hpp"
 #include "Brevora/Window/Segments.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
@@ -39,7 +39,7 @@ constexpr std::array<Joint, 5> joints{Joint::neck, Joint::shoulders, Joint::lowe
 
 QWidget* flow(const std::vector<Chip*>& chips) {
     auto* holder = new QWidget;
-    auto* layout = new FlowLayout(holder, WindowLook::chipSpacing, WindowLook::chipSpacing);
+    auto* layout = new FlowLayout(holder, MainWindowStyle::chipSpacing, MainWindowStyle::chipSpacing);
     for (auto* chip : chips) layout->addWidget(chip);
     return holder;
 }

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Overlay/FigureCache.hpp"
 
 namespace brevora {
@@ -17,7 +17,7 @@ FigureImage::FigureImage(std::optional<std::string> figure, int size, QWidget* p
 void FigureImage::paintEvent(QPaintEvent*) {
     if (!figure_) return;
     QPainter painter(this);
-    FigureCache::paint(painter, *figure_, QRectF(rect()), WindowLook::of(this).primary);
+    FigureCache::paint(painter, *figure_, QRectF(rect()), MainWindowStyle::of(this).primary);
 }
 
 } // namespace brevora

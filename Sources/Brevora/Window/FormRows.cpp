@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Brevora/Window/Caption.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Window/WindowSwitch.hpp"
 
 namespace brevora::FormRows {
@@ -23,7 +23,7 @@ QWidget* labelled(QWidget* label, QWidget* content) {
 
 QLabel* text(const QString& text) {
     auto* label = new QLabel(text);
-    label->setFont(WindowLook::body());
+    label->setFont(MainWindowStyle::body());
     label->setWordWrap(true);
     return label;
 }

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
@@ -12,11 +12,11 @@ namespace brevora {
 class FormSection::Box final : public QWidget {
 public:
     explicit Box(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
-        layout_->setContentsMargins(WindowLook::sectionPadding, 0, WindowLook::sectionPadding, 0);
+        layout_->setContentsMargins(MainWindowStyle::sectionPadding, 0, MainWindowStyle::sectionPadding, 0);
         layout_->setSpacing(0);
     }
     void add(QWidget* row) {
-        row->setMinimumHeight(WindowLook::rowHeight);
+        row->setMinimumHeight(MainWindowStyle::rowHeight);
         row->setContentsMargins(0, 6, 0, 6);
         layout_->addWidget(row);
         rows_.push_back(row);
@@ -34,19 +34,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const WindowLook look = WindowLook::of(this);
+        const MainWindowStyle look = MainWindowStyle::of(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(look.section);
-        painter.drawRoundedRect(QRectF(rect()), WindowLook::sectionRadius, WindowLook::sectionRadius);
+        painter.drawRoundedRect(QRectF(rect()), MainWindowStyle::sectionRadius, MainWindowStyle::sectionRadius);
         painter.setPen(QPen(look.separator, 1));
         QWidget* previous = nullptr;
         for (const auto& row : rows_) {
             if (!row || row->isHidden()) continue;
             if (previous) {
                 const double y = row->geometry().top() - 0.5;
-                painter.drawLine(QPointF(WindowLook::sectionPadding, y), QPointF(width() - WindowLook::sectionPadding, y));
+                painter.drawLine(QPointF(MainWindowStyle::sectionPadding, y),
+                                 QPointF(width() - MainWindowStyle::sectionPadding, y));
             }
             previous = row;
         }
@@ -63,15 +64,15 @@ FormSection::FormSection(const QString& header, QWidget* parent) : QWidget(paren
     layout->setSpacing(6);
     if (!header.isEmpty()) {
         header_ = new QLabel(header, this);
-        header_->setFont(WindowLook::body(QFont::DemiBold));
+        header_->setFont(MainWindowStyle::body(QFont::DemiBold));
         header_->setWordWrap(true);
-        header_->setContentsMargins(WindowLook::sectionPadding, 0, WindowLook::sectionPadding, 0);
+        header_->setContentsMargins(MainWindowStyle::sectionPadding, 0, MainWindowStyle::sectionPadding, 0);
         layout->addWidget(header_);
     }
     box_ = new Box(this);
     layout->addWidget(box_);
     footerLayout_ = new QVBoxLayout();
-    footerLayout_->setContentsMargins(WindowLook::sectionPadding, 0, WindowLook::sectionPadding, 0);
+    footerLayout_->setContentsMargins(MainWindowStyle::sectionPadding, 0, MainWindowStyle::sectionPadding, 0);
     layout->addLayout(footerLayout_);
 }
 

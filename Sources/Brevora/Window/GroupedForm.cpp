@@ -6,7 +6,7 @@
 #include "Brevora/Widgets/ScrollBarStyle.hpp"
 
 #include "Brevora/Window/FormSection.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
@@ -18,9 +18,9 @@ GroupedForm::GroupedForm(QWidget* parent) : QScrollArea(parent), content_(new QW
     ScrollBarStyle::apply(*verticalScrollBar());
     // Not a stop of its own: Tab goes through its controls, and the form scrolls to the one that takes the focus.
     setFocusPolicy(Qt::NoFocus);
-    column_->setContentsMargins(WindowLook::formMargin, WindowLook::formMargin, WindowLook::formMargin,
-                                WindowLook::formMargin);
-    column_->setSpacing(WindowLook::sectionSpacing);
+    column_->setContentsMargins(MainWindowStyle::formMargin, MainWindowStyle::formMargin, MainWindowStyle::formMargin,
+                                MainWindowStyle::formMargin);
+    column_->setSpacing(MainWindowStyle::sectionSpacing);
     column_->addStretch(1);
     content_->setLayout(column_);
     setWidget(content_);

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "Brevora/Window/Symbol.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
@@ -17,7 +17,7 @@ constexpr double gap = 6;
 
 HiddenMovesRow::HiddenMovesRow(QWidget* parent) : QAbstractButton(parent) {
     setText(QString::fromStdString(Strings::Window::Exercises::hiddenExercises()));
-    setFont(WindowLook::body());
+    setFont(MainWindowStyle::body());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }
@@ -34,7 +34,7 @@ QSize HiddenMovesRow::sizeHint() const {
 }
 
 void HiddenMovesRow::paintEvent(QPaintEvent*) {
-    const WindowLook look = WindowLook::of(this);
+    const MainWindowStyle look = MainWindowStyle::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(font());

@@ -13,7 +13,7 @@
 #include "Brevora/Window/FormRows.hpp"
 #include "Brevora/Window/FormSection.hpp"
 #include "Brevora/Window/GroupedForm.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Window/WindowPill.hpp"
 
 namespace brevora {
@@ -79,7 +79,7 @@ void HiddenMovesSheet::rebuild() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 2, 0, 2);
         line->setSpacing(10);
-        line->addWidget(new FigureImage(move.figure, WindowLook::figureSide));
+        line->addWidget(new FigureImage(move.figure, MainWindowStyle::figureSide));
         line->addWidget(FormRows::text(FormRows::fromStd(move.name)), 1);
         auto* unhide = new WindowPill(FormRows::fromStd(Strings::Window::Exercises::unhide()), WindowPill::Size::regular, row);
         unhide->setObjectName(QStringLiteral("unhide"));

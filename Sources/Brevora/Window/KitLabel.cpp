@@ -7,7 +7,7 @@
 #include "Brevora/Window/Caption.hpp"
 #include "Brevora/Window/FigureImage.hpp"
 #include "Brevora/Window/FormRows.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
@@ -16,7 +16,7 @@ KitLabel::KitLabel(const std::string& figure, const QString& title, const QStrin
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(new FigureImage(figure, WindowLook::figureSide), 0, Qt::AlignVCenter);
+    layout->addWidget(new FigureImage(figure, MainWindowStyle::figureSide), 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
     lines->addWidget(FormRows::text(title));

@@ -19,7 +19,7 @@
 #include "Brevora/Window/SidebarRow.hpp"
 #include "Brevora/Window/SnapshotPlate.hpp"
 #include "Brevora/Window/SnapshotSidebar.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 
 namespace brevora {
@@ -40,11 +40,11 @@ public:
         if (row < 0 || row >= int(sidebarTop.size())) return;
         const QRectF area = QRectF(option.rect).adjusted(rowInset, 0, -rowInset, 0);
         SidebarRow{.pane = sidebarTop[std::size_t(row)], .selected = option.state.testFlag(QStyle::State_Selected)}
-            .paint(*painter, area, WindowLook::of(list_));
+            .paint(*painter, area, MainWindowStyle::of(list_));
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {0, WindowLook::rowHeight};
+        return {0, MainWindowStyle::rowHeight};
     }
 
 private:
@@ -65,7 +65,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const WindowLook look = WindowLook::of(this);
+        const MainWindowStyle look = MainWindowStyle::of(this);
         QPainter painter(this);
         painter.fillRect(rect(), plated_ ? look.plate : look.sidebar);
     }
@@ -83,7 +83,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), WindowLook::of(this).separator);
+        painter.fillRect(rect(), MainWindowStyle::of(this).separator);
     }
 };
 
@@ -116,7 +116,7 @@ MainWindowView::MainWindowView(std::shared_ptr<AppModel> model, WindowNavigation
         splitter_->setCollapsible(1, false);
         splitter_->setStretchFactor(0, 0);
         splitter_->setStretchFactor(1, 1);
-        splitter_->setSizes({WindowLook::sidebarIdeal, 720 - WindowLook::sidebarIdeal});
+        splitter_->setSizes({MainWindowStyle::sidebarIdeal, 720 - MainWindowStyle::sidebarIdeal});
         layout->addWidget(splitter_);
     }
     navigation_.onShow = [this](WindowPane pane) { showPane(pane); };
@@ -127,15 +127,15 @@ MainWindowView::~MainWindowView() { navigation_.onShow = nullptr; }
 
 QWidget* MainWindowView::buildSidebar() {
     auto* column = new SidebarColumn(snapshot_);
-    column->setMinimumWidth(WindowLook::sidebarMinimum);
-    column->setMaximumWidth(WindowLook::sidebarMaximum);
+    column->setMinimumWidth(MainWindowStyle::sidebarMinimum);
+    column->setMaximumWidth(MainWindowStyle::sidebarMaximum);
     auto* layout = new QVBoxLayout(column);
     // The rows start below the same 10 as the stand-in's.
     layout->setContentsMargins(0, rowInset, 0, 0);
     layout->setSpacing(0);
     list_ = new QListWidget;
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setFont(WindowLook::body());
+    list_->setFont(MainWindowStyle::body());
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSpacing(1);
     list_->setItemDelegate(new SidebarRowDelegate(list_));
@@ -145,7 +145,7 @@ QWidget* MainWindowView::buildSidebar() {
     list_->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
     for (const WindowPane pane : sidebarTop) {
         auto* item = new QListWidgetItem(QString::fromStdString(title(pane)));
-        item->setSizeHint(QSize(0, WindowLook::rowHeight));
+        item->setSizeHint(QSize(0, MainWindowStyle::rowHeight));
         list_->addItem(item);
     }
     // A cleared selection is put back: the sidebar always has a pane selected.

@@ -23,7 +23,7 @@
 #include "Brevora/Window/FormRows.hpp"
 #include "Brevora/Window/FormSection.hpp"
 #include "Brevora/Window/GroupedForm.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Window/WindowPill.hpp"
 
 namespace brevora {
@@ -38,7 +38,7 @@ constexpr int dayChipSpacing = 4;
 QComboBox* popup(const QString& spokenName) {
     auto* box = new QComboBox;
     box->setAccessibleName(spokenName);
-    box->setFont(WindowLook::body());
+    box->setFont(MainWindowStyle::body());
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
 }

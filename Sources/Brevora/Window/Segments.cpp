@@ -10,7 +10,7 @@
 
 #include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Widgets/SoftShadow.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
@@ -26,7 +26,7 @@ class SegmentButton final : public QPushButton {
 public:
     SegmentButton(const QString& title, QWidget* parent) : QPushButton(title, parent) {
         setCheckable(true);
-        setFont(WindowLook::body());
+        setFont(MainWindowStyle::body());
         setAutoDefault(false);
         setCursor(Qt::PointingHandCursor);
     }
@@ -41,7 +41,7 @@ protected:
     bool hitButton(const QPoint& position) const override { return rect().contains(position); }
 
     void paintEvent(QPaintEvent*) override {
-        const WindowLook look = WindowLook::of(this);
+        const MainWindowStyle look = MainWindowStyle::of(this);
         const bool dark = look.appearance == Appearance::dark;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -54,7 +54,7 @@ protected:
             painter.drawPath(shape.path());
         } else if (isDown()) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor::fromRgbF(0, 0, 0, float(WindowLook::chipPressedOpacity)));
+            painter.setBrush(QColor::fromRgbF(0, 0, 0, float(MainWindowStyle::chipPressedOpacity)));
             painter.drawPath(shape.path());
         }
         if (hasFocus()) look.paintFocusRing(painter, shape.outset(-1).path());
@@ -83,7 +83,7 @@ Segments::Segments(const std::vector<QString>& titles, const QString& spokenName
 }
 
 void Segments::paintEvent(QPaintEvent*) {
-    const WindowLook look = WindowLook::of(this);
+    const MainWindowStyle look = MainWindowStyle::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

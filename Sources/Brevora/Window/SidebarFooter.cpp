@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Brevora/Model/AppModelSignals.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Window/WindowPill.hpp"
 
 namespace brevora {
@@ -21,7 +21,7 @@ constexpr int inset = 16;
 // narrowest sidebar; a phrase longer than that still wraps where it must.
 QString keptWhole(const QString& line, const QFont& font) {
     const QFontMetricsF metrics(font);
-    const double room = WindowLook::sidebarMinimum - 2 * inset;
+    const double room = MainWindowStyle::sidebarMinimum - 2 * inset;
     QStringList phrases = line.split(QStringLiteral(" \u00B7 "));
     for (QString& phrase : phrases) {
         const QString bound = QString(phrase).replace(QLatin1Char(' '), QChar(0x00A0));
@@ -38,7 +38,7 @@ SidebarFooter::SidebarFooter(std::shared_ptr<AppModel> model, Timeline::Clock cl
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(inset, 8, inset, 14);
     layout->setSpacing(6);
-    line_->setFont(WindowLook::callout());
+    line_->setFont(MainWindowStyle::callout());
     line_->setForegroundRole(QPalette::PlaceholderText);
     line_->setWordWrap(true);
     layout->addWidget(line_);

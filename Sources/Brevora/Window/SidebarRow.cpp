@@ -2,12 +2,12 @@
 
 #include <QPainter>
 
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Window/Symbol.hpp"
 
 namespace brevora {
 
-void SidebarRow::paint(QPainter& painter, const QRectF& row, const WindowLook& look) const {
+void SidebarRow::paint(QPainter& painter, const QRectF& row, const MainWindowStyle& look) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (selected) {
@@ -19,7 +19,7 @@ void SidebarRow::paint(QPainter& painter, const QRectF& row, const WindowLook& l
                   QRectF(row.left() + inset + (symbolWidth - symbolSide) / 2,
                          row.top() + (row.height() - symbolSide) / 2, symbolSide, symbolSide),
                   look.accent);
-    painter.setFont(WindowLook::body());
+    painter.setFont(MainWindowStyle::body());
     painter.setPen(look.primary);
     const double textLeft = inset + symbolWidth + gap;
     painter.drawText(QRectF(row.left() + textLeft, row.top(), row.width() - textLeft - inset, row.height()),

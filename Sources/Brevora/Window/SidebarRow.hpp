@@ -8,7 +8,7 @@ class QPainter;
 
 namespace brevora {
 
-struct WindowLook;
+struct MainWindowStyle;
 
 // One pane's row of the sidebar, as both sidebars draw it: the pane's glyph in the accent, 20 wide, and its title
 // in the look's primary text; the selected row on a rounded highlight. Every colour is the look's, so a dark
@@ -23,7 +23,7 @@ struct SidebarRow {
     WindowPane pane = WindowPane::exercises;
     bool selected = false;
 
-    void paint(QPainter& painter, const QRectF& row, const WindowLook& look) const;
+    void paint(QPainter& painter, const QRectF& row, const MainWindowStyle& look) const;
 };
 
 } // namespace brevora

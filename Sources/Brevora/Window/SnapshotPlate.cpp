@@ -2,13 +2,13 @@
 
 #include <QPainter>
 
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
 void SnapshotPlate::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), WindowLook::of(this).plate);
+    painter.fillRect(rect(), MainWindowStyle::of(this).plate);
 }
 
 } // namespace brevora

@@ -5,7 +5,7 @@
 
 #include "Brevora/Window/SidebarFooter.hpp"
 #include "Brevora/Window/SidebarRow.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 
 namespace brevora {
@@ -22,8 +22,8 @@ class Row final : public QWidget {
 public:
     Row(WindowPane pane, const WindowNavigation& navigation, QWidget* parent)
         : QWidget(parent), pane_(pane), navigation_(navigation) {
-        setMinimumHeight(WindowLook::rowHeight);
-        setFont(WindowLook::body());
+        setMinimumHeight(MainWindowStyle::rowHeight);
+        setFont(MainWindowStyle::body());
         setAccessibleName(QString::fromStdString(title(pane)));
     }
 
@@ -31,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         SidebarRow{.pane = pane_, .selected = navigation_.pane() == pane_}.paint(painter, QRectF(rect()),
-                                                                                 WindowLook::of(this));
+                                                                                 MainWindowStyle::of(this));
     }
 
 private:

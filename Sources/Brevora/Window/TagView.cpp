@@ -5,7 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
@@ -16,7 +16,7 @@ constexpr double borderOpacity = 0.6;
 } // namespace
 
 TagView::TagView(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
-    setFont(WindowLook::caption2(QFont::Medium));
+    setFont(MainWindowStyle::caption2(QFont::Medium));
     setAccessibleName(text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -28,7 +28,7 @@ QSize TagView::sizeHint() const {
 }
 
 void TagView::paintEvent(QPaintEvent*) {
-    const WindowLook look = WindowLook::of(this);
+    const MainWindowStyle look = MainWindowStyle::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor border = look.secondary;

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "Brevora/Widgets/RoundedShape.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
@@ -18,7 +18,7 @@ constexpr int pillMargin = 3;
 } // namespace
 
 WindowPill::WindowPill(const QString& title, Size size, QWidget* parent) : QPushButton(title, parent), size_(size) {
-    setFont(size == Size::small ? WindowLook::callout(QFont::Medium) : WindowLook::body(QFont::Medium));
+    setFont(size == Size::small ? MainWindowStyle::callout(QFont::Medium) : MainWindowStyle::body(QFont::Medium));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -32,11 +32,11 @@ QSize WindowPill::sizeHint() const {
 bool WindowPill::hitButton(const QPoint& position) const { return rect().contains(position); }
 
 void WindowPill::paintEvent(QPaintEvent*) {
-    const WindowLook look = WindowLook::of(this);
+    const MainWindowStyle look = MainWindowStyle::of(this);
     const bool dark = look.appearance == Appearance::dark;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled()) painter.setOpacity(WindowLook::chipDisabledOpacity);
+    if (!isEnabled()) painter.setOpacity(MainWindowStyle::chipDisabledOpacity);
     const RoundedShape shape = RoundedShape::capsule(QRectF(rect()).adjusted(pillMargin, pillMargin, -pillMargin, -pillMargin));
     const bool prominent = isDefault();
     QColor fill = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
@@ -46,14 +46,14 @@ void WindowPill::paintEvent(QPaintEvent*) {
     painter.drawPath(shape.path());
     if (look.increasedContrast) {
         QColor outline = look.primary;
-        outline.setAlphaF(float(WindowLook::chipOutlineOff));
+        outline.setAlphaF(float(MainWindowStyle::chipOutlineOff));
         painter.setPen(QPen(outline, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(RoundedShape::capsule(shape.rect.adjusted(0.5, 0.5, -0.5, -0.5)).path());
         painter.setPen(Qt::NoPen);
     }
     if (isDown()) {
-        painter.setBrush(QColor::fromRgbF(0, 0, 0, float(WindowLook::chipPressedOpacity)));
+        painter.setBrush(QColor::fromRgbF(0, 0, 0, float(MainWindowStyle::chipPressedOpacity)));
         painter.drawPath(shape.path());
     }
     painter.setFont(font());

@@ -6,7 +6,7 @@
 
 #include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Widgets/SoftShadow.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 namespace brevora {
 
@@ -30,11 +30,11 @@ QSize WindowSwitch::sizeHint() const {
 bool WindowSwitch::hitButton(const QPoint& position) const { return rect().contains(position); }
 
 void WindowSwitch::paintEvent(QPaintEvent*) {
-    const WindowLook look = WindowLook::of(this);
+    const MainWindowStyle look = MainWindowStyle::of(this);
     const bool dark = look.appearance == Appearance::dark;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled()) painter.setOpacity(WindowLook::chipDisabledOpacity);
+    if (!isEnabled()) painter.setOpacity(MainWindowStyle::chipDisabledOpacity);
     const QRectF trackRect((width() - trackWidth) / 2, (height() - trackHeight) / 2, trackWidth, trackHeight);
     const RoundedShape track = RoundedShape::capsule(trackRect);
     painter.setPen(Qt::NoPen);
@@ -44,7 +44,7 @@ void WindowSwitch::paintEvent(QPaintEvent*) {
     painter.drawPath(track.path());
     if (look.increasedContrast) {
         QColor outline = look.primary;
-        outline.setAlphaF(float(isChecked() ? WindowLook::chipOutlineOn : WindowLook::chipOutlineOff));
+        outline.setAlphaF(float(isChecked() ? MainWindowStyle::chipOutlineOn : MainWindowStyle::chipOutlineOff));
         painter.setPen(QPen(outline, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(RoundedShape::capsule(trackRect.adjusted(0.5, 0.5, -0.5, -0.5)).path());

@@ -114,7 +114,7 @@ TEST(OnboardingControls, TheComponentSheetShowsRingsDimmingAndGlowWhereTheyBelon
     ComponentSheet sheet;
     const QImage image = sheet.stage.render();
     image.save(QString::fromStdString(testing::buildPath("onboarding-components.png").string()));
-    const QColor ground = KitStyle::ground();
+    const QColor ground = OnboardingStyle::ground();
 
     // The ring: a 2 pt line whose outer edge is 5 pt outside the control; clear between it and the control.
     for (auto* control : std::initializer_list<OnboardingButton*>{sheet.primaryFocused, sheet.chipFocused,
@@ -167,7 +167,7 @@ TEST(OnboardingControls, GeometryOfTheCheckKeyCapsArrowAndPillsFollowsTheirMeasu
     for (const std::string key : {"K", "esc", "space bar"}) {
         const QSizeF cap = OnboardingKeyCap::capSize(key);
         EXPECT_EQ(cap.height(), 28);
-        EXPECT_DOUBLE_EQ(cap.width(), std::max(28.0, KitStyle::measure(QString::fromStdString(key), 14,
+        EXPECT_DOUBLE_EQ(cap.width(), std::max(28.0, OnboardingStyle::measure(QString::fromStdString(key), 14,
                                                                               QFont::Medium) + 18));
     }
     EXPECT_EQ(OnboardingKeyCap::capSize("K").width(), 28);
@@ -195,7 +195,7 @@ TEST(OnboardingControls, GeometryOfTheCheckKeyCapsArrowAndPillsFollowsTheirMeasu
         OnboardingQuietPill pill("Open", c.size, c.width);
         const auto m = OnboardingQuietPill::metrics(c.size);
         EXPECT_EQ(pill.controlSize().height(), c.expectedHeight);
-        const double textWidth = KitStyle::measure("Open", m.font, QFont::DemiBold);
+        const double textWidth = OnboardingStyle::measure("Open", m.font, QFont::DemiBold);
         EXPECT_DOUBLE_EQ(pill.controlSize().width(), c.expectedWidth.value_or(textWidth + 2 * m.padding));
     }
 }

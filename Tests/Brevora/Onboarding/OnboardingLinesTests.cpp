@@ -6,7 +6,7 @@
 
 #include "Brevora/Onboarding/Controls/OnboardingFinePrint.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 
 namespace brevora {
 namespace {
@@ -82,7 +82,7 @@ TEST(OnboardingLines, TheSharedCacheMeasuresInTheRegularFontOfTheSize) {
     const auto newline = lines.find('\n');
     ASSERT_NE(newline, std::string::npos) << lines;
     for (const std::string& line : {lines.substr(0, newline), lines.substr(newline + 1)})
-        EXPECT_LE(KitStyle::measure(QString::fromStdString(line), 15.5), 476) << line;
+        EXPECT_LE(OnboardingStyle::measure(QString::fromStdString(line), 15.5), 476) << line;
     EXPECT_EQ(OnboardingLines::balanced("  Short.  ", 15.5, 480), "Short.");
 }
 
@@ -111,33 +111,35 @@ TEST(OnboardingFinePrint, KeepsEveryWordAndShrinksOnlyToFitTheKeptLines) {
         EXPECT_EQ(fine.textSize(), c.size) << c.label;
         EXPECT_EQ(fine.lines().join(QLatin1Char(' ')).toStdString(), c.text) << c.label;
         for (const QString& line : fine.lines())
-            EXPECT_LE(KitStyle::width(line.toStdString(), fine.textSize()), OnboardingFinePrint::maxWidth) << c.label;
+            EXPECT_LE(OnboardingStyle::width(line.toStdString(), fine.textSize()),
+                      OnboardingFinePrint::maxWidth)
+                << c.label;
     }
 }
 
-TEST(KitStyle, WidthsMeasureTypographicQuotesAtFractionalSizes) {
-    EXPECT_DOUBLE_EQ(KitStyle::width("it's \"on\"", 15.5),
-                     KitStyle::measure(QString::fromUtf8("it\u2019s \u201Con\u201D"), 15.5));
-    EXPECT_NE(KitStyle::width("it's", 15.5), KitStyle::measure(QStringLiteral("it's"), 15.5));
+TEST(OnboardingStyle, WidthsMeasureTypographicQuotesAtFractionalSizes) {
+    EXPECT_DOUBLE_EQ(OnboardingStyle::width("it's \"on\"", 15.5),
+                     OnboardingStyle::measure(QString::fromUtf8("it\u2019s \u201Con\u201D"), 15.5));
+    EXPECT_NE(OnboardingStyle::width("it's", 15.5), OnboardingStyle::measure(QStringLiteral("it's"), 15.5));
     // A half-point size lies between its neighbours, and the width scales with the size.
-    const double at15 = KitStyle::width("Continue", 15), at155 = KitStyle::width("Continue", 15.5),
-                 at16 = KitStyle::width("Continue", 16);
+    const double at15 = OnboardingStyle::width("Continue", 15), at155 = OnboardingStyle::width("Continue", 15.5),
+                 at16 = OnboardingStyle::width("Continue", 16);
     EXPECT_LT(at15, at155);
     EXPECT_LT(at155, at16);
     EXPECT_NEAR(at155 / at15, 15.5 / 15, 0.02);
-    EXPECT_EQ(KitStyle::width("", 12.5), 0);
-    EXPECT_GT(KitStyle::width("Continue", 15, QFont::DemiBold), at15);
+    EXPECT_EQ(OnboardingStyle::width("", 12.5), 0);
+    EXPECT_GT(OnboardingStyle::width("Continue", 15, QFont::DemiBold), at15);
 }
 
-TEST(KitStyle, GreysFollowIncreaseContrast) {
-    EXPECT_EQ(KitStyle::secondary({}).rgba(), QColor(161, 161, 166).rgba());
-    EXPECT_EQ(KitStyle::tertiary({}).rgba(), QColor(142, 142, 148).rgba());
+TEST(OnboardingStyle, GreysFollowIncreaseContrast) {
+    EXPECT_EQ(OnboardingStyle::secondary({}).rgba(), QColor(161, 161, 166).rgba());
+    EXPECT_EQ(OnboardingStyle::tertiary({}).rgba(), QColor(142, 142, 148).rgba());
     const DesktopSettings contrast{.increaseContrast = true};
-    EXPECT_EQ(KitStyle::secondary(contrast), KitStyle::white(0.9));
-    EXPECT_EQ(KitStyle::tertiary(contrast), KitStyle::white(0.8));
-    EXPECT_EQ(KitStyle::ink().rgba(), QColor(10, 10, 11).rgba());
-    EXPECT_EQ(KitStyle::plate().rgba(), QColor(20, 20, 23).rgba());
-    EXPECT_EQ(KitStyle::ground().rgba(), QColor(14, 14, 17).rgba());
+    EXPECT_EQ(OnboardingStyle::secondary(contrast), OnboardingStyle::white(0.9));
+    EXPECT_EQ(OnboardingStyle::tertiary(contrast), OnboardingStyle::white(0.8));
+    EXPECT_EQ(OnboardingStyle::ink().rgba(), QColor(10, 10, 11).rgba());
+    EXPECT_EQ(OnboardingStyle::plate().rgba(), QColor(20, 20, 23).rgba());
+    EXPECT_EQ(OnboardingStyle::ground().rgba(), QColor(14, 14, 17).rgba());
 }
 
 } // namespace

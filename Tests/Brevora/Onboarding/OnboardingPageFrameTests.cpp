@@ -7,7 +7,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingGridLines.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGround.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "OnboardingStage.hpp"
 
 namespace brevora {
@@ -54,7 +54,7 @@ TEST(OnboardingPageFrame, TheGridDrawsSevenLinesPerPageAndTheZonesFollowTheReser
     OnboardingStage stage;
     new OnboardingGridLines(OnboardingPage::you, stage.window.get());
     const QColor line = colorAt(stage.render(), 300, 64);
-    const QColor ground = KitStyle::ground();
+    const QColor ground = OnboardingStyle::ground();
     EXPECT_NEAR(line.red(), 0.7 * 255 + 0.3 * ground.red(), 2);
     EXPECT_NEAR(line.green(), 0.7 * 63.75 + 0.3 * ground.green(), 2);
     EXPECT_NEAR(line.blue(), 0.7 * 127.5 + 0.3 * ground.blue(), 2);
@@ -146,7 +146,7 @@ TEST(OnboardingPageFrame, TheGroundGlowsFromTheTopUnlessTransparencyIsReduced) {
     auto* ground = new OnboardingGround(stage.window.get());
     const QImage image = testing::renderWidget(*ground, 2);
     for (const QPointF at : {QPointF(310, 1), QPointF(5, 555), QPointF(600, 10)})
-        EXPECT_EQ(colorAt(image, at.x(), at.y()).rgba(), KitStyle::plate().rgba());
+        EXPECT_EQ(colorAt(image, at.x(), at.y()).rgba(), OnboardingStyle::plate().rgba());
 }
 
 } // namespace

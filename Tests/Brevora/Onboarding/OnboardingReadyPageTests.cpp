@@ -369,13 +369,13 @@ TEST(OnboardingReadyPage, DrawnStillTheEditorSitsWhereTheLiveOneOpensOverItsShad
                                               .string()));
         const QRect card = popover->card().translated(popover->pos()).toRect();
         // The plate inside, the shadow below, the clipped corner, the arrow's tip over the pill's centre.
-        EXPECT_EQ(colorAt(image, card.left() + 9, card.top() + 60).rgb(), KitStyle::plate().rgb());
+        EXPECT_EQ(colorAt(image, card.left() + 9, card.top() + 60).rgb(), OnboardingStyle::plate().rgb());
         EXPECT_LT(grey(colorAt(image, card.center().x(), card.bottom() + 8)),
                   grey(colorAt(image, card.center().x(), card.bottom() + 40)));
-        EXPECT_NE(colorAt(image, card.left() + 0.5, card.top() + 0.5).rgb(), KitStyle::plate().rgb());
+        EXPECT_NE(colorAt(image, card.left() + 0.5, card.top() + 0.5).rgb(), OnboardingStyle::plate().rgb());
         const double tip = popover->x() + popover->arrowX();
-        EXPECT_EQ(colorAt(image, tip, card.top() - 2).rgb(), KitStyle::plate().rgb());
-        EXPECT_NE(colorAt(image, tip + 12, card.top() - 2).rgb(), KitStyle::plate().rgb());
+        EXPECT_EQ(colorAt(image, tip, card.top() - 2).rgb(), OnboardingStyle::plate().rgb());
+        EXPECT_NE(colorAt(image, tip + 12, card.top() - 2).rgb(), OnboardingStyle::plate().rgb());
         if (!contrast) testing::expectMatchesGoldenImage(image, "Onboarding/ready-hours-still.png");
         s.model.setShowsHours(false);
         EXPECT_EQ(page.popover(), nullptr);

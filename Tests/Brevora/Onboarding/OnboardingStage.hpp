@@ -14,7 +14,7 @@
 #include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Widgets/Accessible.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Tests/Support/Qt/RenderedImage.hpp"
 
 namespace brevora::onboardingtest {
@@ -45,7 +45,7 @@ struct OnboardingStage {
     void advance(TimeInterval seconds) { wall->advance(seconds); }
 
     // Drawn at twice the pixels over the onboarding's ground colour.
-    QImage render() const { return testing::renderWidget(*window, 2, KitStyle::ground()); }
+    QImage render() const { return testing::renderWidget(*window, 2, OnboardingStyle::ground()); }
 
     void show() {
         window->show();

@@ -11,7 +11,7 @@
 #include "Brevora/Widgets/CodexPromptLine.hpp"
 #include "Brevora/Widgets/CodexTrustSteps.hpp"
 #include "Brevora/Widgets/FocusRing.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingCheckPop.hpp"
 #include "Brevora/Onboarding/Keys/OnboardingKeyGlyph.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingMotionEffect.hpp"
@@ -79,7 +79,8 @@ TEST(OnboardingTryOnePage, RowsTakeTheHeightOfWhatTheyWaitForAndKeepItWhenTheEve
     EXPECT_NEAR(pill.right(), 520, 1);
     EXPECT_NEAR(pill.center().y(), 34 + 10, 3);
     const double wordsBottom =
-        OnboardingTryOneRow::statusHeight / 2 + QFontMetricsF(KitStyle::font(13)).height() / KitStyle::fontScale / 2;
+        OnboardingTryOneRow::statusHeight / 2 +
+        QFontMetricsF(OnboardingStyle::font(13)).height() / OnboardingStyle::fontScale / 2;
     EXPECT_GE(pill.top() - FocusRing::outset, wordsBottom + 1);
     EXPECT_NE(page.rows()[2]->glyph(), nullptr);
 

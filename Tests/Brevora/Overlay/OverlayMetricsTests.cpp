@@ -8,7 +8,7 @@
 #include "Brevora/Overlay/OverlayCueMetrics.hpp"
 #include "Brevora/Widgets/FocusRing.hpp"
 #include "Brevora/Overlay/OverlayPillMetrics.hpp"
-#include "Brevora/Widgets/Theme.hpp"
+#include "Brevora/Widgets/OverlayStyle.hpp"
 #include "Tests/Support/Qt/RenderedImage.hpp"
 
 namespace brevora {
@@ -77,7 +77,7 @@ TEST(OverlayMetricsTests, TheBackdropFollowsItsLookOrTheDesktop) {
         // The colour at the centre, where the vignette is clear.
         QColor centre;
     };
-    const QColor ink = Theme::ink;
+    const QColor ink = OverlayStyle::ink;
     const Case cases[] = {
         {"plain", std::nullopt, {}, QColor(0, 0, 0, 102)},
         {"desktop contrast", std::nullopt, {.increaseContrast = true}, QColor(0, 0, 0, 140)},

@@ -18,7 +18,7 @@
 #include "Brevora/Window/HiddenMovesRow.hpp"
 #include "Brevora/Window/HiddenMovesSheet.hpp"
 #include "Brevora/Window/Segments.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -74,7 +74,7 @@ TEST(ExercisesPane, TheCarefulFooterExplainsTheJointTouchedLastByWidth) {
     auto* view = pane(w);
     EXPECT_EQ(view->carefulFooter(), nullptr);
     // A joint whose three wordings differ in length.
-    const QFontMetrics metrics(WindowLook::callout());
+    const QFontMetrics metrics(MainWindowStyle::callout());
     const auto advance = [&](const std::vector<std::string>& captions, std::size_t i) {
         return metrics.horizontalAdvance(QString::fromStdString(ScreenTypography::set(captions[i])));
     };

@@ -14,7 +14,7 @@
 #include "Brevora/Window/FigureImage.hpp"
 #include "Brevora/Window/FlowLayout.hpp"
 #include "Brevora/Window/TagView.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Tests/Support/Qt/RenderedImage.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 
@@ -98,12 +98,12 @@ TEST(Chip, DisabledFadesAndKeepsItsLookPressedDarkensOutlineOnlyAtIncreasedContr
     const QImage on = chipImage(chip);
     const QSize size = chip.size();
     const QColor fill = colorAt(on, size.width() / 2.0, 3);
-    EXPECT_EQ(fill.rgb(), WindowLook::of(Appearance::light).chipOnFill.rgb());
+    EXPECT_EQ(fill.rgb(), MainWindowStyle::of(Appearance::light).chipOnFill.rgb());
 
     chip.setEnabled(false);
     const QColor faded = colorAt(chipImage(chip), size.width() / 2.0, 3);
     // The same hue over white at 0.55.
-    const QColor expected = WindowLook::of(Appearance::light).chipOnFill;
+    const QColor expected = MainWindowStyle::of(Appearance::light).chipOnFill;
     EXPECT_NEAR(faded.red(), 255 - 0.55 * (255 - expected.red()), 3);
     EXPECT_NEAR(faded.blue(), 255 - 0.55 * (255 - expected.blue()), 3);
 
@@ -124,7 +124,7 @@ TEST(Chip, DisabledFadesAndKeepsItsLookPressedDarkensOutlineOnlyAtIncreasedContr
 
 TEST(Chip, ALightAccentIsDarkenedForTheWhiteLabel) {
     const QColor yellow = QColor::fromRgbF(1.0f, 0.8f, 0.0f);
-    const QColor fill = WindowLook::fillForWhiteLabel(yellow);
+    const QColor fill = MainWindowStyle::fillForWhiteLabel(yellow);
     const AccentFill::RGB rgb{fill.redF(), fill.greenF(), fill.blueF()};
     EXPECT_GE(AccentFill::whiteContrast(rgb), AccentFill::minimumContrast - 0.01);
     EXPECT_LT(fill.lightness(), yellow.lightness());
@@ -133,9 +133,9 @@ TEST(Chip, ALightAccentIsDarkenedForTheWhiteLabel) {
     EXPECT_LE(fill.blue(), 1);
     // A dark enough accent is used as it is; an invalid one falls back to the platform's blue.
     const QColor blue = QColor::fromRgbF(0, 0.3f, 0.7f);
-    EXPECT_EQ(WindowLook::fillForWhiteLabel(blue).rgb(), blue.rgb());
-    EXPECT_EQ(WindowLook::fillForWhiteLabel(QColor()).rgb(),
-              WindowLook::fillForWhiteLabel(QColor::fromRgbF(0, 0.478f, 1)).rgb());
+    EXPECT_EQ(MainWindowStyle::fillForWhiteLabel(blue).rgb(), blue.rgb());
+    EXPECT_EQ(MainWindowStyle::fillForWhiteLabel(QColor()).rgb(),
+              MainWindowStyle::fillForWhiteLabel(QColor::fromRgbF(0, 0.478f, 1)).rgb());
 }
 
 TEST(FigureCache, AMissingFigureDrawsAnEmptySquareAndIsNeverTriedAgain) {

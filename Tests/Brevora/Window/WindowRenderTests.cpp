@@ -21,7 +21,7 @@
 #include "Brevora/Window/ExercisesPane.hpp"
 #include "Brevora/Window/MainWindowView.hpp"
 #include "Brevora/Window/SchedulePane.hpp"
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 #include "Brevora/Window/WindowPill.hpp"
 #include "Brevora/Window/WindowSwitch.hpp"
@@ -104,7 +104,7 @@ TEST(WindowRender, TheFreshWindowWithItsSidebar) {
         // well apart from the ground, as the look's primary text does.
         const QRect agents = view->sidebarList()->visualItemRect(view->sidebarList()->item(2))
                                  .translated(view->sidebarList()->viewport()->mapTo(w.window.get(), QPoint()));
-        const int ground = WindowLook::of(appearance).sidebar.lightness();
+        const int ground = MainWindowStyle::of(appearance).sidebar.lightness();
         int farthest = 0;
         for (int y = agents.top(); y <= agents.bottom(); ++y)
             for (int x = agents.left() + 40; x < agents.left() + 100; ++x)
@@ -155,9 +155,9 @@ TEST(WindowRender, TheSnapshotStandInSidebar) {
     const QImage image = w.render(2);
     EXPECT_EQ(image.size(), QSize(1440, 1080));
     // The plate under the sidebar, 200 wide, and the selected row's highlight on it.
-    EXPECT_EQ(colorAt(image, 190, 300).rgb(), WindowLook::of(Appearance::light).plate.rgb());
-    EXPECT_NE(colorAt(image, 150, 10 + 28 + 2 + 14).rgb(), WindowLook::of(Appearance::light).plate.rgb());
-    EXPECT_EQ(colorAt(image, 150, 10 + 14).rgb(), WindowLook::of(Appearance::light).plate.rgb());
+    EXPECT_EQ(colorAt(image, 190, 300).rgb(), MainWindowStyle::of(Appearance::light).plate.rgb());
+    EXPECT_NE(colorAt(image, 150, 10 + 28 + 2 + 14).rgb(), MainWindowStyle::of(Appearance::light).plate.rgb());
+    EXPECT_EQ(colorAt(image, 150, 10 + 14).rgb(), MainWindowStyle::of(Appearance::light).plate.rgb());
     expectMatchesGoldenImage(image, golden("window-standin-light@2x"), tolerance, share);
     w.window.reset();  // the view, which holds the navigation by reference, before the navigation
 }
@@ -180,7 +180,7 @@ TEST(WindowRender, ExercisesWithTheHintTheCarefulFooterAndHiddenExercises) {
         ASSERT_NE(view->carefulFooter(), nullptr);
         // A chosen chip is drawn in the accent's fill.
         const QPoint chip = view->focusChip(FocusArea::neck)->mapTo(w.window.get(), QPoint(4, 11));
-        EXPECT_EQ(colorAt(image, chip.x(), chip.y()).rgb(), WindowLook::of(appearance).chipOnFill.rgb());
+        EXPECT_EQ(colorAt(image, chip.x(), chip.y()).rgb(), MainWindowStyle::of(appearance).chipOnFill.rgb());
         if (appearance == Appearance::light)
             expectMatchesGoldenImage(image, golden("exercises-states-light@2x"), tolerance, share);
     }
@@ -282,7 +282,7 @@ TEST(WindowRender, ThePanesUseTheWindowsOwnSwitchesAndPills) {
             const QPoint track = box->mapTo(w.window.get(), box->rect().center()) +
                                  QPoint(box->isChecked() ? -12 : 12, 0);
             const bool accent = colorAt(image, track.x(), track.y()).rgb() ==
-                                WindowLook::of(appearance).chipOnFill.rgb();
+                                MainWindowStyle::of(appearance).chipOnFill.rgb();
             EXPECT_EQ(accent, box->isChecked());
         }
         EXPECT_GE(looked, 4) << "band, floor, open at login and the two privacy switches are in sight";

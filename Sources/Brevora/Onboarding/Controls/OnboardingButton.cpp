@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 
 namespace brevora {
 
@@ -64,7 +64,7 @@ void OnboardingButton::paintEvent(QPaintEvent*) {
     paintControl(painter);
     painter.restore();
     // Outside the control's look, so a dimmed control still shows its ring at full strength.
-    if (drawsRing()) KitStyle::paintRing(painter, shape());
+    if (drawsRing()) OnboardingStyle::paintRing(painter, shape());
 }
 
 void OnboardingPressStyle::apply(QPainter& painter, const QRectF& control, bool pressed) {

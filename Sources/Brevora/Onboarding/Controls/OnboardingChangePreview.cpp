@@ -12,7 +12,7 @@
 
 #include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -24,7 +24,7 @@ constexpr double headerHeight = 17;
 constexpr double rowGap = 8;
 constexpr double inset = 10;
 constexpr double smallLine = 16;
-constexpr double scale = KitStyle::fontScale;
+constexpr double scale = OnboardingStyle::fontScale;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
@@ -71,7 +71,7 @@ protected:
         painter.setPen(Qt::white);
         OnboardingText{name_, 13, QFont::DemiBold}.draw(painter, QRectF(0, 0, pathLeft_, headerHeight),
                                                         Qt::AlignLeft | Qt::AlignVCenter);
-        painter.setPen(KitStyle::tertiary(context().desktop));
+        painter.setPen(OnboardingStyle::tertiary(context().desktop));
         drawScaled(painter, monospaced(11.5), path_, QRectF(pathLeft_, 0, width() - pathLeft_, headerHeight),
                    Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -107,9 +107,9 @@ public:
 protected:
     void paintPiece(QPainter& painter) override {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(KitStyle::white(0.04));
+        painter.setBrush(OnboardingStyle::white(0.04));
         painter.drawPath(RoundedShape{QRectF(rect()), 8}.path());
-        painter.setPen(KitStyle::secondary(context().desktop));
+        painter.setPen(OnboardingStyle::secondary(context().desktop));
         const QFont font = entryFont();
         for (const auto& line : lines_) {
             double top = line.top;
@@ -154,8 +154,8 @@ protected:
         double x = 0;
         for (const auto& span : spans_) {
             const DesktopSettings desktop = context().desktop;
-            painter.setPen(span.secondary ? KitStyle::secondary(desktop) : KitStyle::tertiary(desktop));
-            const QFont font = span.monospaced ? monospaced(11.5) : KitStyle::font(12.5);
+            painter.setPen(span.secondary ? OnboardingStyle::secondary(desktop) : OnboardingStyle::tertiary(desktop));
+            const QFont font = span.monospaced ? monospaced(11.5) : OnboardingStyle::font(12.5);
             const double w = QFontMetricsF(font).horizontalAdvance(span.text) / scale;
             drawScaled(painter, font, span.text, QRectF(x, 0, width() - x, smallLine),
                        Qt::AlignLeft | Qt::AlignVCenter);

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -41,7 +41,7 @@ void OnboardingChip::paintControl(QPainter& painter) {
     if (!isEnabled()) painter.setOpacity(painter.opacity() * 0.55);
     OnboardingPressStyle::apply(painter, control(), isDown());
     OnboardingGlass::paint(painter, shape(), on_, context().desktop);
-    painter.setPen(on_ ? KitStyle::ink() : QColor(Qt::white));
+    painter.setPen(on_ ? OnboardingStyle::ink() : QColor(Qt::white));
     label(title_).draw(painter, control());
 }
 

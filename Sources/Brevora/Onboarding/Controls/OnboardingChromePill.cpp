@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -42,10 +42,10 @@ void OnboardingChromePill::leaveEvent(QEvent* event) {
 void OnboardingChromePill::paintControl(QPainter& painter) {
     if (hovering_) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(KitStyle::white(0.06));
+        painter.setBrush(OnboardingStyle::white(0.06));
         painter.drawPath(shape().path());
     }
-    painter.setPen(hovering_ ? QColor(Qt::white) : KitStyle::tertiary(context().desktop));
+    painter.setPen(hovering_ ? QColor(Qt::white) : OnboardingStyle::tertiary(context().desktop));
     label(title_).draw(painter, control());
 }
 

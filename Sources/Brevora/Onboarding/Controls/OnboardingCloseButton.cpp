@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "Brevora/Widgets/ViewContext.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 
 namespace brevora {
@@ -28,9 +28,9 @@ void OnboardingCloseButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(KitStyle::white(0.08));
+    painter.setBrush(OnboardingStyle::white(0.08));
     painter.drawEllipse(QRectF(rect()));
-    painter.setPen(QPen(KitStyle::secondary(ViewContext::of(this).desktop), 1.8, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(OnboardingStyle::secondary(ViewContext::of(this).desktop), 1.8, Qt::SolidLine, Qt::RoundCap));
     const QPointF centre = QRectF(rect()).center();
     const double half = glyph / 2;
     painter.drawLine(centre + QPointF(-half, -half), centre + QPointF(half, half));

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 #include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -26,7 +26,7 @@ OnboardingFinePrint::OnboardingFinePrint(std::string text, int keptLines, QWidge
 
 double OnboardingFinePrint::textHeight() const {
     const double n = static_cast<double>(lines_.size());
-    return n * KitStyle::fineLinePitch - (KitStyle::fineLinePitch - lineHeight);
+    return n * OnboardingStyle::fineLinePitch - (OnboardingStyle::fineLinePitch - lineHeight);
 }
 
 AccessibleFacts OnboardingFinePrint::accessibleFacts() const {
@@ -34,10 +34,10 @@ AccessibleFacts OnboardingFinePrint::accessibleFacts() const {
 }
 
 void OnboardingFinePrint::paintPiece(QPainter& painter) {
-    painter.setPen(KitStyle::tertiary(context().desktop));
+    painter.setPen(OnboardingStyle::tertiary(context().desktop));
     // Each 16 pt line centred in its own 18 pt pitch would sit a point low; the pitch starts at the line's top.
     for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const QRectF line(0, static_cast<double>(i) * KitStyle::fineLinePitch, width(), lineHeight);
+        const QRectF line(0, static_cast<double>(i) * OnboardingStyle::fineLinePitch, width(), lineHeight);
         OnboardingText{lines_[i], textSize_}.draw(painter, line, Qt::AlignCenter);
     }
 }

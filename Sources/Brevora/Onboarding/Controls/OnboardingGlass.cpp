@@ -3,7 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 
 namespace brevora {
 
@@ -24,12 +24,12 @@ void OnboardingGlass::paint(QPainter& painter, const RoundedShape& shape, bool i
         paintChosenFill(painter, shape);
     } else {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(KitStyle::white(0.08));
+        painter.setBrush(OnboardingStyle::white(0.08));
         painter.drawPath(shape.path());
     }
     const double border = isOn ? 0.35 : (desktop.increaseContrast ? 0.6 : 0.18);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(KitStyle::white(border), 1));
+    painter.setPen(QPen(OnboardingStyle::white(border), 1));
     painter.drawPath(shape.outset(-0.5).path());
     painter.restore();
 }

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 
 namespace brevora {
 
@@ -14,15 +14,15 @@ OnboardingGround::OnboardingGround(QWidget* parent) : OnboardingPiece(parent) {
 void OnboardingGround::paintPiece(QPainter& painter) {
     const QRectF area(rect());
     if (context().desktop.reduceTransparency) {
-        painter.fillRect(area, KitStyle::plate());
+        painter.fillRect(area, OnboardingStyle::plate());
         return;
     }
-    QColor ground = KitStyle::ground();
+    QColor ground = OnboardingStyle::ground();
     ground.setAlphaF(0.7);
     painter.fillRect(area, ground);
     QRadialGradient glow(QPointF(area.center().x(), 0), glowRadius);
-    glow.setColorAt(0, KitStyle::white(0.05));
-    glow.setColorAt(1, KitStyle::white(0));
+    glow.setColorAt(0, OnboardingStyle::white(0.05));
+    glow.setColorAt(1, OnboardingStyle::white(0));
     painter.fillRect(area, glow);
 }
 

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 
 namespace brevora {
 
@@ -13,7 +13,7 @@ OnboardingHairline::OnboardingHairline(double width, QWidget* parent) : Onboardi
 }
 
 void OnboardingHairline::paintPiece(QPainter& painter) {
-    painter.fillRect(QRectF(rect()), KitStyle::white(context().desktop.increaseContrast ? 0.35 : 0.1));
+    painter.fillRect(QRectF(rect()), OnboardingStyle::white(context().desktop.increaseContrast ? 0.35 : 0.1));
 }
 
 } // namespace brevora

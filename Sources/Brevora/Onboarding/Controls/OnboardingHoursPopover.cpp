@@ -3,7 +3,7 @@
 #include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingChip.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingTimeMenu.hpp"
 #include "BrevoraCore/Day/ClockStyle.hpp"
@@ -139,19 +139,19 @@ void OnboardingHoursPopover::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(KitStyle::plate());
+    painter.setBrush(OnboardingStyle::plate());
     painter.drawPath(shape());
     if (outlined) {
         // Inside the shape, which may be all of the window the desktop shows.
         painter.save();
         painter.setClipPath(shape());
-        painter.setPen(QPen(KitStyle::white(0.18), 2));
+        painter.setPen(QPen(OnboardingStyle::white(0.18), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape());
         painter.restore();
     }
 
-    painter.setPen(KitStyle::tertiary(ViewContext::of(this).desktop));
+    painter.setPen(OnboardingStyle::tertiary(ViewContext::of(this).desktop));
     const auto label = [&](const std::string& text, double left, double top) {
         sectionLabel(text).draw(painter, QRectF(left, top, width() - left, labelHeight),
                                 Qt::AlignLeft | Qt::AlignVCenter);

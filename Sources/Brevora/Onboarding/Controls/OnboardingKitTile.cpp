@@ -7,7 +7,7 @@
 
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 #include "Brevora/Overlay/FigureCache.hpp"
 
@@ -22,7 +22,7 @@ constexpr double sidePadding = 8;
 constexpr double captionPitch = 16;
 
 double lineHeight(double size, QFont::Weight weight) {
-    return QFontMetricsF(KitStyle::font(size, weight)).height() / KitStyle::fontScale;
+    return QFontMetricsF(OnboardingStyle::font(size, weight)).height() / OnboardingStyle::fontScale;
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void OnboardingKitTile::paintControl(QPainter& painter) {
     const QRectF box = control();
     double y = box.center().y() - column / 2;
 
-    const QColor ink = KitStyle::ink();
+    const QColor ink = OnboardingStyle::ink();
     painter.save();
     painter.setOpacity(painter.opacity() * (on_ ? 1 : 0.75));
     FigureCache::paint(painter, std::string(figure(tile_)),
@@ -68,7 +68,7 @@ void OnboardingKitTile::paintControl(QPainter& painter) {
 
     QColor captionColour = ink;
     captionColour.setAlphaF(0.7);
-    painter.setPen(on_ ? captionColour : KitStyle::secondary(desktop));
+    painter.setPen(on_ ? captionColour : OnboardingStyle::secondary(desktop));
     // A caption too long for one line takes a second below it, in the tile's lower margin, so that every tile's
     // figure and name stay where the others' are. Only a line that two cannot hold is shrunk, then cut.
     const double captionWidth = box.width() - 2 * sidePadding;

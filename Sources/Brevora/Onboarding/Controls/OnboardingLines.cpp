@@ -6,7 +6,7 @@
 
 #include <QFontMetricsF>
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 
 namespace brevora {
 
@@ -60,9 +60,9 @@ std::string BalancedLineCache::remembered(std::string cacheKey,
 BalancedLineCache::Measure OnboardingLines::fontMeasure() {
     return [](double size) -> BalancedLines::Width {
         // One font for every line of the call.
-        return [metrics = QFontMetricsF(KitStyle::font(size))](std::string_view line) {
+        return [metrics = QFontMetricsF(OnboardingStyle::font(size))](std::string_view line) {
             return metrics.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))) /
-                   KitStyle::fontScale;
+                   OnboardingStyle::fontScale;
         };
     };
 }

@@ -5,7 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -31,10 +31,10 @@ void OnboardingLink::paintControl(QPainter& painter) {
     const QRectF box = control();
     painter.setPen(Qt::white);
     label(title_).draw(painter, box);
-    const QFontMetricsF metrics(KitStyle::font(size));
-    const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2 / KitStyle::fontScale;
-    const double underline = baseline + metrics.underlinePos() / KitStyle::fontScale;
-    painter.fillRect(QRectF(box.left(), underline, box.width(), 1), KitStyle::white(0.4));
+    const QFontMetricsF metrics(OnboardingStyle::font(size));
+    const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2 / OnboardingStyle::fontScale;
+    const double underline = baseline + metrics.underlinePos() / OnboardingStyle::fontScale;
+    painter.fillRect(QRectF(box.left(), underline, box.width(), 1), OnboardingStyle::white(0.4));
 }
 
 } // namespace brevora

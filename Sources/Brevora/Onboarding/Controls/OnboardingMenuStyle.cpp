@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QStyleOptionMenuItem>
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
 
@@ -31,7 +31,7 @@ void OnboardingMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOp
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(KitStyle::plate());
+        painter->setBrush(OnboardingStyle::plate());
         painter->drawPath(RoundedShape{QRectF(option->rect), rounded_ ? cornerRadius : 0}.path());
         painter->restore();
         return;
@@ -40,7 +40,7 @@ void OnboardingMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOp
         // The edge that sets the list off from the dark page under it, with or without a shadow.
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(KitStyle::white(0.18), 1));
+        painter->setPen(QPen(OnboardingStyle::white(0.18), 1));
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(RoundedShape{QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5),
                                        rounded_ ? cornerRadius - 0.5 : 0}
@@ -66,10 +66,10 @@ void OnboardingMenuStyle::drawControl(ControlElement element, const QStyleOption
         chevron.lineTo(centre + QPointF(0, down ? 2 : -2));
         chevron.lineTo(centre + QPointF(4, down ? -2 : 2));
         painter->save();
-        painter->fillRect(area, KitStyle::plate());
+        painter->fillRect(area, OnboardingStyle::plate());
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(KitStyle::secondary(ViewContext::of(widget).desktop), 1.5, Qt::SolidLine, Qt::RoundCap,
-                             Qt::RoundJoin));
+        painter->setPen(QPen(OnboardingStyle::secondary(ViewContext::of(widget).desktop), 1.5, Qt::SolidLine,
+                             Qt::RoundCap, Qt::RoundJoin));
         painter->drawPath(chevron);
         painter->restore();
         return;
@@ -84,7 +84,7 @@ void OnboardingMenuStyle::drawControl(ControlElement element, const QStyleOption
     painter->setRenderHint(QPainter::Antialiasing);
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
         const double y = std::floor(row.center().y()) + 0.5;
-        painter->setPen(QPen(KitStyle::white(0.12), 1));
+        painter->setPen(QPen(OnboardingStyle::white(0.12), 1));
         painter->drawLine(QPointF(row.left() + 6, y), QPointF(row.right() - 6, y));
         painter->restore();
         return;
@@ -92,7 +92,7 @@ void OnboardingMenuStyle::drawControl(ControlElement element, const QStyleOption
     const bool enabled = option->state.testFlag(State_Enabled);
     if (enabled && option->state.testFlag(State_Selected)) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(KitStyle::white(0.16));
+        painter->setBrush(OnboardingStyle::white(0.16));
         painter->drawPath(RoundedShape{row, highlightRadius}.path());
     }
     if (item->checked) {
@@ -109,7 +109,7 @@ void OnboardingMenuStyle::drawControl(ControlElement element, const QStyleOption
     QFont font = item->font;
     if (!enabled) font.setWeight(QFont::DemiBold);
     painter->setFont(font);
-    painter->setPen(enabled ? QColor(Qt::white) : KitStyle::tertiary(desktop));
+    painter->setPen(enabled ? QColor(Qt::white) : OnboardingStyle::tertiary(desktop));
     painter->drawText(row.adjusted(checkColumn, 0, -trailing, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       shown(item->text));
     painter->restore();

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -29,10 +29,10 @@ AccessibleFacts OnboardingNothingYet::accessibleFacts() const {
 void OnboardingNothingYet::paintPiece(QPainter& painter) {
     const DesktopSettings desktop = context().desktop;
     QRectF line(padding, 0, blockWidth - padding, lineHeight);
-    painter.setPen(KitStyle::secondary(desktop));
+    painter.setPen(OnboardingStyle::secondary(desktop));
     OnboardingText{QString::fromStdString(Strings::Onboarding::TryOne::nothingYetTitle()), 12.5, QFont::DemiBold}
         .draw(painter, line, Qt::AlignLeft | Qt::AlignVCenter);
-    painter.setPen(KitStyle::tertiary(desktop));
+    painter.setPen(OnboardingStyle::tertiary(desktop));
     for (const auto& hint : hints_) {
         line.translate(0, lineHeight);
         OnboardingText{QString::fromStdString(ScreenTypography::set(hint)), 12.5}.draw(

@@ -9,7 +9,7 @@
 #include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingLines.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -65,8 +65,8 @@ public:
 
 protected:
     void paintPiece(QPainter& painter) override {
-        painter.setPen(KitStyle::secondary(context().desktop));
-        OnboardingText::drawLines(painter, lines_, 15.5, QRectF(rect()), KitStyle::ledeLinePitch);
+        painter.setPen(OnboardingStyle::secondary(context().desktop));
+        OnboardingText::drawLines(painter, lines_, 15.5, QRectF(rect()), OnboardingStyle::ledeLinePitch);
     }
 
 private:

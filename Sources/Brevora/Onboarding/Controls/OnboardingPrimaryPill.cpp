@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "Brevora/Widgets/SoftShadow.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -36,7 +36,7 @@ void OnboardingPrimaryPill::paintControl(QPainter& painter) {
         painter.translate(-centre);
     }
     const RoundedShape pill = RoundedShape::capsule(control());
-    if (enabled) SoftShadow::paint(painter, {pill.rect.translated(0, 6), pill.radius}, KitStyle::white(0.2), 14);
+    if (enabled) SoftShadow::paint(painter, {pill.rect.translated(0, 6), pill.radius}, OnboardingStyle::white(0.2), 14);
 
     QLinearGradient fill(pill.rect.topLeft(), pill.rect.bottomLeft());
     fill.setColorAt(0, Qt::white);
@@ -45,13 +45,13 @@ void OnboardingPrimaryPill::paintControl(QPainter& painter) {
     painter.setBrush(fill);
     painter.drawPath(pill.path());
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(KitStyle::white(0.35), 1));
+    painter.setPen(QPen(OnboardingStyle::white(0.35), 1));
     painter.drawPath(pill.outset(-0.5).path());
 
     const QRectF label = control().adjusted(16, 0, -16, 0);
     const auto text = OnboardingText{QString::fromStdString(ScreenTypography::set(title_)), 15, QFont::DemiBold}
                           .fitted(label.width(), 0.9);
-    painter.setPen(KitStyle::ink());
+    painter.setPen(OnboardingStyle::ink());
     text.draw(painter, label);
 }
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "Brevora/Widgets/RoundedShape.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 
 namespace brevora {
 
@@ -30,7 +30,7 @@ void OnboardingProgressBars::paintPiece(QPainter& painter) {
     painter.setPen(Qt::NoPen);
     double x = 0;
     for (const ProgressBar bar : progress(page_)) {
-        painter.setBrush(KitStyle::white(brevora::opacity(bar)));
+        painter.setBrush(OnboardingStyle::white(brevora::opacity(bar)));
         painter.drawPath(RoundedShape{QRectF(x, 0, barWidth, barHeight), 1.5}.path());
         x += barWidth + spacing;
     }

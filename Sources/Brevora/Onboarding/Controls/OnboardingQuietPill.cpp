@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -49,10 +49,10 @@ void OnboardingQuietPill::paintControl(QPainter& painter) {
     }
     const RoundedShape pill = RoundedShape::capsule(control());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(KitStyle::white(pressed ? 0.14 : 0.08));
+    painter.setBrush(OnboardingStyle::white(pressed ? 0.14 : 0.08));
     painter.drawPath(pill.path());
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(KitStyle::white(context().desktop.increaseContrast ? 0.6 : 0.14), 1));
+    painter.setPen(QPen(OnboardingStyle::white(context().desktop.increaseContrast ? 0.6 : 0.14), 1));
     painter.drawPath(pill.outset(-0.5).path());
 
     const double padding = metrics(size_).padding;

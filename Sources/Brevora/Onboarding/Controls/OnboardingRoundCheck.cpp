@@ -6,7 +6,7 @@
 
 #include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 
 namespace brevora {
 
@@ -45,14 +45,14 @@ void OnboardingRoundCheck::paint(QPainter& painter, const QRectF& square, bool o
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
         painter.drawPath(circle.path());
-        QPen tick(KitStyle::ink(), 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QPen tick(OnboardingStyle::ink(), 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         tick.setMiterLimit(10);
         painter.setPen(tick);
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(checkPath(tickFrame(square)));
     } else {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(KitStyle::white(increaseContrast ? 0.7 : 0.28), 1.5));
+        painter.setPen(QPen(OnboardingStyle::white(increaseContrast ? 0.7 : 0.28), 1.5));
         painter.drawPath(circle.outset(-0.75).path());
     }
     painter.restore();

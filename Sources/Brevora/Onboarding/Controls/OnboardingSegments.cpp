@@ -7,7 +7,7 @@
 #include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingButton.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -34,7 +34,7 @@ protected:
     void paintControl(QPainter& painter) override {
         OnboardingPressStyle::apply(painter, control(), isDown());
         if (selected) OnboardingGlass::paintChosenFill(painter, shape());
-        painter.setPen(selected ? KitStyle::ink() : KitStyle::white(0.85));
+        painter.setPen(selected ? OnboardingStyle::ink() : OnboardingStyle::white(0.85));
         label(title_).draw(painter, control());
     }
 
@@ -56,7 +56,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QWidget& segment = row_->segment(*index);
-        KitStyle::paintRing(painter, RoundedShape::capsule(QRectF(segment.geometry())));
+        OnboardingStyle::paintRing(painter, RoundedShape::capsule(QRectF(segment.geometry())));
     }
 
 private:
@@ -115,10 +115,10 @@ void OnboardingSegments::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const auto capsule = RoundedShape::capsule(QRectF(margin, margin, controlSize().width(), controlSize().height()));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(KitStyle::white(0.08));
+    painter.setBrush(OnboardingStyle::white(0.08));
     painter.drawPath(capsule.path());
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(KitStyle::white(ViewContext::of(this).desktop.increaseContrast ? 0.6 : 0.18), 1));
+    painter.setPen(QPen(OnboardingStyle::white(ViewContext::of(this).desktop.increaseContrast ? 0.6 : 0.18), 1));
     painter.drawPath(capsule.outset(-0.5).path());
 }
 

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -48,7 +48,7 @@ AccessibleFacts OnboardingStepDiagram::accessibleFacts() const {
 
 void OnboardingStepDiagram::paintPiece(QPainter& painter) {
     OnboardingArrow::paint(painter, arrowFrame());
-    painter.setPen(KitStyle::secondary(context().desktop));
+    painter.setPen(OnboardingStyle::secondary(context().desktop));
     for (const auto& [label, column] : {std::pair{&leftLabel_, leftColumn()}, std::pair{&rightLabel_, rightColumn()}}) {
         const QRectF box(column.left(), icon + labelGap, column.width(), labelHeight);
         labelText(*label).draw(painter, box);
@@ -69,7 +69,7 @@ QPainterPath OnboardingArrow::path(QSizeF frame) {
 void OnboardingArrow::paint(QPainter& painter, const QRectF& frame) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(KitStyle::white(0.5), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(OnboardingStyle::white(0.5), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

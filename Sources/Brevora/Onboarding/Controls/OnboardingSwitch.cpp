@@ -7,7 +7,7 @@
 #include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Widgets/SoftShadow.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 
 namespace brevora {
 
@@ -61,14 +61,14 @@ void OnboardingSwitch::paintControl(QPainter& painter) {
         OnboardingGlass::paintChosenFill(painter, track);
     } else {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(KitStyle::white(0.16));
+        painter.setBrush(OnboardingStyle::white(0.16));
         painter.drawPath(track.path());
     }
     const QRectF box(control().left() + knobOffset(), control().top(), trackHeight, trackHeight);
     const RoundedShape knob = RoundedShape::circle(box.adjusted(2, 2, -2, -2));
     SoftShadow::paint(painter, {knob.rect.translated(0, 1.5), knob.radius}, QColor::fromRgbF(0, 0, 0, 0.35), 2.5);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(on_ ? KitStyle::ink() : QColor(Qt::white));
+    painter.setBrush(on_ ? OnboardingStyle::ink() : QColor(Qt::white));
     painter.drawPath(knob.path());
 }
 

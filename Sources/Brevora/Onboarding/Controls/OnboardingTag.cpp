@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "Brevora/Widgets/RoundedShape.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -18,8 +18,8 @@ OnboardingText label(const std::string& text) { return {QString::fromStdString(t
 } // namespace
 
 OnboardingTag::OnboardingTag(std::string text, QWidget* parent) : OnboardingPiece(parent), text_(std::move(text)) {
-    const double lineHeight = QFontMetricsF(KitStyle::font(11, QFont::DemiBold)).height() /
-                              KitStyle::fontScale;
+    const double lineHeight = QFontMetricsF(OnboardingStyle::font(11, QFont::DemiBold)).height() /
+                              OnboardingStyle::fontScale;
     resize(static_cast<int>(std::ceil(label(text_).width() + 14)), static_cast<int>(std::ceil(lineHeight + 2)));
 }
 
@@ -30,9 +30,9 @@ AccessibleFacts OnboardingTag::accessibleFacts() const {
 void OnboardingTag::paintPiece(QPainter& painter) {
     const auto capsule = RoundedShape::capsule(QRectF(rect()));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(KitStyle::white(0.1));
+    painter.setBrush(OnboardingStyle::white(0.1));
     painter.drawPath(capsule.path());
-    painter.setPen(KitStyle::secondary(context().desktop));
+    painter.setPen(OnboardingStyle::secondary(context().desktop));
     label(text_).draw(painter, capsule.rect);
 }
 

@@ -1,7 +1,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingTimeMenu.hpp"
 
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 #include <QPainter>
@@ -94,7 +94,7 @@ void OnboardingTimeMenu::paintControl(QPainter& painter) {
               Qt::AlignLeft | Qt::AlignVCenter);
     const QRectF chevrons(box.left() + text.width() + chevronGap, box.center().y() - chevronHeight / 2,
                           chevronWidth, chevronHeight);
-    paintChevrons(painter, chevrons, KitStyle::secondary(desktop));
+    paintChevrons(painter, chevrons, OnboardingStyle::secondary(desktop));
 }
 
 } // namespace brevora

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "Brevora/Widgets/RoundedShape.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -29,7 +29,7 @@ QSizeF OnboardingKeyCap::capSize(const std::string& key) {
 QFont OnboardingKeyCap::inlineFont() {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(static_cast<int>(inlineSize * KitStyle::fontScale));
+    font.setPixelSize(static_cast<int>(inlineSize * OnboardingStyle::fontScale));
     font.setWeight(QFont::Medium);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -38,10 +38,10 @@ QFont OnboardingKeyCap::inlineFont() {
 void OnboardingKeyCap::paintPiece(QPainter& painter) {
     const RoundedShape cap{QRectF(QPointF(0, 0), capSize(key_)), 7};
     painter.setPen(Qt::NoPen);
-    painter.setBrush(KitStyle::white(0.12));
+    painter.setBrush(OnboardingStyle::white(0.12));
     painter.drawPath(cap.path());
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(KitStyle::white(context().desktop.increaseContrast ? 0.6 : 0.18), 1));
+    painter.setPen(QPen(OnboardingStyle::white(context().desktop.increaseContrast ? 0.6 : 0.18), 1));
     painter.drawPath(cap.outset(-0.5).path());
     painter.setPen(Qt::white);
     label(key_).draw(painter, cap.rect);

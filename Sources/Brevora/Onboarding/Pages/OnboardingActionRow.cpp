@@ -23,7 +23,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPrimaryPill.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingQuietPill.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -57,7 +57,7 @@ public:
 
 protected:
     void paintPiece(QPainter& painter) override {
-        painter.setPen(KitStyle::tertiary(context().desktop));
+        painter.setPen(OnboardingStyle::tertiary(context().desktop));
         drawn_.draw(painter, QRectF(0, 0, drawn_.width(), OnboardingLink::lineHeight),
                     Qt::AlignLeft | Qt::AlignVCenter);
     }

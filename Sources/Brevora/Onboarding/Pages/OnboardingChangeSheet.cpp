@@ -23,7 +23,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingChangePreview.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingHairline.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -69,7 +69,7 @@ public:
 
 protected:
     void paintPiece(QPainter& painter) override {
-        painter.setPen(KitStyle::secondary(context().desktop));
+        painter.setPen(OnboardingStyle::secondary(context().desktop));
         OnboardingText{qt(Strings::Onboarding::Connect::disconnectRemovesOnlyThese()), 13}.draw(
             painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -89,7 +89,7 @@ protected:
     void paintControl(QPainter& painter) override {
         const QRectF circle = control();
         painter.setPen(Qt::NoPen);
-        painter.setBrush(KitStyle::white(0.08));
+        painter.setBrush(OnboardingStyle::white(0.08));
         painter.drawEllipse(circle);
         const double arm = 3.6;
         const QPointF c = circle.center();
@@ -99,7 +99,7 @@ protected:
         cross.moveTo(c + QPointF(arm, -arm));
         cross.lineTo(c + QPointF(-arm, arm));
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(KitStyle::secondary(context().desktop), 1.7, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(OnboardingStyle::secondary(context().desktop), 1.7, Qt::SolidLine, Qt::RoundCap));
         painter.drawPath(cross);
     }
 };
@@ -144,11 +144,11 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const RoundedShape shape{QRectF(rect()), cardRadius};
         painter.setPen(Qt::NoPen);
-        painter.setBrush(KitStyle::plate());
+        painter.setBrush(OnboardingStyle::plate());
         painter.drawPath(shape.path());
         const bool contrast = ViewContext::of(this).desktop.increaseContrast;
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(KitStyle::white(contrast ? 0.35 : 0.1), 1));
+        painter.setPen(QPen(OnboardingStyle::white(contrast ? 0.35 : 0.1), 1));
         painter.drawPath(shape.outset(-0.5).path());
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }

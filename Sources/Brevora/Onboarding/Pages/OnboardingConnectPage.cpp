@@ -10,7 +10,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingHairline.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 
 namespace brevora {
 
@@ -31,7 +31,7 @@ public:
 protected:
     void paintPiece(QPainter& painter) override {
         if (row_.isNull()) return;
-        KitStyle::paintRing(painter, RoundedShape{QRectF(row_), ringRadius});
+        OnboardingStyle::paintRing(painter, RoundedShape{QRectF(row_), ringRadius});
     }
 
 private:

@@ -17,7 +17,7 @@
 #include "Brevora/Onboarding/Keys/OnboardingKeyGlyph.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingMotionEffect.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingRoundCheck.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingTag.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 #include "Brevora/Widgets/TextCache.hpp"
@@ -43,7 +43,7 @@ constexpr double noteSize = 12;
 QFont monospaced(double size) {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(static_cast<int>(std::lround(size * KitStyle::fontScale)));
+    font.setPixelSize(static_cast<int>(std::lround(size * OnboardingStyle::fontScale)));
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
@@ -64,9 +64,9 @@ Line lineFor(const ConnectRow& row, const ConnectRow::Status& shown, const std::
     case Kind::connected: return {QString::fromStdString(path), monospaced(pathSize), 14, false};
     case Kind::notOnThisMac:
         return {QString::fromStdString(Strings::Onboarding::Connect::notOnThisMac()),
-                KitStyle::font(noteSize), 15, false};
+                OnboardingStyle::font(noteSize), 15, false};
     case Kind::failed:
-        return {QString::fromStdString(ScreenTypography::set(shown.failure)), KitStyle::font(noteSize), 15,
+        return {QString::fromStdString(ScreenTypography::set(shown.failure)), OnboardingStyle::font(noteSize), 15,
                 true};
     }
     return {};
@@ -74,7 +74,7 @@ Line lineFor(const ConnectRow& row, const ConnectRow::Status& shown, const std::
 
 // One line in a font made `fontScale` times larger, cut in its middle to the width.
 void drawLine(QPainter& painter, const Line& line, const QRectF& box) {
-    const double scale = KitStyle::fontScale;
+    const double scale = OnboardingStyle::fontScale;
     const QString text = TextCache::elided(line.font, line.text, Qt::ElideMiddle, box.width() * scale);
     painter.save();
     painter.setFont(line.font);
@@ -233,7 +233,7 @@ void OnboardingConnectRow::paintControl(QPainter& painter) {
 
     const double top = nameTop();
     const double nameAlpha = dimName(status.kind) ? 0.5 : 0.5 + 0.5 * reveal;
-    painter.setPen(KitStyle::white(reveal < 1 ? nameAlpha : (dimName(status.kind) ? 0.5 : 1)));
+    painter.setPen(OnboardingStyle::white(reveal < 1 ? nameAlpha : (dimName(status.kind) ? 0.5 : 1)));
     OnboardingText{QString::fromStdString(std::string(displayName(row_.agent))), nameSize, QFont::DemiBold}.draw(
         painter, QRectF(padding, top, rowWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -253,7 +253,7 @@ void OnboardingConnectRow::paintControl(QPainter& painter) {
         const Line line = lineFor(row_, s, path_);
         painter.save();
         painter.setOpacity(painter.opacity() * alpha);
-        painter.setPen(line.secondary ? KitStyle::secondary(desktop) : KitStyle::tertiary(desktop));
+        painter.setPen(line.secondary ? OnboardingStyle::secondary(desktop) : OnboardingStyle::tertiary(desktop));
         drawLine(painter, line, QRectF(padding, top + nameHeight + lineGap, lineWidth, line.height));
         painter.restore();
     };

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 #include "Brevora/Onboarding/Keys/OnboardingKeyCap.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/TextCache.hpp"
 
 namespace brevora {
@@ -17,10 +17,10 @@ namespace {
 
 const QChar keyMark(0x0001);
 
-double textWidth(const QString& text) { return KitStyle::measure(text, OnboardingHeadsUp::size); }
+double textWidth(const QString& text) { return OnboardingStyle::measure(text, OnboardingHeadsUp::size); }
 
 double keyWidth(const QString& key) {
-    return TextCache::advance(OnboardingKeyCap::inlineFont(), key) / KitStyle::fontScale;
+    return TextCache::advance(OnboardingKeyCap::inlineFont(), key) / OnboardingStyle::fontScale;
 }
 
 } // namespace
@@ -43,9 +43,9 @@ OnboardingHeadsUp::OnboardingHeadsUp(std::string before, std::string key, std::s
     }
     if (!line.isEmpty() || lines_.empty()) lines_.push_back(line);
     const double n = static_cast<double>(lines_.size());
-    const double gap = KitStyle::fineLinePitch - lineHeight;
+    const double gap = OnboardingStyle::fineLinePitch - lineHeight;
     resize(static_cast<int>(std::ceil(maxWidth)),
-           static_cast<int>(std::ceil(n * KitStyle::fineLinePitch - gap)));
+           static_cast<int>(std::ceil(n * OnboardingStyle::fineLinePitch - gap)));
 }
 
 double OnboardingHeadsUp::lineWidth(const QStringList& words) const {
@@ -65,17 +65,17 @@ AccessibleFacts OnboardingHeadsUp::accessibleFacts() const {
 }
 
 void OnboardingHeadsUp::paintPiece(QPainter& painter) {
-    constexpr double k = KitStyle::fontScale;
-    const QFont textFont = KitStyle::font(size);
+    constexpr double k = OnboardingStyle::fontScale;
+    const QFont textFont = OnboardingStyle::font(size);
     const QFont keyFont = OnboardingKeyCap::inlineFont();
     const QFontMetricsF metrics(textFont);
     const double ascent = metrics.ascent() / k, descent = metrics.descent() / k;
-    const QColor grey = KitStyle::tertiary(context().desktop);
+    const QColor grey = OnboardingStyle::tertiary(context().desktop);
 
     painter.save();
     painter.scale(1 / k, 1 / k);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const double top = static_cast<double>(i) * KitStyle::fineLinePitch;
+        const double top = static_cast<double>(i) * OnboardingStyle::fineLinePitch;
         const double baseline = top + (lineHeight - ascent - descent) / 2 + ascent;
         double x = (width() - lineWidth(lines_[i])) / 2;
         const double space = textWidth(QStringLiteral(" "));

@@ -2,7 +2,7 @@
 
 #include "Brevora/Onboarding/Controls/OnboardingButton.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
@@ -16,7 +16,7 @@ namespace brevora {
 namespace {
 
 double lineHeight(double size, QFont::Weight weight) {
-    return QFontMetricsF(KitStyle::font(size, weight)).height() / KitStyle::fontScale;
+    return QFontMetricsF(OnboardingStyle::font(size, weight)).height() / OnboardingStyle::fontScale;
 }
 
 // The title and detail, centred together on the row's height; spoken as one element.
@@ -46,7 +46,7 @@ protected:
             .draw(painter, QRectF(0, y, width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter);
         if (!detail) return;
         y += titleHeight + OnboardingReadyRow::lineGap;
-        painter.setPen(KitStyle::secondary(context().desktop));
+        painter.setPen(OnboardingStyle::secondary(context().desktop));
         OnboardingText{QString::fromStdString(ScreenTypography::set(*detail)), OnboardingReadyRow::detailSize}
             .fitted(width())
             .draw(painter, QRectF(0, y, width(), detailHeight), Qt::AlignLeft | Qt::AlignVCenter);

@@ -22,7 +22,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingMotionEffect.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingQuietPill.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 
 namespace brevora {
@@ -51,7 +51,7 @@ public:
 
 protected:
     void paintPiece(QPainter& painter) override {
-        painter.setPen(KitStyle::tertiary(context().desktop));
+        painter.setPen(OnboardingStyle::tertiary(context().desktop));
         OnboardingText{qt(ScreenTypography::set(text_)), 12.5}.fitted(width()).draw(
             painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -94,7 +94,7 @@ protected:
         OnboardingText{qt(std::string(displayName(row_.agent))), 15.5, QFont::DemiBold}.draw(
             painter, line, Qt::AlignLeft | Qt::AlignVCenter);
         const bool white = row_.status.kind == Kind::needsOK || row_.status.kind == Kind::received;
-        painter.setPen(white ? QColor(Qt::white) : KitStyle::secondary(context().desktop));
+        painter.setPen(white ? QColor(Qt::white) : OnboardingStyle::secondary(context().desktop));
         words().draw(painter, line, Qt::AlignRight | Qt::AlignVCenter);
     }
 

@@ -8,7 +8,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingHairline.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingPageFrame.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
 #include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
@@ -60,8 +60,8 @@ public:
 protected:
     void paintPiece(QPainter& painter) override {
         const DesktopSettings desktop = context().desktop;
-        painter.setPen(tone_ == Tone::secondary ? KitStyle::secondary(desktop)
-                                                : KitStyle::tertiary(desktop));
+        painter.setPen(tone_ == Tone::secondary ? OnboardingStyle::secondary(desktop)
+                                                : OnboardingStyle::tertiary(desktop));
         OnboardingText{QString::fromStdString(text_), size_, weight_}.draw(
             painter, QRectF(0, room_ - lift_, width(), lineHeight_));
     }

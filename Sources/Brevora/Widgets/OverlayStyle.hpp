@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-namespace brevora::Theme {
+namespace brevora::OverlayStyle {
 
 // The overlay draws in white at fixed opacities on its dark backdrop, and in a near-black ink on white.
 inline const QColor primary = Qt::white;
@@ -15,4 +15,4 @@ inline QColor white(double opacity) {
     return colour;
 }
 
-} // namespace brevora::Theme
+} // namespace brevora::OverlayStyle

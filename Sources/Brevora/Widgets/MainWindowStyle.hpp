@@ -15,7 +15,7 @@ namespace brevora {
 // The settings window's look: colours of one appearance, the design's text styles in points and the metrics its
 // views share. Views take it from their window's context at each drawing, so a window redraws in its own
 // appearance.
-struct WindowLook {
+struct MainWindowStyle {
     Appearance appearance = Appearance::light;
     bool increasedContrast = false;
 
@@ -36,11 +36,11 @@ struct WindowLook {
     // The flat backdrop of the sidebar in snapshots.
     QColor plate;
 
-    static WindowLook of(Appearance appearance, const DesktopSettings& desktop = {});
+    static MainWindowStyle of(Appearance appearance, const DesktopSettings& desktop = {});
     // The desktop's focus mark on the window's controls: a 2 px line in the accent at 0.6 along `outline`.
     void paintFocusRing(QPainter& painter, const QPainterPath& outline) const;
     // The look of the widget's window.
-    static WindowLook of(const QWidget* widget);
+    static MainWindowStyle of(const QWidget* widget);
 
     // Text styles in the design's points.
     static QFont body(QFont::Weight weight = QFont::Normal);

@@ -17,7 +17,7 @@ struct RoundedShape;
 
 // The onboarding window's own look: a near-black ground, white controls with dark text, grey secondary text and a
 // white focus ring. Sizes are points of the design (device-independent pixels), fractional ones included.
-namespace KitStyle {
+namespace OnboardingStyle {
 
 QColor ink();
 QColor plate();
@@ -45,6 +45,6 @@ double measure(const QString& text, double size, QFont::Weight weight = QFont::N
 // The keyboard focus ring of every onboarding control: 5 pt outside the control's outline, concentric with it.
 void paintRing(QPainter& painter, const RoundedShape& control);
 
-} // namespace KitStyle
+} // namespace OnboardingStyle
 
 } // namespace brevora

@@ -1,4 +1,4 @@
-#include "Brevora/Widgets/WindowLook.hpp"
+#include "Brevora/Widgets/MainWindowStyle.hpp"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -21,9 +21,9 @@ QColor gray(int value, double alpha = 1) {
 
 } // namespace
 
-WindowLook WindowLook::of(Appearance appearance, const DesktopSettings& desktop) {
+MainWindowStyle MainWindowStyle::of(Appearance appearance, const DesktopSettings& desktop) {
     const bool dark = appearance == Appearance::dark;
-    WindowLook look;
+    MainWindowStyle look;
     look.appearance = appearance;
     look.increasedContrast = desktop.increaseContrast;
     look.primary = dark ? gray(255, 0.85) : gray(0, 0.85);
@@ -40,35 +40,35 @@ WindowLook WindowLook::of(Appearance appearance, const DesktopSettings& desktop)
     return look;
 }
 
-WindowLook WindowLook::of(const QWidget* widget) {
+MainWindowStyle MainWindowStyle::of(const QWidget* widget) {
     const ViewContext context = ViewContext::of(widget);
     return of(context.appearance, context.desktop);
 }
 
-QFont WindowLook::body(QFont::Weight weight) { return systemFont(bodySize, weight); }
-QFont WindowLook::callout(QFont::Weight weight) { return systemFont(calloutSize, weight); }
-QFont WindowLook::caption(QFont::Weight weight) { return systemFont(captionSize, weight); }
-QFont WindowLook::caption2(QFont::Weight weight) { return systemFont(caption2Size, weight); }
+QFont MainWindowStyle::body(QFont::Weight weight) { return systemFont(bodySize, weight); }
+QFont MainWindowStyle::callout(QFont::Weight weight) { return systemFont(calloutSize, weight); }
+QFont MainWindowStyle::caption(QFont::Weight weight) { return systemFont(captionSize, weight); }
+QFont MainWindowStyle::caption2(QFont::Weight weight) { return systemFont(caption2Size, weight); }
 
-QFont WindowLook::calloutMonospaced() {
+QFont MainWindowStyle::calloutMonospaced() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(calloutSize);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
-QColor WindowLook::accentOf(Appearance appearance) {
+QColor MainWindowStyle::accentOf(Appearance appearance) {
     const QColor highlight = paletteOf(appearance).color(QPalette::Active, QPalette::Highlight);
     return highlight.isValid() ? highlight.toRgb() : QColor::fromRgbF(0, 0.478f, 1);
 }
 
-QColor WindowLook::fillForWhiteLabel(const QColor& accent) {
+QColor MainWindowStyle::fillForWhiteLabel(const QColor& accent) {
     const QColor rgb = accent.isValid() ? accent.toRgb() : QColor::fromRgbF(0, 0.478f, 1);
     const auto fill = AccentFill::forWhiteLabel({rgb.redF(), rgb.greenF(), rgb.blueF()});
     return QColor::fromRgbF(float(fill.red), float(fill.green), float(fill.blue));
 }
 
-void WindowLook::paintFocusRing(QPainter& painter, const QPainterPath& outline) const {
+void MainWindowStyle::paintFocusRing(QPainter& painter, const QPainterPath& outline) const {
     QColor ring = accent;
     ring.setAlphaF(0.6f);
     painter.setPen(QPen(ring, 2));

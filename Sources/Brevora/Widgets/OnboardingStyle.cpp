@@ -1,6 +1,6 @@
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 
-#include "Brevora/Widgets/KitStyle.hpp"
+#include "Brevora/Widgets/OnboardingStyle.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,34 +18,34 @@ QColor srgb(int red, int green, int blue) { return QColor::fromRgbF(red / 255.0,
 
 } // namespace
 
-QColor KitStyle::ink() { return srgb(10, 10, 11); }
-QColor KitStyle::plate() { return srgb(20, 20, 23); }
-QColor KitStyle::ground() { return srgb(14, 14, 17); }
-QColor KitStyle::ring() { return white(0.9); }
+QColor OnboardingStyle::ink() { return srgb(10, 10, 11); }
+QColor OnboardingStyle::plate() { return srgb(20, 20, 23); }
+QColor OnboardingStyle::ground() { return srgb(14, 14, 17); }
+QColor OnboardingStyle::ring() { return white(0.9); }
 
-QColor KitStyle::white(double opacity) { return QColor::fromRgbF(1, 1, 1, opacity); }
+QColor OnboardingStyle::white(double opacity) { return QColor::fromRgbF(1, 1, 1, opacity); }
 
-QColor KitStyle::secondary(const DesktopSettings& desktop) {
+QColor OnboardingStyle::secondary(const DesktopSettings& desktop) {
     return desktop.increaseContrast ? white(0.9) : srgb(161, 161, 166);
 }
 
-QColor KitStyle::tertiary(const DesktopSettings& desktop) {
+QColor OnboardingStyle::tertiary(const DesktopSettings& desktop) {
     return desktop.increaseContrast ? white(0.8) : srgb(142, 142, 148);
 }
 
-QFont KitStyle::font(double size, QFont::Weight weight) {
+QFont OnboardingStyle::font(double size, QFont::Weight weight) {
     return systemFont(std::max(1, static_cast<int>(std::lround(size * fontScale))), weight);
 }
 
-double KitStyle::measure(const QString& text, double size, QFont::Weight weight) {
+double OnboardingStyle::measure(const QString& text, double size, QFont::Weight weight) {
     return TextCache::advance(font(size, weight), text) / fontScale;
 }
 
-double KitStyle::width(std::string_view text, double size, QFont::Weight weight) {
+double OnboardingStyle::width(std::string_view text, double size, QFont::Weight weight) {
     return measure(QString::fromStdString(ScreenTypography::set(text)), size, weight);
 }
 
-void KitStyle::paintRing(QPainter& painter, const RoundedShape& control) {
+void OnboardingStyle::paintRing(QPainter& painter, const RoundedShape& control) {
     // The same ring as the overlay's: one look for the keyboard focus across the application.
     FocusRing::paint(painter, control);
 }
