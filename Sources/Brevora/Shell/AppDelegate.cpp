@@ -4,7 +4,7 @@
 
 #include "Brevora/Model/AppModel.hpp"
 #include "Brevora/Model/ExerciseOverlay.hpp"
-#include "Brevora/Shell/HandOff.hpp"
+#include "Brevora/Shell/SecondCopyGiveWay.hpp"
 #include "Brevora/Services/MacSignalsReader.hpp"
 #include "Brevora/Widgets/MainMenuActions.hpp"
 #include "Brevora/Updates/SilentRelaunch.hpp"
@@ -49,7 +49,7 @@ AppDelegate::~AppDelegate() {
     // Its window is registered with the Dock controller and points at the tray icon.
     onboarding_.reset();
     takeOver_.reset();
-    handOff_.reset();
+    giveWay_.reset();
     // The windows made from now on must not reach a delegate that has gone.
     MainMenuActions::install(std::nullopt);
     // The tray reads the model until it goes; the model's callbacks hold this object weakly.
@@ -67,8 +67,8 @@ void AppDelegate::didFinishLaunching() {
         if (services_.otherCopy.exit) services_.otherCopy.exit();
         return;
     }
-    if (course_ == Course::handOff) {
-        handOver();
+    if (course_ == Course::giveWay) {
+        giveWay();
         return;
     }
     // The session's end is watched by the program before this call; snapshots were drawn before the application
@@ -86,7 +86,7 @@ void AppDelegate::didFinishLaunching() {
             const auto self = weak.lock();
             if (!self) return;
             Log::error("The other copy didn't quit: handing over to it");
-            self->handOver();
+            self->giveWay();
         };
         takeOver_ = std::make_unique<SecondCopyTakeOver>(*services_.scheduler, std::move(steps));
         takeOver_->start();
@@ -102,21 +102,21 @@ void AppDelegate::launchOnce() {
     // The name is claimed only now that the old copy has gone; a third copy may have been quicker.
     if (services_.otherCopy.claim && !services_.otherCopy.claim()) {
         Log::info("Another copy of Brevora took over first: handing over to it");
-        handOver();
+        giveWay();
         return;
     }
     launch();
 }
 
-void AppDelegate::handOver() {
+void AppDelegate::giveWay() {
     if (installWindow_) {
         installWindow_->dismiss();
         installWindow_.reset();
     }
     auto tell = services_.otherCopy.tellToShow ? services_.otherCopy.tellToShow : [] {};
     auto exit = services_.otherCopy.exit ? services_.otherCopy.exit : [] {};
-    handOff_ = std::make_unique<HandOff>(*services_.scheduler, std::move(tell), std::move(exit));
-    handOff_->schedule(0.3);
+    giveWay_ = std::make_unique<SecondCopyGiveWay>(*services_.scheduler, std::move(tell), std::move(exit));
+    giveWay_->schedule(0.3);
 }
 
 void AppDelegate::answerOtherCopies() {

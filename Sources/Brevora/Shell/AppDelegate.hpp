@@ -22,7 +22,7 @@ namespace brevora {
 class AppModel;
 class DockController;
 class UpdateController;
-class HandOff;
+class SecondCopyGiveWay;
 class SecondCopyTakeOver;
 class MacSignalsReader;
 class MainWindowController;
@@ -86,7 +86,7 @@ public:
 
     // Before the event loop: settles which copy stays.
     void willFinishLaunching();
-    // Once the event loop runs: the hand-off, the install, the take-over's wait or the launch, then the first
+    // Once the event loop runs: giving way, the install, the take-over's wait or the launch, then the first
     // window.
     void didFinishLaunching();
     // The process is about to end, after the event loop.
@@ -135,7 +135,7 @@ public:
     OnboardingWindowController* onboardingWindow() const { return onboarding_.get(); }
     bool quitting() const { return quitting_; }
     bool installsItself() const { return installWindow_ != nullptr; }
-    bool handsOff() const { return handOff_ != nullptr; }
+    bool givesWay() const { return giveWay_ != nullptr; }
     bool systemIsEndingSession() const { return systemIsEndingSession_; }
 
     static constexpr TimeInterval quitLimit = 3;
@@ -150,7 +150,7 @@ public:
 private:
     void launch();
     void launchOnce();
-    void handOver();
+    void giveWay();
     void answerOtherCopies();
     void wireModel();
     void startUpdates();
@@ -176,7 +176,7 @@ private:
     bool quitting_ = false;
     std::shared_ptr<ScheduledWork> quitLimit_;
     OtherCopy::Course course_ = OtherCopy::Course::launch;
-    std::unique_ptr<HandOff> handOff_;
+    std::unique_ptr<SecondCopyGiveWay> giveWay_;
     std::unique_ptr<SecondCopyTakeOver> takeOver_;
     std::unique_ptr<InstallWindow> installWindow_;
 };

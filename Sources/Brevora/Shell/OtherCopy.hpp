@@ -10,7 +10,7 @@ struct OtherCopy {
     // Which copy stays, settled before anything of the launch exists.
     enum class Course {
         launch,   // the only copy
-        handOff,  // the running copy shows itself; this one ends
+        giveWay,  // the running copy shows itself; this one ends
         takeOver, // the running copy was asked to quit; this one waits for it to end
         exitNow,  // another copy holds the lock (no bus): end at once
     };
@@ -22,7 +22,8 @@ struct OtherCopy {
     std::function<bool()> claim;
     // Tells the running copy to show itself. Not waited for.
     std::function<void()> tellToShow;
-    // Answers later copies for the rest of the process: `reopen` for a hand-off, `quit` for a polite request.
+    // Answers later copies for the rest of the process: `reopen` for a copy that gives way, `quit` for a
+    // polite request.
     std::function<void(std::function<void()> reopen, std::function<void()> quit)> answer;
     // Ends the process with status 0, without the quit sequence: a copy that gives way has nothing to save.
     std::function<void()> exit;

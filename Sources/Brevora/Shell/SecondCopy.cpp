@@ -98,9 +98,9 @@ Start settle(QDBusConnection bus, const fs::path& ownTree, const std::string& ho
     }
     const auto running = runningCopy(bus);
     // The owner left between the two questions.
-    if (!running) return {claim(bus) == Claim::ours ? Start::Kind::launch : Start::Kind::handOff, std::nullopt};
-    if (decision(running->tree, ownTree, home) == SingleInstance::Decision::handOff)
-        return {Start::Kind::handOff, running};
+    if (!running) return {claim(bus) == Claim::ours ? Start::Kind::launch : Start::Kind::giveWay, std::nullopt};
+    if (decision(running->tree, ownTree, home) == SingleInstance::Decision::giveWay)
+        return {Start::Kind::giveWay, running};
     askToQuit(bus);
     return {Start::Kind::takeOver, running};
 }

@@ -38,7 +38,7 @@ std::optional<RunningCopy> runningCopy(QDBusConnection bus);
 std::optional<std::filesystem::path> treeOfProcess(std::uint32_t pid,
                                                    const std::filesystem::path& processes = "/proc");
 
-// Take over or hand off, from where the two trees lie and their builds. An unknown running tree decides as an
+// Take over or give way, from where the two trees lie and their builds. An unknown running tree decides as an
 // empty path without a build, which this copy can never replace.
 SingleInstance::Decision decision(const std::optional<std::filesystem::path>& runningTree,
                                   const std::filesystem::path& ownTree, const std::string& home);
@@ -47,7 +47,7 @@ SingleInstance::Decision decision(const std::optional<std::filesystem::path>& ru
 struct Start {
     enum class Kind {
         launch,   // the only copy: it owns the name (or the lock)
-        handOff,  // tell the running copy to show itself, then exit
+        giveWay,  // tell the running copy to show itself, then exit
         takeOver, // the running copy was asked to quit: wait for it, then claim the name
         exitNow,  // no bus and the lock is held: another copy runs
     };
@@ -59,7 +59,7 @@ struct Start {
 Start settle(QDBusConnection bus, const std::filesystem::path& ownTree, const std::string& home,
              const std::filesystem::path& lock);
 
-// The hand-off: the running copy shows itself. Not waited for.
+// Giving way: the running copy shows itself. Not waited for.
 void tellToShow(QDBusConnection bus);
 // The polite request to quit, which the running copy may refuse. Not waited for.
 void askToQuit(QDBusConnection bus);

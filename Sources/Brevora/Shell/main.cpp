@@ -87,7 +87,7 @@ OtherCopy otherCopyOnBus(QDBusConnection bus, const std::filesystem::path& home)
         *asked = start.running;
         switch (start.kind) {
         case SecondCopy::Start::Kind::launch: return OtherCopy::Course::launch;
-        case SecondCopy::Start::Kind::handOff: return OtherCopy::Course::handOff;
+        case SecondCopy::Start::Kind::giveWay: return OtherCopy::Course::giveWay;
         case SecondCopy::Start::Kind::takeOver: return OtherCopy::Course::takeOver;
         case SecondCopy::Start::Kind::exitNow: return OtherCopy::Course::exitNow;
         }

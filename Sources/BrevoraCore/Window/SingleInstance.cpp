@@ -6,17 +6,17 @@ Decision decide(InstallLocation launching, InstallLocation running, const std::o
                 const std::optional<BuildNumber>& runningBuild, bool canReplaceRunning) {
     switch (launching) {
     case InstallLocation::applications:
-        return isTemporary(running) ? Decision::takeOver : Decision::handOff;
+        return isTemporary(running) ? Decision::takeOver : Decision::giveWay;
     case InstallLocation::elsewhere:
-        return Decision::handOff;
+        return Decision::giveWay;
     case InstallLocation::translocated:
     case InstallLocation::diskImage:
         if (running == InstallLocation::applications && canReplaceRunning && launchingBuild && runningBuild &&
             *runningBuild < *launchingBuild)
             return Decision::takeOver;
-        return Decision::handOff;
+        return Decision::giveWay;
     }
-    return Decision::handOff;
+    return Decision::giveWay;
 }
 
 bool canReplace(std::string_view runningTree, const SelfInstall::Plan& plan, std::string_view home) {

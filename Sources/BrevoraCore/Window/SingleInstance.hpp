@@ -12,15 +12,15 @@ namespace brevora::SingleInstance {
 
 enum class Decision {
     takeOver, // the starting copy asks the running one to quit and goes on
-    handOff,  // the starting copy tells the running one to show itself and exits
+    giveWay,  // the starting copy tells the running one to show itself and exits
 };
 
-// The hand-off's name: the running copy answers it by showing itself.
+// The name of the notice a copy that gives way sends: the running copy answers it by showing itself.
 inline constexpr std::string_view notificationName = "app.brevora.mac.secondCopyOpened";
 
 // An installed copy replaces a running temporary one; a temporary copy replaces a running installed one only
-// when that is an older build lying exactly where the newcomer would install itself. Everything else hands
-// off, including a build that cannot be read on either side.
+// when that is an older build lying exactly where the newcomer would install itself. Everything else gives
+// way, including a build that cannot be read on either side.
 Decision decide(InstallLocation launching, InstallLocation running, const std::optional<BuildNumber>& launchingBuild,
                 const std::optional<BuildNumber>& runningBuild, bool canReplaceRunning);
 

@@ -532,13 +532,13 @@ TEST(AppDelegate, WithoutAnUpdaterUpdatesAreOffAndTheCheckDoesNothing) {
 
 TEST(AppDelegate, ACopyThatGivesWayTellsTheRunningCopyAndEndsWithoutLaunching) {
     DelegateHarness d;
-    d.course = OtherCopy::Course::handOff;
+    d.course = OtherCopy::Course::giveWay;
     const auto delegate = d.started();
     d.advance(0.29);
     EXPECT_EQ(d.h.transcript, std::vector<std::string>{});
     d.advance(1);
     EXPECT_EQ(d.h.transcript, (std::vector<std::string>{"tell the running copy at 0.3 s", "exit 0 at 0.5 s"}));
-    EXPECT_TRUE(delegate->handsOff());
+    EXPECT_TRUE(delegate->givesWay());
     EXPECT_FALSE(delegate->model());
     // Nothing answers for it, and no window opens.
     EXPECT_FALSE(d.reopenAnswer);
@@ -615,7 +615,7 @@ TEST(AppDelegate, ACopyFromRemovableMediaInstallsItselfAndOnlyItsVisibleWindowCo
     EXPECT_TRUE(d.opened.empty());
 }
 
-TEST(AppDelegate, TheRunningCopyAnswersAHandOffByReopeningAndAPoliteQuitByItsQuitRules) {
+TEST(AppDelegate, TheRunningCopyAnswersACopyThatGivesWayByReopeningAndAPoliteQuitByItsQuitRules) {
     DelegateHarness d;
     d.finishOnboarding();
     d.flush = [](AppModel&, std::function<void()> done) { done(); };

@@ -1,7 +1,7 @@
 #include "Brevora/Shell/SecondCopy.hpp"
 
 #include "BrevoraCore/Day/TaskScheduler.hpp"
-#include "Brevora/Shell/HandOff.hpp"
+#include "Brevora/Shell/SecondCopyGiveWay.hpp"
 #include "Brevora/Services/QtMainExecutor.hpp"
 
 #include <chrono>
@@ -24,7 +24,7 @@ using SingleInstance::Decision;
 
 namespace {
 
-// The test program standing for a second copy of the application: it settles, hands off or exits as the
+// The test program standing for a second copy of the application: it settles, gives way or exits as the
 // application does at launch, then ends with a status that tells what it did.
 constexpr const char* childVariable = "BREVORA_TEST_SECOND_COPY";
 
@@ -56,20 +56,20 @@ TEST(SecondCopyProcess, ActsAsTheSecondCopyWhenStartedSo) {
     case SecondCopy::Start::Kind::launch: ::_exit(10);
     case SecondCopy::Start::Kind::takeOver: ::_exit(11);
     case SecondCopy::Start::Kind::exitNow: ::_exit(0);
-    case SecondCopy::Start::Kind::handOff: break;
+    case SecondCopy::Start::Kind::giveWay: break;
     }
     TaskScheduler scheduler(std::make_shared<QtMainExecutor>());
-    HandOff handOff(scheduler, [bus] { SecondCopy::tellToShow(bus); }, [] { ::_exit(0); });
-    handOff.schedule(0.3);
-    handOff.schedule(0.3);
+    SecondCopyGiveWay giveWay(scheduler, [bus] { SecondCopy::tellToShow(bus); }, [] { ::_exit(0); });
+    giveWay.schedule(0.3);
+    giveWay.schedule(0.3);
     QTest::qWait(0);
-    handOff.send();
-    handOff.send();
+    giveWay.send();
+    giveWay.send();
     QTest::qWait(10000);
     ::_exit(12);
 }
 
-TEST(SecondCopy, ASecondStartHandsOffOnceAndExits) {
+TEST(SecondCopy, ASecondStartGivesWayOnceAndExits) {
     PrivateBus bus;
     ASSERT_EQ(SecondCopy::claim(bus.connection()), SecondCopy::Claim::ours);
     int reopened = 0, quitAsked = 0;
@@ -125,10 +125,10 @@ TEST(SecondCopy, DecidesAgainstTheRunningCopysTree) {
     const auto homePath = home.path().string();
 
     // A newer copy from removable media takes over the installed copy it would replace.
-    EXPECT_EQ(SecondCopy::decision(user, "/media/a/stick/Brevora", homePath), Decision::handOff)
+    EXPECT_EQ(SecondCopy::decision(user, "/media/a/stick/Brevora", homePath), Decision::giveWay)
         << "no build readable on the stick";
     // An installed copy takes over from a copy on removable media; an unknown running tree is handed to.
     EXPECT_EQ(SecondCopy::decision("/media/a/stick/Brevora", user, homePath), Decision::takeOver);
-    EXPECT_EQ(SecondCopy::decision(std::nullopt, user, homePath), Decision::handOff);
-    EXPECT_EQ(SecondCopy::decision(user, user, homePath), Decision::handOff);
+    EXPECT_EQ(SecondCopy::decision(std::nullopt, user, homePath), Decision::giveWay);
+    EXPECT_EQ(SecondCopy::decision(user, user, homePath), Decision::giveWay);
 }

@@ -28,24 +28,24 @@ TEST(SingleInstance, DecidesByTheStartingCopysPlace) {
         Decision expected;
     };
     const auto takeOver = Decision::takeOver;
-    const auto handOff = Decision::handOff;
+    const auto giveWay = Decision::giveWay;
     const Case cases[] = {
         {"newer media copy over the installed one it would replace", media, applications, "8", "7", true, takeOver},
-        {"as new as the installed one", media, applications, "8", "8", true, handOff},
-        {"older than the installed one", media, applications, "8", "9", true, handOff},
-        {"installed build unreadable", media, applications, "8", nullptr, true, handOff},
-        {"own build unreadable", media, applications, nullptr, "7", true, handOff},
-        {"the installed copy lies elsewhere than the plan's copy", media, applications, "8", "7", false, handOff},
+        {"as new as the installed one", media, applications, "8", "8", true, giveWay},
+        {"older than the installed one", media, applications, "8", "9", true, giveWay},
+        {"installed build unreadable", media, applications, "8", nullptr, true, giveWay},
+        {"own build unreadable", media, applications, nullptr, "7", true, giveWay},
+        {"the installed copy lies elsewhere than the plan's copy", media, applications, "8", "7", false, giveWay},
         {"translocated like media", translocated, applications, "8", "7", true, takeOver},
-        {"two translocated copies", translocated, translocated, "8", "7", true, handOff},
-        {"media over media", media, media, "8", "7", true, handOff},
-        {"media over a build folder", media, elsewhere, "8", "7", true, handOff},
+        {"two translocated copies", translocated, translocated, "8", "7", true, giveWay},
+        {"media over media", media, media, "8", "7", true, giveWay},
+        {"media over a build folder", media, elsewhere, "8", "7", true, giveWay},
         {"installed over media, whatever the builds", applications, media, "1", "9", false, takeOver},
         {"installed over translocated, no builds", applications, translocated, nullptr, nullptr, false, takeOver},
-        {"installed over installed", applications, applications, "9", "1", true, handOff},
-        {"installed over a build folder", applications, elsewhere, "9", "1", true, handOff},
-        {"a build folder over anything", elsewhere, media, "9", "1", true, handOff},
-        {"a build folder over installed", elsewhere, applications, "9", "1", true, handOff},
+        {"installed over installed", applications, applications, "9", "1", true, giveWay},
+        {"installed over a build folder", applications, elsewhere, "9", "1", true, giveWay},
+        {"a build folder over anything", elsewhere, media, "9", "1", true, giveWay},
+        {"a build folder over installed", elsewhere, applications, "9", "1", true, giveWay},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

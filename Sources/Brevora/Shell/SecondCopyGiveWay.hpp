@@ -9,13 +9,13 @@ namespace brevora {
 
 // A copy that gives way tells the running copy to show itself, once, and then ends without the quit sequence:
 // it has no model to save. Main thread only.
-class HandOff {
+class SecondCopyGiveWay {
 public:
     // `tell` reaches the running copy; `exit` ends the process with status 0.
-    HandOff(Scheduler& scheduler, std::function<void()> tell, std::function<void()> exit);
-    ~HandOff();
-    HandOff(const HandOff&) = delete;
-    HandOff& operator=(const HandOff&) = delete;
+    SecondCopyGiveWay(Scheduler& scheduler, std::function<void()> tell, std::function<void()> exit);
+    ~SecondCopyGiveWay();
+    SecondCopyGiveWay(const SecondCopyGiveWay&) = delete;
+    SecondCopyGiveWay& operator=(const SecondCopyGiveWay&) = delete;
 
     // Sends after the delay, in place of a send scheduled before.
     void schedule(TimeInterval delay);
@@ -31,7 +31,7 @@ private:
     std::shared_ptr<ScheduledWork> timer_;
     std::shared_ptr<ScheduledWork> exitTimer_;
     // Scheduled work reaches this object only while it lives.
-    std::shared_ptr<HandOff*> self_;
+    std::shared_ptr<SecondCopyGiveWay*> self_;
 };
 
 } // namespace brevora

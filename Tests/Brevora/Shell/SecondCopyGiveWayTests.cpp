@@ -1,4 +1,4 @@
-#include "Brevora/Shell/HandOff.hpp"
+#include "Brevora/Shell/SecondCopyGiveWay.hpp"
 #include "Brevora/Shell/SecondCopyTakeOver.hpp"
 
 #include <string>
@@ -10,30 +10,31 @@
 
 using namespace brevora;
 
-TEST(HandOff, SendsOnceAfterTheLastScheduleAndExitsAFifthOfASecondLater) {
+TEST(SecondCopyGiveWay, SendsOnceAfterTheLastScheduleAndExitsAFifthOfASecondLater) {
     ManualScheduler clock(Date{0});
     std::vector<std::string> steps;
-    HandOff handOff(clock, [&] { steps.push_back("tell at " + std::to_string(clock.now().secondsSinceReference)); },
-                    [&] { steps.push_back("exit at " + std::to_string(clock.now().secondsSinceReference)); });
-    handOff.schedule(0.3);
+    SecondCopyGiveWay giveWay(
+        clock, [&] { steps.push_back("tell at " + std::to_string(clock.now().secondsSinceReference)); },
+        [&] { steps.push_back("exit at " + std::to_string(clock.now().secondsSinceReference)); });
+    giveWay.schedule(0.3);
     clock.advance(0.2);
-    handOff.schedule(0.3); // replaces the first: nothing at 0.3
+    giveWay.schedule(0.3); // replaces the first: nothing at 0.3
     clock.advance(0.2);
     EXPECT_TRUE(steps.empty());
     clock.advance(0.1);
-    handOff.send();
-    handOff.schedule(0.3);
+    giveWay.send();
+    giveWay.schedule(0.3);
     clock.advance(1);
     EXPECT_EQ(steps, (std::vector<std::string>{"tell at 0.500000", "exit at 0.700000"}));
-    EXPECT_TRUE(handOff.sent());
+    EXPECT_TRUE(giveWay.sent());
 }
 
-TEST(HandOff, NothingRunsOnceItIsGone) {
+TEST(SecondCopyGiveWay, NothingRunsOnceItIsGone) {
     ManualScheduler clock(Date{0});
     int calls = 0;
     {
-        HandOff handOff(clock, [&] { ++calls; }, [&] { ++calls; });
-        handOff.schedule(0.3);
+        SecondCopyGiveWay giveWay(clock, [&] { ++calls; }, [&] { ++calls; });
+        giveWay.schedule(0.3);
     }
     clock.advance(1);
     EXPECT_EQ(calls, 0);
