@@ -1,4 +1,4 @@
-// The whole snapshot gallery drawn by the built program, pinned to two cores as a small CI machine would run
+// The whole gallery drawn by the built program, pinned to two cores as a small CI machine would run
 // it. Prints the total and each group's time as its progress line arrives, and beside them a floor measured in
 // the same run: encoding a PNG of every pixel size the gallery's manifest lists (a side of at least N pixels at N),
 // from one plain gradient, plus the settle waits the gallery's window groups declare. Goal: the gallery within 60 s, about twice the floor.

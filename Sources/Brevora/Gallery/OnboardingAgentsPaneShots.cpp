@@ -1,12 +1,12 @@
 #include "Brevora/Model/AppModel.hpp"
-#include "Brevora/Gallery/OnboardingStage.hpp"
+#include "Brevora/Gallery/OnboardingGallery.hpp"
 #include "BrevoraCore/AgentRow.hpp"
 #include "BrevoraCore/HookInstaller.hpp"
 #include "BrevoraCore/Support/UUID.hpp"
 
 #include <QVBoxLayout>
 
-#include "Brevora/Gallery/SnapshotCapture.hpp"
+#include "Brevora/Gallery/GalleryCapture.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Widgets/AppWindow.hpp"
@@ -32,7 +32,7 @@ struct RowInput {
 
 std::vector<AgentRow> rowsOf(const std::vector<RowInput>& inputs, Date now) {
     // Only the display paths are read; the helper path is never written anywhere.
-    const HookInstaller installer(OnboardingStageHost::home, "--");
+    const HookInstaller installer(OnboardingGalleryHost::home, "--");
     std::vector<AgentRow> rows;
     for (const auto& input : inputs) {
         rows.emplace_back(AgentRow::Input{
@@ -82,9 +82,9 @@ std::vector<RowInput> claudeHooksOff() {
 }
 
 // An app model that is never started, on the emptied suite and a folder of its own that is not created.
-std::shared_ptr<AppModel> paneModel(const SnapshotAll::Defaults& defaults) {
-    defaults.remove(OnboardingStage::agentsSuite);
-    auto store = defaults.open(OnboardingStage::agentsSuite);
+std::shared_ptr<AppModel> paneModel(const GalleryAll::Defaults& defaults) {
+    defaults.remove(OnboardingGallery::agentsSuite);
+    auto store = defaults.open(OnboardingGallery::agentsSuite);
     if (!store) return nullptr;
     std::error_code error;
     auto temporary = std::filesystem::temp_directory_path(error);
@@ -97,12 +97,12 @@ std::shared_ptr<AppModel> paneModel(const SnapshotAll::Defaults& defaults) {
     environment.loginItemStatus = [] { return LoginItemStatus::enabled; };
     environment.recordsAnalytics = false;
     environment.analyticsSender = std::nullopt;
-    SnapshotAll::stageClockAndPlayer(environment);
+    GalleryAll::stageClockAndPlayer(environment);
     return AppModel::make(std::move(environment));
 }
 
 QImage capturePane(const std::vector<AgentRow>& rows, Appearance appearance,
-                   const SnapshotAll::Defaults& defaults) {
+                   const GalleryAll::Defaults& defaults) {
     const auto model = paneModel(defaults);
     if (!model) return {};
     AppWindow window(appearance);
@@ -116,12 +116,12 @@ QImage capturePane(const std::vector<AgentRow>& rows, Appearance appearance,
     // Built inside the window, so that it reads the rows from its first drawing.
     layout->addWidget(new AgentsPane(model, Timeline::system(), &window));
     window.setWindowTitle("Agents");
-    return SnapshotCapture::capture(window, appearance, SnapshotCapture::windowSettle);
+    return GalleryCapture::capture(window, appearance, GalleryCapture::windowSettle);
 }
 
 } // namespace
 
-std::vector<OnboardingStage::PaneShot> OnboardingStage::agentsPaneShots(const SnapshotAll::Defaults& defaults) {
+std::vector<OnboardingGallery::PaneShot> OnboardingGallery::agentsPaneShots(const GalleryAll::Defaults& defaults) {
     const Date now = Date::now();
     struct Set {
         const char* name;
@@ -140,7 +140,7 @@ std::vector<OnboardingStage::PaneShot> OnboardingStage::agentsPaneShots(const Sn
     };
     std::vector<PaneShot> shots;
     for (const std::string look : {"light", "dark"}) {
-        const auto appearance = SnapshotCapture::appearanceNamed(look);
+        const auto appearance = GalleryCapture::appearanceNamed(look);
         for (const auto& set : sets) {
             shots.push_back({set.name + look, set.caption + std::string(" \u00B7 ") + look,
                              appearance ? capturePane(set.rows, *appearance, defaults) : QImage()});

@@ -106,7 +106,7 @@ public:
     std::int64_t clockEpoch() const { return clockEpoch_; }
     std::int64_t engineEpoch() const { return engineEpoch_; }
 
-    // Written by the Exercises pane and by the snapshot gallery.
+    // Written by the Exercises pane and by the gallery.
     void setExercisesPane(ExercisesPaneState pane) { store(exercisesPane_, std::move(pane), Field::exercisesPane); }
 
     InstallLocation installLocation() const { return installLocation_; }

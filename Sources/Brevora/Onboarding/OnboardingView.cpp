@@ -161,7 +161,7 @@ void OnboardingView::syncPages() {
         leaving_ = nullptr;
         if (going) {
             // The page going out is drawn once, still, at no less than twice the points so that it stays sharp
-            // in a snapshot.
+            // in the gallery.
             const double ratio = std::max(2.0, devicePixelRatioF());
             QPixmap picture(QSize(windowWidth, windowHeight) * ratio);
             picture.setDevicePixelRatio(ratio);
@@ -274,7 +274,7 @@ void OnboardingView::apply() {
     }
 }
 
-QImage OnboardingView::snapshot(double devicePixelRatio) {
+QImage OnboardingView::picture(double devicePixelRatio) {
     QImage image(QSize(windowWidth, windowHeight) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);

@@ -35,12 +35,12 @@ public:
 
     // Reads the context of the parent it is given.
     explicit OnboardingView(OnboardingModel& model, QWidget* parent = nullptr);
-    // Takes the context given (the snapshot gallery's, unshown).
+    // Takes the context given (the gallery's, unshown).
     OnboardingView(OnboardingModel& model, const ViewContext& context, QWidget* parent = nullptr);
     ~OnboardingView() override;
 
     // Drawn unshown through QWidget::render, 620 × 560 points at the pixel ratio given.
-    QImage snapshot(double devicePixelRatio);
+    QImage picture(double devicePixelRatio);
 
     OnboardingPageView* currentPage() const { return arriving_; }
     // Has the page shown read the settings again. The model tells of its own fields only, not of the settings that

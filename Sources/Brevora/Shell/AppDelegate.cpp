@@ -71,7 +71,7 @@ void AppDelegate::didFinishLaunching() {
         giveWay();
         return;
     }
-    // The session's end is watched by the program before this call; snapshots were drawn before the application
+    // The session's end is watched by the program before this call; the gallery was drawn before the application
     // started.
     if (services_.location && services_.installWindow && isTemporary(services_.location()))
         installWindow_ = services_.installWindow();

@@ -1,5 +1,5 @@
-// The launch values of the running program. Kept apart from the rest of the environment because the snapshot
-// switch is read through the gallery, which draws with the toolkit.
+// The launch values of the running program. Kept apart from the rest of the environment because the gallery's
+// switch is read through its room, which draws with the toolkit.
 #include "Brevora/Model/AppEnvironment.hpp"
 
 #include <exception>
@@ -7,7 +7,7 @@
 
 #include "Brevora/Model/AppModel.hpp"
 #include "Brevora/Services/HelperInstaller.hpp"
-#include "Brevora/Gallery/Snapshot.hpp"
+#include "Brevora/Gallery/Gallery.hpp"
 #include "Brevora/Services/TerminalLauncher.hpp"
 #include "BrevoraCore/HookChannel.hpp"
 #include "BrevoraCore/Store/AutostartEntry.hpp"
@@ -92,7 +92,7 @@ std::optional<Analytics::Sender> AppEnvironment::makeAnalyticsSender(InstallLoca
         AnalyticsConfig::Run{.debugBuild = isDebugBuild(),
                              .debugOverride = debugOverride,
                              .smokeTest = HookChannel::isSupportDirectoryMoved,
-                             .snapshot = Snapshot::isRequested(),
+                             .gallery = Gallery::isRequested(),
                              .temporaryCopy = isTemporary(installLocation)},
         BuildInfo::shipped());
 }

@@ -10,7 +10,7 @@
 #include "Brevora/Widgets/MainMenuActions.hpp"
 #include "Brevora/Services/QtMessageLog.hpp"
 #include "Brevora/Updates/UpdateController.hpp"
-#include "Brevora/Gallery/Snapshot.hpp"
+#include "Brevora/Gallery/Gallery.hpp"
 #include "Brevora/Install/AppMover.hpp"
 #include "BrevoraCore/Support/HomeDirectory.hpp"
 #include "BrevoraCore/Support/Log.hpp"
@@ -166,10 +166,10 @@ AppDelegate::Services desktopServices(DesktopEnvironment& desktop, const std::fi
 
 int main(int argc, char** argv) {
     using namespace brevora;
-    // Every text, snapshots' too, is in the process's one language from the start.
+    // Every text, the gallery's too, is in the process's one language from the start.
     AppLanguage::install();
-    // Snapshots run before anything of the launch: no single instance, socket, tray or window.
-    if (Snapshot::isRequested()) {
+    // The gallery runs before anything of the launch: no single instance, socket, tray or window.
+    if (Gallery::isRequested()) {
         // Pictures need no display, and no screen's scale or desktop theme may show in them.
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         QtMessageLog::install();
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         {
             // Ended before the status is returned: exiting with live Qt objects can crash in their teardown.
             QApplication application(argc, argv);
-            status = Snapshot::renderIfRequested();
+            status = Gallery::renderIfRequested();
         }
         return status.value_or(0);
     }

@@ -12,7 +12,7 @@ namespace brevora {
 
 // The one clock the animated views read: the moment to draw, and frames while something moves. The moment and the
 // waits come from the scheduler whose wall clock the session's dates come from. Live, frames come from a timer at
-// most every 1/60 s; staged (tests and the snapshot gallery), frames fall on the scheduler's own time, so moving a
+// most every 1/60 s; staged (tests and the gallery), frames fall on the scheduler's own time, so moving a
 // hand-driven scheduler plays exactly the frames that fall due. Nothing else decides what a view shows. It runs
 // only while some `FrameDemand` wants frames, and stops itself when the last one lets go, so that a view gone
 // without a word leaves nothing ticking. Main thread only.

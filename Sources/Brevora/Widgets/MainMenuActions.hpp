@@ -23,7 +23,7 @@ struct Handlers {
     std::function<void()> quit;
 };
 
-// Set once at launch; every application window made afterwards gets the actions. Absent (tests, snapshots, after
+// Set once at launch; every application window made afterwards gets the actions. Absent (tests, the gallery, after
 // the delegate has gone): windows get none.
 void install(std::optional<Handlers> handlers);
 // Adds the installed actions, when there are any, to the window.

@@ -33,7 +33,7 @@ struct MainWindowStyle {
     QColor sidebarSelection;
     // The ground of the sidebar beside the panes.
     QColor sidebar;
-    // The flat backdrop of the sidebar in snapshots.
+    // The flat backdrop of the sidebar in the gallery.
     QColor plate;
 
     static MainWindowStyle of(Appearance appearance, const DesktopSettings& desktop = {});

@@ -22,15 +22,15 @@ struct ViewContext {
     DesktopSettings desktop{};
     // The clock animated views draw by: live on the wall clock of what they show, or staged by hand.
     std::shared_ptr<FrameClock> frameClock{};
-    // Draw the resting state: no motion, no timers, no accessibility focus moves (snapshots).
+    // Draw the resting state: no motion, no timers, no accessibility focus moves (the gallery).
     bool still = false;
-    // Draw the onboarding page grid's anchor lines over the window (snapshots).
+    // Draw the onboarding page grid's anchor lines over the window (the gallery).
     bool grid = false;
     // How the settings window draws its sidebar: as the real split view on a plain desktop (the running
-    // application), or, in a snapshot, by hand or as the real split view plated like the stand-in.
-    enum class SnapshotSidebar { none, standIn, real };
-    SnapshotSidebar snapshotSidebar = SnapshotSidebar::none;
-    // Fixed rows the Agents pane shows in place of the model's (snapshots); absent in the running application.
+    // application), or, in the gallery, by hand or as the real split view plated like the stand-in.
+    enum class GallerySidebar { none, standIn, real };
+    GallerySidebar gallerySidebar = GallerySidebar::none;
+    // Fixed rows the Agents pane shows in place of the model's (the gallery); absent in the running application.
     std::optional<std::vector<AgentRow>> agentRowsFixture{};
 
     friend bool operator==(const ViewContext&, const ViewContext&) = default;

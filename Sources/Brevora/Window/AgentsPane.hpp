@@ -22,7 +22,7 @@ class FormSection;
 
 // Every coding agent with its state and button, Codex's remaining steps under its row while it waits, and the
 // privacy switches with the erase of the history. It owns no data: rows come from the model, or from the view
-// context's fixture in snapshots, and each control calls the model. The rows are drawn afresh every 30 s so
+// context's fixture in the gallery, and each control calls the model. The rows are drawn afresh every 30 s so
 // relative times move on, and the agents are read again each time the pane comes on screen.
 class AgentsPane final : public QWidget {
 public:

@@ -17,8 +17,8 @@
 #include "Brevora/Window/SchedulePane.hpp"
 #include "Brevora/Window/SidebarFooter.hpp"
 #include "Brevora/Window/SidebarRow.hpp"
-#include "Brevora/Window/SnapshotPlate.hpp"
-#include "Brevora/Window/SnapshotSidebar.hpp"
+#include "Brevora/Window/GalleryPlate.hpp"
+#include "Brevora/Window/GallerySidebar.hpp"
 #include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Window/WindowNavigation.hpp"
 
@@ -58,7 +58,7 @@ int indexOf(WindowPane pane) {
     return 0;
 }
 
-// The sidebar's column: on the plate a desktop's material would give in a snapshot, else on the sidebar's ground.
+// The sidebar's column: on the plate a desktop's material would give in the gallery, else on the sidebar's ground.
 class SidebarColumn final : public QWidget {
 public:
     explicit SidebarColumn(bool plated) : plated_(plated) {}
@@ -99,10 +99,10 @@ MainWindowView::MainWindowView(std::shared_ptr<AppModel> model, WindowNavigation
     detail_ = new QStackedWidget;
     detail_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    const auto sidebar = ViewContext::of(parent).snapshotSidebar;
-    snapshot_ = sidebar != ViewContext::SnapshotSidebar::none;
-    if (sidebar == ViewContext::SnapshotSidebar::standIn) {
-        auto* standIn = new SnapshotSidebar(model_, navigation_, clock_);
+    const auto sidebar = ViewContext::of(parent).gallerySidebar;
+    gallery_ = sidebar != ViewContext::GallerySidebar::none;
+    if (sidebar == ViewContext::GallerySidebar::standIn) {
+        auto* standIn = new GallerySidebar(model_, navigation_, clock_);
         footer_ = standIn->footer();
         layout->addWidget(standIn);
         layout->addWidget(new Divider);
@@ -126,7 +126,7 @@ MainWindowView::MainWindowView(std::shared_ptr<AppModel> model, WindowNavigation
 MainWindowView::~MainWindowView() { navigation_.onShow = nullptr; }
 
 QWidget* MainWindowView::buildSidebar() {
-    auto* column = new SidebarColumn(snapshot_);
+    auto* column = new SidebarColumn(gallery_);
     column->setMinimumWidth(MainWindowStyle::sidebarMinimum);
     column->setMaximumWidth(MainWindowStyle::sidebarMaximum);
     auto* layout = new QVBoxLayout(column);

@@ -18,7 +18,7 @@ class SidebarFooter;
 class WindowNavigation;
 
 // The settings window's content: the sidebar of panes with the status footer under it, and the pane the
-// navigation selects beside it. A pane is built afresh each time it is selected. In a snapshot run whose context
+// navigation selects beside it. A pane is built afresh each time it is selected. In a gallery run whose context
 // asks for the stand-in, the sidebar is drawn by hand on a plate instead of the split view.
 class MainWindowView final : public QWidget {
 public:
@@ -45,8 +45,8 @@ private:
     std::shared_ptr<AppModel> model_;
     WindowNavigation& navigation_;
     Timeline::Clock clock_;
-    // Drawn for a snapshot: the sidebar on the window's plate, its list transparent.
-    bool snapshot_ = false;
+    // Drawn for the gallery: the sidebar on the window's plate, its list transparent.
+    bool gallery_ = false;
     QSplitter* splitter_ = nullptr;
     QListWidget* list_ = nullptr;
     SidebarFooter* footer_ = nullptr;

@@ -78,7 +78,7 @@ bool AnalyticsConfig::isProjectToken(std::string_view text) {
 }
 
 bool AnalyticsConfig::sends(const Run& run) {
-    if (run.smokeTest || run.snapshot) return false;
+    if (run.smokeTest || run.gallery) return false;
     return (run.debugOverride || !run.debugBuild) && !run.temporaryCopy;
 }
 

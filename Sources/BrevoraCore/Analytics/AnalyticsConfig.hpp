@@ -20,7 +20,7 @@ public:
         bool debugOverride = false;
         // The support folder was moved from its standard place.
         bool smokeTest = false;
-        bool snapshot = false;
+        bool gallery = false;
         // The copy runs from a removable or loop mount.
         bool temporaryCopy = false;
     };
@@ -34,7 +34,7 @@ public:
     // The service's project token: "phc_" and at least 20 ASCII letters and digits.
     static bool isProjectToken(std::string_view text);
 
-    // A release build uploads unless it is a smoke test, a snapshot run or a temporary copy; a debug build only
+    // A release build uploads unless it is a smoke test, a gallery run or a temporary copy; a debug build only
     // with the override as well.
     static bool sends(const Run& run);
 

@@ -15,7 +15,7 @@
 namespace brevora {
 
 // The application as the onboarding sees it: what it reads and every change it asks for. The onboarding model
-// never reaches past this; the app model answers it, the snapshot gallery fills one with fixed data. Main
+// never reaches past this; the app model answers it, the gallery fills one with fixed data. Main
 // thread only; the host outlives the model that uses it.
 class OnboardingHost {
 public:

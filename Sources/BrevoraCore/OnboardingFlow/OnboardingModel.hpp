@@ -32,7 +32,7 @@ namespace brevora {
 // nothing of the application itself: every choice goes through its host. Views read its fields, are told of
 // each real change, and call its operations. Main thread only.
 //
-// A still model (for snapshots) schedules nothing, saves no log, captures no events and asks the host neither
+// A still model (for the gallery) schedules nothing, saves no log, captures no events and asks the host neither
 // for the agents on this machine nor to listen; settings updates and the other host calls still happen.
 class OnboardingModel {
 public:
@@ -88,7 +88,7 @@ public:
     bool menuEntry() const { return seams_.menuEntry; }
     const OnboardingLog& log() const { return log_; }
 
-    // Observed fields: views write `focus`, `showsChange` and `showsHours`; the snapshot gallery stages any.
+    // Observed fields: views write `focus`, `showsChange` and `showsHours`; the gallery stages any.
     OnboardingPage page() const { return page_; }
     std::optional<OnboardingPage> leaving() const { return leaving_; }
     PageDirection direction() const { return direction_; }

@@ -10,10 +10,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "Brevora/Gallery/OnboardingStage.hpp"
-#include "Brevora/Gallery/OverlaySnapshots.hpp"
-#include "Brevora/Gallery/SnapshotAll.hpp"
-#include "Brevora/Gallery/SnapshotStage.hpp"
+#include "Brevora/Gallery/OnboardingGallery.hpp"
+#include "Brevora/Gallery/OverlayGallery.hpp"
+#include "Brevora/Gallery/GalleryAll.hpp"
+#include "Brevora/Gallery/GalleryStage.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingCloseButton.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
@@ -137,7 +137,7 @@ TEST(DrawnText, EveryOnboardingStateShowsEveryTextWhole) {
     const std::vector<QString> ownEllipses{QString::fromStdString(Strings::Onboarding::Connect::looking()),
                                            QString::fromStdString(Strings::Onboarding::Connect::connecting())};
     const QSize window(OnboardingWindowController::width, OnboardingWindowController::height);
-    for (const auto& state : OnboardingStage::states()) {
+    for (const auto& state : OnboardingGallery::states()) {
         if (state.grid) continue;
         auto staged = state.build();
         QWidget holder;
@@ -159,11 +159,11 @@ TEST(DrawnText, EveryOnboardingStateShowsEveryTextWhole) {
 TEST(DrawnText, EveryOverlayStateOnTheNarrowestScreenShowsEveryTextWhole) {
     const auto catalogue = loadCatalogue(resourceDirectory(), Localization::current()->rules().language());
     ASSERT_TRUE(catalogue);
-    const auto cards = OverlaySnapshots::Cards::from(*catalogue);
+    const auto cards = OverlayGallery::Cards::from(*catalogue);
     ASSERT_TRUE(cards);
-    const QSizeF screen(SnapshotAll::overlaySizes[0][0], SnapshotAll::overlaySizes[0][1]);
-    for (const auto& state : OverlaySnapshots::states(*cards)) {
-        const auto stage = SnapshotStage::make();
+    const QSizeF screen(GalleryAll::overlaySizes[0][0], GalleryAll::overlaySizes[0][1]);
+    for (const auto& state : OverlayGallery::states(*cards)) {
+        const auto stage = GalleryStage::make();
         const auto session = state.drive(*stage);
         OverlayHover hover;
         hover.setStop(state.hovered);

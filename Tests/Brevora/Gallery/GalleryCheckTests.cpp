@@ -99,7 +99,7 @@ std::string joined(const std::vector<std::string>& beginnings) {
 }
 
 // One share of the gallery, drawn once for every check below.
-class Gallery : public ::testing::TestWithParam<Share> {
+class GalleryCheck : public ::testing::TestWithParam<Share> {
 protected:
     TemporaryDirectory root;
     Finished finished;
@@ -125,7 +125,7 @@ protected:
     void WritesTheMenusAsCheckedIn();
 };
 
-void Gallery::ExitsCleanlyWithOneProgressLinePerGroupAndNothingElse() {
+void GalleryCheck::ExitsCleanlyWithOneProgressLinePerGroupAndNothingElse() {
     EXPECT_EQ(finished.status, 0) << finished.errors;
     const std::regex progress("render-all: (Overlay|Install|Onboarding|Window|Menu) done at [0-9]+ s\n");
     std::vector<std::string> groups;
@@ -152,7 +152,7 @@ void Gallery::ExitsCleanlyWithOneProgressLinePerGroupAndNothingElse() {
     EXPECT_FALSE(fs::exists(root / "single.png"));
 }
 
-void Gallery::HoldsExactlyTheManifestsFilesEachDecodingAtItsSize() {
+void GalleryCheck::HoldsExactlyTheManifestsFilesEachDecodingAtItsSize() {
     const auto expected = manifest();
     std::set<std::string> present;
     for (const auto& entry : fs::directory_iterator(output())) present.insert(entry.path().filename().string());
@@ -175,7 +175,7 @@ void Gallery::HoldsExactlyTheManifestsFilesEachDecodingAtItsSize() {
     }
 }
 
-void Gallery::IndexLinksEveryPictureOnceAsLinkAndImage() {
+void GalleryCheck::IndexLinksEveryPictureOnceAsLinkAndImage() {
     const std::string page = testing::readFile(output() / "index.html");
     const std::regex figure("<figure><a href=\"([^\"]*)\"><img src=\"([^\"]*)\"");
     std::map<std::string, int> linked;
@@ -190,7 +190,7 @@ void Gallery::IndexLinksEveryPictureOnceAsLinkAndImage() {
     EXPECT_NE(page.find(", in "), std::string::npos) << "the last page is the finished one";
 }
 
-void Gallery::LeavesTheHomeAsItFoundIt() {
+void GalleryCheck::LeavesTheHomeAsItFoundIt() {
     EXPECT_EQ(testing::readFile(defaultsFolder() / "app.brevora.mac.json"), standardBefore);
     for (const auto& entry : fs::recursive_directory_iterator(home()))
         EXPECT_FALSE(entry.path().filename().string().starts_with("app.brevora.mac.snapshots")) << entry.path();
@@ -198,13 +198,13 @@ void Gallery::LeavesTheHomeAsItFoundIt() {
     EXPECT_TRUE(fs::is_empty(root / "runtime"));
 }
 
-void Gallery::WritesTheMenusAsCheckedIn() {
+void GalleryCheck::WritesTheMenusAsCheckedIn() {
     if (!begins(GetParam(), "menu.txt")) return;
     EXPECT_EQ(testing::readFile(output() / "menu.txt"), testing::readFile(testing::fixturePath("Gallery/menu.txt")));
 }
 
 // One test a share, so that each share is drawn once per run of the suite.
-TEST_P(Gallery, DrawsItsShareOfTheManifestAndLeavesNothingBehind) {
+TEST_P(GalleryCheck, DrawsItsShareOfTheManifestAndLeavesNothingBehind) {
     {
         SCOPED_TRACE("ExitsCleanlyWithOneProgressLinePerGroupAndNothingElse");
         ExitsCleanlyWithOneProgressLinePerGroupAndNothingElse();
@@ -227,7 +227,7 @@ TEST_P(Gallery, DrawsItsShareOfTheManifestAndLeavesNothingBehind) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shares, Gallery, ::testing::ValuesIn(shares()));
+INSTANTIATE_TEST_SUITE_P(Shares, GalleryCheck, ::testing::ValuesIn(shares()));
 
 TEST(GalleryShares, TogetherHoldEveryFileOfTheManifestOnce) {
     for (const auto& entry : manifest()) {

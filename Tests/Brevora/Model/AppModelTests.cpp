@@ -38,7 +38,7 @@ TEST(AppModelConstruction, LoadsWhatIsStoredAndOpensNothing) {
     EXPECT_EQ(model->installer().helperPath(), (h.support() / "bin/brevora-hook").string());
     EXPECT_EQ(model->loginItemStatus(), LoginItemStatus::notRegistered);
 
-    // A model that is never started, as the snapshot gallery builds them, has no engine, socket, writer or
+    // A model that is never started, as the gallery builds them, has no engine, socket, writer or
     // timer, and wrote nothing: not even the settings it cleaned up.
     EXPECT_FALSE(model->driver());
     EXPECT_TRUE(h.watches.descriptors().empty());
@@ -205,7 +205,7 @@ TEST(AppEnvironment, ASenderNeedsARunThatUploadsAndValidBuildFacts) {
              Case{"release", release, valid, true},
              Case{"no host", release, noHost, false},
              Case{"on removable media", {.temporaryCopy = true}, valid, false},
-             Case{"a snapshot run", {.snapshot = true}, valid, false},
+             Case{"a gallery run", {.gallery = true}, valid, false},
              Case{"debug", {.debugBuild = true}, valid, false},
              Case{"debug with the switch", {.debugBuild = true, .debugOverride = true}, valid, true},
          }) {

@@ -180,7 +180,7 @@ TEST(OnboardingChangeSheet, DrawnStillMatchesItsPicture) {
     s.model->toggleChange();
     ASSERT_NE(view->changeSheet(), nullptr);
     EXPECT_EQ(view->changeSheet()->scrollArea(), nullptr);
-    testing::expectMatchesGoldenImage(view->snapshot(2), "Onboarding/change-sheet.png");
+    testing::expectMatchesGoldenImage(view->picture(2), "Onboarding/change-sheet.png");
 }
 
 } // namespace

@@ -248,7 +248,7 @@ TEST(OnboardingConnectPage, TwoFoundAndTickedMatchesItsPicture) {
     auto* view = new OnboardingView(*s.model, s.stage.window.get());
     s.model->setConnect(ConnectState(Phase::found, {Agent::codex, Agent::cursor}));
     s.model->setRowsShownAt(s.stage.wall->now());
-    testing::expectMatchesGoldenImage(view->snapshot(2), "Onboarding/connect-two-found.png");
+    testing::expectMatchesGoldenImage(view->picture(2), "Onboarding/connect-two-found.png");
 }
 
 } // namespace

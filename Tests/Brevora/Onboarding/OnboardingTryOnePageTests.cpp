@@ -220,7 +220,7 @@ TEST(OnboardingTryOnePage, ThreeAgentsMatchTheirPicture) {
     s.host.block = ClaudeHooksBlock::organizationOnly;
     auto* view = new OnboardingView(*s.model, s.stage.window.get());
     s.trying({Agent::claude, Agent::codex, Agent::cursor});
-    testing::expectMatchesGoldenImage(view->snapshot(2), "Onboarding/try-one-three-agents.png");
+    testing::expectMatchesGoldenImage(view->picture(2), "Onboarding/try-one-three-agents.png");
 }
 
 } // namespace

@@ -149,7 +149,7 @@ TEST(OnboardingView, TheLayersFollowThePageAndTheGridComesFromTheContext) {
     EXPECT_EQ(s.view->progressBars()->geometry().center().x(), 309);
     EXPECT_EQ(s.view->progressBars()->accessibleFacts().name.toStdString(), spokenProgress(OnboardingPage::ready));
     EXPECT_EQ(s.view->actionRow()->spec().centre.title, s.model->actionSpec().centre.title);
-    const QImage image = s.view->snapshot(2);
+    const QImage image = s.view->picture(2);
     EXPECT_EQ(image.size(), QSize(1240, 1120));
     // A grid line in pink at the title's top.
     const QColor line = testing::colorAt(image, 10, 64.25);

@@ -43,7 +43,7 @@ TEST(OnboardingViewWalk, TheViewFollowsEveryStepOfTheWalk) {
         if (model.leaving()) ++transitions;
         char name[64];
         std::snprintf(name, sizeof name, "%03d.png", step++);
-        EXPECT_TRUE(view->snapshot(1).save(QString::fromStdString((folder / name).string())));
+        EXPECT_TRUE(view->picture(1).save(QString::fromStdString((folder / name).string())));
     };
     testing::walkEveryPage(walk);
     EXPECT_GT(step, 50);

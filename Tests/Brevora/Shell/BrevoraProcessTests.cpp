@@ -127,7 +127,7 @@ TEST(BrevoraProcess, ListensInstallsTheHookToolAndFlushesWhenTheSessionEnds) {
     EXPECT_EQ(ring.records().size(), 1u);
 }
 
-TEST(BrevoraProcess, ASecondStartGivesWayAndASnapshotRunSettlesNothing) {
+TEST(BrevoraProcess, ASecondStartGivesWayAndAGalleryRunSettlesNothing) {
     TemporaryDirectory root;
     const fs::path home = root / "home";
     const fs::path work = root / "work";
@@ -135,7 +135,7 @@ TEST(BrevoraProcess, ASecondStartGivesWayAndASnapshotRunSettlesNothing) {
     fs::create_directories(work);
     fs::create_directories(root / "runtime");
     fs::permissions(root / "runtime", fs::perms::owner_all);
-    for (const char* scratch : {"first", "second", "snapshot"}) fs::create_directories(root / scratch);
+    for (const char* scratch : {"first", "second", "gallery"}) fs::create_directories(root / scratch);
     const fs::path socket = home / ".local/share/Brevora/hook.sock";
     testing::PrivateBus sessionBus;
     testing::PrivateBus systemBus;
@@ -162,11 +162,11 @@ TEST(BrevoraProcess, ASecondStartGivesWayAndASnapshotRunSettlesNothing) {
         EXPECT_EQ(inode(), listening);
         EXPECT_TRUE(isRunning(pid));
 
-        auto snapshotEnvironment = environment;
+        auto galleryEnvironment = environment;
         for (const char* variable : {"BREVORA_SNAPSHOT=shot.png", "BREVORA_STATE=ready;done", "BREVORA_SIZE=320x200"})
-            snapshotEnvironment.emplace_back(variable);
-        const auto snapshot = testing::runIsolated(program, snapshotEnvironment, work, root / "snapshot");
-        EXPECT_EQ(snapshot.status, 0) << snapshot.errors;
+            galleryEnvironment.emplace_back(variable);
+        const auto gallery = testing::runIsolated(program, galleryEnvironment, work, root / "gallery");
+        EXPECT_EQ(gallery.status, 0) << gallery.errors;
         EXPECT_EQ(QImage(QString::fromStdString((work / "shot.1.png").string()), "PNG").size(), QSize(320, 200));
         EXPECT_EQ(inode(), listening);
         EXPECT_TRUE(isRunning(pid));

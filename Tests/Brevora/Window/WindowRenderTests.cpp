@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 
-#include "Brevora/Gallery/Snapshot.hpp"
+#include "Brevora/Gallery/Gallery.hpp"
 #include "Brevora/Window/AgentRowView.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/Chip.hpp"
@@ -130,22 +130,22 @@ TEST(WindowRender, TheFreshWindowWithItsSidebar) {
     }
 }
 
-TEST(WindowRender, TheSnapshotStandInSidebar) {
+TEST(WindowRender, TheGalleryStandInSidebar) {
     WindowHarness w;
     WindowNavigation navigation(WindowPane::schedule);
     {
-        // Without a snapshot's context the window draws the real sidebar, whatever the environment says.
-        const ScopedVariable snapshot(Snapshot::singleVariable, "/tmp/unused.png");
+        // Without the gallery's context the window draws the real sidebar, whatever the environment says.
+        const ScopedVariable gallery(Gallery::singleVariable, "/tmp/unused.png");
         MainWindowView normal(w.model, navigation, {}, w.window.get());
         EXPECT_FALSE(normal.usesStandIn());
     }
     {
         auto context = ViewContext::of(w.window.get());
-        context.snapshotSidebar = ViewContext::SnapshotSidebar::real;
+        context.gallerySidebar = ViewContext::GallerySidebar::real;
         ViewContext::set(w.window.get(), context);
         MainWindowView real(w.model, navigation, {}, w.window.get());
         EXPECT_FALSE(real.usesStandIn());
-        context.snapshotSidebar = ViewContext::SnapshotSidebar::standIn;
+        context.gallerySidebar = ViewContext::GallerySidebar::standIn;
         ViewContext::set(w.window.get(), context);
     }
     auto* view = w.host(new MainWindowView(w.model, navigation, [&w] { return w.models.scheduler->now(); },

@@ -102,11 +102,11 @@ TEST(AnalyticsConfig, SendsFromAReleaseBuildAndFromADebugBuildOnlyWithTheOverrid
         {"release with the override", {.debugOverride = true}, true},
         {"release, temporary copy", {.temporaryCopy = true}, false},
         {"release, smoke test, override", {.debugOverride = true, .smokeTest = true}, false},
-        {"release, snapshot, override", {.debugOverride = true, .snapshot = true}, false},
+        {"release, gallery, override", {.debugOverride = true, .gallery = true}, false},
         {"debug", {.debugBuild = true}, false},
         {"debug with the override", {.debugBuild = true, .debugOverride = true}, true},
         {"debug, override, temporary copy", {.debugBuild = true, .debugOverride = true, .temporaryCopy = true}, false},
-        {"debug, override, snapshot", {.debugBuild = true, .debugOverride = true, .snapshot = true}, false},
+        {"debug, override, gallery", {.debugBuild = true, .debugOverride = true, .gallery = true}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

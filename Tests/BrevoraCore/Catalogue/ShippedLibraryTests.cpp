@@ -35,7 +35,7 @@ std::set<SafetyTag> carriedTags(const Catalogue& catalogue) {
 
 TEST(ShippedLibrary, LoadsThroughTheCatalogueFromTheResourcesAndFromTheRepository) {
     ASSERT_NO_THROW(shipped());
-    // The snapshot gallery falls back to the repository's copy; it must be the same library.
+    // The gallery falls back to the repository's copy; it must be the same library.
     auto repository = Catalogue::load(testing::sourcePath("data/exercise-library.json"));
     EXPECT_EQ(repository.versions(), shipped().versions());
     EXPECT_EQ(repository.rules(), shipped().rules());
