@@ -246,6 +246,8 @@ class Walk(desktop.Steps):
         """What the exercise view holds once it shows the snooze's confirmation: role and name of each element."""
         def visit(node):
             items = [node.getChildAtIndex(i) for i in range(node.childCount)]
+            if None in items:  # a child leaving as it was listed: the tree has not settled yet
+                return None
             if any(item.name == self.text("overlay.snoozed.spoken") for item in items):
                 return [(item.getRoleName(), item.name) for item in items]
             return next(filter(None, map(visit, items)), None)
