@@ -450,6 +450,16 @@ def fresh_home(scratch, fixtures):
     return home, runtime
 
 
+def start_on_fresh_home(walk, session, system):
+    """Starts the program on the walk's X server from a fresh home (with a work folder of its own for the agent),
+    as a developer starts it after installing: sets the walk's `home`, `work` and `app`."""
+    walk.home, runtime = fresh_home(walk.scratch, walk.fixtures)
+    walk.work = os.path.join(walk.home, "work")
+    os.makedirs(walk.work)
+    environment = application_environment(walk.home, runtime, walk.server, session, system)
+    walk.app = walk.processes.start("brevora", [os.path.join(walk.build, "bin", "brevora")], env=environment,
+                                    cwd=walk.home)
+
 def hook_command(home, event):
     """The command this application put into Claude Code's settings for the event."""
     with open(os.path.join(home, ".claude", "settings.json")) as file:

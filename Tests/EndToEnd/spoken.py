@@ -88,12 +88,7 @@ class Walk(desktop.Steps):
         self.passed()
 
         self.step("the program starts on a fresh home and Orca reads its first page")
-        self.home, runtime = desktop.fresh_home(self.scratch, self.fixtures)
-        self.work = os.path.join(self.home, "work")
-        os.makedirs(self.work)
-        environment = desktop.application_environment(self.home, runtime, self.server, session, system)
-        self.app = self.processes.start("brevora", [os.path.join(self.build, "bin", "brevora")], env=environment,
-                                        cwd=self.home)
+        desktop.start_on_fresh_home(self, session, system)
         self.client = screenreader.Client(reader.environment, self.app.pid)
         # Its title, which reads "looking" until the scan is done, takes the focus; the scan may be done by then.
         said = reader.heard(" heading", seconds=START_SECONDS)

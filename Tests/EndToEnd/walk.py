@@ -104,12 +104,7 @@ class Walk(desktop.Steps):
         self.passed()
 
         self.step("the program starts on a fresh home")
-        self.home, runtime = desktop.fresh_home(self.scratch, self.fixtures)
-        self.work = os.path.join(self.home, "work")
-        os.makedirs(self.work)
-        environment = desktop.application_environment(self.home, runtime, self.server, session, system)
-        self.app = self.processes.start("brevora", [os.path.join(self.build, "bin", "brevora")], env=environment,
-                                        cwd=self.home)
+        desktop.start_on_fresh_home(self, session, system)
 
         self.step("the onboarding window appears")
         _, seconds = wait_for(self.step_name, lambda: self.server.windows_of(self.app.pid), START_SECONDS)
