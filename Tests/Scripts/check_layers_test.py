@@ -40,11 +40,30 @@ CASES = [
      "Model includes Brevora/Overlay/OverlayController.hpp from the higher room Overlay"),
     ("Sources/Brevora/Model/Planted.cpp", "#include <QTimer>",
      "the room Model includes the toolkit (QTimer); it keeps to plain C++"),
+    # Qt reached through headers of ours below the model: one step and two steps down, and through the room's own
+    # Qt adapter; a Services header that stays clear of Qt is allowed.
+    ("Sources/Brevora/Model/Planted.cpp", "Brevora/Services/PlantedQt.hpp",
+     "the room Model reaches the toolkit (QObject) through Brevora/Services/PlantedQt.hpp; it keeps to plain C++"),
+    ("Sources/Brevora/Model/Planted.hpp", "Brevora/Services/PlantedOnTop.hpp",
+     "the room Model reaches the toolkit (QString) through Brevora/Services/PlantedOnTop.hpp -> "
+     "Brevora/Widgets/PlantedBelow.hpp; it keeps to plain C++"),
+    ("Sources/Brevora/Model/Planted.cpp", "Brevora/Model/AppModelSignals.hpp",
+     "the room Model reaches the toolkit (QObject) through Brevora/Model/AppModelSignals.hpp; it keeps to plain C++"),
+    ("Sources/Brevora/Model/Planted.cpp", "Brevora/Services/PlantedPlain.hpp", None),
+    ("Sources/Brevora/Window/Planted.cpp", "Brevora/Services/PlantedOnTop.hpp", None),
     ("Sources/Brevora/Shell/Planted.cpp", "Brevora/Gallery/Gallery.hpp", None),
     ("Sources/Brevora/Overlay/Planted.cpp", "Brevora/Model/AppModel.hpp", None),
     ("Sources/Brevora/Widgets/Planted.cpp", "BrevoraCore/Engine/Engine.hpp", None),
     ("Sources/Brevora/Overlay/Planted.cpp", "#include <QTimer>", None),
 ]
+
+# Headers below the model planted beside every case: a chain down to Qt and a header that stays clear of it.
+BENEATH = {
+    "Sources/Brevora/Services/PlantedQt.hpp": "#include <QObject>\n",
+    "Sources/Brevora/Widgets/PlantedBelow.hpp": '#include <string>\n#include <QString>\n',
+    "Sources/Brevora/Services/PlantedOnTop.hpp": '#include "Brevora/Widgets/PlantedBelow.hpp"\n',
+    "Sources/Brevora/Services/PlantedPlain.hpp": '#include <string>\n#include "BrevoraCore/Support/Date.hpp"\n',
+}
 
 
 def run(tree):
@@ -57,9 +76,12 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         for part in ("Sources", "docs"):
             shutil.copytree(os.path.join(root, part), os.path.join(scratch, part))
+        for place, text in BENEATH.items():
+            with open(os.path.join(scratch, place), "w", encoding="utf-8") as planted:
+                planted.write(text)
         status, output = run(scratch)
         if status != 0:
-            failures.append(f"the unplanted copy fails:\n{output}")
+            failures.append(f"the copy with only the headers beneath planted fails:\n{output}")
         for place, line, fault in CASES:
             path = os.path.join(scratch, place)
             os.makedirs(os.path.dirname(path), exist_ok=True)
