@@ -5,6 +5,7 @@
 #include "Brevora/Gallery/GalleryAll.hpp"
 #include "Brevora/Gallery/GalleryChoice.hpp"
 #include "Brevora/Gallery/GalleryFiles.hpp"
+#include "Brevora/Model/PaneSettings.hpp"
 
 #include <functional>
 #include <string>

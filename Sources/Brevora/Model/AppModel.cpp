@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "Brevora/Model/PaneSettings.hpp"
 #include "Brevora/Services/AppLanguage.hpp"
 #include "Brevora/Services/ClockEvents.hpp"
 #include "Brevora/Model/ExerciseOverlay.hpp"

@@ -20,7 +20,6 @@
 #include "Brevora/Model/EngineHost.hpp"
 #include "Brevora/Model/ExercisesPaneState.hpp"
 #include "Brevora/Model/ModelNotices.hpp"
-#include "Brevora/Model/PaneSettings.hpp"
 #include "Brevora/Services/SystemEvents.hpp"
 #include "BrevoraCore/AgentLedger.hpp"
 #include "BrevoraCore/AgentRow.hpp"
@@ -38,6 +37,7 @@
 namespace brevora {
 
 class HookReceiver;
+class PaneSettings;
 
 // The application's one long-lived model: it owns the user's settings, the agent ledger, the hook socket, the
 // engine driver with the two writers of its files, and the transition timer, and it turns hook events, clock and

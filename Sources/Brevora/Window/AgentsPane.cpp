@@ -1,4 +1,5 @@
 #include "Brevora/Model/AppModel.hpp"
+#include "Brevora/Model/PaneSettings.hpp"
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 #include "BrevoraCore/Window/InstallLocation.hpp"

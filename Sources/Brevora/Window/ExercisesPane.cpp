@@ -1,4 +1,5 @@
 #include "Brevora/Model/AppModel.hpp"
+#include "Brevora/Model/PaneSettings.hpp"
 #include "BrevoraCore/Localization/Generated/GlossaryStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 #include "BrevoraCore/Window/PaneCopy.hpp"

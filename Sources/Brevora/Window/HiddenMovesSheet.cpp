@@ -1,4 +1,5 @@
 #include "Brevora/Model/AppModel.hpp"
+#include "Brevora/Model/PaneSettings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 
 #include "Brevora/Window/HiddenMovesSheet.hpp"

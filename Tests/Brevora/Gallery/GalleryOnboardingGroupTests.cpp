@@ -1,4 +1,5 @@
 #include "Brevora/Gallery/GalleryOnboardingSeams.hpp"
+#include "Brevora/Model/PaneSettings.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "AppModelHarness.hpp"
 #include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
+#include "Brevora/Model/PaneSettings.hpp"
 #include "BrevoraCore/HookChannel.hpp"
 
 using namespace brevora;

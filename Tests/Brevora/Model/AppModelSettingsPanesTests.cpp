@@ -1,5 +1,6 @@
 #include "AppModelHarness.hpp"
 #include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
+#include "Brevora/Model/PaneSettings.hpp"
 #include "BrevoraCore/Window/PaneCopy.hpp"
 
 #include <algorithm>

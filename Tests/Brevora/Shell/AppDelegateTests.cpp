@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Brevora/Model/AppModelHarness.hpp"
+#include "Brevora/Model/PaneSettings.hpp"
 #include "Brevora/Shell/AppDelegate.hpp"
 #include "Brevora/Widgets/MainMenuActions.hpp"
 #include "Brevora/Updates/UpdateController.hpp"

@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include "Brevora/Model/PaneSettings.hpp"
 #include "Brevora/Widgets/DesktopAppearance.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/DockController.hpp"

@@ -1,4 +1,5 @@
 #include "WindowHarness.hpp"
+#include "Brevora/Model/PaneSettings.hpp"
 #include "BrevoraCore/Day/ClockStyle.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 

@@ -1,4 +1,5 @@
 #include "WindowHarness.hpp"
+#include "Brevora/Model/PaneSettings.hpp"
 #include "BrevoraCore/Catalogue/Catalogue.hpp"
 #include "BrevoraCore/Localization/Generated/CommonStrings.hpp"
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
