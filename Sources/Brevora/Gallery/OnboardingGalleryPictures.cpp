@@ -2,6 +2,7 @@
 #include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Gallery/GalleryFiles.hpp"
 #include "Brevora/Widgets/SoftShadow.hpp"
+#include "Brevora/Widgets/Tint.hpp"
 #include "Brevora/Widgets/SystemFont.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/MenuBar/MenuBarIcon.hpp"
@@ -119,7 +120,7 @@ std::optional<QByteArray> OnboardingGallery::render(const OnboardingCopy::Callou
     if (const QImage glyph = MenuBarIcon::key(1, resourceDirectory()); !glyph.isNull())
         painter.drawImage(
             QRectF(clockRect.left() - barSpacing - barGlyph, (barHeight - barGlyph) / 2, barGlyph, barGlyph),
-            MenuBarIcon::tinted(glyph, Qt::white));
+            Tint::tinted(glyph, Qt::white));
 
     // The bubble hangs under the icon.
     HandOffCalloutView view(callout.title, callout.line);

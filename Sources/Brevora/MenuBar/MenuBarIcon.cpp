@@ -1,5 +1,6 @@
 #include "Brevora/MenuBar/MenuBarIcon.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <system_error>
@@ -68,31 +69,19 @@ QImage dotted(double ratio, const std::optional<std::filesystem::path>& resource
     return image;
 }
 
-QImage tinted(const QImage& glyph, const QColor& colour, double alpha) {
-    QImage image = glyph.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+QImage faded(const QImage& icon, double alpha) {
+    QImage image = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), colour);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     QColor keep(0, 0, 0);
     keep.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
     painter.fillRect(image.rect(), keep);
     painter.end();
-    image.setDevicePixelRatio(glyph.devicePixelRatio());
+    image.setDevicePixelRatio(icon.devicePixelRatio());
     return image;
 }
 
-QImage dimmed(const QImage& tinted) {
-    QImage image = tinted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    QColor keep(0, 0, 0);
-    keep.setAlphaF(float(dimmedOpacity));
-    painter.fillRect(image.rect(), keep);
-    painter.end();
-    image.setDevicePixelRatio(tinted.devicePixelRatio());
-    return image;
-}
+QImage dimmed(const QImage& icon) { return faded(icon, dimmedOpacity); }
 
 QColor glyphColour(bool gnome, const QPalette& palette) {
     if (gnome || palette.color(QPalette::Window).lightnessF() < 0.5) return Qt::white;

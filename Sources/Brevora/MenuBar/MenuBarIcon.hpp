@@ -30,12 +30,13 @@ QImage key(double ratio, const std::optional<std::filesystem::path>& resources);
 // The template with the dot cut into its corner; empty when there is no glyph to draw it on.
 QImage dotted(double ratio, const std::optional<std::filesystem::path>& resources);
 
-// The template filled with a colour at an opacity.
-QImage tinted(const QImage& glyph, const QColor& colour, double alpha = 1);
+// An icon at part of its opacity (the pulse, the landing), its shape and colours kept; the template takes its
+// colour from `Tint::tinted` first.
+QImage faded(const QImage& icon, double alpha);
 // The icon's disabled mode, greyed as a disabled tray button looks: the glyph at part of its opacity, so that it
 // reads grey on a dark panel and on a light one alike. (The style's own disabled mode leaves a white glyph white.)
 inline constexpr double dimmedOpacity = 0.45;
-QImage dimmed(const QImage& tinted);
+QImage dimmed(const QImage& icon);
 
 // A tray cannot tint a template itself. GNOME's top bar is dark in every colour scheme; elsewhere the panel
 // follows the palette.

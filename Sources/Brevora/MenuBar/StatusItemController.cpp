@@ -15,6 +15,7 @@
 
 #include "Brevora/Services/Announce.hpp"
 #include "Brevora/Widgets/FrameClock.hpp"
+#include "Brevora/Widgets/Tint.hpp"
 #include "Brevora/Services/QtScheduler.hpp"
 #include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/MenuBarIcon.hpp"
@@ -171,7 +172,8 @@ void StatusItemController::drawIcon() {
     const QColor colour = surroundings_.glyphColour();
     QIcon drawn;
     for (int i = 0; i < 2; ++i) {
-        QImage image = MenuBarIcon::tinted(icon_.dot ? dotted_[i] : key_[i], colour, alpha_ * landingAlpha_);
+        QImage image = MenuBarIcon::faded(Tint::tinted(icon_.dot ? dotted_[i] : key_[i], colour),
+                                           alpha_ * landingAlpha_);
         if (icon_.dimmed) image = MenuBarIcon::dimmed(image);
         drawn.addPixmap(QPixmap::fromImage(image));
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Brevora/MenuBar/MenuBarIcon.hpp"
+#include "Brevora/Widgets/Tint.hpp"
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 #include "Tests/Support/Qt/RenderedImage.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
@@ -44,8 +45,8 @@ TEST(MenuBarIcon, PlainDottedAndDimmedAsTheTrayShowsThem) {
     ASSERT_EQ(key.size(), QSize(36, 36));
     EXPECT_EQ(key.devicePixelRatio(), 2);
 
-    const QImage plain = MenuBarIcon::tinted(key, Qt::white);
-    const QImage withDot = MenuBarIcon::tinted(dotted, Qt::white);
+    const QImage plain = Tint::tinted(key, Qt::white);
+    const QImage withDot = Tint::tinted(dotted, Qt::white);
     const QImage dimmed = MenuBarIcon::dimmed(plain);
     expectMatchesGoldenImage(plain, "MenuBar/key-plain.png");
     expectMatchesGoldenImage(withDot, "MenuBar/key-dotted.png");
@@ -67,7 +68,7 @@ TEST(MenuBarIcon, PlainDottedAndDimmedAsTheTrayShowsThem) {
 
 TEST(MenuBarIcon, TheTemplateTakesAnyColourAndOpacity) {
     const QImage key = MenuBarIcon::key(1, shipped);
-    const QImage red = MenuBarIcon::tinted(key, QColor(200, 0, 0), 0.4);
+    const QImage red = MenuBarIcon::faded(Tint::tinted(key, QColor(200, 0, 0)), 0.4);
     const QColor pixel = red.pixelColor(2, 9);
     EXPECT_NEAR(pixel.alphaF(), 0.4, 0.01);
     EXPECT_NEAR(pixel.redF(), 200.0 / 255, 0.02);
