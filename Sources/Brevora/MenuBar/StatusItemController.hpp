@@ -61,8 +61,8 @@ public:
     StatusItemController(std::shared_ptr<AppModel> model, Surroundings surroundings, QObject* parent = nullptr);
     ~StatusItemController() override;
 
-    // From the model's `onPaused`: the callout until when, unless the icon is hidden or the date has passed. A
-    // click on it opens the menu.
+    // When a pause began (the model tells its shell, `AppShell::paused`): the callout until when, unless the icon is
+    // hidden or the date has passed. A click on it opens the menu.
     void showPauseCallout(Date until);
     // Before an exercise comes on screen; also when the menu opens and when the state stops being dimmed.
     void closePauseCallout();

@@ -6,7 +6,8 @@ class QPainter;
 
 namespace brevora {
 
-// The keyboard focus ring of every overlay control: 5 pt outside the control's outline, a 2 pt white line at 0.9
+// The keyboard focus ring of the overlay's controls and the onboarding's alike, one look for the keyboard focus
+// across the application: 5 pt outside the control's outline, a 2 pt white line at 0.9
 // drawn inside that outline. It looks the same under every look, takes no clicks and is no accessibility element.
 namespace FocusRing {
 inline constexpr double outset = 5;

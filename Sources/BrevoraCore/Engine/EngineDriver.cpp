@@ -286,7 +286,8 @@ void EngineDriver::apply(const std::vector<SettingsChange>& changes) {
     if (changes.empty()) return;
     for (const SettingsChange& change : changes)
         settings_.user.apply(change, now());
-    // The engine hears of the new settings through `update`, when the owner passes them back.
+    // The engine already holds the new settings; the owner only stores them (what it keeps for itself, such as
+    // the prompt-text switch, stays its own), so nothing comes back through `update`.
     if (const auto changed = onSettingsChange) changed(settings_.user);
 }
 
