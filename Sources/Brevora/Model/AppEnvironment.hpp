@@ -91,14 +91,8 @@ struct AppEnvironment {
     // Asks the application to quit; the application may refuse, as it does while an exercise is on screen.
     std::function<void()> requestTermination = [] {};
 
-    // The eight launch values for the user whose home folder is given: the user's standard defaults, the layout
-    // of the support folder, the shipped library, where this copy lies, its autostart entry, and analytics unless
-    // the copy is temporary. The rest is the shell's to fill.
-    static AppEnvironment standard(const std::filesystem::path& home);
-
-    // The upload configuration of this build, from its build facts; absent when this run must not upload.
-    static std::optional<Analytics::Sender> makeAnalyticsSender(InstallLocation installLocation);
-    // The decision itself, from what decides whether this run uploads and the build's facts.
+    // Whether this run uploads, and where to, from what decides it and the build's facts; the shell gathers them
+    // (`makeAnalyticsSender` in Shell/StandardEnvironment.hpp).
     static std::optional<Analytics::Sender> makeAnalyticsSender(const AnalyticsConfig::Run& run,
                                                                 const BuildInfo& build);
     // The login item as the desktop's autostart entry that starts `program`; without a program, turning it on

@@ -1,4 +1,5 @@
 #include "Brevora/Shell/DesktopEnvironment.hpp"
+#include "Brevora/Shell/StandardEnvironment.hpp"
 
 #include "Brevora/Services/Announce.hpp"
 #include "Brevora/Services/AssistiveTechWatch.hpp"
@@ -55,7 +56,7 @@ DesktopEnvironment::~DesktopEnvironment() = default;
 DesktopSettings DesktopEnvironment::desktopSettings() const { return desktop_->current(); }
 
 AppEnvironment DesktopEnvironment::environment() const {
-    AppEnvironment environment = AppEnvironment::standard(home_);
+    AppEnvironment environment = standardEnvironment(home_);
     environment.mainExecutor = main_;
     environment.scheduler = scheduler_;
     environment.overlay = overlay_;

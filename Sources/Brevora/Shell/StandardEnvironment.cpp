@@ -1,6 +1,4 @@
-// The launch values of the running program. Kept apart from the rest of the environment because the gallery's
-// switch is read through its room, which draws with the toolkit.
-#include "Brevora/Model/AppEnvironment.hpp"
+#include "Brevora/Shell/StandardEnvironment.hpp"
 
 #include <exception>
 #include <system_error>
@@ -52,7 +50,7 @@ void removeStaleAutostartEntry(const AutostartEntry& entry) {
 
 } // namespace
 
-AppEnvironment AppEnvironment::standard(const std::filesystem::path& home) {
+AppEnvironment standardEnvironment(const std::filesystem::path& home) {
     AppEnvironment environment;
     environment.defaults = std::make_shared<FileUserDefaults>(FileUserDefaults::standard(home));
     environment.layout = FileLayout(supportDirectory(home));
@@ -82,14 +80,14 @@ AppEnvironment AppEnvironment::standard(const std::filesystem::path& home) {
     return environment;
 }
 
-std::optional<Analytics::Sender> AppEnvironment::makeAnalyticsSender(InstallLocation installLocation) {
+std::optional<Analytics::Sender> makeAnalyticsSender(InstallLocation installLocation) {
     bool debugOverride = false;
     if (const auto home = homeDirectory()) {
         const auto value = FileUserDefaults::standard(*home).value(std::string(AnalyticsConfig::debugOverrideKey));
         debugOverride = value && value->get<bool>() && *value->get<bool>();
     }
-    return makeAnalyticsSender(
-        AnalyticsConfig::Run{.debugBuild = isDebugBuild(),
+    return AppEnvironment::makeAnalyticsSender(
+        AnalyticsConfig::Run{.debugBuild = AppEnvironment::isDebugBuild(),
                              .debugOverride = debugOverride,
                              .smokeTest = HookChannel::isSupportDirectoryMoved,
                              .gallery = Gallery::isRequested(),
