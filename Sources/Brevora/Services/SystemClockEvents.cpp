@@ -6,12 +6,10 @@
 #include <fstream>
 #include <sys/inotify.h>
 #include <sys/timerfd.h>
-#include <unicode/timezone.h>
 #include <unistd.h>
 
 #include "BrevoraCore/Day/LocalMidnight.hpp"
 #include "BrevoraCore/Support/Calendar.hpp"
-#include "BrevoraCore/Support/Error.hpp"
 
 namespace brevora {
 
@@ -27,14 +25,7 @@ constexpr std::streamsize largestZoneFile = 1 << 20;
 SystemClockEvents::SystemClockEvents(std::filesystem::path zoneFile, DayStart nextDayStart)
     : zoneFile_(std::move(zoneFile)), nextDayStart_(std::move(nextDayStart)) {
     if (!nextDayStart_)
-        nextDayStart_ = [](Date now) -> std::optional<Date> {
-            try {
-                return nextLocalMidnight(now, Calendar::current());
-            } catch (const Error&) {
-                // A zone ICU does not know: the fallback wait still notices clock changes.
-                return std::nullopt;
-            }
-        };
+        nextDayStart_ = [](Date now) { return nextLocalMidnight(now, Calendar::current()); };
 }
 
 SystemClockEvents::~SystemClockEvents() {
@@ -103,9 +94,7 @@ void SystemClockEvents::zoneFolderReady() {
     const auto zone = zoneIdentity();
     if (zone.empty() || zone == zone_) return;
     zone_ = zone;
-    tzset();
-    // ICU keeps its default zone for the life of the process.
-    icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
+    Calendar::reloadHostTimeZone();
     armDayTimer();
     report(Change::timeZone);
 }

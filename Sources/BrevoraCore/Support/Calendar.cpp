@@ -1,6 +1,10 @@
 #include "BrevoraCore/Support/Calendar.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
 
 #include <unicode/calendar.h>
 #include <unicode/dtptngen.h>
@@ -9,6 +13,7 @@
 #include <unicode/timezone.h>
 
 #include "BrevoraCore/Support/Error.hpp"
+#include "BrevoraCore/Support/Log.hpp"
 
 namespace brevora {
 
@@ -29,12 +34,89 @@ icu::Locale localeWithCalendar(const std::string& locale, const std::string& ide
     return result;
 }
 
-std::unique_ptr<icu::TimeZone> makeTimeZone(const std::string& id) {
+// Absent for a name ICU does not know.
+std::unique_ptr<icu::TimeZone> zoneNamed(const std::string& id) {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)));
     icu::UnicodeString resolved;
     zone->getID(resolved);
-    if (resolved == icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) throw Error("Unknown time zone: " + id);
+    if (resolved == icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) return nullptr;
     return zone;
+}
+
+std::unique_ptr<icu::TimeZone> makeTimeZone(const std::string& id) {
+    auto zone = zoneNamed(id);
+    if (!zone) throw Error("Unknown time zone: " + id);
+    return zone;
+}
+
+// The C library's offset from UTC now, in seconds east: the local time every other program of the desk shows.
+long libraryOffset(std::time_t now) {
+    ::tzset();
+    std::tm local{};
+    if (!::localtime_r(&now, &local)) return 0;
+    return local.tm_gmtoff;
+}
+
+// ICU's name for a fixed offset ("GMT+09:00", "GMT-03:30", "GMT+05:20:30"); "UTC" for none.
+std::string fixedZoneName(long offset) {
+    if (offset == 0) return "UTC";
+    const char sign = offset < 0 ? '-' : '+';
+    const long magnitude = offset < 0 ? -offset : offset;
+    const long hours = magnitude / 3600, minutes = magnitude / 60 % 60, seconds = magnitude % 60;
+    char name[32];
+    if (seconds == 0)
+        std::snprintf(name, sizeof name, "GMT%c%02ld:%02ld", sign, hours, minutes);
+    else
+        std::snprintf(name, sizeof name, "GMT%c%02ld:%02ld:%02ld", sign, hours, minutes, seconds);
+    return name;
+}
+
+// The zone the process runs in, as its user named it: TZ (without the colon that marks a file), else what ICU
+// read from /etc/localtime.
+std::string hostZoneName(const icu::TimeZone& detected) {
+    if (const char* variable = std::getenv("TZ"); variable && *variable)
+        return variable[0] == ':' ? std::string(variable + 1) : std::string(variable);
+    icu::UnicodeString id;
+    detected.getID(id);
+    std::string name;
+    id.toUTF8String(name);
+    return name;
+}
+
+// The name of the zone the calendar is made in: ICU's own zone when it tells the time the C library tells, else
+// the C library's offset now. A zone ICU lacks (newer than its data, a POSIX rule such as "JST-9", a file given
+// by path) thus keeps the user's wall clock, if not its future changes; the next call follows them.
+std::string usableZoneName() {
+    const std::time_t now = std::time(nullptr);
+    const long offset = libraryOffset(now);
+    std::unique_ptr<icu::TimeZone> detected(icu::TimeZone::createDefault());
+    icu::UnicodeString id;
+    detected->getID(id);
+    std::string detectedName;
+    id.toUTF8String(detectedName);
+    const auto zone = zoneNamed(detectedName);
+    if (zone) {
+        std::int32_t raw = 0, daylight = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        zone->getOffset(static_cast<UDate>(now) * millisecondsPerSecond, false, raw, daylight, status);
+        if (U_SUCCESS(status) && (raw + daylight) / 1000 == offset) return detectedName;
+    }
+    // Beyond what ICU's fixed zones hold (a day and more) the offset is no one's.
+    std::string used = fixedZoneName(offset);
+    if (!zoneNamed(used)) used = "UTC";
+    const std::string line = "Time zone \"" + hostZoneName(*detected) + "\" " +
+                             (zone ? "reads as " + detectedName + " in ICU, which tells another time"
+                                   : std::string("is unknown to ICU")) +
+                             ": using " + (used == "UTC" ? used : used + ", the system's offset now");
+    // Once per zone and offset, however often the calendar is asked for.
+    static std::mutex loggedMutex;
+    static std::string logged;
+    std::lock_guard lock(loggedMutex);
+    if (line != logged) {
+        logged = line;
+        Log::info(line);
+    }
+    return used;
 }
 
 std::unique_ptr<icu::Calendar> makeCalendar(const std::string& timeZone, const std::string& locale,
@@ -96,14 +178,13 @@ Calendar::Calendar(const std::string& timeZone, const std::string& locale, int f
 }
 
 Calendar Calendar::current() {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
-    icu::UnicodeString id;
-    zone->getID(id);
-    std::string timeZone;
-    id.toUTF8String(timeZone);
-    if (id == icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) timeZone = "UTC";
     const std::string locale = icu::Locale::getDefault().getBaseName();
-    return Calendar(timeZone, locale);
+    return Calendar(usableZoneName(), locale);
+}
+
+void Calendar::reloadHostTimeZone() {
+    ::tzset();
+    icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
 }
 
 Calendar Calendar::gregorian() const {

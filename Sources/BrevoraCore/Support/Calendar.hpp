@@ -32,8 +32,13 @@ public:
     Calendar(const std::string& timeZone, const std::string& locale, int firstWeekday, int minimumDaysInFirstWeek,
              const std::string& identifier = "gregorian");
 
-    // The user's calendar: the process's time zone (TZ, else /etc/localtime) and locale (LC_ALL, LANG, …).
+    // The user's calendar: the process's time zone (TZ, else /etc/localtime) and locale (LC_ALL, LANG, …). Never
+    // throws: a zone ICU cannot make by name, or one whose time differs from the C library's, is replaced by the
+    // fixed offset the C library gives now (UTC when that is none), with one log line for each such zone.
     static Calendar current();
+    // Reads the process's time zone again, after TZ or /etc/localtime changed: both ICU and the C library keep
+    // what they read first.
+    static void reloadHostTimeZone();
 
     const std::string& identifier() const { return identifier_; }
     const std::string& timeZone() const { return timeZone_; }

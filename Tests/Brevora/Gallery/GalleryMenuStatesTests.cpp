@@ -1,41 +1,19 @@
 #include "Brevora/Gallery/GalleryMenuText.hpp"
 #include "Brevora/Gallery/GalleryStage.hpp"
+#include "Tests/Support/InTimeZone.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 
-#include <cstdlib>
-#include <ctime>
 #include <gtest/gtest.h>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace brevora {
 namespace {
 
+using testing::InTimeZone;
+
 // 2026-10-21T12:30:00Z: 14:30 in Madrid, two hours before where the staged clocks begin.
 constexpr Date fixedMoment{GalleryStage::start.secondsSinceReference - 7200};
-
-// Runs with the process in another time zone, restoring the one it had.
-class InTimeZone {
-public:
-    explicit InTimeZone(const char* zone) {
-        if (const char* was = std::getenv("TZ")) before_ = was;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~InTimeZone() {
-        if (before_)
-            ::setenv("TZ", before_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    InTimeZone(const InTimeZone&) = delete;
-    InTimeZone& operator=(const InTimeZone&) = delete;
-
-private:
-    std::optional<std::string> before_;
-};
 
 std::vector<std::string> titles(const std::vector<GalleryStage::MenuState>& states) {
     std::vector<std::string> result;
@@ -67,7 +45,7 @@ TEST(GalleryMenuStates, AreTheTwelveMenusInOrderAndTheSameOnEveryCall) {
 }
 
 TEST(GalleryMenuStates, StandOnMadridsCalendarWhateverTheProcessZone) {
-    for (const char* zone : {"UTC", "Asia/Tokyo", "America/Los_Angeles"}) {
+    for (const char* zone : {"UTC", "Asia/Tokyo", "America/Los_Angeles", "JST-9", "Invalid/Zone"}) {
         SCOPED_TRACE(zone);
         const InTimeZone inZone(zone);
         const Calendar calendar = GalleryStage::calendar();

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 #include "AppModelHarness.hpp"
 #include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
+#include "Tests/Support/InTimeZone.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -197,4 +199,37 @@ TEST(AppModelClocks, TheActiveDayCountsAPauseOnlyWhileItLasts) {
         EXPECT_EQ(active->properties.at("paused"), paused.at("paused"));
         EXPECT_EQ(active->properties.at("pace"), paused.at("pace"));
     }
+}
+
+// The model asks the process's calendar when none is given, and is built in every zone the desk may run in: a
+// POSIX rule, a zone file, a zone ICU has not heard of, nonsense. Its day is the user's own, from 04:00 of the
+// wall clock the C library shows.
+TEST(AppModelClocks, IsBuiltInAnyTimeZoneOfTheProcessAndCountsTheUsersDay) {
+    TemporaryDirectory zones;
+    writeFixedZoneFile(zones / "Far/Away", 9 * 3600, "+09", "<+09>-9");
+    // 2026-05-06 20:30 UTC: 05:30 on Thursday in Tokyo, still Wednesday's day in Greenwich.
+    const Date instant = Date::fromUnix(1778099400);
+    struct Case {
+        const char* zone;
+        std::optional<std::string> sameDayAs;
+        bool ownZones = false;
+    };
+    for (const auto& c : {Case{"UTC0", "UTC"}, Case{"JST-9", "Asia/Tokyo"}, Case{"posixrules", std::nullopt},
+                          Case{"Invalid/Zone", "UTC"}, Case{"Far/Away", "Asia/Tokyo", true}}) {
+        SCOPED_TRACE(c.zone);
+        const InTimeZone inZone(c.zone, c.ownZones ? std::optional(zones.path()) : std::nullopt);
+        AppModelHarness h;
+        h.scheduler = std::make_shared<ManualScheduler>(instant);
+        auto environment = h.environment();
+        environment.calendar = nullptr;
+        std::shared_ptr<AppModel> model;
+        ASSERT_NO_THROW(model = AppModel::make(environment));
+        model->start();
+        const std::time_t dayStartsLater = static_cast<std::time_t>(instant.unixSeconds()) - 4 * 3600;
+        std::tm local{};
+        ASSERT_TRUE(::localtime_r(&dayStartsLater, &local));
+        EXPECT_EQ(model->logicalDay(), LogicalDay(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+        if (c.sameDayAs) EXPECT_EQ(model->logicalDay(), LogicalDay(instant, Calendar(*c.sameDayAs, "en_GB")));
+    }
+    EXPECT_NE(LogicalDay(instant, Calendar("Asia/Tokyo", "en_GB")), LogicalDay(instant, Calendar("UTC", "en_GB")));
 }

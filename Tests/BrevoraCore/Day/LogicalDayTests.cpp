@@ -5,8 +5,10 @@
 
 #include "BrevoraCore/Day/LogicalDay.hpp"
 #include "BrevoraCore/Support/Error.hpp"
+#include "Tests/Support/InTimeZone.hpp"
 
 using namespace brevora;
+using brevora::testing::InTimeZone;
 
 namespace {
 LogicalDay day(const char* key) { return *LogicalDay::fromKey(key); }
@@ -133,4 +135,14 @@ TEST(Weekday, NumbersOrderAndWeekOfACalendar) {
     EXPECT_THROW(nlohmann::json(9).get<Weekday>(), DecodingError);
     EXPECT_THROW(nlohmann::json(-1).get<Weekday>(), DecodingError);
     EXPECT_THROW(nlohmann::json("2").get<Weekday>(), DecodingError);
+}
+
+// The day begins at the user's own 04:00: with "JST-9", an instant of the early morning in Tokyo is already in
+// Tokyo's day, not in the day it still is in Greenwich.
+TEST(LogicalDay, OfTheCurrentCalendarFromAPosixRuleIsTheUsersOwn) {
+    const Date instant = Date::fromUnix(1767645000); // 2026-01-05 20:30 UTC, 2026-01-06 05:30 in Tokyo
+    const InTimeZone inZone("JST-9");
+    const Calendar current = Calendar::current();
+    EXPECT_EQ(LogicalDay(instant, current), LogicalDay(instant, Calendar("Asia/Tokyo", current.locale())));
+    EXPECT_EQ(LogicalDay(instant, current).key(), "2026-01-06");
 }

@@ -1,9 +1,18 @@
+#include <array>
+#include <ctime>
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Support/Calendar.hpp"
 #include "BrevoraCore/Support/Error.hpp"
+#include "Tests/Support/InTimeZone.hpp"
+#include "Tests/Support/LogLines.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
+using namespace brevora::testing;
 
 namespace {
 // 2026-03-08 in New York: clocks jump from 02:00 to 03:00. 2026-11-01: 01:00–02:00 happens twice.
@@ -81,4 +90,56 @@ TEST(Calendar, GregorianKeepsZoneAndWeekOfAnotherCalendarSystem) {
     const Date instant = unix(1767592800);
     EXPECT_EQ(buddhist.components(instant)->year, 2569);
     EXPECT_EQ(gregorian.components(instant)->year, 2026);
+}
+
+// Whatever zone the process runs in, the user's calendar is made and tells the time the C library tells; a zone
+// ICU cannot make, or makes other than the C library, takes the C library's offset, with one line saying so.
+TEST(Calendar, CurrentAlwaysTellsTheSystemsLocalTime) {
+    TemporaryDirectory zones;
+    // A zone newer than ICU's data: the C library reads its file, ICU has never heard its name.
+    writeFixedZoneFile(zones / "Far/Away", 5 * 3600 + 45 * 60, "+0545", "<+0545>-5:45");
+    struct Case {
+        const char* zone;
+        std::optional<std::string> made; // the calendar's zone, when the case fixes it
+        bool logged;
+        bool ownZones = false;
+    };
+    const Case cases[] = {
+        {"UTC0", "UTC", true},
+        {"JST-9", "GMT+09:00", true},
+        {"posixrules", std::nullopt, true},
+        {"Invalid/Zone", "UTC", true},
+        {":/dev/zero", "UTC", true},
+        {"Far/Away", "GMT+05:45", true, true},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", std::nullopt, false},
+        {"EST5EDT", "EST5EDT", false},
+        {":Europe/Berlin", "Europe/Berlin", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const InTimeZone inZone(c.zone, c.ownZones ? std::optional(zones.path()) : std::nullopt);
+        LogLines log;
+        const Calendar calendar = Calendar::current();
+        EXPECT_EQ(Calendar::current(), calendar);
+        if (c.made) EXPECT_EQ(calendar.timeZone(), *c.made);
+
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        ASSERT_TRUE(::localtime_r(&now, &local));
+        const auto components = calendar.components(Date::fromUnix(static_cast<double>(now)));
+        ASSERT_TRUE(components);
+        EXPECT_EQ((std::array{components->day, components->hour, components->minute}),
+                  (std::array{local.tm_mday, local.tm_hour, local.tm_min}));
+
+        const std::string zone = c.zone[0] == ':' ? c.zone + 1 : c.zone;
+        const auto lines = log.lines();
+        if (c.logged || calendar.timeZone() != zone) {
+            // Logged once for both calls, naming the zone and what stands in for it.
+            ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+            EXPECT_NE(lines[0].find("\"" + zone + "\""), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("using " + calendar.timeZone()), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+        }
+    }
 }
