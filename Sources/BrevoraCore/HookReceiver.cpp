@@ -31,14 +31,19 @@ HookReceiver::HookReceiver(const std::filesystem::path& socket) {
     createFolders(socket.parent_path());
     path_ = socket.native();
     (void)::unlink(path_.c_str());
-    const auto address = HookChannel::address(socket);
-    if (!address) throw Failure("socket path too long: " + path_);
     descriptor_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (descriptor_ < 0) throw Failure(std::string("socket: ") + std::strerror(errno));
-    if (::bind(descriptor_, reinterpret_cast<const sockaddr*>(&*address), sizeof(sockaddr_un)) != 0) {
+    bool reached = false;
+    const int bound = HookChannel::withAddress(socket, [&](const sockaddr_un& address) {
+        reached = true;
+        return ::bind(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof(sockaddr_un));
+    });
+    if (bound != 0) {
         const int error = errno;
         ::close(descriptor_);
-        throw Failure("bind " + path_ + ": " + std::strerror(error));
+        if (reached) throw Failure("bind " + path_ + ": " + std::strerror(error));
+        if (error == ENAMETOOLONG) throw Failure("socket path too long: " + path_);
+        throw Failure("open " + socket.parent_path().native() + ": " + std::strerror(error));
     }
     (void)::chmod(path_.c_str(), 0600);
     (void)::fcntl(descriptor_, F_SETFL, O_NONBLOCK);

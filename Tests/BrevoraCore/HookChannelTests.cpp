@@ -144,24 +144,32 @@ TEST(HookChannel, ReceiverBindsOwnerOnlyAndCleansUp) {
     EXPECT_EQ(modeOf(home / "a/b"), 0700u);
 }
 
-TEST(HookChannel, PathLimitIsTheSameForBothEnds) {
+// A home on a network share may lie deep: both ends reach the socket at any depth, through its folder when the
+// path is longer than an address holds; only a name too long for any address fails, on both ends alike.
+TEST(HookChannel, BothEndsReachTheSocketAtAnyDepth) {
     TemporaryDirectory home;
     const std::string base = (home / "").native();
     ASSERT_LT(base.size() + 10, 103u);
     const auto folder = home / std::string(103 - base.size() - 10, 'd');
-    const auto fits = folder / "hook.sock"; // exactly 103 bytes
-    const auto tooLong = folder / "hook.sockX";
+    const auto fits = folder / "hook.sock"; // exactly 103 bytes: in the address itself
     ASSERT_EQ(fits.native().size(), 103u);
+    const auto deep = folder / std::string(40, 'e') / std::string(200, 'f') / "Brevora" / "hook.sock";
+    ASSERT_GT(deep.native().size(), sizeof(sockaddr_un::sun_path));
+    for (const auto& socket : {fits, folder / "hook.sockX", deep}) {
+        SCOPED_TRACE(socket.native().size());
+        HookReceiver receiver(socket);
+        EXPECT_EQ(modeOf(socket), 0600u);
+        const HookEvent event(Agent::claude, "deep", Kind::stopped);
+        EXPECT_TRUE(HookChannel::send(event, socket));
+        EXPECT_EQ(receiver.drain(), std::vector<HookEvent>{event});
+    }
+    EXPECT_FALSE(std::filesystem::exists(deep)) << "the receiver removes its file at any depth";
 
-    HookReceiver receiver(fits);
-    EXPECT_TRUE(HookChannel::send(HookEvent(Agent::claude, "s", Kind::stopped), fits));
-    EXPECT_EQ(receiver.drain().size(), 1u);
-
-    EXPECT_FALSE(HookChannel::address(tooLong));
+    const auto tooLong = folder / std::string(100, 'n');
     EXPECT_FALSE(HookChannel::send(HookEvent(Agent::claude, "s", Kind::stopped), tooLong));
     try {
         HookReceiver failing(tooLong);
-        ADD_FAILURE() << "bound a path of 104 bytes";
+        ADD_FAILURE() << "bound a name of 100 bytes";
     } catch (const HookReceiver::Failure& failure) {
         EXPECT_EQ(std::string(failure.what()), "socket path too long: " + tooLong.native());
     }
