@@ -43,10 +43,11 @@ AppEnvironment completed(AppEnvironment environment) {
     return environment;
 }
 
-// What interrupted writes of earlier runs left: the settings' and every support-folder store's, and our edits'
-// beside each agent's file. Before this run's own writes; a settings write already on its way is waited for
-// first, so its new file is never taken.
-void removeTemporaryFiles(UserDefaults& defaults, const FileLayout& layout, const HookInstaller& installer) {
+// What interrupted writes of earlier runs left: the settings' and every support-folder store's, the chime's, and
+// our edits' beside each agent's file. Before this run's own writes; a settings write already on its way is waited
+// for first, so its new file is never taken.
+void removeTemporaryFiles(UserDefaults& defaults, const FileLayout& layout, const SoundPlayer& sound,
+                          const HookInstaller& installer) {
     const auto reported = [](const std::function<void()>& removal) {
         try {
             removal();
@@ -62,6 +63,7 @@ void removeTemporaryFiles(UserDefaults& defaults, const FileLayout& layout, cons
         }
         layout.removeTemporaryFiles();
     });
+    reported([&] { sound.removeLeftovers(); });
     for (const Agent agent : allCases<Agent>()) reported([&] { installer.removeLeftovers(agent); });
 }
 
@@ -207,7 +209,7 @@ void AppModel::notify(Field field) {
 void AppModel::start() {
     if (started_) return;
     started_ = true;
-    if (!isTemporaryCopy()) removeTemporaryFiles(*defaults_, layout_, installer_);
+    if (!isTemporaryCopy()) removeTemporaryFiles(*defaults_, layout_, *soundPlayer_, installer_);
     analytics_->launched(settings_.onboarding == OnboardingStep::finished);
 
     if (isTemporaryCopy()) {

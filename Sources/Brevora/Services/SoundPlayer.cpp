@@ -1,5 +1,7 @@
 #include "Brevora/Services/SoundPlayer.hpp"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include <unistd.h>
@@ -59,6 +61,14 @@ void SoundPlayer::playDone() {
     if (!chimeEnabled || done_ == 0 || !sink_) return;
     if (isOnCall && isOnCall()) return;
     sink_->play(done_);
+}
+
+void SoundPlayer::removeLeftovers() const {
+    if (!chimeFile_) return;
+    const std::string name = chimeFile_->filename().string();
+    FileStore::removeTemporaryFiles(chimeFile_->parent_path(), [&](std::string_view entry) {
+        return FileStore::isExactTemporaryName(entry, name);
+    });
 }
 
 } // namespace brevora

@@ -40,6 +40,9 @@ public:
     void prepare();
     // Fire and forget.
     void playDone();
+    // Removes the copies that interrupted writes of the chime left beside it, by their exact names; throws the first
+    // removal error.
+    void removeLeftovers() const;
 
 private:
     std::shared_ptr<SoundSink> sink_;

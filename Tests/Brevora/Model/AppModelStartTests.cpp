@@ -180,6 +180,28 @@ TEST(AppModelStart, RemovesTheLeftoversOfInterruptedWritesFirst) {
     EXPECT_TRUE(fs::exists(settingsFolder / (".other.json" + id)));
 }
 
+// A start killed while it wrote the chime leaves the sound's whole temporary copy in the cache folder; the next
+// start takes it away, by its exact name, and nothing else there.
+TEST(AppModelStart, RemovesTheChimesLeftoverCopyAndNothingElseOfTheCacheFolder) {
+    AppModelHarness h;
+    const auto cache = h.home / ".cache/app.brevora.mac";
+    const std::string id = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+    std::vector<std::string> others{".done.wav.tmp", ".done.wav.0f8fad5b-d9cb-469f-a165-70867728950e.tmp",
+                                    ".done.wav." + id + ".tmp.bak", ".done.wav.x" + id + ".tmp",
+                                    ".other.wav." + id + ".tmp", "instance.lock", "done.wav"};
+    fs::create_directories(cache);
+    for (const auto& name : others) writeFile(cache / name, "not the chime's leftover");
+    writeFile(cache / (".done.wav." + id + ".tmp"), std::string(1000, 'R'));
+    SoundPlayer player(nullptr, cache / "done.wav");
+    auto environment = h.environment();
+    environment.soundPlayer = &player;
+    const auto model = AppModel::make(environment);
+    model->start();
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(namesIn(cache), others);
+    EXPECT_NE(readFile(cache / "done.wav"), "not the chime's leftover") << "the chime was written anew";
+}
+
 // A killed edit of an agent's file leaves a whole copy of the user's settings beside it; the start takes away our
 // copies, by their exact names, and nothing else of the folder.
 TEST(AppModelStart, RemovesOurLeftoversFromTheAgentsFoldersAndNothingElse) {
