@@ -63,7 +63,7 @@ void AppDelegate::willFinishLaunching() {
 void AppDelegate::didFinishLaunching() {
     using Course = OtherCopy::Course;
     if (course_ == Course::exitNow) {
-        Log::info("Another copy of Brevora is running");
+        Log::info("Another copy of Brevora runs on this home, out of reach of this session's bus: this copy ends");
         if (services_.otherCopy.exit) services_.otherCopy.exit();
         return;
     }

@@ -5,14 +5,14 @@
 namespace brevora {
 
 // How this copy deals with another copy of the application, as the delegate sees it: the program binds it to the
-// session bus (or the lock file), tests to substitutes. Main thread only; every member may be absent.
+// home's lock and the session bus, tests to substitutes. Main thread only; every member may be absent.
 struct OtherCopy {
     // Which copy stays, settled before anything of the launch exists.
     enum class Course {
         launch,   // the only copy
         giveWay,  // the running copy shows itself; this one ends
         takeOver, // the running copy was asked to quit; this one waits for it to end
-        exitNow,  // another copy holds the lock (no bus): end at once
+        exitNow,  // another copy holds the lock and cannot be reached: end at once
     };
 
     std::function<Course()> settle;

@@ -1,12 +1,16 @@
 #include "Brevora/Shell/SecondCopy.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "BrevoraCore/Store/FileStore.hpp"
+#include "BrevoraCore/Support/Error.hpp"
+#include "BrevoraCore/Support/Log.hpp"
 #include "BrevoraCore/Window/InstallLocation.hpp"
 #include "BrevoraCore/Window/SelfInstallFacts.hpp"
 
@@ -90,37 +94,64 @@ void Answers::quit() {
     });
 }
 
-Start settle(QDBusConnection bus, const fs::path& ownTree, const std::string& home, const fs::path& lock) {
-    switch (claim(bus)) {
-    case Claim::ours: return {Start::Kind::launch, std::nullopt};
-    case Claim::noBus: return {takeLock(lock) ? Start::Kind::launch : Start::Kind::exitNow, std::nullopt};
-    case Claim::heldByAnother: break;
-    }
-    const auto running = runningCopy(bus);
-    // The owner left between the two questions.
-    if (!running) return {claim(bus) == Claim::ours ? Start::Kind::launch : Start::Kind::giveWay, std::nullopt};
-    if (decision(running->tree, ownTree, home) == SingleInstance::Decision::giveWay)
+namespace {
+
+Start against(QDBusConnection bus, const RunningCopy& running, const fs::path& ownTree, const std::string& home) {
+    if (decision(running.tree, ownTree, home) == SingleInstance::Decision::giveWay)
         return {Start::Kind::giveWay, running};
     askToQuit(bus);
     return {Start::Kind::takeOver, running};
 }
 
-fs::path lockPath(const char* runtimeFolder, const fs::path& home) {
-    if (runtimeFolder && runtimeFolder[0] == '/') return fs::path(runtimeFolder) / "app.brevora.mac.lock";
-    return home / ".cache/app.brevora.mac/instance.lock";
+} // namespace
+
+Start settle(QDBusConnection bus, const fs::path& ownTree, const std::string& home, Lock& lock) {
+    if (lock.take() == Lock::Take::heldByAnother) {
+        // Another copy uses this home. Only over the bus can it be told or asked anything; a copy on another bus,
+        // or without one, is out of reach, and this one must not touch its socket or stores.
+        const auto running = runningCopy(bus);
+        if (!running) return {Start::Kind::exitNow, std::nullopt};
+        return against(bus, *running, ownTree, home);
+    }
+    switch (claim(bus)) {
+    case Claim::ours:
+    case Claim::noBus: return {Start::Kind::launch, std::nullopt};
+    case Claim::heldByAnother: break;
+    }
+    const auto running = runningCopy(bus);
+    // The owner left between the two questions.
+    if (!running) return {claim(bus) == Claim::ours ? Start::Kind::launch : Start::Kind::giveWay, std::nullopt};
+    return against(bus, *running, ownTree, home);
 }
 
-bool takeLock(const fs::path& path) {
-    std::error_code ignored;
-    fs::create_directories(path.parent_path(), ignored);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
+Lock::~Lock() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+fs::path Lock::of(const fs::path& home) { return home / ".cache/app.brevora.mac/instance.lock"; }
+
+Lock::Take Lock::take() {
+    if (descriptor_ >= 0) return Take::ours;
+    try {
+        FileStore::createFolders(file_.parent_path(), 0700);
+    } catch (const Error& error) {
+        Log::error(std::string("Couldn't make the lock of this home: ") + error.what());
+        return Take::unavailable;
     }
-    // Left open: the lock lasts as long as the process.
-    return true;
+    const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        Log::error("Couldn't open " + file_.string() + ": " + std::strerror(errno));
+        return Take::unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) return Take::heldByAnother;
+        Log::error("Couldn't lock " + file_.string() + ": " + std::strerror(error));
+        return Take::unavailable;
+    }
+    descriptor_ = fd;
+    return Take::ours;
 }
 
 } // namespace brevora::SecondCopy

@@ -11,8 +11,9 @@
 #include <QDBusConnection>
 #include <QObject>
 
-// One copy of the application at a time. The running copy owns the session-bus name "app.brevora.mac" and
-// answers on it; without a bus a lock file stands in for the name.
+// One copy of the application at a time. The running copy holds the lock of its home's folders for the whole run,
+// whatever bus it is on, and owns the session-bus name "app.brevora.mac" and answers on it, so that a second copy
+// on the same bus can hand off to it.
 namespace brevora::SecondCopy {
 
 inline constexpr const char* busName = "app.brevora.mac";
@@ -49,15 +50,39 @@ struct Start {
         launch,   // the only copy: it owns the name (or the lock)
         giveWay,  // tell the running copy to show itself, then exit
         takeOver, // the running copy was asked to quit: wait for it, then claim the name
-        exitNow,  // no bus and the lock is held: another copy runs
+        exitNow,  // the lock is held by a copy this one cannot reach over its bus
     };
     Kind kind;
     std::optional<RunningCopy> running;
 };
-// Claims the name; when another copy holds it, decides against that copy and, to take over, asks it to quit.
-// Without a bus the lock file at `lock` decides.
-Start settle(QDBusConnection bus, const std::filesystem::path& ownTree, const std::string& home,
-             const std::filesystem::path& lock);
+// The lock of one home's folders: "instance.lock" in its cache folder, which every copy that uses the home's support
+// folder finds, whatever its session bus or runtime folder. Taken at most once; the process's end lets it go.
+class Lock {
+public:
+    enum class Take {
+        ours,          // held by this copy
+        heldByAnother, // another copy holds it
+        unavailable,   // it cannot be made (a folder that cannot be written): nothing to settle by
+    };
+
+    explicit Lock(std::filesystem::path file) : file_(std::move(file)) {}
+    ~Lock();
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+    static std::filesystem::path of(const std::filesystem::path& home);
+    const std::filesystem::path& file() const { return file_; }
+    // Asks for the lock without waiting; once held, it stays held and every later call answers `ours`.
+    Take take();
+
+private:
+    std::filesystem::path file_;
+    int descriptor_ = -1;
+};
+
+// Takes the lock and claims the name. A copy that finds either held decides against the copy that owns the name,
+// and to take over asks it to quit; one that finds the lock held and no copy on its bus ends.
+Start settle(QDBusConnection bus, const std::filesystem::path& ownTree, const std::string& home, Lock& lock);
 
 // Giving way: the running copy shows itself. Not waited for.
 void tellToShow(QDBusConnection bus);
@@ -82,11 +107,5 @@ private:
     std::function<void()> reopen_;
     std::function<void()> quit_;
 };
-
-// Without a bus: $XDG_RUNTIME_DIR/app.brevora.mac.lock when the variable holds an absolute path, else
-// home/.cache/app.brevora.mac/instance.lock.
-std::filesystem::path lockPath(const char* runtimeFolder, const std::filesystem::path& home);
-// Holds the lock for the rest of the process; false when another copy holds it (or it cannot be made).
-bool takeLock(const std::filesystem::path& path);
 
 } // namespace brevora::SecondCopy

@@ -76,14 +76,14 @@ private:
     InstallPanel panel_;
 };
 
-// One copy at a time through the session bus's name, or the lock file when there is no bus.
+// One copy at a time per home through its lock, held for the whole run, and the session bus's name.
 OtherCopy otherCopyOnBus(QDBusConnection bus, const std::filesystem::path& home) {
-    // The copy asked to quit, shared by the steps.
+    // The copy asked to quit, shared by the steps, and the home's lock, held as long as they are.
     const auto asked = std::make_shared<std::optional<SecondCopy::RunningCopy>>();
+    const auto lock = std::make_shared<SecondCopy::Lock>(SecondCopy::Lock::of(home));
     OtherCopy copy;
-    copy.settle = [bus, home, asked] {
-        const auto start = SecondCopy::settle(bus, AppMover::runningTree(), AppMover::home(),
-                                              SecondCopy::lockPath(std::getenv("XDG_RUNTIME_DIR"), home));
+    copy.settle = [bus, asked, lock] {
+        const auto start = SecondCopy::settle(bus, AppMover::runningTree(), AppMover::home(), *lock);
         *asked = start.running;
         switch (start.kind) {
         case SecondCopy::Start::Kind::launch: return OtherCopy::Course::launch;
@@ -93,15 +93,20 @@ OtherCopy otherCopyOnBus(QDBusConnection bus, const std::filesystem::path& home)
         }
         return OtherCopy::Course::launch;
     };
-    copy.gone = [bus, asked] {
+    // Gone once it has let go of both the name and the lock, which a process ending drops one after the other.
+    copy.gone = [bus, asked, lock] {
         const auto now = SecondCopy::runningCopy(bus);
-        return !now || !*asked || now->pid != (*asked)->pid;
+        return (!now || !*asked || now->pid != (*asked)->pid) &&
+               lock->take() != SecondCopy::Lock::Take::heldByAnother;
     };
-    copy.claim = [bus] { return SecondCopy::claim(bus) == SecondCopy::Claim::ours; };
+    copy.claim = [bus, lock] {
+        return lock->take() != SecondCopy::Lock::Take::heldByAnother &&
+               SecondCopy::claim(bus) == SecondCopy::Claim::ours;
+    };
     copy.tellToShow = [bus] { SecondCopy::tellToShow(bus); };
     copy.answer = [bus](std::function<void()> reopen, std::function<void()> quit) {
         auto* answers = new SecondCopy::Answers(std::move(reopen), std::move(quit), QCoreApplication::instance());
-        // Without a bus the lock file keeps further copies out; they just cannot ask this one to show itself.
+        // Without a bus the lock keeps further copies out; they just cannot ask this one to show itself.
         if (bus.isConnected() && !answers->serve(bus)) Log::error("Couldn't answer other copies on the session bus");
     };
     copy.exit = [] { QCoreApplication::exit(0); };

@@ -175,5 +175,63 @@ TEST(BrevoraProcess, ASecondStartGivesWayAndAGalleryRunSettlesNothing) {
     EXPECT_EQ(first.status, 0) << first.errors;
 }
 
+// Two logins of one user, or a copy started from a shell, run on buses of their own: whichever copy comes second
+// ends, and the first keeps its socket, whatever bus each is on.
+TEST(BrevoraProcess, OneCopyRunsPerHomeWhateverBusEachIsOn) {
+    TemporaryDirectory root;
+    const fs::path home = root / "home";
+    const fs::path work = root / "work";
+    fs::create_directories(home);
+    fs::create_directories(work);
+    const fs::path socket = home / ".local/share/Brevora/hook.sock";
+    testing::PrivateBus firstBus;
+    testing::PrivateBus secondBus;
+    testing::PrivateBus systemBus;
+    const std::string noBus = "unix:path=" + (root / "no-bus").string();
+    const auto environment = [&](const std::string& bus, const char* runtime) {
+        fs::create_directories(root / runtime);
+        fs::permissions(root / runtime, fs::perms::owner_all);
+        return std::vector<std::string>{
+            "HOME=" + home.string(),
+            "QT_QPA_PLATFORM=offscreen",
+            "XDG_RUNTIME_DIR=" + (root / runtime).string(),
+            "DBUS_SESSION_BUS_ADDRESS=" + bus,
+            "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus.address().toStdString(),
+        };
+    };
+    const auto inode = [&] {
+        struct stat status {};
+        return ::lstat(socket.c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const fs::path program = testing::buildPath("bin/brevora");
+    struct Case {
+        const char* name;
+        std::string first;
+        std::vector<std::string> seconds;
+    };
+    const std::string first = firstBus.address().toStdString(), second = secondBus.address().toStdString();
+    for (const auto& c : {Case{"first on a bus", first, {second, noBus}}, Case{"first without one", noBus, {first}}}) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(root / c.name);
+        const auto running = testing::runIsolated(program, environment(c.first, "runtime-1"), work, root / c.name,
+                                                  [&](pid_t pid) {
+            ASSERT_TRUE(eventually([&] { return inode() != 0; })) << "no hook socket";
+            const auto listening = inode();
+            for (std::size_t index = 0; index < c.seconds.size(); ++index) {
+                SCOPED_TRACE(c.seconds[index]);
+                const auto scratch = root / c.name / std::to_string(index);
+                fs::create_directories(scratch);
+                const auto second = testing::runIsolated(program, environment(c.seconds[index], "runtime-2"), work,
+                                                         scratch);
+                EXPECT_EQ(second.status, 0) << second.errors;
+                EXPECT_EQ(inode(), listening) << "the second copy bound the socket anew";
+                EXPECT_TRUE(isRunning(pid));
+            }
+            ::kill(pid, SIGTERM);
+        });
+        EXPECT_EQ(running.status, 0) << running.errors;
+    }
+}
+
 } // namespace
 } // namespace brevora

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -50,12 +51,12 @@ TEST(SecondCopyProcess, ActsAsTheSecondCopyWhenStartedSo) {
     if (!std::getenv(childVariable)) GTEST_SKIP() << "the second copy of SecondCopy's two-process tests";
     const auto home = std::string(std::getenv("HOME"));
     auto bus = QDBusConnection::sessionBus();
-    const auto start = SecondCopy::settle(bus, thisProgram().parent_path().parent_path(), home,
-                                          SecondCopy::lockPath(std::getenv("XDG_RUNTIME_DIR"), home));
+    SecondCopy::Lock lock(SecondCopy::Lock::of(home));
+    const auto start = SecondCopy::settle(bus, thisProgram().parent_path().parent_path(), home, lock);
     switch (start.kind) {
     case SecondCopy::Start::Kind::launch: ::_exit(10);
     case SecondCopy::Start::Kind::takeOver: ::_exit(11);
-    case SecondCopy::Start::Kind::exitNow: ::_exit(0);
+    case SecondCopy::Start::Kind::exitNow: ::_exit(13);
     case SecondCopy::Start::Kind::giveWay: break;
     }
     TaskScheduler scheduler(std::make_shared<QtMainExecutor>());
@@ -90,21 +91,33 @@ TEST(SecondCopy, ASecondStartGivesWayOnceAndExits) {
     EXPECT_TRUE(bus.hasOwner(SecondCopy::busName));
 }
 
-TEST(SecondCopy, WithoutABusTheLockFileSettlesIt) {
-    TemporaryDirectory runtime;
-    const auto lock = SecondCopy::lockPath(runtime.path().c_str(), "/home/a");
-    EXPECT_EQ(lock, runtime / "app.brevora.mac.lock");
-    ASSERT_TRUE(SecondCopy::takeLock(lock));
-    EXPECT_FALSE(SecondCopy::takeLock(lock)); // another open of it, as another copy's
-
+// The home's lock keeps out a copy that cannot reach the running one: on another bus, or on none.
+TEST(SecondCopy, TheHomesLockEndsACopyThatCannotReachTheRunningOne) {
     TemporaryDirectory scratch;
-    const auto run = startSecondCopy({"DBUS_SESSION_BUS_ADDRESS=unix:path=" + (scratch / "no-bus").string(),
-                                      "XDG_RUNTIME_DIR=" + runtime.path().string()},
-                                     scratch.path());
-    EXPECT_EQ(run.status, 0) << run.errors;
+    auto lock = std::make_unique<SecondCopy::Lock>(SecondCopy::Lock::of(scratch.path()));
+    EXPECT_EQ(lock->file(), scratch / ".cache/app.brevora.mac/instance.lock");
+    ASSERT_EQ(lock->take(), SecondCopy::Lock::Take::ours);
+    EXPECT_EQ(lock->take(), SecondCopy::Lock::Take::ours) << "held once, for the whole run";
+    EXPECT_EQ(SecondCopy::Lock(lock->file()).take(), SecondCopy::Lock::Take::heldByAnother);
 
-    EXPECT_EQ(SecondCopy::lockPath(nullptr, "/home/a"), "/home/a/.cache/app.brevora.mac/instance.lock");
-    EXPECT_EQ(SecondCopy::lockPath("relative", "/home/a"), "/home/a/.cache/app.brevora.mac/instance.lock");
+    PrivateBus otherBus;
+    struct Case {
+        const char* name;
+        std::string bus;
+        int status;
+    };
+    for (const auto& c : {Case{"no bus", "unix:path=" + (scratch / "no-bus").string(), 13},
+                          Case{"another bus", otherBus.address().toStdString(), 13}}) {
+        SCOPED_TRACE(c.name);
+        const auto run = startSecondCopy({"DBUS_SESSION_BUS_ADDRESS=" + c.bus}, scratch.path());
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        EXPECT_FALSE(otherBus.hasOwner(SecondCopy::busName)) << "the name stays free on a bus it cannot use";
+    }
+
+    // Once this copy has let go, the next one launches.
+    lock.reset();
+    const auto run = startSecondCopy({"DBUS_SESSION_BUS_ADDRESS=" + otherBus.address().toStdString()}, scratch.path());
+    EXPECT_EQ(run.status, 10) << run.errors;
 }
 
 TEST(SecondCopy, TheOwnerOfTheNameIsFoundWithItsTree) {
