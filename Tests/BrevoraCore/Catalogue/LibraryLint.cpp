@@ -13,7 +13,6 @@ const SafetyTag handsTag("hands_bear_weight");
 const SafetyTag hingeTag("hip_hinge");
 const SafetyTag wristTag("wrist_end_range");
 const SafetyTag floorTag("floor_work");
-const SafetyTag bandTag("band_tension");
 
 // Seconds to get into position for one side, or to come out and change over.
 constexpr double settingSeconds = 5;
@@ -100,6 +99,15 @@ std::vector<std::string> wristStretchFaults(const Catalogue& catalogue) {
             !version.has(wristTag)) {
             faults.push_back(fault(version, "stretches the wrist without the end-of-range tag"));
         }
+    }
+    return faults;
+}
+
+std::vector<std::string> wristTingleFaults(const Catalogue& catalogue) {
+    std::vector<std::string> faults;
+    for (const auto& version : catalogue.versions()) {
+        if (version.has(wristTag) && !says(version.cue, "tingl"))
+            faults.push_back(fault(version, "a wrist at the end of its range without stopping at tingling"));
     }
     return faults;
 }
@@ -310,7 +318,10 @@ std::vector<std::string> bandFaults(const Catalogue& catalogue) {
         if (saysAny(version.cue, {"stand on", "sole", "under your feet", "round your feet", "around your feet"}) &&
             !says(version.cue, "in shoes"))
             faults.push_back(fault(version, "a band under the feet without shoes"));
-        if (!version.has(bandTag)) faults.push_back(fault(version, "a band without the check for nicks"));
+        // The check is said in the version's own cue: a tag's sentence loses the race for the one appended
+        // sentence to a careful-with or technique cue, so it would drop out for the users who need it most.
+        if (!says(version.cue, "check the band for nicks"))
+            faults.push_back(fault(version, "a band without the check for nicks"));
     }
     return faults;
 }
@@ -333,6 +344,15 @@ std::vector<std::string> ladderHoldFaults(const Catalogue& catalogue) {
             auto first = std::find_if(here.begin(), here.end(), [](const Version& v) { return v.isWaveOne(); });
             if (first != here.end()) below = catalogue.version(first->id);
         }
+    }
+    return faults;
+}
+
+std::vector<std::string> stopMessageFaults(const Catalogue& catalogue) {
+    std::vector<std::string> faults;
+    const std::string& message = catalogue.rules().global.stopMessage;
+    for (const char* sign : {"chest pain", "dizziness", "trouble breathing", "numbness"}) {
+        if (!says(message, sign)) faults.push_back(std::string("stop message: does not name ") + sign);
     }
     return faults;
 }

@@ -21,6 +21,9 @@ std::vector<std::string> weightOnHandsFaults(const Catalogue& catalogue);
 // A stretch of the wrists works at the end of their range and carries the tag that makes it gentle.
 std::vector<std::string> wristStretchFaults(const Catalogue& catalogue);
 
+// A stretch at the end of the wrist's range, where pins and needles start, says to stop when the fingers tingle.
+std::vector<std::string> wristTingleFaults(const Catalogue& catalogue);
+
 // An each-side version's dose, at the top of every stage, fits in half the card's seconds at its tempo, with
 // time to get set; the switch call comes at half the card.
 std::vector<std::string> sideTimeFaults(const Catalogue& catalogue);
@@ -48,11 +51,15 @@ std::vector<std::string> shoulderPositionFaults(const Catalogue& catalogue);
 // A held effort says to keep breathing.
 std::vector<std::string> breathingFaults(const Catalogue& catalogue);
 
-// A band under the feet is stood or sat on in shoes, and every band is checked for nicks before it is stretched.
+// A band under the feet is stood or sat on in shoes, and every band's own cue says to check it for nicks before
+// it is stretched.
 std::vector<std::string> bandFaults(const Catalogue& catalogue);
 
 // On a ladder of held sets, a harder rung holds no shorter than the rung below it at its top.
 std::vector<std::string> ladderHoldFaults(const Catalogue& catalogue);
+
+// The stop message names every warning sign that calls for medical help at once.
+std::vector<std::string> stopMessageFaults(const Catalogue& catalogue);
 
 // The seconds one side of a stage takes at its top, with its tempo, before getting set for it.
 double sideWorkSeconds(const Version& version, const DoseStage& stage);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BrevoraCore/Catalogue/DoseModel.hpp"
 #include "ShippedCatalogue.hpp"
 
@@ -54,6 +56,40 @@ TEST(ShippedCues, EveryCueRendersWhateverTheDoseAndTheSituationWithNothingLeftUn
             }
         }
     }
+}
+
+std::size_t occurrences(const std::string& text, const std::string& phrase) {
+    std::size_t count = 0;
+    for (auto at = text.find(phrase); at != std::string::npos; at = text.find(phrase, at + 1)) ++count;
+    return count;
+}
+
+// The one appended sentence goes to a careful-with or technique cue before a tag's, so the check of the band is
+// part of each band version's own cue: said once whichever sentence follows it.
+TEST(ShippedCues, EveryBandCardChecksTheBandOnceInEverySituationThatOffersIt) {
+    const auto& catalogue = shipped();
+    const std::string check = "Check the band for nicks";
+    int bands = 0;
+    for (const auto& version : catalogue.versions()) {
+        if (version.equipment != Equipment::band &&
+            !std::count(version.equipmentOr.begin(), version.equipmentOr.end(), Equipment::band))
+            continue;
+        ++bands;
+        std::vector<std::pair<std::string, CueContext>> situations{{"no joint", CueContext{}},
+                                                                   {"technique cue", CueContext{{}, false, true}}};
+        for (Joint joint : allCases<Joint>()) {
+            auto action = catalogue.rules().action(RuleTrigger::carefulWith(joint), version);
+            if (action == RuleAction::hide || action == RuleAction::swap) continue;
+            situations.push_back({"careful with " + std::string(rawValue(joint)), CueContext{{joint}, false, false}});
+        }
+        for (const auto& [name, context] : situations) {
+            for (int stage = 0; stage < static_cast<int>(version.dose.stages.size()); ++stage) {
+                auto card = catalogue.card(version, DoseTarget{stage, std::nullopt, false}, context);
+                EXPECT_EQ(occurrences(card.cue, check), 1u) << version.id.rawValue << ", " << name << ": " << card.cue;
+            }
+        }
+    }
+    EXPECT_GT(bands, 0);
 }
 
 TEST(ShippedCues, SomeWaveOneCueNeedsTheOverlaysSecondLine) {

@@ -18,7 +18,7 @@ std::string join(const std::vector<std::string>& lines) {
 }
 
 // The shipped library with one fixture's faults put back: each fixture names variants and families by id with a
-// merge patch for each, and may add tag rules.
+// merge patch for each, may add tag rules and may patch the global rules.
 Catalogue withFixture(const std::string& name) {
     using nlohmann::json;
     auto library = json::parse(testing::readFile(testing::sourcePath("data/exercise-library.json")));
@@ -33,6 +33,7 @@ Catalogue withFixture(const std::string& name) {
     if (patch.contains("tagRules")) {
         for (const auto& rule : patch["tagRules"]) library["rules"]["tagRules"].push_back(rule);
     }
+    if (patch.contains("global")) library["rules"]["global"].merge_patch(patch["global"]);
     return Catalogue::parse(library.dump());
 }
 
@@ -47,6 +48,7 @@ const std::vector<Rule> rules{
     {"chair tag", testing::chairTagFaults, "chair-without-tag", "hip-flexor-stretch-chair"},
     {"weight on the hands", testing::weightOnHandsFaults, "row-without-hands-tag", "row-dumbbell"},
     {"wrist stretch", testing::wristStretchFaults, "wrist-stretch-without-tag", "wrist-flexor-stretch"},
+    {"wrist tingle", testing::wristTingleFaults, "wrist-stretch-without-tingle", "wrist-flexor-stretch"},
     {"side time", testing::sideTimeFaults, "side-too-long", "row-dumbbell"},
     {"appended cue", testing::appendedCueFaults, "standing-cue-on-lying-version", "sphinx"},
     {"appended pull", testing::appendedCueFaults, "pull-cue-on-prayer", "prayer-stretch"},
@@ -58,6 +60,7 @@ const std::vector<Rule> rules{
     {"breathing", testing::breathingFaults, "hold-without-breathing", "wall-sit"},
     {"band", testing::bandFaults, "band-without-shoes", "row-band"},
     {"band check", testing::bandFaults, "band-without-check", "chest-press-band"},
+    {"stop message", testing::stopMessageFaults, "stop-message-without-breathing", "stop message"},
     {"ladder holds", testing::ladderHoldFaults, "ladder-holds-step-down", "chin-tuck-wall"},
 };
 
