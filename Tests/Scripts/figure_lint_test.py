@@ -34,19 +34,41 @@ def held(hold, ease, rest):
     return [("go", ease, "a"), ("pause", hold, "a"), ("back", ease, "a"), ("rest", rest, "a")]
 
 
+def holding(first_hold, second_hold, first=(4, 6), second=(5, 6)):
+    """Two stages of held sets, each with a hold of its own."""
+    return {"perSide": False, "text": "", "stages": [
+        {"mode": "holdReps", "holds": {"min": first[0], "max": first[1]},
+         "holdSeconds": {"min": first_hold, "max": first_hold}},
+        {"mode": "holdReps", "holds": {"min": second[0], "max": second[1]},
+         "holdSeconds": {"min": second_hold, "max": second_hold}}]}
+
+
+def lowering(low, high):
+    """Two stages of squats whose first lowers for a range of seconds and whose second for the top of it."""
+    return {"perSide": False, "text": "", "stages": [
+        {"mode": "reps", "reps": {"min": 6, "max": 10}, "tempo": {"down": {"min": low, "max": high}, "up": {"min": 1, "max": 1}}},
+        {"mode": "reps", "reps": {"min": 10, "max": 12}, "tempo": {"down": {"min": high, "max": high}, "up": {"min": 1, "max": 1}}}]}
+
+
 # (what is planted, version, a merge into the version, a pose for its figure, a timeline, the fault printed)
 CASES = [
     ("a sphinx propped on straight arms", "sphinx", {}, propped_on_hands, None, "not under it"),
     ("a sphinx's forearms off the floor", "sphinx", {}, propped_on_hands, None, "not flat on the floor"),
     ("an assisting elbow above the head", "neck-stretch-assisted", {}, elbow_over_the_face, None,
      "units above its shoulder"),
-    ("holds timed from the first stage", "chin-tuck-hold", {}, None, held(5, 0.75, 2),
+    ("holds timed from the first stage", "chin-tuck-hold", {"dose": holding(5, 8)}, None, held(5, 0.75, 2),
      "stage 2: the figure lets go after 5 s of a 8 s hold"),
-    ("three and a half seconds between holds", "fist-squeeze", {}, None, held(6, 0.75, 2),
-     "stage 1: 8 at the figure's 8.5 s take 68 s, 65 s on the card"),
+    ("a figure holding on past the first stage's hold", "chin-tuck-hold", {"dose": holding(5, 8)}, None,
+     held(8, 0.5, 1), "stage 1: the figure holds 8 s where the card says 5 s"),
+    ("a first stage that fits at the card's hold but not at the figure's", "shoulder-blade-squeeze",
+     {"dose": holding(5, 8, first=(5, 8))}, None, None, "stage 1: 8 at the figure's 10 s take 80 s, 60 s on the card"),
+    ("three and a half seconds between holds", "fist-squeeze", {}, None, held(5, 1.25, 2.5),
+     "stage 2: 8 at the figure's 10 s take 80 s, 65 s on the card"),
     ("a lowering quicker than the card's", "squat-chair", {}, None,
      [("go", 2, "a"), ("pause", 0.125, "a"), ("back", 1, "a"), ("rest", 0.375, "a")],
      "stage 2: the figure's down takes 2 s where the card says 3 s"),
+    ("a first stage that says a quicker lowering than the figure's", "squat-chair",
+     {"dose": lowering(2, 3)}, None, None, "stage 1: the card says 2 s for {down} where the figure takes 3 s"),
     ("a card shorter than the figure's rounds", "cat-cow-standing", {"seconds": 45}, None, None,
      "stage 2: 10 at the figure's 5 s take 50 s, 45 s on the card"),
     ("a switch call before the circles are done", "hip-circles-desk", {"seconds": 70}, None, None,

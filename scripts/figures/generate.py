@@ -44,7 +44,9 @@ def timeline(fig, version):
     """How the figure's movement runs in time, from the version's own dose: a hold stays still for the hold,
     a set of holds counts each hold and its rest, repetitions keep the tempo the dose gives, and a version
     done on both sides in turn shows both. Where the stages differ, the figure keeps the longest hold and the
-    slowest tempo any of them asks for, so that it never lets go before the card or hurries it."""
+    slowest tempo any of them asks for, so that it never lets go before the card or hurries it; lint.py asks every
+    stage of a held set for that hold, and every stage for a tempo phase its cue says, so that the one figure and
+    the words agree at every stage."""
     stages = version["dose"]["stages"]
     stage = stages[0]
     tempos = [each.get("tempo") or {} for each in stages]

@@ -5,8 +5,9 @@ writes. Prints one line per fault ("name: why") and exits 1 when there is any.
 The pose checks read the generator's joint positions: a body propped on its forearms has its elbows on the floor
 under its shoulders, and a version whose card keeps the elbows low (the shoulder-position tag) never draws an
 elbow above its shoulder. The timing checks read the figure's timeline: at the figure's own pace the top of every
-stage's count fits its card (half of it, less the time to get set, on each side in turn), a held effort is held
-at least as long as any stage's hold, and a tempo is kept no faster than any stage asks.
+stage's count fits its card (half of it, less the time to get set, on each side in turn), every stage of a held set
+holds as long as the figure does, a tempo is kept no faster than any stage asks, and a tempo phase the cue says in
+seconds is the figure's at every stage.
 """
 
 import json
@@ -61,8 +62,14 @@ def pose_faults(fig, version):
     return faults
 
 
+# The cue's placeholder for each tempo phase, and the figure's phase that plays it.
+NAMED_PHASES = (("down", "{down}"), ("up", "{up}"), ("hold", "{pause}"))
+
+
 def timing_faults(fig, version, timeline):
-    """Faults of the figure's pace against every stage of the version's card."""
+    """Faults of the figure's pace against every stage of the version's card. One figure serves every stage, so
+    each stage must ask for the hold and for each tempo phase its cue names what the figure plays, and the top of
+    its count must fit its card at the figure's own pace."""
     faults = []
     loop = sum(seconds for _, seconds, _ in timeline)
     phases = {}
@@ -76,34 +83,42 @@ def timing_faults(fig, version, timeline):
     each_side = version["sides"] == "eachSide"
     budget = float(version["seconds"]) / 2 - SETTING_SECONDS if each_side else float(version["seconds"])
     back_name = "down" if fig.go == "up" else "up"
+    figure_phase = {fig.go: "go", back_name: "back", "hold": "pause"}
     for number, stage in enumerate(version["dose"]["stages"], 1):
         mode = stage["mode"]
         if mode not in ("reps", "holdReps"):
             continue
         count = _top(stage.get("reps") or stage.get("holds"))
-        each = count_seconds
         if mode == "holdReps":
-            # The card counts its own hold; the figure eases in and out and rests around it.
-            hold = _top(stage.get("holdSeconds"))
-            each = count_seconds - phases.get("pause", 0.0) + hold
-            if phases.get("pause", 0.0) + FRAME / 2 < hold:
-                faults.append(f"stage {number}: the figure lets go after {phases.get('pause', 0.0):g} s of a "
-                              f"{hold:g} s hold")
-        needed = count * each * ways
+            # Both ends of the card's hold: a figure that lets go early hurries the user, one that holds on keeps
+            # them past the card's count.
+            pause = phases.get("pause", 0.0)
+            hold = stage.get("holdSeconds") or {"min": 0, "max": 0}
+            if pause + FRAME / 2 < hold["max"]:
+                faults.append(f"stage {number}: the figure lets go after {pause:g} s of a {hold['max']:g} s hold")
+            if pause - FRAME / 2 > hold["min"]:
+                faults.append(f"stage {number}: the figure holds {pause:g} s where the card says {hold['min']:g} s")
+        needed = count * count_seconds * ways
         if needed > budget + 1e-6:
             where = "before the switch call" if each_side else "on the card"
             faults.append(f"stage {number}: {count:.0f}{' each way' if ways == 2 else ''} at the figure's "
-                          f"{each:g} s take {needed:g} s, {budget:g} s {where}")
+                          f"{count_seconds:g} s take {needed:g} s, {budget:g} s {where}")
         tempo = stage.get("tempo") or {}
         if fig.kind == "cycle":
             asked = sum(_top(tempo.get(key)) for key in ("up", "down", "hold"))
             if asked > loop + FRAME / 2:
                 faults.append(f"stage {number}: the figure circles in {loop:g} s where the tempo asks {asked:g} s")
             continue
-        for key, phase in ((fig.go, "go"), (back_name, "back"), ("hold", "pause")):
+        for key, phase in figure_phase.items():
             if tempo.get(key) and phases.get(phase, 0.0) + FRAME / 2 < _top(tempo[key]):
                 faults.append(f"stage {number}: the figure's {key} takes {phases.get(phase, 0.0):g} s where the "
                               f"card says {_top(tempo[key]):g} s")
+        # A phase the cue says in seconds is read against the figure at its lower end too.
+        for key, placeholder in NAMED_PHASES:
+            seconds = phases.get(figure_phase[key], 0.0)
+            if placeholder in version["cue"] and tempo.get(key) and seconds - FRAME / 2 > tempo[key]["min"]:
+                faults.append(f"stage {number}: the card says {tempo[key]['min']:g} s for {placeholder} where the "
+                              f"figure takes {seconds:g} s")
     return faults
 
 
