@@ -3,7 +3,7 @@
 import math
 
 from skeleton import (DESK_Y, FLOOR, SEAT_TOP, SEAT_Y, STAND_Y, Figure, arc_points, arrow_beside, bump, chair,
-                      curved_arrow, desk, direction, doorway, mat, panel, rot, wall)
+                      curved_arrow, desk, direction, doorway, faint, mat, panel, rot, wall)
 from svgtext import fmt
 
 FIGURES = {}
@@ -170,21 +170,6 @@ def blades_from_above(f, p, pts):
     return out
 
 
-def arms_from_above(f, p, pts):
-    """Shoulders seen from above, the face toward the bottom: the arms rise a little forward of the line of the
-    shoulders, and reach further out from above the higher they rise."""
-    rise = math.radians(min(90.0, abs(p.get("a2", 0.0))))
-    reach = 30 * math.sin(rise)
-    out = ['<line x1="-40" y1="0" x2="40" y2="0" stroke-width="1.5" opacity="0.4"/>',
-           '<line x1="-18" y1="0" x2="18" y2="0" stroke-width="7"/>',
-           '<circle cx="0" cy="2" r="8" fill="currentColor" stroke="none"/>',
-           '<path d="M-4,9 L0,15 L4,9 Z" fill="currentColor" stroke-width="2"/>']
-    for s in (-1, 1):
-        end = (s * (18 + reach * math.cos(math.radians(30))), reach * math.sin(math.radians(30)))
-        out.append(f'<line x1="{s * 18}" y1="0" x2="{fmt(end[0])}" y2="{fmt(end[1])}" stroke-width="6"/>')
-    return out
-
-
 def twist_inset(f, p, pts):
     return from_above(70 * p.get("twist", 0.0) * (-1 if p.get("face", 0.0) > 0 else 1))
 
@@ -336,10 +321,46 @@ def _(f, t):
     return f.reach(p, "2", (163, DESK_Y - 9), bend=1)
 
 
-@figure("arm-raises-side", view="front", inset=arms_from_above, inset_at=(192, 178, 44))
+# The body turned this far from facing the viewer, for a three-quarter view drawn on the front skeleton, and the
+# angle forward of the line of the shoulders in which the arms rise.
+THREE_QUARTER = 40
+ARMS_FORWARD = 30
+VIEW_FROM_ABOVE = math.radians(10)
+
+
+def thumbs_up(f, p, pts):
+    """A thumb on each fist, pointing up as the arm rises (and out from the arm while it hangs); the far one faint
+    like its arm."""
+    out = []
+    for side, turn in (("1", 90), ("2", -90)):
+        x, y = pts["hand" + side]
+        cx, cy = rot(pts["handangle" + side], 0, 7)
+        tx, ty = rot(pts["handangle" + side] + turn, 0, 9)
+        thumb = [f'<line x1="{fmt(x + cx)}" y1="{fmt(y + cy)}" x2="{fmt(x + cx + tx)}" y2="{fmt(y + cy + ty)}" '
+                 f'stroke-width="3.5"/>']
+        out += faint(thumb) if side == "1" else thumb
+    return out
+
+
+@figure("arm-raises-side", view="front", hint=thumbs_up)
 def _(f, t):
+    # Seen three-quarters on: the shoulders narrow and the face turns toward the figure's right. Each arm rises in
+    # a plane ARMS_FORWARD degrees forward of the shoulders, so the right arm, nearly across the line of sight,
+    # shows almost its whole length, and the left one, coming toward the viewer, shows short and lower.
     s = t
-    return standing(x=100, a1=8 + 80 * s, a2=-8 - 80 * s, e1=-4, e2=4)
+    turn = math.radians(THREE_QUARTER)
+    p = standing(x=112, twist=1 - math.cos(turn), face=-4, turned=True, g1=0.6, g2=0.6)
+    rise = math.radians(8 + 80 * s)
+    for side, sign in (("1", -1), ("2", 1)):
+        across = sign * math.sin(rise) * math.cos(math.radians(ARMS_FORWARD) + sign * turn)
+        toward = math.sin(rise) * math.sin(math.radians(ARMS_FORWARD) + sign * turn)
+        # Seen from a little above the shoulders, what comes toward the viewer is drawn lower.
+        down = math.cos(rise) * math.cos(VIEW_FROM_ABOVE) + toward * math.sin(VIEW_FROM_ABOVE)
+        share = math.hypot(across, down)
+        p["upper" + side] = f.lengths["upper"] * share
+        p["fore" + side] = f.lengths["fore"] * share
+        p["a" + side] = direction(across, down)
+    return p
 
 
 @figure("lateral-raise-band", view="front")
@@ -357,11 +378,27 @@ def _(f, t):
     return standing(a1=8 + 78 * s, a2=-8 - 78 * s, e1=-4, e2=4)
 
 
-@figure("chest-opener-seated", props=[chair(90)])
+def chest_lift_arrow(f):
+    """Before the chest: it lifts up and a little forward."""
+    x, y = f.points(f.pose(0.0))["middle"]
+    return curved_arrow([(x + 27 + 3 * i / 8, y + 4 - 28 * i / 8) for i in range(9)])
+
+
+@figure("chest-opener-seated", props=[chair(78)], cue=chest_lift_arrow)
 def _(f, t):
+    # Sitting well forward of the chair back with the hands clasped behind the low back, clear of the back rest:
+    # the chest lifts and the shoulders draw back as the clasped hands ease down and away. The forearms run across
+    # the back, so from the side they look short.
     s = t
-    return seated(x=124, torso=-6 * s, bend=-10 * s, head=-6 * s, a1=30 + 14 * s, e1=-12, a2=30 + 14 * s, e2=-12,
-                  sx=-3 * s)
+    p = seated(x=118, torso=-3 * s, bend=-22 * s, head=-4 * s, sx=-3 * s, g1=0.6, g2=0.6)
+    clasp = (p["x"] - 12 - 4 * s, p["y"] - 20 + 3 * s)
+    for side in "12":
+        p["upper" + side] = 28
+        p["a" + side] = 32 + 8 * s - f.upper_angle(p)
+        elbow = f.points(p)["elbow" + side]
+        p["fore" + side] = max(8.0, math.dist(elbow, clasp))
+        p["e" + side] = direction(clasp[0] - elbow[0], clasp[1] - elbow[1]) - 32 - 8 * s
+    return p
 
 
 @figure("doorway-stretch", props=[doorway(66)])

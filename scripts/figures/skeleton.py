@@ -226,6 +226,7 @@ class Figure:
         pts["neck_top"] = neck_top
         pts["head"] = (neck_top[0] + cx, neck_top[1] + cy)
         pts["headangle"] = nod
+        pts["turned"] = p.get("turned", False)
         return pts
 
     def shoulder(self, p, side="1"):
@@ -257,13 +258,20 @@ class Figure:
     def body(self, p):
         """The body in one pose at its own size."""
         pts = self.points(p)
-        far = faint if self.view == "side" else (lambda elements: elements)
-        out = far(self._leg(pts, "2"))
-        out += self._torso(p, pts)
-        out += far(self._arm(pts, "2"))
+        far = faint if self.view == "side" or pts["turned"] else (lambda elements: elements)
+        # Turned three-quarters toward the viewer's left, the body shows its left side nearer: the right limbs
+        # are the far ones.
+        back, near = ("1", "2") if pts["turned"] else ("2", "1")
+        out = far(self._leg(pts, back))
+        if pts["turned"]:
+            out += far(self._arm(pts, back))
+            out += self._torso(p, pts)
+        else:
+            out += self._torso(p, pts)
+            out += far(self._arm(pts, back))
         out += self._head(p, pts)
-        out += self._arm(pts, "1")
-        out += self._leg(pts, "1")
+        out += self._arm(pts, near)
+        out += self._leg(pts, near)
         for anchor, side in self.bands:
             hand = pts["hand" + side]
             out.append(f'<line x1="{fmt(anchor[0])}" y1="{fmt(anchor[1])}" x2="{fmt(hand[0])}" y2="{fmt(hand[1])}" '
@@ -400,6 +408,9 @@ class Figure:
             fx, fy = rot(pts["footangle" + side] - 90, 0, L["foot"])
             bx, by = rot(pts["footangle" + side] - 90, 0, -3)
             foot = self._line((ankle[0] + bx, ankle[1] + by), (ankle[0] + fx, ankle[1] + fy))
+        elif pts["turned"]:
+            # A body turned three-quarters toward the viewer's left points both feet that way.
+            foot = self._line(ankle, (ankle[0] - 7, ankle[1] + 1))
         else:
             d = -6 if side == "1" else 6
             foot = self._line(ankle, (ankle[0] + d, ankle[1]))
@@ -449,6 +460,12 @@ class Figure:
             ex, ey = rot(angle, 5, -3)
             out.append(f'<circle cx="{fmt(cx + ex)}" cy="{fmt(cy + ey)}" r="1.6" fill="currentColor" stroke="none"/>')
         else:
+            if pts["turned"]:
+                # Turned three-quarters, the nose shows at the edge of the face it turns to.
+                nose = [rot(angle, -x, y) for x, y in ((L["head"] - 2, -3), (L["head"] + 3, 2), (L["head"] - 2, 4))]
+                out.append(f'<path d="M{fmt(cx + nose[0][0])},{fmt(cy + nose[0][1])} L{fmt(cx + nose[1][0])},'
+                           f'{fmt(cy + nose[1][1])} L{fmt(cx + nose[2][0])},{fmt(cy + nose[2][1])} Z" '
+                           f'fill="currentColor" stroke-width="2"/>')
             # Eyes alone read as a calm face at the overlay's size; in the close-up a short nose says where it turns.
             turn = p.get("face", 0.0)
             for dx in (-4.5, 4.5):
