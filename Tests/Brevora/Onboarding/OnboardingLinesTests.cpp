@@ -91,7 +91,8 @@ TEST(OnboardingLines, TheSharedCacheMeasuresInTheRegularFontOfTheSize) {
 TEST(OnboardingFinePrint, KeepsEveryWordAndShrinksOnlyToFitTheKeptLines) {
     const std::string stop =
         "If something hurts, stop. If the pain stays or comes back, check with a doctor or physiotherapist. Get "
-        "medical help at once for chest pain, dizziness or faintness, or numbness or pins and needles that spread.";
+        "medical help at once for chest pain, trouble breathing, dizziness or faintness, or numbness or pins and "
+        "needles that spread.";
     struct Case {
         const char* label;
         std::string text;
