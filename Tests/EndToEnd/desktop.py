@@ -137,6 +137,9 @@ class Processes:
 TWO_MONITORS = [("left", 0, 0, 1280, 800), ("right", 1280, 0, 1470, 956)]
 # A desktop colour no overlay draws, so a pixel of it on a monitor means the desktop shows there.
 DESKTOP_RGB = (0x2e, 0xb8, 0x57)
+# The height of the black bars, of the white gaps between them and of the border around them, in another
+# application's barred window (window.py --bars).
+BAR = 16
 
 
 class XServer:
@@ -344,6 +347,30 @@ def ink_bands(rgb, width, height, threshold=60):
     return bands
 
 
+def bar_contrast(rgb, width, origin, window, bottom=None):
+    """How far the grey of the white gaps stands above that of the black bars in a picture of a monitor, over the
+    barred part of another application's window (window.py --bars), in the picture's rows above `bottom` when it is
+    given: 255 where the bars show bare, 0 where nothing of them shows; None where none of them is in the picture.
+    `origin` is the picture's place on the screen, `window` the window's (x, y, width, height) there."""
+    height = len(rgb) // (3 * width)
+    ox, oy = origin
+    wx, wy, ww, wh = window
+    left, right = max(wx + BAR, ox) - ox, min(wx + ww - BAR, ox + width) - ox
+    end = height if bottom is None else min(bottom, height)
+    sums, counts = [0, 0], [0, 0]
+    for top in range(wy + BAR, wy + wh - 2 * BAR + 1, BAR):
+        gap = (top - wy - BAR) // BAR % 2
+        # The middle rows of each bar and gap: at their edges a blur mixes the two.
+        for y in range(top + BAR // 4, top + BAR - BAR // 4):
+            row = y - oy
+            if 0 <= row < end and left < right:
+                sums[gap] += sum(rgb[(row * width + left) * 3:(row * width + right) * 3])
+                counts[gap] += (right - left) * 3
+    if not all(counts):
+        return None
+    return sums[1] / counts[1] - sums[0] / counts[0]
+
+
 # Everyone may own and call anything; no servicedir, so nothing of the machine's is started on demand.
 BUS_CONFIGURATION = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -438,6 +465,25 @@ def window_manager(processes, server):
                     env={"HOME": home, "DISPLAY": server.name, "PATH": os.environ.get("PATH", "/usr/bin:/bin")})
     selection = server.display.intern_atom("WM_S0")
     wait_for("the window manager", lambda: server.display.get_selection_owner(selection) != X.NONE, 30)
+
+
+def compositing_manager(processes, server):
+    """xcompmgr on the server, blending windows as a compositing desktop does and blurring nothing; ready once it
+    owns the screen's compositing selection."""
+    processes.start("xcompmgr", ["xcompmgr"], env={"DISPLAY": server.name, "PATH": os.environ.get("PATH", "/usr/bin:/bin")})
+    selection = server.display.intern_atom("_NET_WM_CM_S0")
+    wait_for("the compositing manager", lambda: server.display.get_selection_owner(selection) != X.NONE, 30)
+
+
+def other_application(processes, server, rectangles, bars=False):
+    """Another application (window.py) with a window at each rectangle; returns its process once they are mapped."""
+    other = processes.start("other", ["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                                       "window.py")] + (["--bars"] if bars else []) +
+                            [server.name] + [",".join(map(str, rectangle)) for rectangle in rectangles],
+                            stdout=subprocess.PIPE)
+    if other.stdout.readline().strip() != b"ready":
+        raise Failed(f"another application did not start: {processes.log('other')[-600:]}")
+    return other
 
 
 def fresh_home(scratch, fixtures):

@@ -5,10 +5,13 @@ with a StatusNotifier tray, a fresh home where Claude Code is set up; with or wi
 One walk: the onboarding window appears and connects Claude Code; the hook tool, run as Claude Code runs it, brings
 the exercise overlay onto both monitors; Claude Code's Stop changes the overlay's status line; the user ends the
 exercise (Done clicked, or Esc held to snooze under the window manager) and the overlay leaves both monitors and
-the keyboard; a third walk, without a window manager or compositor, holds Esc on past the snooze and films the lift; the tray's menu read over D-Bus has the rows of that moment; SIGTERM ends the program with exit status 0
-and every stored file valid JSON.
+the keyboard; a third walk, without a window manager or compositor, holds Esc on past the snooze and films the lift; a
+fourth, under the window manager with a compositing manager (xcompmgr, which blurs nothing), has another
+application's window open on each monitor, white with black bars, and finds nothing of the bars beneath the overlay,
+above the exercise or over the backdrop; the tray's menu read over D-Bus has the rows of that moment; SIGTERM ends the
+program with exit status 0 and every stored file valid JSON.
 
-Usage: walk.py BUILD FIXTURES STRINGS {bare,openbox,lift} [ARTIFACTS] [--skip=WHY]
+Usage: walk.py BUILD FIXTURES STRINGS {bare,openbox,lift,composited} [ARTIFACTS] [--skip=WHY]
 Screenshots of both monitors during the exercise go to ARTIFACTS (default: BUILD/EndToEnd/<walk>). Exit status 77
 (a skip) only when Xvfb itself cannot start, or when the build asks for one and says why."""
 
@@ -39,6 +42,12 @@ INK_TOLERANCE = 4
 HOLD_PAST_SNOOZE = 3.5
 # The onboarding window's ground is a dark grey; an empty window is the toolkit's light grey.
 ONBOARDING_LEVEL = 96
+# How far the white gaps of another application's barred window may stand above its black bars, in grey levels, once
+# the overlay is over it: no structure of it shows. Bare, they stand 255 apart.
+BARS_BENEATH = 2
+BARS_BARE = 200
+# How far above the exercise's first drawn row the window beneath is measured, so that no pixel of the figure counts.
+ABOVE_EXERCISE = 8
 
 
 def strings(folder):
@@ -92,9 +101,13 @@ class Walk(desktop.Steps):
         self.step("Xvfb with two monitors")
         self.server = desktop.XServer(self.processes, desktop.TWO_MONITORS)
         self.passed(f"display {self.server.name}, monitors {[m[1:] for m in self.server.monitors]}")
-        if self.kind == "openbox":
+        if self.kind in ("openbox", "composited"):
             self.step("openbox manages the screen")
             desktop.window_manager(self.processes, self.server)
+            self.passed()
+        if self.kind == "composited":
+            self.step("xcompmgr composites the screen")
+            desktop.compositing_manager(self.processes, self.server)
             self.passed()
 
         self.step("session bus with a StatusNotifier watcher")
@@ -136,6 +149,9 @@ class Walk(desktop.Steps):
         wait_for(self.step_name, lambda: desktop.onboarding_step(self.home) == "tryOne", STEP_SECONDS)
         self.passed()
 
+        if self.kind == "composited":
+            self.open_barred_windows()
+
         self.step("a Claude Code prompt brings the overlay onto both monitors")
         # The exercise itself goes to the monitor under the pointer; the other gets the backdrop alone.
         exercise = 1
@@ -168,6 +184,14 @@ class Walk(desktop.Steps):
         if ink_bands(shots[backdrop][0], bw, bh):
             raise Failed(f"{self.step_name}: something is drawn on the backdrop's monitor ({shots[backdrop][1]})")
         self.passed(", ".join(path for _, path in shots))
+
+        if self.kind == "composited":
+            self.step("nothing of the bars beneath shows, above the exercise or over the backdrop")
+            beneath = self.bars_beneath(shots, exercise, bands[0][0] - ABOVE_EXERCISE)
+            if any(abs(contrast) > BARS_BENEATH for contrast in beneath.values()):
+                raise Failed(f"{self.step_name}: gaps and bars {beneath} grey levels apart; "
+                             f"{', '.join(path for _, path in shots)}")
+            self.passed(", ".join(f"{where} {contrast:.2f}" for where, contrast in beneath.items()))
 
         self.step("Claude Code's Stop changes the status line")
         # The lowest of the runs; Done is the one above it. The line's glyph turns while the agent works, so the
@@ -247,6 +271,39 @@ class Walk(desktop.Steps):
             raise Failed(f"{self.step_name}: {checked} files, not valid: {bad}")
         self.passed(f"{checked} files")
 
+
+    def open_barred_windows(self):
+        """Another application's window over most of each monitor, white with black bars, open before the overlay
+        comes; it stays until the end."""
+        self.step("another application's barred window on each monitor, its bars bare")
+        margin = 40
+        self.other = desktop.other_application(self.processes, self.server, [
+            (x + margin, y + margin, w - 2 * margin, h - 2 * margin) for _, x, y, w, h in self.server.monitors],
+            bars=True)
+
+        def bare():
+            windows = self.server.windows_of(self.other.pid)
+            if len(windows) != len(self.server.monitors):
+                return None
+            shots = [self.monitor_shot(i, f"{self.kind}-{name}-before") for i, (name, *_) in
+                     enumerate(self.server.monitors)]
+            contrasts = self.bars_beneath(shots, None, None)
+            return contrasts if all(c is not None and c > BARS_BARE for c in contrasts.values()) else None
+
+        contrasts, _ = wait_for(self.step_name, bare, STEP_SECONDS)
+        self.passed(", ".join(f"{where} {contrast:.0f}" for where, contrast in contrasts.items()))
+
+    def bars_beneath(self, shots, exercise, above):
+        """How far the gaps stand above the bars of the other application's window on each monitor's picture: on
+        the exercise's monitor only in the rows above `above`."""
+        found = {}
+        windows = self.server.windows_of(self.other.pid)
+        for index, ((rgb, _), (name, x, y, w, h)) in enumerate(zip(shots, self.server.monitors)):
+            window = next((window for window in windows if x <= window[0] < x + w), None)
+            where = "above the exercise" if index == exercise else "over the backdrop" if exercise is not None else name
+            found[where] = window and desktop.bar_contrast(rgb, w, (x, y), window,
+                                                           above if index == exercise else None)
+        return found
 
     def lift_while_esc_is_held(self, bands):
         """Esc held until the snooze, then on through the confirmation and the lift's start: the overlay ends and
@@ -340,7 +397,7 @@ def settled(capture, pause=0.3):
 def main():
     skip = [argument[len("--skip="):] for argument in sys.argv[1:] if argument.startswith("--skip=")]
     arguments = [argument for argument in sys.argv[1:] if not argument.startswith("--skip=")]
-    if len(arguments) not in (4, 5) or arguments[3] not in ("bare", "openbox", "lift"):
+    if len(arguments) not in (4, 5) or arguments[3] not in ("bare", "openbox", "lift", "composited"):
         print(__doc__, file=sys.stderr)
         return 2
     if skip:

@@ -51,6 +51,9 @@ STEP_SECONDS = 90
 EXIT_SECONDS = 20
 # The program's own quit: its files written and its windows gone within 3 s of SIGTERM.
 QUIT_SECONDS = 3
+# How far the gaps of the other application's bars may stand above the bars, in grey levels, blurred beneath the
+# overlay: the bars, 16 px tall, cannot be told apart there (bare, 255 levels apart).
+BARS_BLURRED = 4
 # Two unlike monitors, side by side.
 MONITORS = [(1280, 800), (1470, 956)]
 
@@ -460,6 +463,11 @@ class KWin:
         # to load.
         program = os.path.join(folder, "kwin_wayland")
         shutil.copy(installed, program)
+        # Its blur on, as KWin has it by default where it renders through the graphics card; rendering in software
+        # (Mesa's llvmpipe, as here) it leaves it off unless its user turns it on.
+        os.makedirs(os.path.join(folder, ".config"))
+        with open(os.path.join(folder, ".config", "kwinrc"), "w") as file:
+            file.write("[Plugins]\nblurEnabled=true\n")
         x_file = os.path.join(folder, "x-display")
         script = os.path.join(folder, "ready.sh")
         with open(script, "w") as file:
@@ -628,11 +636,14 @@ def x_monitors(name):
 
 def read_ppm(data, size):
     """The pixels of a binary PPM grim wrote, three bytes each."""
-    fields = data.split(maxsplit=4)
-    width, height = int(fields[1]), int(fields[2])
-    if fields[0] != b"P6" or (width, height) != tuple(size) or int(fields[3]) != 255:
+    # One whitespace byte ends the header: the pixels may begin with bytes that are whitespace too, as the ink's are.
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    if not header:
+        raise Failed(f"grim gave no binary PPM: {data[:40]!r}")
+    width, height, depth = (int(field) for field in header.groups())
+    if (width, height) != tuple(size) or depth != 255:
         raise Failed(f"grim gave a {width}x{height} picture of a {size[0]}x{size[1]} monitor")
-    return fields[4][:width * height * 3]
+    return data[header.end():header.end() + width * height * 3]
 
 
 def display_config_monitors(bus):
@@ -835,13 +846,15 @@ class WaylandWalk(desktop.Steps):
 
     def open_other_windows(self):
         """Another application (window.py) with a window in the middle of each monitor, open before the overlay
-        comes; it stays until the end."""
-        rectangles = [f"{x + w // 4},{y + h // 4},{w // 2},{h // 2}" for _, x, y, w, h in self.compositor.monitors]
-        other = self.processes.start("other", ["/usr/bin/python3", os.path.join(os.path.dirname(
-            os.path.abspath(__file__)), "window.py"), self.compositor.display_name] + rectangles,
-            stdout=subprocess.PIPE)
-        if other.stdout.readline().strip() != b"ready":
-            raise Failed(f"{self.step_name}: {self.processes.log('other')[-600:]}")
+        comes; it stays until the end. Under KWin, which shows windows beneath a full-screen one, they are barred and
+        cover most of the monitor, so that the walk can tell whether anything of them shows through the overlay."""
+        if self.kind == "kwin":
+            margin = 40
+            rectangles = [(x + margin, y + margin, w - 2 * margin, h - 2 * margin)
+                          for _, x, y, w, h in self.compositor.monitors]
+        else:
+            rectangles = [(x + w // 4, y + h // 4, w // 2, h // 2) for _, x, y, w, h in self.compositor.monitors]
+        other = desktop.other_application(self.processes, self.compositor.x, rectangles, bars=self.kind == "kwin")
         self.compositor.place_other_windows(other.pid)
         wait_for(self.step_name, lambda: len(self.compositor.other_windows(other.pid)) == len(rectangles),
                  STEP_SECONDS)
@@ -972,6 +985,9 @@ class WaylandWalk(desktop.Steps):
         paths = self.keep(shots, "exercise")
         self.passed(f"exercise on {monitors[self.exercise][0]}; " + ", ".join(paths))
 
+        if self.kind == "kwin":
+            self.bars_beneath(other, shots, bands[0][0] - walk.ABOVE_EXERCISE)
+
         self.step("Esc held 3 s snoozes the exercise")
         done_top = bands[-2][0]
         _, _, _, width, height = monitors[self.exercise]
@@ -997,6 +1013,33 @@ class WaylandWalk(desktop.Steps):
         self.passed(f"no window of ours covers a monitor {seconds:.2f} s later")
 
         self.finish(session)
+
+    def bars_beneath(self, other, shots, above):
+        """The other application's bars beneath the overlay, above the exercise and over the backdrop: blurred
+        beyond reading where KWin blurs behind the overlay (as the program asked it, natively through KWin's blur
+        protocol, through XWayland by the property on its windows), else not shown at all."""
+        blurred = self.blur_asked()
+        self.step("the other application's bars beneath the overlay " +
+                  ("blurred beyond reading" if blurred else "not shown at all"))
+        windows = self.compositor.x.windows_of(other.pid)
+        found = {}
+        for index, (rgb, (name, x, y, w, h)) in enumerate(zip(shots, self.compositor.monitors)):
+            window = next((window for window in windows if x <= window[0] < x + w), None)
+            where = "above the exercise" if index == self.exercise else "over the backdrop"
+            found[where] = window and desktop.bar_contrast(rgb, w, (x, y), window,
+                                                           above if index == self.exercise else None)
+        limit = BARS_BLURRED if blurred else walk.BARS_BENEATH
+        if any(contrast is None or abs(contrast) > limit for contrast in found.values()):
+            raise Failed(f"{self.step_name}: gaps and bars {found} grey levels apart (at most {limit})")
+        self.passed(", ".join(f"{where} {contrast:.2f}" for where, contrast in found.items()))
+
+    def blur_asked(self):
+        """Whether the program asked KWin for its blur behind the overlay."""
+        if self.platform == "wayland":
+            return "org_kde_kwin_blur_manager@" in self.processes.log("brevora")
+        atom = self.compositor.x.display.intern_atom("_KDE_NET_WM_BLUR_BEHIND_REGION")
+        return any(handle.get_full_property(atom, desktop.X.AnyPropertyType) is not None
+                   for handle, _ in self.compositor.x.top_windows(self.app.pid))
 
     def finish(self, session):
         if self.compositor.idle_service:

@@ -9,6 +9,7 @@
 #include "Brevora/Overlay/ExerciseView.hpp"
 #include "Brevora/Services/FreedMemory.hpp"
 #include "Brevora/Services/IdleInhibitor.hpp"
+#include "Brevora/Services/WindowBlur.hpp"
 #include "Brevora/Overlay/Lockdown.hpp"
 #include "Brevora/Overlay/OverlayAnnouncer.hpp"
 #include "Brevora/Overlay/OverlayPanel.hpp"
@@ -163,11 +164,15 @@ std::string OverlayController::message() const {
 }
 
 std::vector<OverlayPanel*> OverlayController::makePanels(const std::vector<OverlayScreens::Screen>& screens) {
-    const DesktopSettings desktop = services_.desktop();
     const bool clear = translucent();
+    const auto blur = clear && services_.blur && services_.blur->available() ? services_.blur : nullptr;
+    DesktopSettings desktop = services_.desktop();
+    // Unblurred, the windows beneath would read sharp through the backdrop: the panels draw its opaque form, which
+    // hides them once the fade-in is over.
+    if (!blur) desktop.reduceTransparency = true;
     std::vector<OverlayPanel*> made;
     for (std::size_t i = 0; i < screens.size(); ++i) {
-        auto* panel = new OverlayPanel(i == 0, screens[i].geometry, screens[i].screen, clear);
+        auto* panel = new OverlayPanel(i == 0, screens[i].geometry, screens[i].screen, clear, blur);
         ViewContext::set(panel, {.appearance = Appearance::dark, .desktop = desktop, .frameClock = services_.clock});
         if (i == 0) {
             auto* view = new ExerciseView(session_,

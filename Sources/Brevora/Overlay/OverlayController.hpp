@@ -28,6 +28,7 @@ class Lockdown;
 class OverlayAnnouncer;
 class OverlayPanel;
 class ScheduledWork;
+class WindowBlur;
 
 // Puts one exercise session on every screen and takes it away again. While a session shows, every screen has an
 // `OverlayPanel`, the one under the pointer with the exercise view and the others with the backdrop alone; a
@@ -55,6 +56,8 @@ public:
         std::shared_ptr<IdleInhibitor> inhibitor;
         // Read at every fade and whenever panels are made.
         std::function<DesktopSettings()> desktop = [] { return DesktopSettings{}; };
+        // The compositor's blur behind the panels, asked whenever panels are made; absent: none.
+        std::shared_ptr<WindowBlur> blur;
         // Seconds on a clock that never steps; CLOCK_BOOTTIME unless replaced.
         std::function<TimeInterval()> monotonic = BootClockTimer::now;
         std::shared_ptr<AnnouncementPoster> poster = AnnouncementPoster::accessible();

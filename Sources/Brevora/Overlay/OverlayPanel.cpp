@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "Brevora/Services/WindowBlur.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Overlay/Backdrop.hpp"
 #include "Brevora/Widgets/OverlayStyle.hpp"
@@ -20,22 +21,22 @@ namespace {
 // Everything the panel shows, so that one opacity fades all of it: the ink, and on a secondary panel the backdrop.
 class PanelSurface final : public QWidget {
 public:
-    PanelSurface(QWidget* parent, bool paintsBackdrop, bool translucent)
-        : QWidget(parent), paintsBackdrop_(paintsBackdrop), translucent_(translucent) {}
+    PanelSurface(QWidget* parent, bool paintsBackdrop, bool blurred)
+        : QWidget(parent), paintsBackdrop_(paintsBackdrop), blurred_(blurred) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.setClipRegion(event->region());
         QColor ink = OverlayStyle::ink;
-        if (translucent_) ink.setAlphaF(float(OverlayPanel::inkOpacity));
+        if (blurred_) ink.setAlphaF(float(OverlayPanel::inkOpacity));
         painter.fillRect(rect(), ink);
         if (paintsBackdrop_) Backdrop{}.paint(painter, QRectF(rect()), ViewContext::of(this).desktop);
     }
 
 private:
     const bool paintsBackdrop_;
-    const bool translucent_;
+    const bool blurred_;
 };
 
 Qt::WindowFlags panelFlags(bool isPrimary) {
@@ -47,9 +48,10 @@ Qt::WindowFlags panelFlags(bool isPrimary) {
 
 } // namespace
 
-OverlayPanel::OverlayPanel(bool isPrimary, QRect geometry, QScreen* screen, bool translucent)
+OverlayPanel::OverlayPanel(bool isPrimary, QRect geometry, QScreen* screen, bool translucent,
+                           std::shared_ptr<WindowBlur> blur)
     : QWidget(nullptr, panelFlags(isPrimary)), isPrimary_(isPrimary), translucent_(translucent),
-      surface_(new PanelSurface(this, !isPrimary, translucent)) {
+      blur_(translucent ? std::move(blur) : nullptr), surface_(new PanelSurface(this, !isPrimary, blur_ != nullptr)) {
     setAttribute(Qt::WA_TranslucentBackground, translucent);
     setAttribute(Qt::WA_ShowWithoutActivating, !isPrimary);
     if (isPrimary) setFocusPolicy(Qt::StrongFocus);
@@ -62,6 +64,16 @@ OverlayPanel::OverlayPanel(bool isPrimary, QRect geometry, QScreen* screen, bool
     // of it and above the windows there.
     if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) setWindowState(Qt::WindowFullScreen);
     surface_->setGeometry(rect());
+}
+
+void OverlayPanel::setVisible(bool visible) {
+    const bool wasVisible = isVisible();
+    QWidget::setVisible(visible);
+    // A Wayland window has its surface only while it is shown, and gets a new one each time it comes back.
+    if (!visible || wasVisible || !blur_ || !windowHandle()) return;
+    blur_->blurBehind(*windowHandle());
+    // The blur takes effect with the next frame the window hands the compositor.
+    update();
 }
 
 void OverlayPanel::setContent(QWidget* content) {

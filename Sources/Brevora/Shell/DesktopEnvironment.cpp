@@ -17,6 +17,7 @@
 #include "Brevora/Overlay/OverlayScreens.hpp"
 #include "Brevora/Overlay/OverlayController.hpp"
 #include "Brevora/Services/ScreenSaverInhibitor.hpp"
+#include "Brevora/Services/WindowBlur.hpp"
 #include "Brevora/Services/WindowFocus.hpp"
 
 #include <QAccessible>
@@ -40,6 +41,7 @@ DesktopEnvironment::DesktopEnvironment(std::filesystem::path home, QDBusConnecti
     overlay.windows = WindowFocus::forPlatform();
     overlay.inhibitor = std::make_shared<ScreenSaverInhibitor>(sessionBus);
     overlay.desktop = [desktop = desktop_] { return desktop->current(); };
+    overlay.blur = WindowBlur::forPlatform();
     overlay_ = std::make_shared<OverlayController>(std::move(overlay));
     systemEvents_ = std::make_shared<DesktopSystemEvents>(*main_, systemBus, sessionBus);
     systemEvents_->onWakeClocks = [scheduler = std::weak_ptr(scheduler_)] {

@@ -60,6 +60,7 @@ protected:
             .windows = windowsInUse,
             .inhibitor = idleInhibitor,
             .desktop = [this] { return desktop; },
+            .blur = blur,
             .monotonic = [clock = clock] { return clock->now().secondsSinceReference; },
             .poster = poster,
         });
@@ -90,6 +91,7 @@ protected:
     std::shared_ptr<FakeScreens> screens = std::make_shared<FakeScreens>();
     std::shared_ptr<FakeWindowFocus> windows = std::make_shared<FakeWindowFocus>();
     std::shared_ptr<FakeInhibitor> inhibitor = std::make_shared<FakeInhibitor>();
+    std::shared_ptr<FakeBlur> blur = std::make_shared<FakeBlur>();
     // What the controller is made with: the stand-ins, unless a test puts the real ones in their place.
     std::shared_ptr<OverlayScreens> screensInUse = screens;
     std::shared_ptr<WindowFocus> windowsInUse = windows;

@@ -3,6 +3,7 @@
 
 #include "BrevoraCore/Overlay/Motion.hpp"
 #include "Brevora/Overlay/ExerciseView.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "OverlayControllerFixture.hpp"
 
 using namespace brevora;
@@ -135,6 +136,53 @@ TEST_F(OverlayControllerTest, WithoutTranslucentWindowsThePanelsAreOpaqueAndDoNo
     controller->dismiss();
     clock->advance(0);
     EXPECT_EQ(closed, 1);
+}
+
+// Where the compositor blurs, the desk shows blurred through the ink; where it would show the windows beneath sharp,
+// the settled panels hide them and only the fades let the desk through; with no compositor the panels are opaque.
+TEST_F(OverlayControllerTest, ThePanelsLetTheDeskThroughOnlyWhereTheCompositorBlursIt) {
+    const struct {
+        const char* name;
+        bool composites;
+        bool blurs;
+        bool blurred;
+        // The backdrop's screen settled, at its centre: the ink at 80 % under the dimming, or the opaque ink.
+        int alpha;
+    } cases[] = {
+        {"KWin with its blur", true, true, true, 224},
+        {"a compositor without a blur", true, false, false, 255},
+        {"no compositor, though a blur is announced", false, true, false, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.reduceTransparency = !c.composites;
+        blur->offered = c.blurs;
+        blur->asked.clear();
+        controller->present(session);
+        clock->advance(0.3);
+        auto panels = live(controller->panels());
+        ASSERT_EQ(panels.size(), 2u);
+        EXPECT_EQ(panels[1]->opacity() < 1, c.composites) << "the fade shows wherever a compositor does";
+        clock->advance(1);
+        const QImage backdrop = panels[1]->grab().toImage();
+        EXPECT_NEAR(qAlpha(backdrop.pixel(backdrop.rect().center())), c.alpha, 2);
+
+        // Panels made anew for a change of screens ask again, each for its own window.
+        screens->change();
+        panels = live(controller->panels());
+        std::vector<QWindow*> windows;
+        for (OverlayPanel* panel : panels) {
+            EXPECT_EQ(panel->isBlurred(), c.blurred);
+            EXPECT_EQ(ViewContext::of(panel).desktop.reduceTransparency, !c.blurred) << "the backdrop's opaque form";
+            windows.push_back(panel->windowHandle());
+        }
+        EXPECT_EQ(blur->asked.size(), c.blurred ? 4u : 0u);
+        if (c.blurred && blur->asked.size() == 4) {
+            EXPECT_EQ(std::vector<QWindow*>(blur->asked.begin() + 2, blur->asked.end()), windows);
+        }
+        controller->dismiss();
+        clock->advance(1);
+    }
 }
 
 // Under an opaque panel lies its window's own background: faded, it would show an empty grey screen while the

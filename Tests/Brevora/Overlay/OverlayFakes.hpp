@@ -7,13 +7,14 @@
 #include <QtGlobal>
 
 #include "Brevora/Services/IdleInhibitor.hpp"
+#include "Brevora/Services/WindowBlur.hpp"
 #include "Brevora/Overlay/OverlayScreens.hpp"
 #include "Brevora/Services/WindowFocus.hpp"
 
 namespace brevora::overlaytest {
 
-// Stand-ins for the desktop around the overlay: windows of other applications, screens with a pointer, and a screen
-// saver, each telling the test what the overlay asked of it.
+// Stand-ins for the desktop around the overlay: windows of other applications, screens with a pointer, a screen saver
+// and the compositor's blur, each telling the test what the overlay asked of it.
 class FakeWindowFocus final : public WindowFocus {
 public:
     std::optional<Window> active;
@@ -59,6 +60,15 @@ public:
     }
     void uninhibit(std::uint32_t cookie) override { released.push_back(cookie); }
     bool holding() const { return reasons.size() > released.size() && answers; }
+};
+
+class FakeBlur final : public WindowBlur {
+public:
+    bool offered = false;
+    std::vector<QWindow*> asked;
+
+    bool available() override { return offered; }
+    void blurBehind(QWindow& window) override { asked.push_back(&window); }
 };
 
 // The offscreen platform warns of every raise and keyboard grab it cannot do; the overlay asks for both all the time.
