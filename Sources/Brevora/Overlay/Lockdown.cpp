@@ -87,7 +87,15 @@ bool Lockdown::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: handle(static_cast<const QKeyEvent&>(*event)); return true;
+    case QEvent::KeyRelease:
+        // A typed key comes to a window first, and only then to the widget the window hands it on to. At the window
+        // the screen reader's listener in the toolkit may take it, ask the screen reader, and give it back later
+        // (no longer typed, but posted) unless the screen reader kept it; it watches the whole application as this
+        // lockdown does, in whichever order the two were installed. So the key is left alone there, and taken at
+        // the widget, which every key the screen reader did not keep reaches once.
+        if (watched->isWindowType() && event->spontaneous()) return false;
+        handle(static_cast<const QKeyEvent&>(*event));
+        return true;
     case QEvent::Expose: {
         // A grab asked for before the window was mapped failed; the first exposure is the moment it can hold.
         OverlayPanel* first = primary();

@@ -21,8 +21,9 @@ class ExerciseSession;
 class WindowFocus;
 
 // The keyboard belongs to the overlay while one session is on screen: every key press and release that reaches the
-// application is consumed and handed to the session, and the keyboard is taken back whenever another window takes
-// it, unless that window is an agent that must keep it (`WindowFocus::isNeverInterrupted`). The grab itself is
+// application is consumed and handed to the session, once the screen reader has heard it and did not keep it for
+// itself, and the keyboard is taken back whenever another window takes it, unless that window is an agent that must
+// keep it (`WindowFocus::isNeverInterrupted`). The grab itself is
 // `QWidget::grabKeyboard` on the primary panel: on X11 a server grab while the panel is mapped, elsewhere only as
 // far as the compositor lets it.
 //

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "Brevora/Overlay/Lockdown.hpp"
@@ -12,6 +13,33 @@ using namespace brevora;
 using namespace brevora::overlaytest;
 
 namespace {
+
+// Stands for the toolkit's bridge to the screen reader: it watches the whole application, takes each typed key as the
+// key comes to a window, and gives back, posted, every key the screen reader does not keep.
+class ScreenReaderListener final : public QObject {
+public:
+    ScreenReaderListener() { qApp->installEventFilter(this); }
+    ~ScreenReaderListener() override { qApp->removeEventFilter(this); }
+
+    std::function<bool(const QKeyEvent&)> keeps = [](const QKeyEvent&) { return false; };
+    // Each key press heard, with whether the overlay had seen it by then.
+    std::function<bool()> overlaySawIt = [] { return false; };
+    std::vector<std::pair<int, bool>> pressesHeard;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!event->spontaneous() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.type() == QEvent::KeyPress) pressesHeard.emplace_back(key.key(), overlaySawIt());
+        if (!keeps(key)) {
+            QCoreApplication::postEvent(watched, new QKeyEvent(key.type(), key.key(), key.modifiers(),
+                                                               key.nativeScanCode(), key.nativeVirtualKey(),
+                                                               key.nativeModifiers(), key.text(), key.isAutoRepeat()));
+        }
+        return true;
+    }
+};
 
 // A session on a hand-moved clock, two shown panels and a lockdown engaged on them; a line edit in a window of its
 // own stands for the rest of the application.
@@ -105,6 +133,56 @@ TEST_F(LockdownTest, TheKeysOfTheOverlayReachTheSession) {
         engage();
         QTest::keyClick(primary.get(), key, modifiers);
         EXPECT_TRUE(session->doneAt().has_value());
+    }
+}
+
+TEST_F(LockdownTest, TheScreenReaderHearsEveryTypedKeyFirstAndTheOverlayGetsTheRestOnce) {
+    // The screen reader already listening when the exercise comes, or turned on while it is up.
+    for (const bool listeningFirst : {true, false}) {
+        SCOPED_TRACE(listeningFirst ? "listening before the lockdown" : "listening after it");
+        lockdown.reset();
+        begin({});
+        toReady();
+        std::optional<ScreenReaderListener> reader;
+        if (listeningFirst) reader.emplace();
+        engage();
+        if (!listeningFirst) reader.emplace();
+        QWindow* window = primary->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const auto typed = [window](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyPress(window, key, modifiers);
+            QTest::keyRelease(window, key, modifiers);
+            QApplication::processEvents();
+        };
+
+        // What the screen reader keeps (its own command, Insert with a letter) does nothing here.
+        reader->keeps = [](const QKeyEvent& key) { return key.key() == Qt::Key_Insert || key.key() == Qt::Key_T; };
+        typed(Qt::Key_Insert);
+        typed(Qt::Key_T);
+        EXPECT_TRUE(lockdown->heldKeys().empty());
+
+        // Tab once moves the focus once; the screen reader heard it before the overlay did.
+        reader->overlaySawIt = [this] { return session->focus().has_value(); };
+        typed(Qt::Key_Tab);
+        EXPECT_EQ(session->focus(), FocusStop::done()) << "the overlay got Tab exactly once";
+
+        // Esc still holds, and Return still presses Done.
+        reader->overlaySawIt = [this] { return session->isHoldingEsc(); };
+        QTest::keyPress(window, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(session->isHoldingEsc());
+        QTest::keyRelease(window, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(session->isHoldingEsc());
+        EXPECT_TRUE(lockdown->heldKeys().empty());
+        reader->overlaySawIt = [this] { return session->doneAt().has_value(); };
+        typed(Qt::Key_Return);
+        EXPECT_TRUE(session->doneAt().has_value());
+
+        const std::vector<std::pair<int, bool>> heard{{Qt::Key_Insert, false}, {Qt::Key_T, false},
+                                                      {Qt::Key_Tab, false}, {Qt::Key_Escape, false},
+                                                      {Qt::Key_Return, false}};
+        EXPECT_EQ(reader->pressesHeard, heard);
     }
 }
 
