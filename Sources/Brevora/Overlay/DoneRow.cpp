@@ -113,7 +113,10 @@ void DoneRow::more(double glyph, double at, bool interactive) {
         element.tracking = OverlayPointerTracking{
             false, [&hover = hover_](bool inside) { hover.pointer(inside, FocusStop::more()); }};
     }
-    element.accessibility = {OverlayAccessibility::Role::button, button.accessibilityLabel()};
+    // Named for what a press does now: the glyph turns over while the row comes and goes, and a name that followed
+    // it would be told changed twice in one closing.
+    const std::string label = s.reasonsRow() ? Strings::Overlay::More::cancel() : Strings::Overlay::More::label();
+    element.accessibility = {OverlayAccessibility::Role::button, QString::fromStdString(label)};
     element.more = std::move(button);
     elements_.push_back(std::move(element));
 }

@@ -1,8 +1,11 @@
 #include "Brevora/Overlay/ExerciseAccessible.hpp"
 
+#include <utility>
+
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include "Brevora/Overlay/ExerciseView.hpp"
@@ -14,9 +17,12 @@ namespace {
 // One item of the view, read afresh from the view's present frame whenever it is asked.
 class ItemInterface final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    ItemInterface(const ExerciseView* view, int index) : view_(const_cast<ExerciseView*>(view)), index_(index) {}
+    ItemInterface(const ExerciseView& view, std::string identity, ExerciseAccessibleItem item)
+        : view_(const_cast<ExerciseView*>(&view)), identity_(std::move(identity)), last_(std::move(item)) {}
 
-    bool isValid() const override { return item().has_value(); }
+    // Valid while the view lives: an element whose item has left reads as it last was until it is deleted, so that
+    // its leaving can still be told.
+    bool isValid() const override { return !view_.isNull(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
@@ -79,15 +85,23 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    // The item as the present frame has it; once it has left, as it last was, with nothing to press.
     std::optional<ExerciseAccessibleItem> item() const {
         if (!view_) return std::nullopt;
-        const auto items = view_->accessibleItems();
-        if (index_ < 0 || index_ >= int(items.size())) return std::nullopt;
-        return items[std::size_t(index_)];
+        for (auto& present : view_->accessibleItems()) {
+            if (ExerciseAccessibleElements::identity(present) == identity_) {
+                last_ = present;
+                return present;
+            }
+        }
+        last_.press = nullptr;
+        last_.stop.reset();
+        return last_;
     }
 
     QPointer<ExerciseView> view_;
-    int index_;
+    std::string identity_;
+    mutable ExerciseAccessibleItem last_;
 };
 
 // The view: its items as children, and one named action that snoozes.
@@ -99,12 +113,14 @@ public:
 
     int childCount() const override { return int(view()->accessibleItems().size()); }
     QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) return nullptr;
-        return ExerciseAccessible::child(*view(), index);
+        const auto items = view()->accessibleItems();
+        if (index < 0 || index >= int(items.size())) return nullptr;
+        return view()->accessibleElements().element(*view(), items[std::size_t(index)]);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (int i = 0, n = childCount(); i < n; ++i) {
-            if (ExerciseAccessible::child(*view(), i) == child) return i;
+        const auto items = view()->accessibleItems();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (view()->accessibleElements().element(*view(), items[i]) == child) return int(i);
         }
         return -1;
     }
@@ -138,12 +154,94 @@ void ExerciseAccessible::install() {
     (void)installed;
 }
 
-QAccessibleInterface* ExerciseAccessible::child(const ExerciseView& view, int index) {
-    auto& ids = view.accessibleIds();
-    while (int(ids.size()) <= index) {
-        ids.push_back(QAccessible::registerAccessibleInterface(new ItemInterface(&view, int(ids.size()))));
+ExerciseAccessibleElements::~ExerciseAccessibleElements() {
+    for (const auto& [identity, known] : known_) QAccessible::deleteAccessibleInterface(known.id);
+    for (const QAccessible::Id id : retired_) QAccessible::deleteAccessibleInterface(id);
+}
+
+std::string ExerciseAccessibleElements::identity(const ExerciseAccessibleItem& item) {
+    return item.key + '#' + std::to_string(int(item.role));
+}
+
+QAccessibleInterface* ExerciseAccessibleElements::make(const ExerciseView& view, const ExerciseAccessibleItem& item) {
+    const std::string id = identity(item);
+    auto* element = new ItemInterface(view, id, item);
+    known_.emplace(id, Known{QAccessible::registerAccessibleInterface(element), item});
+    return element;
+}
+
+QAccessibleInterface* ExerciseAccessibleElements::element(const ExerciseView& view, const ExerciseAccessibleItem& item) {
+    if (!started_) {
+        // Assistive technology reads the tree as it stands now: every present item has its element from here on.
+        started_ = true;
+        for (const auto& present : view.accessibleItems()) {
+            if (!known_.contains(identity(present))) make(view, present);
+        }
     }
-    return QAccessible::accessibleInterface(ids[std::size_t(index)]);
+    if (const auto found = known_.find(identity(item)); found != known_.end()) {
+        return QAccessible::accessibleInterface(found->second.id);
+    }
+    // Read before the change that brought it was told: it is known now, and nothing needs telling.
+    return make(view, item);
+}
+
+void ExerciseAccessibleElements::sync(const ExerciseView& view, const std::vector<ExerciseAccessibleItem>& items,
+                                      bool listening, const Tell& tell) {
+    if (!started_ && !listening) return;
+    const bool first = !started_;
+    started_ = true;
+    std::map<std::string, const ExerciseAccessibleItem*> present;
+    for (const auto& item : items) present.emplace(identity(item), &item);
+    for (auto known = known_.begin(); known != known_.end();) {
+        if (present.contains(known->first)) {
+            ++known;
+            continue;
+        }
+        QAccessibleEvent gone(QAccessible::accessibleInterface(known->second.id), QAccessible::ObjectDestroyed);
+        tell(gone);
+        retire(view, known->second.id);
+        known = known_.erase(known);
+    }
+    for (const auto& [id, item] : present) {
+        const auto known = known_.find(id);
+        if (known == known_.end()) {
+            QAccessibleInterface* element = make(view, *item);
+            if (first) continue;
+            QAccessibleEvent made(element, QAccessible::ObjectCreated);
+            tell(made);
+            continue;
+        }
+        ExerciseAccessibleItem& seen = known->second.seen;
+        QAccessibleInterface* element = QAccessible::accessibleInterface(known->second.id);
+        if (seen.name != item->name) {
+            QAccessibleEvent renamed(element, QAccessible::NameChanged);
+            tell(renamed);
+        }
+        if (seen.hint != item->hint) {
+            QAccessibleEvent described(element, QAccessible::DescriptionChanged);
+            tell(described);
+        }
+        if (seen.selected != item->selected) {
+            QAccessible::State changed;
+            changed.selected = true;
+            QAccessibleStateChangeEvent selection(element, changed);
+            tell(selection);
+        }
+        seen = *item;
+    }
+}
+
+void ExerciseAccessibleElements::retire(const ExerciseView& view, QAccessible::Id id) {
+    const bool queued = !retired_.empty();
+    retired_.push_back(id);
+    if (queued) return;
+    QTimer::singleShot(0, const_cast<ExerciseView*>(&view), [weak = weak_from_this()] {
+        const auto self = weak.lock();
+        if (!self) return;
+        for (const QAccessible::Id retired : std::exchange(self->retired_, {})) {
+            QAccessible::deleteAccessibleInterface(retired);
+        }
+    });
 }
 
 } // namespace brevora

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
-#include <QTimer>
 
 #include "BrevoraCore/Catalogue/CatalogueLoading.hpp"
 #include "BrevoraCore/Localization/Localization.hpp"
@@ -93,7 +92,7 @@ struct ExerciseView::State {
     std::optional<StatusLineContent> shownStatus;
     std::optional<StatusChange> statusChange;
     std::shared_ptr<ScheduledWork> statusWait;
-    mutable std::vector<QAccessible::Id> accessibleIds;
+    std::shared_ptr<ExerciseAccessibleElements> accessible = std::make_shared<ExerciseAccessibleElements>();
     // The backdrop as last drawn, with the look it was drawn for.
     QPixmap backdrop;
     std::optional<OverlayLook> backdropLook;
@@ -201,7 +200,6 @@ ExerciseView::~ExerciseView() {
     for (const auto& wait : {s.settle, s.labelWait, s.glyphWait, s.entranceWait, s.titleFocus, s.statusWait}) {
         if (wait) wait->cancel();
     }
-    for (const QAccessible::Id id : s.accessibleIds) QAccessible::deleteAccessibleInterface(id);
     s.hover.onChange = nullptr;
 }
 
@@ -217,16 +215,17 @@ std::vector<ExerciseAccessibleItem> ExerciseView::accessibleItems() const {
     std::vector<ExerciseAccessibleItem> items;
     // The column has left: what stood in it, the words of the hold included, is no longer there to read.
     if (const auto over = f.overLabel()) {
-        items.push_back({.name = *over});
+        items.push_back({.key = "over", .name = *over});
         return items;
     }
-    items.push_back({.role = QAccessible::Heading, .name = f.titleLabel(), .isTitle = true, .rect = f.titleRect()});
-    if (const QString cue = f.cueLabel(); !cue.isEmpty()) items.push_back({.name = cue, .rect = f.cueRect()});
+    items.push_back({.key = "title", .role = QAccessible::Heading, .name = f.titleLabel(), .isTitle = true,
+                     .rect = f.titleRect()});
+    if (const QString cue = f.cueLabel(); !cue.isEmpty()) items.push_back({.key = "cue", .name = cue, .rect = f.cueRect()});
     const std::weak_ptr<ExerciseSession> weak = state_->session;
     for (const OverlayRegion& region : regions()) {
         const auto& a11y = region.accessibility;
         if (a11y.hidden || a11y.role == OverlayAccessibility::Role::none) continue;
-        ExerciseAccessibleItem item{.name = a11y.label, .hint = a11y.hint, .selected = a11y.selected,
+        ExerciseAccessibleItem item{.key = region.key, .name = a11y.label, .hint = a11y.hint, .selected = a11y.selected,
                                     .stop = region.stop, .rect = region.shape.boundingRect()};
         item.role = a11y.role == OverlayAccessibility::Role::group ? QAccessible::Grouping : QAccessible::Button;
         // The cap's press snoozes at once, whatever the hold.
@@ -236,13 +235,20 @@ std::vector<ExerciseAccessibleItem> ExerciseView::accessibleItems() const {
                                             : region.action;
         items.push_back(std::move(item));
     }
-    if (const QString spoken = f.statusSpoken(); !spoken.isEmpty()) items.push_back({.name = spoken, .isStatus = true});
+    if (const QString spoken = f.statusSpoken(); !spoken.isEmpty())
+        items.push_back({.key = "status", .name = spoken, .isStatus = true});
     return items;
 }
 
 std::optional<FocusStop> ExerciseView::focusedStop() const { return state_->session->focus(); }
 
-std::vector<QAccessible::Id>& ExerciseView::accessibleIds() const { return state_->accessibleIds; }
+ExerciseAccessibleElements& ExerciseView::accessibleElements() const { return *state_->accessible; }
+
+void ExerciseView::rebuilt() {
+    const State& s = *state_;
+    if (!s.live()) return;
+    s.accessible->sync(*this, accessibleItems(), s.options.screenReaderActive(), s.options.tell);
+}
 
 void ExerciseView::snooze() { state_->session->snoozeNow(); }
 
@@ -264,7 +270,7 @@ void ExerciseView::postFocus(const std::function<bool(const ExerciseAccessibleIt
     const auto items = accessibleItems();
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!matches(items[i])) continue;
-        QAccessibleEvent event(ExerciseAccessible::child(*this, int(i)), QAccessible::Focus);
+        QAccessibleEvent event(s.accessible->element(*this, items[i]), QAccessible::Focus);
         s.options.tell(event);
         return;
     }
@@ -352,7 +358,6 @@ void ExerciseView::noteStatus(Date now) {
     const auto content = StatusLineContent::of(*s.session, now);
     const bool changed = s.shownStatus && *s.shownStatus != content;
     s.shownStatus = content;
-    if (changed) tellStatusChanged();
     if (!changed || s.look().reduceMotion) return;
     // The line that leaves is the one the last frame drew.
     s.statusChange = State::StatusChange{frame().statusLine(), now, statusChangeLength(content)};
@@ -362,22 +367,6 @@ void ExerciseView::noteStatus(Date now) {
         if (const auto held = weak.lock()) {
             held->statusWait.reset();
             evaluate();
-        }
-    });
-}
-
-void ExerciseView::tellStatusChanged() {
-    // Once this change's frame is the present one, so the line is found where it now stands.
-    const std::weak_ptr<State> weak = state_;
-    QTimer::singleShot(0, this, [this, weak] {
-        const auto held = weak.lock();
-        if (!held || !held->live()) return;
-        const auto items = accessibleItems();
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (!items[i].isStatus) continue;
-            QAccessibleEvent event(ExerciseAccessible::child(*this, int(i)), QAccessible::NameChanged);
-            held->options.tell(event);
-            return;
         }
     });
 }

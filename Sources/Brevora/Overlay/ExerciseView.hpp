@@ -69,7 +69,7 @@ public:
     // Assistive technology moved its focus onto an item: the session follows while a screen reader is on.
     void accessibleFocusMoved(const ExerciseAccessibleItem& item);
     void snooze();
-    std::vector<QAccessible::Id>& accessibleIds() const;
+    ExerciseAccessibleElements& accessibleElements() const;
 
     // The view frozen at a moment with still figures, drawn into an image at the image's own size and pixel ratio;
     // the backdrop covers what the image holds translucently. `hover` is the creator's, so a stop can be hovered.
@@ -80,6 +80,8 @@ public:
                           Date frozenAt, OverlayLook look, OverlayHover& hover, const std::string& stopMessage);
 
 protected:
+    // Assistive technology is told what the new frame changed.
+    void rebuilt() override;
     void resizeEvent(QResizeEvent* event) override;
     // The backdrop comes from a cache; a moving frame repaints only what it moves.
     void paintEvent(QPaintEvent* event) override;
@@ -93,8 +95,6 @@ private:
     void onFrame();
     // Starts the status line's change when its content differs from the one last drawn.
     void noteStatus(Date now);
-    // Tells assistive technology that the status line's sentence changed.
-    void tellStatusChanged();
     void armGlyph();
     void syncFigures();
     // Tells assistive technology that its focus is on an item, when an announcer's view is there to tell.

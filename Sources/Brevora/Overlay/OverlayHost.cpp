@@ -48,6 +48,7 @@ void OverlayHost::refresh(std::optional<QRectF> dirty) {
     } else {
         update();
     }
+    rebuilt();
 }
 
 void OverlayHost::checkArrival(Tracker& tracker) const {

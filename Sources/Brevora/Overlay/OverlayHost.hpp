@@ -31,6 +31,8 @@ public:
     const std::vector<OverlayRegion>& regions() const { return regions_; }
 
 protected:
+    // After each `refresh`, with the new frame in place.
+    virtual void rebuilt() {}
     // The key of the region held down by the pointer, empty when none is.
     const std::string& pressedKey() const { return pressed_; }
     void paintEvent(QPaintEvent* event) override;

@@ -1,3 +1,5 @@
+#include <map>
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCoreApplication>
@@ -29,6 +31,13 @@ public:
     // The names of the elements assistive technology was told took the focus, or were renamed.
     std::vector<QString> focused;
     std::vector<QString> renamed;
+    // Every event told, with its element's name and address.
+    struct Told {
+        QAccessible::Event type;
+        QString name;
+        QAccessible::Id id;
+    };
+    std::vector<Told> told;
     bool screenReader = true;
 
     void show(bool withAnnouncer = true) {
@@ -39,6 +48,7 @@ public:
             const QString name = event.accessibleInterface()->text(QAccessible::Name);
             if (event.type() == QAccessible::Focus) focused.push_back(name);
             if (event.type() == QAccessible::NameChanged) renamed.push_back(name);
+            told.push_back({event.type(), name, QAccessible::uniqueId(event.accessibleInterface())});
         };
         view = std::make_unique<ExerciseView>(session, std::move(options), QSize(1440, 900));
         announcer->view = view.get();
@@ -91,6 +101,54 @@ TEST_F(ExerciseViewAccessibilityTests, TheTreeHasTheTitleTheCueTheControlsAndThe
     EXPECT_EQ(swapped.front(), std::pair(Role::Heading, QString("Shoulder rolls")));
     EXPECT_EQ(std::count_if(swapped.begin(), swapped.end(), [](const auto& e) { return e.first == Role::Heading; }), 1);
     EXPECT_EQ(std::count_if(swapped.begin(), swapped.end(), [](const auto& e) { return e.second == "Done"; }), 1);
+}
+
+TEST_F(ExerciseViewAccessibilityTests, AnItemThatBecomesAnotherThingIsANewElementAndTheChangeIsTold) {
+    begin({});
+    show();
+    // Read once, as a screen reader reads the screen as it comes.
+    const auto addresses = [this] {
+        std::map<QString, QAccessible::Id> ids;
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(view.get());
+        for (int i = 0; i < root->childCount(); ++i) ids[root->child(i)->text(QAccessible::Name)] = QAccessible::uniqueId(root->child(i));
+        return ids;
+    };
+    const auto before = addresses();
+    const QString line = "Hold escape to snooze";
+    ASSERT_TRUE(before.contains(line));
+    const auto toldOf = [this](QAccessible::Event type, const QString& name) {
+        return std::count_if(told.begin(), told.end(), [&](const Told& t) { return t.type == type && t.name == name; });
+    };
+
+    // The row opens: its fourth reason stands where the line stood.
+    told.clear();
+    session->pressMore(false);
+    clock->advance(1);
+    view->refresh();
+    const auto after = addresses();
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(view.get());
+    const int lineWas = int(before.size()) - 1;
+    QAccessibleInterface* fourth = root->child(lineWas);
+    ASSERT_TRUE(fourth);
+    EXPECT_TRUE(fourth->text(QAccessible::Name).startsWith("I don")) << fourth->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(fourth->role(), Role::Button);
+    for (const auto& [name, id] : before) {
+        EXPECT_NE(QAccessible::uniqueId(fourth), id) << "the new button has an address of its own, not " << name.toStdString() << "'s";
+    }
+    EXPECT_EQ(toldOf(QAccessible::ObjectCreated, fourth->text(QAccessible::Name)), 1);
+    EXPECT_EQ(after.at(line), before.at(line)) << "the line stays the element it was";
+    EXPECT_EQ(toldOf(QAccessible::NameChanged, "Cancel"), 1) << "More became Cancel, in place";
+    EXPECT_EQ(toldOf(QAccessible::ObjectCreated, "Cancel"), 0);
+
+    // Cancel, pressed by assistive technology, closes it: the reasons are told gone.
+    told.clear();
+    named("Cancel")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    clock->advance(1);
+    view->refresh();
+    EXPECT_EQ(toldOf(QAccessible::ObjectDestroyed, "Too hard"), 1);
+    EXPECT_EQ(toldOf(QAccessible::NameChanged, "More options"), 1);
+    EXPECT_EQ(addresses().at(line), before.at(line));
 }
 
 TEST_F(ExerciseViewAccessibilityTests, DoneTurnOffersTheAnswersInAGroupAndMarksTheChosenOne) {
