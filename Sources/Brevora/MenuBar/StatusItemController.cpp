@@ -61,7 +61,11 @@ StatusItemController::StatusItemController(std::shared_ptr<AppModel> model, QObj
 StatusItemController::StatusItemController(std::shared_ptr<AppModel> model, Surroundings surroundings,
                                            QObject* parent)
     : QObject(parent), model_(std::move(model)), surroundings_(completed(std::move(surroundings))) {
-    menu_ = std::make_unique<StatusMenu>([this](const MenuModel::Action& action) { model_->perform(action); });
+    menu_ = std::make_unique<StatusMenu>([this](const MenuModel::Action& action) {
+        const MenuModel before = model_->menuModel(surroundings_.clock->now());
+        model_->perform(action);
+        confirm(action, before);
+    });
     const auto folder = resources();
     for (int i = 0; i < 2; ++i) {
         key_[i] = MenuBarIcon::key(i + 1, folder);
@@ -236,5 +240,24 @@ void StatusItemController::showPauseCallout(Date until) {
 }
 
 void StatusItemController::closePauseCallout() { callout_->close(); }
+
+void StatusItemController::confirm(const MenuModel::Action& action, const MenuModel& before) {
+    using Kind = MenuModel::Action::Kind;
+    if (action.kind != Kind::pauseForOneHour && action.kind != Kind::pauseForToday && action.kind != Kind::resume)
+        return;
+    // The menu closed with the choice; a screen reader cannot see the state it changed. Said as the menu now says
+    // it, or, with no line of state to show, as the item chosen.
+    std::string spoken;
+    for (const auto& entry : model_->menuModel(surroundings_.clock->now()).entries) {
+        if (entry.kind != MenuModel::Entry::Kind::status) continue;
+        spoken += (spoken.empty() ? "" : ", ") + entry.text;
+    }
+    if (spoken.empty()) {
+        for (const auto& item : before.controls) {
+            if (item.action == action) spoken = item.title;
+        }
+    }
+    if (!spoken.empty()) surroundings_.announcer->announce(spoken);
+}
 
 } // namespace brevora

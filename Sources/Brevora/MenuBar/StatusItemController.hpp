@@ -95,6 +95,8 @@ private:
     void track();
     void scheduleTrack();
     void opening();
+    // Says what a choice of the menu changed.
+    void confirm(const MenuModel::Action& action, const MenuModel& before);
     void apply(const MenuModel::Icon& icon);
     void updatePulse();
     void stopPulse();

@@ -33,6 +33,7 @@ std::string Announcement::text(const std::string& stopMessage) const {
     case Kind::reward: return rewardLine ? rewardLine->text() : std::string();
     case Kind::feedbackQuestion: return rewardLine ? S::rewardThenQuestion(rewardLine->text()) : question();
     case Kind::switchSides: return cue;
+    case Kind::snoozed: return snooze.spoken();
     }
     return {};
 }

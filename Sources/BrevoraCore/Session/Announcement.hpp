@@ -5,12 +5,13 @@
 
 #include "BrevoraCore/Glossary/Acknowledgement.hpp"
 #include "BrevoraCore/Picker/RewardLine.hpp"
+#include "BrevoraCore/Session/SnoozeCopy.hpp"
 
 namespace brevora {
 
 // One spoken accessibility announcement of the overlay.
 struct Announcement {
-    enum class Kind { presented, doneReady, swapped, acknowledgement, reward, feedbackQuestion, switchSides };
+    enum class Kind { presented, doneReady, swapped, acknowledgement, reward, feedbackQuestion, switchSides, snoozed };
 
     Kind kind = Kind::doneReady;
     // `presented` and `swapped`.
@@ -20,6 +21,8 @@ struct Announcement {
     Acknowledgement acknowledgement{};
     // The line of `reward`; of `feedbackQuestion`, the line said before the question, when there is one.
     std::optional<RewardLine> rewardLine{};
+    // The snooze of `snoozed`, said as its confirmation says it.
+    SnoozeCopy snooze{};
 
     static Announcement presented(std::string title, std::string cue) {
         return {.kind = Kind::presented, .title = std::move(title), .cue = std::move(cue)};
@@ -36,6 +39,7 @@ struct Announcement {
         return {.kind = Kind::feedbackQuestion, .rewardLine = line};
     }
     static Announcement switchSides(std::string words) { return {.kind = Kind::switchSides, .cue = std::move(words)}; }
+    static Announcement snoozed(SnoozeCopy copy) { return {.kind = Kind::snoozed, .snooze = std::move(copy)}; }
 
     // The plain feedback question.
     static std::string question();

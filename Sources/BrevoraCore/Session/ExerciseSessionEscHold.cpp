@@ -81,6 +81,8 @@ void ExerciseSession::snooze(std::optional<Date> forecastAt) {
     set(focus_, std::nullopt, Field::focus);
     set(phase_, Phase::snoozed, Field::phase);
     set(snoozedAt_, now(), Field::snoozedAt);
+    // What the confirmation that now stands alone says, for those who cannot see it come.
+    announce(Announcement::snoozed(*committedSnooze_));
     decide(Outcome::deferred, RowResult::notOffered());
     scheduleLift(snoozeHold);
 }

@@ -9,6 +9,7 @@
 #include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Services/DesktopNotification.hpp"
 #include "Brevora/MenuBar/StatusItemController.hpp"
+#include "BrevoraCore/Localization/Generated/MenuStrings.hpp"
 #include "BrevoraCore/Menu/PauseCallout.hpp"
 #include "Tests/Support/Qt/PrivateBus.hpp"
 
@@ -122,6 +123,34 @@ TEST_F(StatusItemControllerTest, PausedDimsTheIconAndSaysTheStateInTheTooltip) {
     settle();
     EXPECT_FALSE(c.icon().dimmed);
     EXPECT_EQ(trayImage(), plain);
+}
+
+TEST_F(StatusItemControllerTest, PauseAndResumeFromTheMenuSayWhatTheMenuThenSays) {
+    auto& c = make();
+    const auto choose = [&](const std::string& title) {
+        for (QAction* action : c.menu()->actions()) {
+            if (action->text().toStdString() == title) {
+                action->trigger();
+                settle();
+                return;
+            }
+        }
+        FAIL() << "no item " << title;
+    };
+    choose(Strings::Menu::Item::pauseForOneHour());
+    const MenuModel paused = model->menuModel(h.scheduler->now());
+    ASSERT_TRUE(paused.stateLine);
+    EXPECT_EQ(announcer->announced, std::vector<std::string>{*paused.stateLine});
+
+    announcer->announced.clear();
+    choose(Strings::Menu::Item::resume());
+    const MenuModel running = model->menuModel(h.scheduler->now());
+    const std::string said = running.countLine ? *running.countLine : Strings::Menu::Item::resume();
+    EXPECT_EQ(announcer->announced, std::vector<std::string>{said});
+
+    announcer->announced.clear();
+    choose(Strings::Menu::Item::pauseForToday());
+    EXPECT_EQ(announcer->announced, std::vector<std::string>{Strings::Menu::State::pausedForToday()});
 }
 
 TEST_F(StatusItemControllerTest, ThePulseWhileOnboardingListensOnTheStagedClock) {

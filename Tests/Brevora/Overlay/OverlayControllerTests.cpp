@@ -339,6 +339,22 @@ TEST_F(OverlayControllerTest, ThePresentationIsAnnouncedOnlyForTheSameLiveSessio
     }
 }
 
+TEST_F(OverlayControllerTest, ASnoozeIsAnnouncedAsItsConfirmationSaysIt) {
+    for (const auto& [forecast, spoken] : {std::pair{SnoozeCopy::nextPrompt(), "Snoozed, until your next prompt"},
+                                           std::pair{SnoozeCopy::paused("7:15 PM"), "Paused, until 7:15 PM"}}) {
+        SCOPED_TRACE(spoken);
+        controller->dismiss();
+        clock->advance(1);
+        begin({});
+        session->snoozeForecast = [copy = forecast](Date) { return copy; };
+        controller->present(session);
+        clock->advance(1);
+        poster->posted.clear();
+        session->snoozeNow();
+        EXPECT_EQ(poster->posted, std::vector<QString>{spoken});
+    }
+}
+
 TEST_F(OverlayControllerTest, TheKeyboardGoesBackUnlessKeptRecordedAsOursOrGone) {
     struct Case {
         const char* name;
