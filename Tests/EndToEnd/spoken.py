@@ -4,9 +4,14 @@ the AT-SPI bus, on Xvfb with two monitors under openbox, with a fresh home where
 types as the user types and checks what Orca said (its debug log), never what it saw on the screen.
 
 The onboarding's pages are spoken as they come; Claude Code connects; a prompt through the real hook tool brings the
-exercise, whose announcement carries its cue; Claude Code's Stop makes Done ready, and Esc held snoozes it; on the
-next page a focus chip is toggled from the keyboard and its new state spoken; the next prompt brings the exercise
-owed, and Return on Done ends it with its reward.
+exercise, whose announcement carries its cue; Orca's own command (Insert+T) reaches Orca while the exercise holds the
+keyboard; Claude Code's Stop makes Done ready, and Esc held snoozes it, said so; on the next page a focus chip is
+toggled from the keyboard and its new state spoken; the next prompt brings the exercise owed, and Return on Done ends
+it with its reward.
+
+Each step is a method of the walk, run in the order `run` lists them, on from where Orca's log was when the one before
+ended. A step waits on what Orca says or logs, never for a fixed time; a key whose effect may not come (the overlay
+ignores every key in its first second) is pressed again until Orca says the effect (`until_heard`).
 
 Usage: spoken.py BUILD FIXTURES STRINGS [ARTIFACTS] [--dump=FOLDER] [--skip=WHY]
 Orca's log goes to ARTIFACTS (default: BUILD/EndToEnd/spoken); with --dump, the accessible tree of every page and
@@ -14,6 +19,7 @@ of the overlay, as an AT-SPI client reads it, goes to FOLDER. Exit status 77 (a 
 or Orca cannot start, or when the build asks for one and says why."""
 
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -30,6 +36,10 @@ from walk import strings  # noqa: E402
 
 START_SECONDS = 90
 STEP_SECONDS = 30
+# How long a key's effect is waited for before the key is pressed again.
+RETRY_SECONDS = 2
+# What Orca's debug log says as it runs its command "present current time" for the key it took.
+PRESENT_TIME = re.compile(r"(CONSUME ATSPI_KEY_PRESSED_EVENT: 't').*\n.* - INFO: (Handler is Present current time)")
 
 
 class Walk(desktop.Steps):
@@ -75,20 +85,34 @@ class Walk(desktop.Steps):
                    for (_, _, _, mw, mh) in self.server.monitors)
 
     def run(self):
+        """The steps in order; each reads on from where Orca's log was when the one before it ended."""
+        for step in (self.desktop_up, self.onboarding_connects, self.first_exercise, self.orca_command_in_exercise,
+                     self.agent_done, self.snooze, self.chip, self.second_exercise):
+            step()
+        if self.dumps:
+            self.dump_pages()
+            self.dump_settings()
+        self.ends()
+
+    # The steps.
+
+    def desktop_up(self):
         self.step("Xvfb with two monitors, openbox, a session bus")
         self.server = desktop.XServer(self.processes, desktop.TWO_MONITORS)
         desktop.window_manager(self.processes, self.server)
-        session = desktop.Bus(self.processes, "session-bus")
-        system = desktop.Bus(self.processes, "system-bus")
-        self.watcher = desktop.TrayWatcher(self.processes, session)
+        self.session = desktop.Bus(self.processes, "session-bus")
+        self.system = desktop.Bus(self.processes, "system-bus")
+        self.watcher = desktop.TrayWatcher(self.processes, self.session)
         self.passed()
 
         self.step("the AT-SPI bus and Orca start")
-        reader = screenreader.ScreenReader(self.processes, self.server, session)
+        self.reader = screenreader.ScreenReader(self.processes, self.server, self.session)
         self.passed()
 
+    def onboarding_connects(self):
+        reader = self.reader
         self.step("the program starts on a fresh home and Orca reads its first page")
-        desktop.start_on_fresh_home(self, session, system)
+        desktop.start_on_fresh_home(self, self.session, self.system)
         self.client = screenreader.Client(reader.environment, self.app.pid)
         # Its title, which reads "looking" until the scan is done, takes the focus; the scan may be done by then.
         said = reader.heard(" heading", seconds=START_SECONDS)
@@ -102,31 +126,43 @@ class Walk(desktop.Steps):
         self.step("Return connects Claude Code; the try-one page is read")
         desktop.connect_claude_code(self.server, self.home, STEP_SECONDS)
         wait_for(self.step_name, lambda: desktop.onboarding_step(self.home) == "tryOne", STEP_SECONDS)
-        said = reader.heard(self.text("onboarding.tryOne.title"))
+        said = self.reader.heard(self.text("onboarding.tryOne.title"))
         self.dump("onboarding-tryOne")
         self.passed(said)
 
+    def first_exercise(self):
         self.step("a prompt brings the exercise, announced with its cue")
-        desktop.run_hook(self.home, "UserPromptSubmit", self.payload("claude-user-prompt-submit.json"))
-        said = reader.heard("Exercise. ", seconds=STEP_SECONDS)
+        said = self.prompt()
         title, cue = self.card()
         if not said[0].endswith(f"Exercise. {title}. {cue} Press Return when done."):
             raise Failed(f"{self.step_name}: the announcement \"{said[0]}\" is not of \"{title}\" with \"{cue}\"")
         self.dump("overlay")
         self.passed(said)
 
+    def orca_command_in_exercise(self):
+        self.step("Orca's own command reaches Orca while the exercise is up: Insert+T, present the time")
+        logged = len(self.reader.log())
+        self.orca_command("t")
+        # Orca's messages are not spoken with speech off; its log names the command it ran.
+        handled = wait_for(self.step_name, lambda: PRESENT_TIME.search(self.reader.log()[logged:]), STEP_SECONDS)[0]
+        self.passed([f"{handled.group(1)}: {handled.group(2)}"])
+
+    def agent_done(self):
         self.step("Claude Code's Stop: the status line changes and Done is ready")
         desktop.run_hook(self.home, "Stop", self.payload("claude-stop.json"))
-        said = reader.heard(self.text("overlay.announcement.doneReady"))
+        said = self.reader.heard(self.text("overlay.announcement.doneReady"))
         status = self.text("overlay.statusLine.spoken.finished")
         wait_for(f"{self.step_name}: the line's new sentence sent",
-                 lambda: f"accessible-name for [label | {status}]" in reader.log(), STEP_SECONDS)
+                 lambda: f"accessible-name for [label | {status}]" in self.reader.log(), STEP_SECONDS)
         self.dump("overlay-agent-done")
         self.passed(said)
 
-        self.step("Esc held snoozes the exercise, whose tree then holds the confirmation alone; the you page is read")
+    def snooze(self):
+        self.step("Esc held snoozes the exercise, said so; its tree then holds the confirmation alone; the you page "
+                  "is read")
         self.server.key("Escape", True)
         try:
+            said = self.reader.heard("notification " + self.text("overlay.snoozed.spoken"))
             confirmation = wait_for(self.step_name, self.client.settled(self.overlay_items), STEP_SECONDS)[0]
         finally:
             self.server.key("Escape", False)
@@ -134,39 +170,66 @@ class Walk(desktop.Steps):
             raise Failed(f"{self.step_name}: after the snooze the overlay holds {confirmation}")
         wait_for(self.step_name, lambda: desktop.onboarding_step(self.home) == "you" and not self.overlay_up(),
                  STEP_SECONDS)
-        said = reader.heard(self.text("onboarding.you.title"))
+        said += self.reader.heard(self.text("onboarding.you.title"))
         self.dump("onboarding-you")
         self.passed(said)
 
+    def chip(self):
         self.step("a focus chip toggled from the keyboard says its state")
-        self.server.tap("Tab")
-        chip = reader.heard("check box")
+        # The page takes no keys while it settles after coming in.
+        chip = self.until_heard("Tab", "check box")
         self.server.tap("space")
-        said = chip + reader.heard("checked")
+        said = chip + self.reader.heard("checked")
         self.passed(said)
 
+    def second_exercise(self):
         self.step("the next prompt brings the exercise owed; Return on Done ends it with its reward")
-        desktop.run_hook(self.home, "UserPromptSubmit", self.payload("claude-user-prompt-submit.json"))
-        said = reader.heard("Exercise. ", seconds=STEP_SECONDS)
+        said = self.prompt()
         desktop.run_hook(self.home, "Stop", self.payload("claude-stop.json"))
-        said += reader.heard(self.text("overlay.announcement.doneReady"))
-        self.server.tap("Return")
-        said += reader.heard(self.text("overlay.reward.firstEver"))
+        said += self.reader.heard(self.text("overlay.announcement.doneReady"))
+        said += self.until_heard("Return", self.text("overlay.reward.firstEver"))
         wait_for(self.step_name, lambda: not self.overlay_up(), STEP_SECONDS)
         self.passed(said)
 
-        if self.dumps:
-            self.dump_pages(reader)
-            self.dump_settings()
-
+    def ends(self):
         self.step("SIGTERM ends it with exit status 0")
         status, seconds = desktop.end(self.app, 20)
         if status != 0:
             raise Failed(f"{self.step_name}: exit status {status} after {seconds:.1f} s")
         self.passed()
 
-    def dump_pages(self, reader):
+    # What the steps do as the user.
+
+    def prompt(self):
+        """A prompt to Claude Code through the real hook tool; what Orca said of the exercise it brought."""
+        desktop.run_hook(self.home, "UserPromptSubmit", self.payload("claude-user-prompt-submit.json"))
+        return self.reader.heard("Exercise. ", seconds=STEP_SECONDS)
+
+    def orca_command(self, key):
+        """Orca's modifier (Insert) held with a key, as its commands are typed."""
+        self.server.key("Insert", True)
+        try:
+            self.server.tap(key)
+        finally:
+            self.server.key("Insert", False)
+
+    def until_heard(self, key, *texts):
+        """Taps the key until Orca says the texts: the overlay takes no key in its first second (keys still being
+        typed as it comes must not act on it), and nothing a client sees tells when that second is over."""
+        deadline = time.monotonic() + STEP_SECONDS
+        start = self.reader.mark()
+        while True:
+            self.server.tap(key)
+            try:
+                return self.reader.heard(*texts, seconds=RETRY_SECONDS, after=start)
+            except Failed:
+                if time.monotonic() > deadline:
+                    raise Failed(f"{self.step_name}: {key} again and again for {STEP_SECONDS} s, and Orca did not "
+                                 f"say {texts}; it said {self.reader.spoken()[start:]}")
+
+    def dump_pages(self):
         """The onboarding's later pages, and the hours popover opened from the keyboard, for the record."""
+        reader = self.reader
         self.step("the onboarding's later pages, for the record")
         # The exercise gave the keyboard back to no window: a click on the onboarding's title band takes it again.
         x, y, w, _ = min(self.server.windows_of(self.app.pid), key=lambda r: r[2] * r[3])
