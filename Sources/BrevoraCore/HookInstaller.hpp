@@ -57,22 +57,32 @@ public:
     };
 
     // The installer's refusal to change a file, with its display path; the text the user sees is rendered by
-    // the application. `unreadable`: the file exists but is not a JSON object we can read and write back as it
-    // is. `readOnly`: the user took away the owner's write permission.
+    // the application. `unreadable`: the file was read but is not a JSON object we can read and write back as it
+    // is. `readOnly`: the user took away the owner's write permission. `notAFile`: a folder, pipe, socket or
+    // device stands in the file's place, with the system's word for why it cannot be read as one (`code`).
+    // `tooLarge`: longer than `maxFileSize`, and not read.
     class Failure : public Error {
     public:
-        enum class Kind { unreadable, readOnly };
+        enum class Kind { unreadable, readOnly, notAFile, tooLarge };
         static Failure unreadable(std::string displayPath) { return Failure(Kind::unreadable, std::move(displayPath)); }
         static Failure readOnly(std::string displayPath) { return Failure(Kind::readOnly, std::move(displayPath)); }
+        static Failure notAFile(std::string displayPath, int code) {
+            return Failure(Kind::notAFile, std::move(displayPath), code);
+        }
+        static Failure tooLarge(std::string displayPath) { return Failure(Kind::tooLarge, std::move(displayPath)); }
         Kind kind() const { return kind_; }
         const std::string& path() const { return path_; }
+        // The system's error number of `notAFile`; 0 for the other kinds.
+        int code() const { return code_; }
+        // Why, in the log's words: "it is no JSON object", "Is a directory", ...
+        std::string reason() const { return reasonOf(kind_, code_); }
 
     private:
-        Failure(Kind kind, std::string displayPath)
-            : Error((kind == Kind::unreadable ? "unreadable: " : "read-only: ") + displayPath), kind_(kind),
-              path_(std::move(displayPath)) {}
+        Failure(Kind kind, std::string displayPath, int code = 0);
+        static std::string reasonOf(Kind kind, int code);
         Kind kind_;
         std::string path_;
+        int code_;
     };
 
     // How many times an edit is made afresh when the file changed between its reading and its replacement.
@@ -112,6 +122,8 @@ public:
     void removeLeftovers(Agent agent) const;
 
     HookFileState fileState(Agent agent) const;
+    // Why the agent's file cannot be read, when `fileState` is `unreadable`.
+    std::optional<Failure> readFailure(Agent agent) const;
     bool isInstalled(Agent agent) const { return fileState(agent) == HookFileState::ours; }
     bool isAgentPresent(Agent agent) const;
     std::set<std::string> ownEntries(Agent agent) const;

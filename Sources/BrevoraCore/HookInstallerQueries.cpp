@@ -1,6 +1,8 @@
 // What our hook entries look like and the read-only questions about the agents' files: the hook tool links
 // only this side of the installer.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -25,6 +27,14 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// The system's own word for an item that cannot be read as a file: what reading a folder gives, what seeking
+// in a pipe gives, and what opening a socket gives, which stands for a device too (neither holds settings).
+int notAFileCode(const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) return EISDIR;
+    if (S_ISFIFO(status.st_mode)) return ESPIPE;
+    return ENXIO;
+}
 
 std::string relativeFile(Agent agent) {
     switch (agent) {
@@ -203,16 +213,41 @@ HookInstaller::Reading HookInstaller::readAfresh(const fs::path& file) const {
     return result;
 }
 
+HookInstaller::Failure::Failure(Kind kind, std::string displayPath, int code)
+    : Error(displayPath + ": " + reasonOf(kind, code)), kind_(kind), path_(std::move(displayPath)), code_(code) {}
+
+std::string HookInstaller::Failure::reasonOf(Kind kind, int code) {
+    switch (kind) {
+    case Kind::unreadable: return "it is no JSON object";
+    case Kind::readOnly: return "it is read-only";
+    case Kind::notAFile: return std::strerror(code);
+    case Kind::tooLarge:
+        return "it is longer than the " + std::to_string(maxFileSize / (1024 * 1024)) + " MB Brevora reads";
+    }
+    return {};
+}
+
+std::optional<HookInstaller::Failure> HookInstaller::readFailure(Agent agent) const {
+    try {
+        json fresh;
+        (void)reading(configURL(agent), fresh);
+    } catch (const Failure& failure) {
+        return failure;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
 HookInstaller::Loaded HookInstaller::load(const fs::path& file) const {
     Loaded loaded;
     auto reading = FileStore::readFile(file, maxFileSize);
     using Status = FileStore::FileReading::Status;
-    if (reading.status == Status::tooLarge) throw Failure::unreadable(displayPath(file));
+    if (reading.status == Status::tooLarge) throw Failure::tooLarge(displayPath(file));
     if (reading.status == Status::notAFile) {
         // A link leading nowhere: no entries yet. A folder, pipe, socket or device in the file's place is no file
         // we can read or write, and is never opened for it.
         struct stat status {};
-        if (::stat(file.c_str(), &status) == 0) throw Failure::unreadable(displayPath(file));
+        if (::stat(file.c_str(), &status) == 0) throw Failure::notAFile(displayPath(file), notAFileCode(status));
         return loaded;
     }
     if (reading.status == Status::absent) return loaded;

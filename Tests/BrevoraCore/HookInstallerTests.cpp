@@ -398,8 +398,8 @@ TEST(HookInstaller, UnreadableFilesAreReportedAndNeverOverwritten) {
             installer.install(Agent::claude);
             ADD_FAILURE() << "installed over a folder";
         } catch (const HookInstaller::Failure& failure) {
-            EXPECT_EQ(failure.kind(), HookInstaller::Failure::Kind::unreadable);
-            EXPECT_EQ(failure.path(), "~/.claude/settings.json");
+            EXPECT_EQ(failure.kind(), HookInstaller::Failure::Kind::notAFile);
+            EXPECT_EQ(userText(failure), "Couldn't read ~/.claude/settings.json: Is a directory");
         }
         EXPECT_TRUE(fs::is_directory(installer.configURL(Agent::claude)));
     }
@@ -591,17 +591,29 @@ TEST(HookInstaller, HostileFiles) {
         {"60,000 levels deep", [&](const fs::path& file, HookInstaller&) { place(file, deep); },
          HookFileState::unreadable, unreadable, unchanged(deep)},
         {"longer than is read", [&](const fs::path& file, HookInstaller&) { place(file, huge); },
-         HookFileState::unreadable, unreadable, unchanged(huge)},
+         HookFileState::unreadable, "~/.cursor/hooks.json is too large for Brevora to read, so Brevora didn't change it.",
+         unchanged(huge)},
         {"a pipe with no writer",
          [](const fs::path& file, HookInstaller&) {
              fs::create_directories(file.parent_path());
              ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
          },
-         HookFileState::unreadable, unreadable,
+         HookFileState::unreadable, "Couldn't read ~/.cursor/hooks.json: Illegal seek",
          [](const fs::path& file, const HookInstaller& installer) {
              EXPECT_THROW(installer.uninstall(Agent::cursor), HookInstaller::Failure);
              EXPECT_TRUE(fs::is_fifo(file));
          }},
+        {"a folder",
+         [](const fs::path& file, HookInstaller&) { fs::create_directories(file / "inside"); },
+         HookFileState::unreadable, "Couldn't read ~/.cursor/hooks.json: Is a directory",
+         [](const fs::path& file, const HookInstaller&) { EXPECT_TRUE(fs::exists(file / "inside")); }},
+        {"a link to a device",
+         [](const fs::path& file, HookInstaller&) {
+             fs::create_directories(file.parent_path());
+             fs::create_symlink("/dev/null", file);
+         },
+         HookFileState::unreadable, "Couldn't read ~/.cursor/hooks.json: No such device or address",
+         [](const fs::path& file, const HookInstaller&) { EXPECT_EQ(fs::read_symlink(file), "/dev/null"); }},
         {"a full disk when the backup is written",
          [&](const fs::path& file, HookInstaller&) {
              place(file, users);

@@ -34,12 +34,16 @@ void AgentConnections::refresh() {
     for (const Agent agent : allCases<Agent>()) {
         const auto state = installer.fileState(agent);
         files[agent] = state;
-        // Said once, when the file turns so: every menu and window looks again.
-        const auto before = hookFiles_.find(agent);
-        if (state == HookFileState::unreadable &&
-            (before == hookFiles_.end() || before->second != HookFileState::unreadable))
-            Log::error(installer.displayPath(agent) + " can't be read: it is no JSON object, or longer than " +
-                       std::to_string(HookInstaller::maxFileSize / (1024 * 1024)) + " MB");
+        // Said once for each reason the file turns unreadable for: every menu and window looks again.
+        if (const auto failure = installer.readFailure(agent)) {
+            auto reason = failure->reason();
+            if (const auto said = unreadable_.find(agent); said == unreadable_.end() || said->second != reason) {
+                Log::error(installer.displayPath(agent) + " can't be read: " + reason);
+                unreadable_.insert_or_assign(agent, std::move(reason));
+            }
+        } else {
+            unreadable_.erase(agent);
+        }
         if (installer.isAgentPresent(agent)) present.insert(agent);
         // Our entries in an agent's file count as a connection, whether or not the ledger knew of it.
         if (state == HookFileState::ours) refreshed.connected.insert(agent);
@@ -158,9 +162,9 @@ void AgentConnections::press(AgentRow::Button button, Agent agent) {
 
 void AgentConnections::reconnect(Agent agent, bool openingAgentsOnFailure) {
     const HookInstaller& installer = setup_.installer;
-    // An agent's settings file that is not a JSON object is never overwritten.
-    if (installer.fileState(agent) == HookFileState::unreadable)
-        failed(agent, userText(HookInstaller::Failure::unreadable(installer.displayPath(agent))), true);
+    // An agent's settings file that cannot be read is never overwritten.
+    if (const auto failure = installer.readFailure(agent))
+        failed(agent, userText(*failure), true);
     else
         connect(agent, true, std::nullopt);
     if (!openingAgentsOnFailure || !errors_.contains(agent)) return;

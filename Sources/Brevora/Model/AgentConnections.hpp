@@ -58,8 +58,8 @@ public:
     void disconnect(Agent agent);
     // A row button of the Agents pane.
     void press(AgentRow::Button button, Agent agent);
-    // Connects again, refusing to overwrite a file that is not a JSON object; on failure the Agents pane can
-    // show what went wrong.
+    // Connects again, refusing to touch a file that cannot be read; on failure the Agents pane can show what
+    // went wrong.
     void reconnect(Agent agent, bool openingAgentsOnFailure);
     // Kept, and saved unless the copy runs from removable media.
     void setLedger(AgentLedger ledger);
@@ -77,6 +77,8 @@ private:
     std::map<Agent, HookFileState> hookFiles_;
     std::set<Agent> present_;
     std::map<Agent, std::string> errors_;
+    // Why each agent's file could not be read at the last look, as logged.
+    std::map<Agent, std::string> unreadable_;
     std::optional<ClaudeHooksBlock> claudeHooksBlock_;
 };
 

@@ -43,7 +43,10 @@ std::optional<std::string> AppModelOnboardingHost::connectForOnboarding(Agent ag
     // An unreadable file outranks whatever error was kept: the file itself is what the user must mend.
     const std::string unreadable =
         userText(HookInstaller::Failure::unreadable(model_.installer().displayPath(agent)));
-    if (state == HookFileState::unreadable) return unreadable;
+    if (state == HookFileState::unreadable) {
+        const auto failure = model_.installer().readFailure(agent);
+        return failure ? userText(*failure) : unreadable;
+    }
     const auto error = model_.agents().errors().find(agent);
     if (error != model_.agents().errors().end()) return error->second;
     return unreadable;

@@ -1,5 +1,6 @@
 #include "AppModelHarness.hpp"
 #include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
+#include "BrevoraCore/OnboardingFlow/OnboardingHost.hpp"
 #include "BrevoraCore/CodexCommand.hpp"
 #include "BrevoraCore/Localization/Generated/AgentsStrings.hpp"
 #include "BrevoraCore/Localization/Generated/AppStrings.hpp"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace brevora;
@@ -164,6 +166,43 @@ TEST(AppModelAgentActions, ReconnectingAnUnreadableFileFailsWithoutWritingIt) {
     a.model().agents().press(AgentRow::Button::disconnect, Agent::claude);
     EXPECT_FALSE(a.model().agents().ledger().connected.contains(Agent::claude));
     EXPECT_EQ(a.model().agents().hookFiles().at(Agent::claude), HookFileState::missing);
+}
+
+// Whatever keeps Claude Code's file from being read, the row's error, the onboarding's answer and the log say why.
+TEST(AppModelAgentActions, EachUnreadableFileSaysItsOwnReason) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+        std::string text;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"no JSON object", [](const fs::path& file) { put(file, "[1]"); },
+         "~/.claude/settings.json isn't valid JSON, so Brevora didn't change it.", "it is no JSON object"},
+        {"a folder", [](const fs::path& file) { fs::create_directories(file); },
+         "Couldn't read ~/.claude/settings.json: Is a directory", "Is a directory"},
+        {"longer than is read",
+         [](const fs::path& file) { put(file, "{\"a\":\"" + std::string(HookInstaller::maxFileSize, 'x') + "\"}"); },
+         "~/.claude/settings.json is too large for Brevora to read, so Brevora didn't change it.",
+         "it is longer than the 4 MB Brevora reads"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgentActions a;
+        const fs::path file = a.file(Agent::claude);
+        fs::remove(file);
+        c.make(file);
+        LogLines log;
+        a.model().agents().refresh();
+        a.model().agents().refresh();
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"~/.claude/settings.json can't be read: " + c.logged})
+            << "said once";
+        a.model().agents().press(AgentRow::Button::connect, Agent::claude);
+        EXPECT_EQ(a.model().agents().errors().at(Agent::claude), c.text);
+        a.model().agents().press(AgentRow::Button::reconnect, Agent::claude);
+        EXPECT_EQ(a.model().agents().errors().at(Agent::claude), c.text);
+        EXPECT_EQ(a.model().onboardingHost().connectForOnboarding(Agent::claude), c.text);
+    }
 }
 
 TEST(AppModelAgentActions, ThePromptSwitchLivesInItsMarkerFile) {

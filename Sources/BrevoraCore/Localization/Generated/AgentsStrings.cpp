@@ -25,6 +25,7 @@ std::string days(std::int64_t days) { return Localization::current()->string("ag
 namespace brevora::Strings::Agents::Failure {
 std::string unreadable(std::string_view path) { return Localization::current()->string("agents.failure.unreadable", {{"path", MessageArgument::string(std::string(path))}}); }
 std::string readOnly(std::string_view path) { return Localization::current()->string("agents.failure.readOnly", {{"path", MessageArgument::string(std::string(path))}}); }
+std::string tooLarge(std::string_view path) { return Localization::current()->string("agents.failure.tooLarge", {{"path", MessageArgument::string(std::string(path))}}); }
 } // namespace brevora::Strings::Agents::Failure
 
 namespace brevora::Strings::Agents::ClaudeHooks {
@@ -52,6 +53,7 @@ const Localization::Table& agents() {
         {"agents.status.lastPrompt.days", "{days, plural, one {Last prompt # day ago} other {Last prompt # days ago}}"},
         {"agents.failure.unreadable", "{path} isn't valid JSON, so Brevora didn't change it."},
         {"agents.failure.readOnly", "{path} is read-only, so Brevora didn't change it."},
+        {"agents.failure.tooLarge", "{path} is too large for Brevora to read, so Brevora didn't change it."},
         {"agents.claudeHooks.offLede", "Claude Code's hooks are off in its settings."},
         {"agents.claudeHooks.organizationLede", "Your organization allows only its own hooks in Claude Code."},
         {"agents.claudeHooks.offRowDetail", "Turned off in Claude Code's settings."},

@@ -30,6 +30,7 @@ std::string days(std::int64_t days);
 namespace brevora::Strings::Agents::Failure {
 std::string unreadable(std::string_view path);
 std::string readOnly(std::string_view path);
+std::string tooLarge(std::string_view path);
 } // namespace brevora::Strings::Agents::Failure
 
 namespace brevora::Strings::Agents::ClaudeHooks {
