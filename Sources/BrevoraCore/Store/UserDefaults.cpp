@@ -133,12 +133,46 @@ using Values = std::map<std::string, DefaultsValue>;
 
 namespace {
 
+// The suite's values as this process knows them: each key as it stands now, and as it was last read from the
+// file or written to it. A key whose two differ is one this process changed, and the only kind a write
+// carries to the file.
+struct SuiteValues {
+    std::mutex mutex;
+    Values current;
+    Values known;
+
+    // With `mutex` held.
+    std::vector<DefaultsChange> changes() const {
+        std::vector<DefaultsChange> found;
+        auto now = current.begin();
+        auto before = known.begin();
+        while (now != current.end() || before != known.end()) {
+            if (before == known.end() || (now != current.end() && now->first < before->first)) {
+                found.push_back({now->first, now->second});
+                ++now;
+            } else if (now == current.end() || before->first < now->first) {
+                found.push_back({before->first, std::nullopt});
+                ++before;
+            } else {
+                if (!(now->second == before->second)) found.push_back({now->first, now->second});
+                ++now;
+                ++before;
+            }
+        }
+        return found;
+    }
+};
+
+// One write: the keys this process changed, and every value, for a file that has nothing else to keep.
+struct SuiteWrite {
+    std::vector<DefaultsChange> changes;
+    Values all;
+};
+
 // The suite's file as its writer saves it, with what reading it at open found.
 struct SuiteFile {
     struct Opening {
         std::mutex mutex;
-        // The content could not be read: kept aside at the first write.
-        bool keepUnreadable = false;
         // The system could not read it, or its damaged content could not be kept aside: never written in this
         // run.
         std::optional<std::string> unavailable;
@@ -146,50 +180,84 @@ struct SuiteFile {
 
     std::filesystem::path path;
     std::shared_ptr<Opening> opening;
+    std::shared_ptr<SuiteValues> values;
 
     const std::filesystem::path& url() const { return path; }
 
-    void save(const Values& values) const {
-        bool keepUnreadable;
+    // The file as it is now, with the changes over it: what someone else wrote since, the user in an editor
+    // above all, stays. A file that is damaged now is kept aside and the suite's values replace it whole.
+    void save(const SuiteWrite& write) const {
         {
             std::lock_guard lock(opening->mutex);
             if (opening->unavailable) throw Error(*opening->unavailable);
-            keepUnreadable = opening->keepUnreadable;
         }
+        const auto reading = FileStore::readFile(path, FileUserDefaults::ceiling);
+        using Status = FileStore::FileReading::Status;
+        if (reading.status == Status::unavailable)
+            throw Error(reading.unavailableText(path) + ": it is left as it is until it can be read");
         auto json = nlohmann::json::object();
-        for (const auto& [key, value] : values) json[key] = encode(value);
-        FileStore::ensureDirectory(path.parent_path(), false);
-        if (keepUnreadable) {
-            const auto aside = std::filesystem::path(path.string() + ".unreadable");
-            if (const int error = FileStore::moveItem(path, aside); error != 0 && error != ENOENT) {
-                // Writing over it would lose the only copy: it stays, and so do the changes, in memory.
-                // Said once, by the writer's report of the failed save.
-                std::string reason = path.string() + " couldn't be read back and couldn't be moved aside (" +
-                                     std::strerror(error) + ")";
-                {
-                    std::lock_guard lock(opening->mutex);
-                    opening->unavailable = reason;
-                }
-                throw Error(reason + ": it is left as it is, and the settings aren't saved in this run");
-            }
-            Log::error(path.string() + " couldn't be read back: moved aside as " + aside.filename().string());
-            std::lock_guard lock(opening->mutex);
-            opening->keepUnreadable = false;
+        const char* damage = nullptr;
+        if (reading.status == Status::read) {
+            json = nlohmann::json::parse(reading.bytes, nullptr, false);
+            if (!json.is_object()) damage = "not a JSON object";
+        } else if (reading.status == Status::notAFile) {
+            damage = "no regular file";
+        } else if (reading.status == Status::tooLarge) {
+            damage = "too large";
         }
+        // Values saved again as they were: the file, the user's layout of it included, stays untouched.
+        if (!damage && write.changes.empty()) return;
+        if (damage) {
+            json = nlohmann::json::object();
+            for (const auto& [key, value] : write.all) json[key] = encode(value);
+        } else {
+            for (const auto& change : write.changes) {
+                if (change.value) json[change.key] = encode(*change.value);
+                else json.erase(change.key);
+            }
+        }
+        FileStore::ensureDirectory(path.parent_path(), false);
+        if (damage) keepAside(damage);
         FileStore::writeAtomically(json.dump(), path);
+        std::lock_guard lock(values->mutex);
+        if (damage) {
+            values->known = write.all;
+            return;
+        }
+        for (const auto& change : write.changes) {
+            if (change.value) values->known.insert_or_assign(change.key, *change.value);
+            else values->known.erase(change.key);
+        }
+    }
+
+    void keepAside(const char* damage) const {
+        const auto aside = std::filesystem::path(path.string() + ".unreadable");
+        if (const int error = FileStore::moveItem(path, aside); error != 0 && error != ENOENT) {
+            // Writing over it would lose the only copy: it stays, and so do the changes, in memory.
+            // Said once, by the writer's report of the failed save.
+            std::string reason = path.string() + " couldn't be read back (" + damage +
+                                 ") and couldn't be moved aside (" + std::strerror(error) + ")";
+            {
+                std::lock_guard lock(opening->mutex);
+                opening->unavailable = reason;
+            }
+            throw Error(reason + ": it is left as it is, and the settings aren't saved in this run");
+        }
+        Log::error(path.string() + " couldn't be read back (" + damage + "): moved aside as " +
+                   aside.filename().string());
     }
 };
 
-using SuiteWriter = CoalescingWriter<Values, SuiteFile>;
+using SuiteWriter = CoalescingWriter<SuiteWrite, SuiteFile>;
 
 } // namespace
 
 class FileUserDefaults::Suite {
 public:
     Suite(std::filesystem::path path, std::shared_ptr<ManualWriterClock> clock)
-        : path_(std::move(path)), clock_(std::move(clock)), values_(std::make_shared<Shared>()),
+        : path_(std::move(path)), clock_(std::move(clock)), values_(std::make_shared<SuiteValues>()),
           opening_(std::make_shared<SuiteFile::Opening>()) {
-        const auto reading = FileStore::readFile(path_);
+        const auto reading = FileStore::readFile(path_, ceiling);
         using Status = FileStore::FileReading::Status;
         if (reading.status == Status::absent) return;
         if (reading.status == Status::unavailable) {
@@ -200,14 +268,16 @@ public:
         }
         const auto json = nlohmann::json::parse(reading.bytes, nullptr, false);
         if (!json.is_object()) {
-            opening_->keepUnreadable = true;
-            Log::error(path_.string() + " couldn't be read back (" +
-                       (reading.status == Status::read ? "not a JSON object" : "no regular file") +
+            const char* damage = reading.status == Status::read       ? "not a JSON object"
+                                 : reading.status == Status::tooLarge ? "too large"
+                                                                      : "no regular file";
+            Log::error(path_.string() + " couldn't be read back (" + damage +
                        "): the settings start from their defaults, and it is moved aside at the first change");
             return;
         }
         for (const auto& [key, stored] : json.items())
-            if (auto decoded = decode(stored)) values_->values.emplace(key, std::move(*decoded));
+            if (auto decoded = decode(stored)) values_->current.emplace(key, std::move(*decoded));
+        values_->known = values_->current;
     }
 
     ~Suite() {
@@ -232,15 +302,15 @@ public:
 
     std::optional<DefaultsValue> value(const std::string& key) const {
         std::lock_guard lock(values_->mutex);
-        const auto it = values_->values.find(key);
-        if (it == values_->values.end()) return std::nullopt;
+        const auto it = values_->current.find(key);
+        if (it == values_->current.end()) return std::nullopt;
         return it->second;
     }
 
     void apply(const std::vector<DefaultsChange>& changes) {
         {
             std::lock_guard lock(values_->mutex);
-            applyTo(values_->values, changes);
+            applyTo(values_->current, changes);
         }
         // Nothing is written over a file that could not be read: no writer is needed in this run.
         if (unavailable()) return;
@@ -277,17 +347,13 @@ public:
         if (const auto writer = existingWriter()) writer->cancel();
         {
             std::lock_guard lock(values_->mutex);
-            values_->values.clear();
+            values_->current.clear();
+            values_->known.clear();
         }
         FileStore::removeIfPresent(path_);
     }
 
 private:
-    struct Shared {
-        std::mutex mutex;
-        Values values;
-    };
-
     static bool flush(SuiteWriter& writer, TimeInterval limit) {
         auto written = std::make_shared<std::promise<bool>>();
         auto result = written->get_future();
@@ -312,14 +378,14 @@ private:
         if (!writer_) {
             // The snapshot holds the values, not the suite, so a write still on its way outlives the suite.
             writer_ = SuiteWriter::make(
-                SuiteFile{path_, opening_}, 0,
-                [values = values_](std::function<void(Values)> deliver) {
-                    Values copy;
+                SuiteFile{path_, opening_, values_}, 0,
+                [values = values_](std::function<void(SuiteWrite)> deliver) {
+                    SuiteWrite write;
                     {
                         std::lock_guard lock(values->mutex);
-                        copy = values->values;
+                        write = {values->changes(), values->current};
                     }
-                    deliver(std::move(copy));
+                    deliver(std::move(write));
                 },
                 clock_);
             writerError_.reset();
@@ -329,7 +395,7 @@ private:
 
     const std::filesystem::path path_;
     const std::shared_ptr<ManualWriterClock> clock_;
-    const std::shared_ptr<Shared> values_;
+    const std::shared_ptr<SuiteValues> values_;
     const std::shared_ptr<SuiteFile::Opening> opening_;
     mutable std::mutex writerMutex_;
     std::shared_ptr<SuiteWriter> writer_;

@@ -81,13 +81,17 @@ private:
 };
 
 // One JSON file per suite, "<suite>.json" in home + ".config/app.brevora.mac/" (folder 0700, file 0600),
-// rewritten whole and atomically after every change. In the file, integers, booleans, strings and arrays are
-// plain JSON (a number is always written with a fraction or an exponent); objects are tagged:
-// {"date": <seconds since 2001-01-01>} and {"dictionary": {...}}. Every value is read when the suite opens;
-// an entry that cannot be read is left out, and a file whose content cannot be read at all is kept beside the
+// replaced atomically after every change. In the file, integers, booleans, strings and arrays are plain JSON (a
+// number is always written with a fraction or an exponent); objects are tagged: {"date": <seconds since
+// 2001-01-01>} and {"dictionary": {...}}. Every value is read when the suite opens; an entry that cannot be read
+// is left out. A file whose content cannot be read at all, or that is longer than `ceiling`, is kept beside the
 // new one as "<suite>.json.unreadable". A file that the system could not read when the suite opened (no
-// descriptor or memory left, no permission) is left exactly as it is: the suite starts empty, keeps changes
-// in memory and writes nothing in this run.
+// descriptor or memory left, no permission) is left exactly as it is: the suite starts empty, keeps changes in
+// memory and writes nothing in this run.
+//
+// A write carries only the keys this process changed: set to a value other than the one last read from the file
+// or written to it, or removed. Every other key stays as the file holds it at the moment of the write, so an
+// edit the user makes while the application runs survives its saves (and is read at the next start).
 //
 // Reads and changes are immediate, in memory; the file is written on a writer's own thread, in the order of
 // the changes, so a settings toggle never waits for the disk. Stores of one suite in one process share its
@@ -95,6 +99,9 @@ private:
 class FileUserDefaults final : public UserDefaults {
 public:
     static constexpr const char* standardSuite = "app.brevora.mac";
+    // The longest file read. The standard suite holds a few kilobytes: the settings, the agent ledger, the
+    // analytics and onboarding keys, the hidden exercises of the whole library among them.
+    static constexpr std::uintmax_t ceiling = 1024 * 1024;
 
     // Throws `Error` for a suite name that is not a plain file name. A test may time the writes on `clock`.
     FileUserDefaults(std::filesystem::path folder, const std::string& suite,

@@ -11,6 +11,7 @@
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/Error.hpp"
+#include "Tests/Support/FullDisk.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
@@ -91,13 +92,14 @@ TEST(UserDefaults, RefusesNonFiniteValuesAndRecordsFailedWrites) {
     EXPECT_THROW(defaults.set("n", std::nan("")), Error);
     EXPECT_THROW(defaults.set("a", DefaultsValue::Array{DefaultsValue(Date{INFINITY})}), Error);
     EXPECT_FALSE(defaults.value("n"));
-    // A folder where the file should be: the write fails, the value is held for the next write.
-    std::filesystem::create_directories(home / "folder" / "s.json" / "inside");
-    defaults.set("k", 1);
-    EXPECT_FALSE(defaults.flush());
+    // A full disk: the write fails, the value is held for the next write.
+    {
+        const brevora::testing::FullDisk full;
+        defaults.set("k", 1);
+        EXPECT_FALSE(defaults.flush());
+    }
     EXPECT_TRUE(defaults.lastError());
     EXPECT_EQ(defaults.value("k"), DefaultsValue(1));
-    std::filesystem::remove_all(home / "folder" / "s.json");
     defaults.set("j", 2);
     EXPECT_TRUE(defaults.flush());
     EXPECT_FALSE(defaults.lastError());
@@ -134,4 +136,49 @@ TEST(UserDefaults, ARemovedSuiteIsNotBroughtBackByAPendingWrite) {
     EXPECT_TRUE(fixture.flush());
     EXPECT_FALSE(std::filesystem::exists(home / "fixture.json"));
     EXPECT_FALSE(fixture.value("k"));
+}
+
+// The user edits the file while the application runs: each save carries only what the application changed.
+TEST(UserDefaults, AnEditOfTheFileSurvivesSavesOfOtherKeys) {
+    TemporaryDirectory home;
+    const auto file = home / "app.json";
+    const auto stored = [&] { return nlohmann::json::parse(readFile(file)); };
+    writeFile(file, R"({"minutes":45,"sounds":true,"heardAt":{"date":1.0}})");
+    {
+        auto clock = std::make_shared<ManualWriterClock>();
+        FileUserDefaults defaults(home.path(), "app", clock);
+        defaults.set("heardAt", Date{2});
+        clock->advance(0);
+        ASSERT_TRUE(defaults.flush());
+        EXPECT_EQ(stored(), nlohmann::json::parse(R"({"minutes":45,"sounds":true,"heardAt":{"date":2.0}})"));
+
+        writeFile(file, R"({"minutes":90,"mine":"x","heardAt":{"date":2.0}})");
+        // Every key saved again, as the settings are, with the values read at the start.
+        defaults.apply({{"minutes", DefaultsValue(45)}, {"sounds", DefaultsValue(true)}, {"heardAt", DefaultsValue(Date{3})}});
+        clock->advance(0);
+        ASSERT_TRUE(defaults.flush());
+        EXPECT_EQ(stored(), nlohmann::json::parse(R"({"minutes":90,"mine":"x","heardAt":{"date":3.0}})"));
+
+        // A change of its own, or a removal, still reaches the file.
+        defaults.apply({{"minutes", DefaultsValue(60)}, {"sounds", std::nullopt}, {"heardAt", DefaultsValue(Date{3})}});
+        clock->advance(0);
+        ASSERT_TRUE(defaults.flush());
+        EXPECT_EQ(stored(), nlohmann::json::parse(R"({"minutes":60,"mine":"x","heardAt":{"date":3.0}})"));
+        // What was written is what this process knows now: setting it again is no change.
+        writeFile(file, R"({"minutes":120})");
+        defaults.set("minutes", 60);
+        clock->advance(0);
+        ASSERT_TRUE(defaults.flush());
+        EXPECT_EQ(stored(), nlohmann::json::parse(R"({"minutes":120})"));
+
+        // An edit that leaves no JSON object is kept aside, and the values this process holds replace it.
+        writeFile(file, "{broken");
+        defaults.set("heardAt", Date{4});
+        clock->advance(0);
+        ASSERT_TRUE(defaults.flush());
+        EXPECT_EQ(readFile(home / "app.json.unreadable"), "{broken");
+        EXPECT_EQ(stored(), nlohmann::json::parse(R"({"minutes":60,"heardAt":{"date":4.0}})"));
+    }
+    writeFile(file, R"({"minutes":90})");
+    EXPECT_EQ(FileUserDefaults(home.path(), "app").value("minutes"), DefaultsValue(90)) << "read at the next start";
 }
