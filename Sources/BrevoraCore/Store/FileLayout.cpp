@@ -65,6 +65,9 @@ SaltFile readSaltFile(const std::filesystem::path& file) {
         result.error = errno;
     } else if (!S_ISREG(status.st_mode)) {
         result.unusable = "no regular file";
+    } else if (status.st_size > static_cast<off_t>(FileLayout::saltLength)) {
+        // Its length alone tells: a salt's file is never read further than a salt.
+        result.unusable = "too large for a salt";
     } else if (status.st_size != FileLayout::saltLength) {
         result.unusable = "not a salt's length";
     } else {
@@ -79,8 +82,9 @@ SaltFile readSaltFile(const std::filesystem::path& file) {
             if (count <= 0) break;
             filled += static_cast<std::size_t>(count);
         }
-        if (filled == FileLayout::saltLength && calls.read(fd, &extra, 1) == 0) result.salt = bytes;
-        else if (result.error == 0) result.unusable = "not a salt's length";
+        const ssize_t more = filled == FileLayout::saltLength ? calls.read(fd, &extra, 1) : -1;
+        if (more == 0) result.salt = bytes;
+        else if (result.error == 0) result.unusable = more > 0 ? "too large for a salt" : "not a salt's length";
     }
     ::close(fd);
     return result;

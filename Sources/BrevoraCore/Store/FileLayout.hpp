@@ -27,8 +27,8 @@ public:
     struct SaltReading {
         Salt salt;
         bool isNew = false;
-        // What stood in the salt's place, when the new salt replaced something: "no regular file" or "not a
-        // salt's length".
+        // What stood in the salt's place, when the new salt replaced something: "no regular file", "too large
+        // for a salt" or "not a salt's length".
         std::optional<std::string> replaced;
         friend bool operator==(const SaltReading&, const SaltReading&) = default;
     };
@@ -46,13 +46,23 @@ public:
     std::filesystem::path promptsOff() const { return timing() / "prompts-off"; }
     std::filesystem::path analyticsQueue() const { return root_ / "analytics-queue.json"; }
 
+    // The longest file each store reads, well above the most it holds; a longer one is damaged. The engine state
+    // grows with the exercise log, a few hundred bytes a presentation: ten years at the highest fixed pace, ten a
+    // day on every day, come to about 24 MB. A full prompt log, 800 records with their sketches, is under 1 MB;
+    // a full analytics queue, 1,000 events, about 1 MB.
+    static constexpr std::uintmax_t stateCeiling = 64 * 1024 * 1024;
+    static constexpr std::uintmax_t promptsCeiling = 8 * 1024 * 1024;
+    static constexpr std::uintmax_t analyticsQueueCeiling = 8 * 1024 * 1024;
+
     // An unreadable engine state is kept aside; an unreadable prompt log or queue is deleted.
-    JSONFileStore<EngineState> stateStore() const { return {state(), 1, false, true}; }
+    JSONFileStore<EngineState> stateStore() const { return {state(), 1, false, true, stateCeiling}; }
     template <typename Value>
     JSONFileStore<Value> promptStore(std::int64_t schemaVersion) const {
-        return {prompts(), schemaVersion, true, false};
+        return {prompts(), schemaVersion, true, false, promptsCeiling};
     }
-    JSONFileStore<std::vector<AnalyticsEnvelope>> analyticsQueueStore() const { return {analyticsQueue(), 1, false, false}; }
+    JSONFileStore<std::vector<AnalyticsEnvelope>> analyticsQueueStore() const {
+        return {analyticsQueue(), 1, false, false, analyticsQueueCeiling};
+    }
 
     // The support folder and "Timing", owner-only, "Timing" excluded from backups.
     void prepare() const;

@@ -117,7 +117,10 @@ FileReading readFile(const std::filesystem::path& file, std::uintmax_t limit) {
     }
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t count = calls.read(fd, buffer, sizeof buffer);
+        // One byte past the limit at most, enough to tell a file that grew past it.
+        const std::uintmax_t left = limit - reading.bytes.size();
+        const std::size_t wanted = left < sizeof buffer ? static_cast<std::size_t>(left) + 1 : sizeof buffer;
+        const ssize_t count = calls.read(fd, buffer, wanted);
         if (count > 0 && reading.bytes.size() + std::size_t(count) > limit) {
             reading.status = FileReading::Status::tooLarge;
             std::string().swap(reading.bytes);

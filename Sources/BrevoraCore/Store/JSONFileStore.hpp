@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -20,14 +21,16 @@ namespace brevora {
 template <typename Value>
 class JSONFileStore {
 public:
+    // A file longer than `ceiling` is damaged, and read no further.
     JSONFileStore(std::filesystem::path url, std::int64_t schemaVersion, bool excludesFolderFromBackup,
-                  bool keepsUnreadableCopy)
-        : file_{std::move(url), schemaVersion, excludesFolderFromBackup, keepsUnreadableCopy} {}
+                  bool keepsUnreadableCopy, std::uintmax_t ceiling = std::numeric_limits<std::uintmax_t>::max())
+        : file_{std::move(url), schemaVersion, excludesFolderFromBackup, keepsUnreadableCopy, ceiling} {}
 
     const std::filesystem::path& url() const { return file_.url; }
     std::int64_t schemaVersion() const { return file_.schemaVersion; }
     bool excludesFolderFromBackup() const { return file_.excludesFolderFromBackup; }
     bool keepsUnreadableCopy() const { return file_.keepsUnreadableCopy; }
+    std::uintmax_t ceiling() const { return file_.ceiling; }
 
     // The stored value, or absent: there is no file, it could not be read back (and is moved aside, stamped
     // with `now`, or deleted), or it is unavailable (left as it is: unreadable now, or a newer build's; saves

@@ -76,6 +76,13 @@ void hold(const StoredJSONFile& file, const std::string& reason) {
     Log::error(reason + ": " + file.url.string() + " is left as it is, and nothing is written over it in this run");
 }
 
+// "64 MB", "1 KB", "16 bytes".
+std::string sizeText(std::uintmax_t bytes) {
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
 struct MovedAside {
     std::filesystem::path copy;
     int error = 0; // the rename's; the file then stays where it is, held
@@ -121,7 +128,7 @@ void discard(const StoredJSONFile& file, Date now, std::string_view reason) {
 } // namespace
 
 StoredJSONFile::Loaded StoredJSONFile::loadValue(Date now) const {
-    auto reading = FileStore::readFile(url);
+    auto reading = FileStore::readFile(url, ceiling);
     if (reading.status == FileStore::FileReading::Status::unavailable) {
         auto reason = reading.unavailableText(url);
         hold(*this, reason);
@@ -131,6 +138,10 @@ StoredJSONFile::Loaded StoredJSONFile::loadValue(Date now) const {
     if (reading.status == FileStore::FileReading::Status::absent) return {};
     if (reading.status == FileStore::FileReading::Status::notAFile) {
         discard(*this, now, "it is no regular file");
+        return {};
+    }
+    if (reading.status == FileStore::FileReading::Status::tooLarge) {
+        discard(*this, now, "it is too large: longer than the " + sizeText(ceiling) + " read of it");
         return {};
     }
     nlohmann::json document;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,8 @@ struct StoredJSONFile {
     std::int64_t schemaVersion = 1;
     bool excludesFolderFromBackup = false;
     bool keepsUnreadableCopy = false;
+    // The longest file read; a longer one is damaged, and read no further.
+    std::uintmax_t ceiling = std::numeric_limits<std::uintmax_t>::max();
 
     // The envelope's "value" member, or absent: there is no file (nothing is created), it was damaged and is
     // discarded now, or it is unavailable, and then `unavailable` says why.

@@ -104,7 +104,9 @@ TEST(FileLayout, ReadingTheSaltCreatesNothingAndAcceptsExactlySixteenBytes) {
 
         const auto reading = layout.readOrCreateSalt();
         EXPECT_EQ(reading.isNew, length != 16) << length;
-        EXPECT_EQ(reading.replaced, length == 16 ? std::nullopt : std::optional<std::string>("not a salt's length"));
+        EXPECT_EQ(reading.replaced, length == 16  ? std::nullopt
+                                  : length == 17 ? std::optional<std::string>("too large for a salt")
+                                                 : std::optional<std::string>("not a salt's length"));
         EXPECT_EQ(readFile(layout.salt()), bytesOf(reading.salt));
         if (length == 16) {
             EXPECT_EQ(bytesOf(reading.salt), stored);

@@ -4,12 +4,16 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "BrevoraCore/Analytics/AnalyticsEnvelope.hpp"
+#include "BrevoraCore/Engine/EngineState.hpp"
+#include "BrevoraCore/Engine/Model/PromptRing.hpp"
 #include "BrevoraCore/Store/FileLayout.hpp"
 #include "BrevoraCore/Store/FileStore.hpp"
 #include "BrevoraCore/Store/JSONFileStore.hpp"
@@ -234,4 +238,85 @@ TEST(KeptFile, LeftoversOfEveryStoreGoAtTheNextStart) {
     for (const auto& file : leftovers) writeFile(file, "left by a killed writer");
     layout.removeTemporaryFiles();
     for (const auto& file : leftovers) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+}
+
+// Each store reads its file up to a ceiling well above the most it holds; a file one byte longer, whole and
+// valid but for its length, is handled as that store handles a damaged one, and the log says it was too large.
+TEST(KeptFile, AFileOneByteOverItsStoresCeilingIsDamaged) {
+    // An envelope that reads, padded with white space to `length` bytes.
+    const auto envelope = [](const std::string& value, std::uintmax_t length) {
+        std::string bytes = R"({"schemaVersion":1,"value":)" + value + "}";
+        bytes.resize(length, ' ');
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::filesystem::path(const FileLayout&)> file;
+        std::string bytes;
+        // Loads the store, and says what it found.
+        std::function<bool(const FileLayout&)> loads;
+        // What is there afterwards, by name: the file, and where a copy was kept.
+        std::map<std::string, std::uintmax_t> left;
+    };
+    const auto over = [](std::uintmax_t ceiling) { return ceiling + 1; };
+    const Case cases[] = {
+        {"engine state, moved aside", &FileLayout::state, envelope("{}", over(FileLayout::stateCeiling)),
+         [](const FileLayout& layout) { return layout.stateStore().load(now).has_value(); },
+         {{"state.corrupt-" + stamp + ".json", over(FileLayout::stateCeiling)}}},
+        {"prompt log, deleted", &FileLayout::prompts, envelope("{}", over(FileLayout::promptsCeiling)),
+         [](const FileLayout& layout) {
+             return layout.promptStore<PromptRing>(PromptRing::schemaVersion).load(now).has_value();
+         },
+         {}},
+        {"analytics queue, deleted", &FileLayout::analyticsQueue,
+         envelope("[]", over(FileLayout::analyticsQueueCeiling)),
+         [](const FileLayout& layout) { return layout.analyticsQueueStore().load(now).has_value(); }, {}},
+        {"settings, read as none and moved aside at the first change",
+         [](const FileLayout& layout) { return layout.root() / "app.json"; },
+         std::string(R"({"kept":1})") + std::string(FileUserDefaults::ceiling - 9, ' '),
+         [](const FileLayout& layout) {
+             FileUserDefaults suite(layout.root(), "app");
+             const bool read = suite.value("kept").has_value();
+             suite.set("new", 1);
+             EXPECT_TRUE(suite.flush());
+             return read;
+         },
+         {{"app.json.unreadable", over(FileUserDefaults::ceiling)}, {"app.json", 9}}},
+        {"salt, replaced", &FileLayout::salt, std::string(FileLayout::saltLength + 1, 's'),
+         [](const FileLayout& layout) {
+             // Said by the application, from the reason given.
+             const auto reading = layout.readOrCreateSalt();
+             EXPECT_EQ(reading.replaced, "too large for a salt");
+             return !reading.isNew;
+         },
+         {{"salt", FileLayout::saltLength}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory home;
+        const FileLayout layout(home / "Brevora");
+        layout.prepare();
+        const auto file = c.file(layout);
+        writeFile(file, c.bytes);
+        ASSERT_EQ(std::filesystem::file_size(file), c.bytes.size());
+        LogLines log;
+        EXPECT_FALSE(c.loads(layout));
+        if (file != layout.salt()) {
+            ASSERT_FALSE(log.lines().empty());
+            EXPECT_TRUE(contains(log.lines()[0], file.string() + " couldn't be read back (") &&
+                        contains(log.lines()[0], "too large"))
+                << log.lines()[0];
+        }
+        std::map<std::string, std::uintmax_t> left;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+            if (entry.is_regular_file()) left[entry.path().filename()] = entry.file_size();
+        EXPECT_EQ(left, c.left);
+    }
+
+    // A file of the ceiling's own length is read.
+    TemporaryDirectory home;
+    const std::string bytes = R"({"schemaVersion":1,"value":[]} )";
+    writeFile(home / "list.json", bytes);
+    EXPECT_TRUE((JSONFileStore<std::vector<int>>(home / "list.json", 1, false, false, bytes.size()).load(now)));
+    EXPECT_FALSE((JSONFileStore<std::vector<int>>(home / "list.json", 1, false, false, bytes.size() - 1).load(now)));
 }
