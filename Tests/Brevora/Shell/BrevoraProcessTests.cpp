@@ -72,25 +72,47 @@ int runWithInput(const fs::path& program, const std::vector<std::string>& argume
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(BrevoraProcess, ListensInstallsTheHookToolAndFlushesWhenTheSessionEnds) {
+// A fresh home for the program with its working folder and a system bus of its own, and the environment a desktop
+// starts it with on a session bus and in a runtime folder.
+struct FreshHome {
     TemporaryDirectory root;
-    const fs::path home = root / "home";
-    const fs::path work = root / "work";
-    fs::create_directories(home);
-    fs::create_directories(work);
-    fs::create_directories(root / "runtime");
-    fs::permissions(root / "runtime", fs::perms::owner_all);
-    const fs::path support = home / ".local/share/Brevora";
+    fs::path home = root / "home";
+    fs::path work = root / "work";
+    fs::path support = home / ".local/share/Brevora";
+    fs::path program = testing::buildPath("bin/brevora");
+    testing::PrivateBus systemBus;
+
+    FreshHome() {
+        fs::create_directories(home);
+        fs::create_directories(work);
+    }
+    std::vector<std::string> environment(const std::string& sessionBus, const std::string& runtime = "runtime") const {
+        fs::create_directories(root / runtime);
+        fs::permissions(root / runtime, fs::perms::owner_all);
+        return {
+            "HOME=" + home.string(),
+            "QT_QPA_PLATFORM=offscreen",
+            "XDG_RUNTIME_DIR=" + (root / runtime).string(),
+            "DBUS_SESSION_BUS_ADDRESS=" + sessionBus,
+            "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus.address().toStdString(),
+        };
+    }
+    // The hook socket's file, which a copy that binds it anew replaces; 0 while there is none.
+    ino_t socketInode() const {
+        struct stat status {};
+        return ::lstat((support / "hook.sock").c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+    }
+};
+
+TEST(BrevoraProcess, ListensInstallsTheHookToolAndFlushesWhenTheSessionEnds) {
+    FreshHome fresh;
+    const auto& root = fresh.root;
+    const auto& home = fresh.home;
+    const auto& work = fresh.work;
+    const auto& support = fresh.support;
     const fs::path defaults = home / ".config/app.brevora.mac/app.brevora.mac.json";
     testing::PrivateBus sessionBus;
-    testing::PrivateBus systemBus;
-    const std::vector<std::string> environment{
-        "HOME=" + home.string(),
-        "QT_QPA_PLATFORM=offscreen",
-        "XDG_RUNTIME_DIR=" + (root / "runtime").string(),
-        "DBUS_SESSION_BUS_ADDRESS=" + sessionBus.address().toStdString(),
-        "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus.address().toStdString(),
-    };
+    const auto environment = fresh.environment(sessionBus.address().toStdString());
     const fs::path payload = root / "payload.json";
     testing::writeFile(payload, nlohmann::json{{"session_id", "process-test"},
                                       {"cwd", work.string()},
@@ -100,7 +122,7 @@ TEST(BrevoraProcess, ListensInstallsTheHookToolAndFlushesWhenTheSessionEnds) {
 
     bool heard = false;
     const auto finished = testing::runIsolated(
-        testing::buildPath("bin/brevora"), environment, work, root.path(), [&](pid_t pid) {
+        fresh.program, environment, work, root.path(), [&](pid_t pid) {
             ASSERT_TRUE(eventually([&] { return fs::exists(support / "hook.sock"); })) << "no hook socket";
             ASSERT_TRUE(eventually([&] { return fs::exists(support / "bin/brevora-hook"); })) << "no hook tool";
             EXPECT_EQ(fs::status(support / "bin/brevora-hook").permissions() & fs::perms::owner_exec,
@@ -128,29 +150,14 @@ TEST(BrevoraProcess, ListensInstallsTheHookToolAndFlushesWhenTheSessionEnds) {
 }
 
 TEST(BrevoraProcess, ASecondStartGivesWayAndAGalleryRunSettlesNothing) {
-    TemporaryDirectory root;
-    const fs::path home = root / "home";
-    const fs::path work = root / "work";
-    fs::create_directories(home);
-    fs::create_directories(work);
-    fs::create_directories(root / "runtime");
-    fs::permissions(root / "runtime", fs::perms::owner_all);
+    FreshHome fresh;
+    const auto& root = fresh.root;
+    const auto& work = fresh.work;
+    const auto& program = fresh.program;
     for (const char* scratch : {"first", "second", "gallery"}) fs::create_directories(root / scratch);
-    const fs::path socket = home / ".local/share/Brevora/hook.sock";
     testing::PrivateBus sessionBus;
-    testing::PrivateBus systemBus;
-    const std::vector<std::string> environment{
-        "HOME=" + home.string(),
-        "QT_QPA_PLATFORM=offscreen",
-        "XDG_RUNTIME_DIR=" + (root / "runtime").string(),
-        "DBUS_SESSION_BUS_ADDRESS=" + sessionBus.address().toStdString(),
-        "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus.address().toStdString(),
-    };
-    const auto inode = [&] {
-        struct stat status {};
-        return ::lstat(socket.c_str(), &status) == 0 ? status.st_ino : ino_t(0);
-    };
-    const fs::path program = testing::buildPath("bin/brevora");
+    const auto environment = fresh.environment(sessionBus.address().toStdString());
+    const auto inode = [&] { return fresh.socketInode(); };
 
     const auto first = testing::runIsolated(program, environment, work, root / "first", [&](pid_t pid) {
         ASSERT_TRUE(eventually([&] { return inode() != 0; })) << "no hook socket";
@@ -178,32 +185,14 @@ TEST(BrevoraProcess, ASecondStartGivesWayAndAGalleryRunSettlesNothing) {
 // Two logins of one user, or a copy started from a shell, run on buses of their own: whichever copy comes second
 // ends, and the first keeps its socket, whatever bus each is on.
 TEST(BrevoraProcess, OneCopyRunsPerHomeWhateverBusEachIsOn) {
-    TemporaryDirectory root;
-    const fs::path home = root / "home";
-    const fs::path work = root / "work";
-    fs::create_directories(home);
-    fs::create_directories(work);
-    const fs::path socket = home / ".local/share/Brevora/hook.sock";
+    FreshHome fresh;
+    const auto& root = fresh.root;
+    const auto& work = fresh.work;
+    const auto& program = fresh.program;
     testing::PrivateBus firstBus;
     testing::PrivateBus secondBus;
-    testing::PrivateBus systemBus;
     const std::string noBus = "unix:path=" + (root / "no-bus").string();
-    const auto environment = [&](const std::string& bus, const char* runtime) {
-        fs::create_directories(root / runtime);
-        fs::permissions(root / runtime, fs::perms::owner_all);
-        return std::vector<std::string>{
-            "HOME=" + home.string(),
-            "QT_QPA_PLATFORM=offscreen",
-            "XDG_RUNTIME_DIR=" + (root / runtime).string(),
-            "DBUS_SESSION_BUS_ADDRESS=" + bus,
-            "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus.address().toStdString(),
-        };
-    };
-    const auto inode = [&] {
-        struct stat status {};
-        return ::lstat(socket.c_str(), &status) == 0 ? status.st_ino : ino_t(0);
-    };
-    const fs::path program = testing::buildPath("bin/brevora");
+    const auto inode = [&] { return fresh.socketInode(); };
     struct Case {
         const char* name;
         std::string first;
@@ -213,7 +202,7 @@ TEST(BrevoraProcess, OneCopyRunsPerHomeWhateverBusEachIsOn) {
     for (const auto& c : {Case{"first on a bus", first, {second, noBus}}, Case{"first without one", noBus, {first}}}) {
         SCOPED_TRACE(c.name);
         fs::create_directories(root / c.name);
-        const auto running = testing::runIsolated(program, environment(c.first, "runtime-1"), work, root / c.name,
+        const auto running = testing::runIsolated(program, fresh.environment(c.first, "runtime-1"), work, root / c.name,
                                                   [&](pid_t pid) {
             ASSERT_TRUE(eventually([&] { return inode() != 0; })) << "no hook socket";
             const auto listening = inode();
@@ -221,7 +210,7 @@ TEST(BrevoraProcess, OneCopyRunsPerHomeWhateverBusEachIsOn) {
                 SCOPED_TRACE(c.seconds[index]);
                 const auto scratch = root / c.name / std::to_string(index);
                 fs::create_directories(scratch);
-                const auto second = testing::runIsolated(program, environment(c.seconds[index], "runtime-2"), work,
+                const auto second = testing::runIsolated(program, fresh.environment(c.seconds[index], "runtime-2"), work,
                                                          scratch);
                 EXPECT_EQ(second.status, 0) << second.errors;
                 EXPECT_EQ(inode(), listening) << "the second copy bound the socket anew";
