@@ -44,6 +44,14 @@ QComboBox* popup(const QString& spokenName) {
     return box;
 }
 
+// The row of a popup. On this desktop a popup's own name is the item it shows; the screen reader finds what the
+// popup sets through the label that names it as its buddy, and says both.
+QWidget* popupRow(const QString& title, QComboBox* box) {
+    QLabel* label = FormRows::text(title);
+    label->setBuddy(box);
+    return FormRows::labelled(label, box);
+}
+
 // Selects the item holding the value; none when no item does.
 void select(QComboBox* box, const QVariant& value) { box->setCurrentIndex(box->findData(value)); }
 
@@ -93,13 +101,13 @@ SchedulePane::SchedulePane(std::shared_ptr<AppModel> model, QWidget* parent)
             model_->panes().setScheduleFrom(value.toLongLong());
         refresh();
     });
-    hours->addRow(FormRows::labelled(FormRows::text(fromStd(Strings::Window::Schedule::from())), from_));
+    hours->addRow(popupRow(fromStd(Strings::Window::Schedule::from()), from_));
     until_ = popup(fromStd(Strings::Window::Schedule::until()));
     connect(until_, &QComboBox::activated, this, [this](int index) {
         model_->panes().setScheduleUntil(until_->itemData(index).toLongLong());
         refresh();
     });
-    hours->addRow(FormRows::labelled(FormRows::text(fromStd(Strings::Window::Schedule::until())), until_));
+    hours->addRow(popupRow(fromStd(Strings::Window::Schedule::until()), until_));
 
     // How often.
     auto* pace = form->addSection(fromStd(Strings::Window::Schedule::howOften()));
@@ -118,14 +126,14 @@ SchedulePane::SchedulePane(std::shared_ptr<AppModel> model, QWidget* parent)
             model_->panes().setPaceCount(*count);
         refresh();
     });
-    pace->addRow(FormRows::labelled(FormRows::text(fromStd(Strings::Window::Schedule::exercisesADay())), count_));
+    pace->addRow(popupRow(fromStd(Strings::Window::Schedule::exercisesADay()), count_));
     minutes_ = popup(fromStd(Strings::Window::Schedule::timeBetween()));
     for (const auto& item : ScheduleChoices::minutesPopup()) minutes_->addItem(fromStd(item.title), qlonglong(item.value));
     connect(minutes_, &QComboBox::activated, this, [this](int index) {
         model_->panes().setPaceMinutes(minutes_->itemData(index).toLongLong());
         refresh();
     });
-    pace->addRow(FormRows::labelled(FormRows::text(fromStd(Strings::Window::Schedule::timeBetween())), minutes_));
+    pace->addRow(popupRow(fromStd(Strings::Window::Schedule::timeBetween()), minutes_));
     paceCaption_ = new CaptionView(model_->panes().paceCaption());
     pace->setFooter(paceCaption_);
 

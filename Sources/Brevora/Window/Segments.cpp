@@ -22,13 +22,24 @@ constexpr double windowSegmentPadding = 14;
 constexpr double windowSegmentHeight = 24;
 
 // One choice on the track, as the onboarding window's segments: the chosen one raised on a capsule of its own.
-class SegmentButton final : public QPushButton {
+// A radio button to the screen reader. Only the chosen one is a Tab stop, as in a group of radio buttons; the
+// arrows choose its neighbours.
+class SegmentButton final : public QPushButton, public AccessibleItem {
 public:
     SegmentButton(const QString& title, QWidget* parent) : QPushButton(title, parent) {
         setCheckable(true);
+        // Lets the arrows reach a neighbour that is no Tab stop.
+        setAutoExclusive(true);
         setFont(MainWindowStyle::body());
         setAutoDefault(false);
         setCursor(Qt::PointingHandCursor);
+        takeTabStop(false);
+        connect(this, &QAbstractButton::toggled, this, [this](bool on) { takeTabStop(on); });
+    }
+
+    AccessibleFacts accessibleFacts() const override {
+        return {.role = QAccessible::RadioButton, .name = text(), .toggle = true, .on = isChecked(),
+                .childrenIgnored = true};
     }
 
     QSize sizeHint() const override {
@@ -38,6 +49,8 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    void takeTabStop(bool chosen) { setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus); }
+
     bool hitButton(const QPoint& position) const override { return rect().contains(position); }
 
     void paintEvent(QPaintEvent*) override {
@@ -67,8 +80,8 @@ protected:
 } // namespace
 
 Segments::Segments(const std::vector<QString>& titles, const QString& spokenName, QWidget* parent)
-    : QWidget(parent), group_(new QButtonGroup(this)) {
-    setAccessibleName(spokenName);
+    : QWidget(parent), group_(new QButtonGroup(this)), spokenName_(spokenName) {
+    Accessible::install();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(trackInset, trackInset, trackInset, trackInset);
@@ -81,6 +94,8 @@ Segments::Segments(const std::vector<QString>& titles, const QString& spokenName
     }
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT chosen(id); });
 }
+
+AccessibleFacts Segments::accessibleFacts() const { return {.role = QAccessible::Grouping, .name = spokenName_}; }
 
 void Segments::paintEvent(QPaintEvent*) {
     const MainWindowStyle look = MainWindowStyle::of(this);

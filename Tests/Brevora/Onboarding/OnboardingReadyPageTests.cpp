@@ -11,6 +11,7 @@
 #include "Brevora/Services/DesktopCompositing.hpp"
 #include "OnboardingPageStage.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <QAccessible>
 
 namespace brevora {
 namespace {
@@ -142,6 +145,17 @@ TEST(OnboardingReadyPage, TheTimeMenusOfferExactlyTheTimesThatLeaveAWindow) {
     EXPECT_EQ(s.host.current.schedule.until, 780);
     EXPECT_EQ(popover.untilMenu()->title(), "1:00 PM");
     EXPECT_EQ(spoken(page.row(1)->textColumn()), "Evenings and weekends off, Weekdays until 1:00 PM.");
+
+    // The popover is named, and its menus say what they set with the time they show, in the tree itself.
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&popover);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->text(QAccessible::Name).toStdString(), Strings::Onboarding::Ready::hoursSpoken());
+    std::vector<std::string> menus;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        if (tree->child(i)->role() == QAccessible::ComboBox)
+            menus.push_back(tree->child(i)->text(QAccessible::Name).toStdString());
+    }
+    EXPECT_EQ(menus, (std::vector<std::string>{"From, Any time", "Until, 1:00 PM"}));
 }
 
 // A shown window with the widget the menus open over.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QPushButton>
@@ -159,3 +160,34 @@ TEST(ExercisesPane, TheHiddenExercisesSheet) {
     EXPECT_TRUE(w.model->settings().hiddenMoves.empty());
     EXPECT_FALSE(view->hiddenMovesRow()->isVisibleTo(view));
 }
+
+// Segments read as radio buttons in a named group; Tab reaches the chosen one only, and the arrows choose.
+TEST(ExercisesPane, SegmentsAreRadioButtonsAndTabLandsOnTheChosenOne) {
+    WindowHarness w;
+    auto* view = pane(w);
+    w.model->panes().setFitness(Fitness::sometimes);
+    Segments* fitness = view->fitness();
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(fitness);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name).toStdString(), Strings::Window::Exercises::howActive());
+    ASSERT_EQ(group->childCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QAccessibleInterface* segment = group->child(i);
+        EXPECT_EQ(segment->role(), QAccessible::RadioButton);
+        EXPECT_EQ(segment->text(QAccessible::Name), fitness->segment(i)->text());
+        EXPECT_EQ(bool(segment->state().checked), i == 1);
+        EXPECT_EQ(bool(fitness->segment(i)->focusPolicy() & Qt::TabFocus), i == 1);
+    }
+
+    w.window->activateWindow();
+    fitness->segment(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fitness->segment(1), Qt::Key_Right);
+    EXPECT_EQ(w.model->panes().fitness(), Fitness::regularly);
+    EXPECT_TRUE(fitness->segment(2)->hasFocus());
+    EXPECT_TRUE(group->child(2)->state().checked);
+    EXPECT_TRUE(fitness->segment(2)->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(fitness->segment(1)->focusPolicy() & Qt::TabFocus);
+}
+

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QStandardItemModel>
@@ -169,4 +170,30 @@ TEST_F(PaneTest, TheUpdateSwitchOnlyWhenUpdatesAreConfigured) {
     w.model->noteUpdates(true, true);
     ASSERT_NE(view->updateSwitch(), nullptr);
     EXPECT_TRUE(view->updateSwitch()->isChecked());
+}
+
+// On this desktop a popup's own name is the item it shows; the screen reader says what it sets from the label that
+// names it.
+TEST_F(PaneTest, EachPopupIsLabelledByWhatItSetsAndNamedByItsValue) {
+    schedule(360, 1140);
+    auto* view = pane();
+    w.model->panes().setPaceMinutes(45);
+    const ClockStyle clock = clockStyle(w.model->calendar().locale());
+    const std::vector<std::tuple<QComboBox*, std::string, std::string>> popups{
+        {view->fromPopup(), Strings::Window::Schedule::from(), clockString(clock, 360)},
+        {view->untilPopup(), Strings::Window::Schedule::until(), clockString(clock, 1140)},
+        {view->countPopup(), Strings::Window::Schedule::exercisesADay(), view->countPopup()->currentText().toStdString()},
+        {view->minutesPopup(), Strings::Window::Schedule::timeBetween(), Strings::Window::Schedule::atLeastMinutes(45)},
+    };
+    for (const auto& [box, label, value] : popups) {
+        SCOPED_TRACE(label);
+        QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->role(), QAccessible::ComboBox);
+        EXPECT_EQ(popup->text(QAccessible::Name).toStdString(), value);
+        EXPECT_EQ(popup->text(QAccessible::Value).toStdString(), value);
+        const auto labels = popup->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.front().first->text(QAccessible::Name).toStdString(), label);
+    }
 }

@@ -96,6 +96,10 @@ void OnboardingHoursPopover::refresh() {
     layOut();
 }
 
+AccessibleFacts OnboardingHoursPopover::accessibleFacts() const {
+    return {.role = QAccessible::Grouping, .name = QString::fromStdString(Text::hoursSpoken())};
+}
+
 void OnboardingHoursPopover::setArrowX(double x) {
     arrowX_ = x;
     update();

@@ -54,7 +54,7 @@ public:
     OnboardingTimeMenu* fromMenu() const { return from_; }
     OnboardingTimeMenu* untilMenu() const { return until_; }
 
-    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,3 +1,5 @@
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
+
 #include "Brevora/Onboarding/Controls/OnboardingTimeMenu.hpp"
 
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
@@ -78,8 +80,9 @@ void OnboardingTimeMenu::open() {
 }
 
 AccessibleFacts OnboardingTimeMenu::accessibleFacts() const {
+    // The desktop's screen reader takes a popup's value from its name alone, so the name says both.
     return {.role = QAccessible::ComboBox,
-            .name = QString::fromStdString(label_),
+            .name = QString::fromStdString(Strings::Onboarding::Ready::menuSpoken(label_, title_)),
             .value = QString::fromStdString(title_)};
 }
 
