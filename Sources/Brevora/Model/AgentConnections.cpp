@@ -147,16 +147,19 @@ void AgentConnections::disconnect(Agent agent) {
 
 void AgentConnections::press(AgentRow::Button button, Agent agent) {
     switch (button) {
-    case AgentRow::Button::disconnect:
-        disconnect(agent);
-        return;
+    case AgentRow::Button::disconnect: disconnect(agent); break;
     case AgentRow::Button::reconnect:
         // The pane is open already and shows the failure itself.
         reconnect(agent, false);
-        return;
-    case AgentRow::Button::connect:
-        connect(agent, true, AnalyticsEvent::ConnectPlace::settings);
-        return;
+        break;
+    case AgentRow::Button::connect: connect(agent, true, AnalyticsEvent::ConnectPlace::settings); break;
+    }
+    // A failure was spoken as it happened; a success says what the agent's row says now, which the screen
+    // reader does not see change.
+    if (errors_.contains(agent)) return;
+    for (const AgentRow& row : rows(model_.now())) {
+        if (row.agent == agent)
+            setup_.announcer->announce(Strings::Window::Agents::rowSpoken(displayName(agent), row.statusLine));
     }
 }
 

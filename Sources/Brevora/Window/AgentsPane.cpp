@@ -6,6 +6,8 @@
 
 #include "Brevora/Window/AgentsPane.hpp"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -112,41 +114,81 @@ void AgentsPane::refresh() {
 }
 
 void AgentsPane::rebuildRows() {
-    agents_->clearRows();
-    rows_.clear();
-    codexWait_ = nullptr;
     const auto fixture = ViewContext::of(this).agentRowsFixture;
     const std::vector<AgentRow> rows = fixture ? *fixture : model_->agents().rows(now_);
     const auto& errors = model_->agents().errors();
-    for (const auto& row : rows) {
-        std::optional<std::string> error;
-        if (const auto found = errors.find(row.agent); found != errors.end()) error = found->second;
-        std::function<void()> action;
-        if (row.button) {
-            action = [weak = std::weak_ptr<AppModel>(model_), button = *row.button, agent = row.agent] {
-                if (const auto model = weak.lock()) model->agents().press(button, agent);
-            };
+    const auto errorOf = [&](Agent agent) -> std::optional<std::string> {
+        if (const auto found = errors.find(agent); found != errors.end()) return found->second;
+        return std::nullopt;
+    };
+
+    // The same agents in the same order are shown again in place, so that the focus stays where it is.
+    const bool sameAgents = std::equal(rows.begin(), rows.end(), rows_.begin(), rows_.end(),
+                                       [](const AgentRow& row, const AgentRowView* view) { return row.agent == view->agent(); });
+    if (!sameAgents) {
+        agents_->clearRows();
+        rows_.clear();
+        codexWait_ = nullptr;
+        shownWait_.reset();
+        for (const auto& row : rows) {
+            auto* view = new AgentRowView(row, errorOf(row.agent),
+                                          [weak = std::weak_ptr<AppModel>(model_), agent = row.agent](AgentRow::Button button) {
+                                              if (const auto model = weak.lock()) model->agents().press(button, agent);
+                                          });
+            rows_.push_back(view);
+            agents_->addRow(view);
         }
-        auto* view = new AgentRowView(row, error, std::move(action));
-        rows_.push_back(view);
-        agents_->addRow(view);
-        if (!row.codexWait) continue;
-        auto* wait = new QWidget;
-        auto* waitLayout = new QVBoxLayout(wait);
-        waitLayout->setContentsMargins(codexWaitIndent, 0, 0, 0);
-        const auto openButton = [this]() -> QWidget* {
-            auto* open = new WindowPill(fromStd(Strings::Onboarding::TryOne::openCodex()));
-            open->setAutoDefault(false);
-            connect(open, &QPushButton::clicked, this, [this] { model_->openCodex(); });
-            return open;
-        };
-        if (*row.codexWait == AgentLedger::CodexWait::trust)
-            waitLayout->addWidget(new CodexTrustSteps(CodexLineLook::pane, openButton));
-        else
-            waitLayout->addWidget(new CodexPromptLine(CodexLineLook::pane, openButton));
-        codexWait_ = wait;
-        agents_->addRow(wait);
+    } else {
+        for (std::size_t i = 0; i < rows.size(); ++i) rows_[i]->display(rows[i], errorOf(rows[i].agent));
     }
+
+    // Only the Codex row ever carries a wait; it stands directly under that row.
+    std::optional<std::pair<Agent, AgentLedger::CodexWait>> wait;
+    for (const auto& row : rows) {
+        if (row.codexWait) wait = std::pair{row.agent, *row.codexWait};
+    }
+    if (wait != shownWait_) {
+        if (codexWait_) agents_->removeRow(codexWait_);
+        codexWait_ = nullptr;
+        shownWait_ = wait;
+        if (wait) {
+            codexWait_ = makeCodexWait(wait->second);
+            const auto at = std::find_if(rows_.begin(), rows_.end(), [&](const AgentRowView* view) { return view->agent() == wait->first; });
+            agents_->insertRow(static_cast<int>(at - rows_.begin()) + 1, codexWait_);
+        }
+    }
+    orderTabs();
+}
+
+QWidget* AgentsPane::makeCodexWait(AgentLedger::CodexWait kind) {
+    auto* wait = new QWidget;
+    auto* waitLayout = new QVBoxLayout(wait);
+    waitLayout->setContentsMargins(codexWaitIndent, 0, 0, 0);
+    const auto openButton = [this]() -> QWidget* {
+        auto* open = new WindowPill(fromStd(Strings::Onboarding::TryOne::openCodex()));
+        open->setAutoDefault(false);
+        connect(open, &QPushButton::clicked, this, [this] { model_->openCodex(); });
+        return open;
+    };
+    if (kind == AgentLedger::CodexWait::trust)
+        waitLayout->addWidget(new CodexTrustSteps(CodexLineLook::pane, openButton));
+    else
+        waitLayout->addWidget(new CodexPromptLine(CodexLineLook::pane, openButton));
+    return wait;
+}
+
+// Rows made after the Privacy section, and a wait row put in later, would otherwise come last on Tab.
+void AgentsPane::orderTabs() {
+    std::vector<QWidget*> chain;
+    for (AgentRowView* row : rows_) {
+        chain.push_back(row->buttonPlace());
+        if (!codexWait_ || row->agent() != shownWait_->first) continue;
+        for (auto* widget : codexWait_->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() & Qt::TabFocus) chain.push_back(widget);
+        }
+    }
+    chain.insert(chain.end(), {prompts_, usage_, erase_});
+    for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
 void AgentsPane::confirmErase() {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QPointer>
 #include <QWidget>
+
+#include "BrevoraCore/AgentLedger.hpp"
 
 #include "Brevora/Window/Timeline.hpp"
 
@@ -22,7 +26,7 @@ class FormSection;
 
 // Every coding agent with its state and button, Codex's remaining steps under its row while it waits, and the
 // privacy switches with the erase of the history. It owns no data: rows come from the model, or from the view
-// context's fixture in the gallery, and each control calls the model. The rows are drawn afresh every 30 s so
+// context's fixture in the gallery, and each control calls the model. The rows are shown afresh in place every 30 s so
 // relative times move on, and the agents are read again each time the pane comes on screen.
 class AgentsPane final : public QWidget {
 public:
@@ -50,6 +54,8 @@ protected:
 
 private:
     void rebuildRows();
+    QWidget* makeCodexWait(AgentLedger::CodexWait kind);
+    void orderTabs();
     void confirmErase();
 
     std::shared_ptr<AppModel> model_;
@@ -58,6 +64,8 @@ private:
     FormSection* agents_ = nullptr;
     std::vector<AgentRowView*> rows_;
     QWidget* codexWait_ = nullptr;
+    // The agent whose wait row shows, and what it waits for.
+    std::optional<std::pair<Agent, AgentLedger::CodexWait>> shownWait_;
     QCheckBox* prompts_ = nullptr;
     QLabel* promptsDetail_ = nullptr;
     QCheckBox* usage_ = nullptr;

@@ -1,5 +1,7 @@
 #include "Brevora/Window/FormSection.hpp"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -15,19 +17,25 @@ public:
         layout_->setContentsMargins(MainWindowStyle::sectionPadding, 0, MainWindowStyle::sectionPadding, 0);
         layout_->setSpacing(0);
     }
-    void add(QWidget* row) {
+    void insert(int index, QWidget* row) {
+        index = std::clamp(index, 0, int(rows_.size()));
         row->setMinimumHeight(MainWindowStyle::rowHeight);
         row->setContentsMargins(0, 6, 0, 6);
-        layout_->addWidget(row);
-        rows_.push_back(row);
+        layout_->insertWidget(index, row);
+        rows_.insert(rows_.begin() + index, row);
+        update();
+    }
+    void add(QWidget* row) { insert(int(rows_.size()), row); }
+    void remove(QWidget* row) {
+        const auto at = std::find(rows_.begin(), rows_.end(), row);
+        if (at == rows_.end()) return;
+        discard(row);
+        rows_.erase(at);
+        update();
     }
     void clear() {
         for (const auto& row : rows_) {
-            if (!row) continue;
-            layout_->removeWidget(row);
-            row->hide();
-            row->setParent(nullptr);
-            row->deleteLater();
+            if (row) discard(row);
         }
         rows_.clear();
     }
@@ -54,6 +62,13 @@ protected:
     }
 
 private:
+    void discard(QWidget* row) {
+        layout_->removeWidget(row);
+        row->hide();
+        row->setParent(nullptr);
+        row->deleteLater();
+    }
+
     QVBoxLayout* layout_;
     std::vector<QPointer<QWidget>> rows_;
 };
@@ -77,6 +92,10 @@ FormSection::FormSection(const QString& header, QWidget* parent) : QWidget(paren
 }
 
 void FormSection::addRow(QWidget* row) { box_->add(row); }
+
+void FormSection::insertRow(int index, QWidget* row) { box_->insert(index, row); }
+
+void FormSection::removeRow(QWidget* row) { box_->remove(row); }
 
 void FormSection::clearRows() { box_->clear(); }
 

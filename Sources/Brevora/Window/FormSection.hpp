@@ -18,6 +18,10 @@ public:
 
     // The section takes the row; hidden rows take no room and no hairline.
     void addRow(QWidget* row);
+    // Puts the row at a place among the rows, counted from 0.
+    void insertRow(int index, QWidget* row);
+    // Takes the one row out, deleted as `clearRows` deletes.
+    void removeRow(QWidget* row);
     // Takes every row out; they are deleted once control is back in the event loop, so a row's own button may
     // ask for this.
     void clearRows();

@@ -1,4 +1,5 @@
 #include "WindowHarness.hpp"
+#include "BrevoraCore/Localization/Generated/AgentsStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -188,11 +190,58 @@ TEST(AgentsPane, TheRowsAreRedrawnEveryThirtySeconds) {
     auto* view = pane(w);
     EXPECT_EQ(view->timeline().timer().interval(), 30'000);
     EXPECT_TRUE(view->timeline().timer().isActive());
+    // Shown again in place: the same rows, so that nothing in them loses the focus.
     const AgentRowView* before = view->rows().front();
     view->timeline().fire();
     WindowHarness::settle();
-    EXPECT_NE(view->rows().front(), before);
+    EXPECT_EQ(view->rows().front(), before);
     EXPECT_EQ(view->rows().size(), 5u);
+}
+
+// The focus stays on the agent's button through the pane's own refreshes, a hook event and the button's own
+// press; what the press did is said, each button names its agent, and Tab runs as the rows are drawn.
+TEST(AgentsPane, TheFocusStaysOnTheAgentsButtonAndAPressSaysTheNewStatus) {
+    WindowHarness w(Appearance::light, {}, [](AppModelHarness& h) { put(h.home.path() / ".cursor" / "mcp.json", "{}"); });
+    auto* view = pane(w);
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    QPushButton* button = rowOf(*view, Agent::cursor)->button();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->accessibleName().toStdString(),
+              Strings::Window::Agents::buttonSpoken(Strings::Agents::Button::connect(), std::string(displayName(Agent::cursor))));
+    button->setFocus(Qt::TabFocusReason);
+
+    button->click();
+    WindowHarness::settle();
+    ASSERT_TRUE(w.model->agents().ledger().connected.contains(Agent::cursor));
+    EXPECT_EQ(rowOf(*view, Agent::cursor)->button(), button);
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_EQ(button->accessibleName().toStdString(),
+              Strings::Window::Agents::buttonSpoken(Strings::Agents::Button::disconnect(), std::string(displayName(Agent::cursor))));
+    const std::string status = rowOf(*view, Agent::cursor)->status()->text().toStdString();
+    ASSERT_FALSE(w.models.announcer->announced.empty());
+    EXPECT_EQ(w.models.announcer->announced.back(), Strings::Window::Agents::rowSpoken(std::string(displayName(Agent::cursor)), status));
+    EXPECT_TRUE(button->accessibleDescription().startsWith(QString::fromStdString(status)));
+
+    w.model->handle(HookEvent(Agent::cursor, "a", HookEvent::Kind::stopped));
+    view->timeline().fire();
+    view->refresh();
+    WindowHarness::settle();
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), button);
+
+    // Tab from the first agent's button passes every shown button in row order, then the privacy controls.
+    std::vector<QWidget*> expected;
+    for (auto* row : view->rows()) {
+        if (row->button()) expected.push_back(row->button());
+    }
+    expected.insert(expected.end(), {view->promptsSwitch(), view->usageSwitch(), view->eraseButton()});
+    std::vector<QWidget*> walked{expected.front()};
+    for (QWidget* at = expected.front()->nextInFocusChain(); walked.size() < expected.size() && at != expected.front();
+         at = at->nextInFocusChain()) {
+        if (at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus)) walked.push_back(at);
+    }
+    EXPECT_EQ(walked, expected);
 }
 
 TEST(AgentsPane, AMinuteOpenMovesTheLastPromptLineOnWithoutAModelChange) {

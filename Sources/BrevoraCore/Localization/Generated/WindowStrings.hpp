@@ -83,6 +83,8 @@ std::string fitsHours(std::int64_t count, std::int64_t hours);
 
 namespace brevora::Strings::Window::Agents {
 std::string beta();
+std::string buttonSpoken(std::string_view action, std::string_view agent);
+std::string rowSpoken(std::string_view agent, std::string_view status);
 std::string privacy();
 std::string usePrompts();
 std::string usePromptsDetail();
