@@ -3,6 +3,7 @@
 
 #include "Brevora/Widgets/Accessible.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include <QAbstractButton>
@@ -45,9 +46,84 @@ bool leftOut(const QWidget* widget) {
     return item && item->accessibleFacts().role == QAccessible::NoRole;
 }
 
-class OnboardingInterface final : public QAccessibleWidget {
+class OnboardingInterface final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit OnboardingInterface(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && facts().readOnlyText)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The text of a read-only block, with a caret of its own that the screen reader may move.
+    QString readOnly() const { return facts().readOnlyText.value_or(QString()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return std::min(caret_, int(readOnly().size())); }
+    void setCursorPosition(int position) override {
+        caret_ = std::clamp(position, 0, int(readOnly().size()));
+        QAccessibleTextCursorEvent event(this, caret_);
+        Accessible::tell(event);
+    }
+    QString text(int start, int end) const override {
+        const QString all = readOnly();
+        start = std::clamp(start, 0, int(all.size()));
+        end = end < 0 ? int(all.size()) : std::clamp(end, start, int(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(readOnly().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    // Lines end at line feeds: the toolkit's own line boundary breaks wherever a line could wrap.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
+        return line(offset, start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, boundary, start, end);
+        int lineStart = 0;
+        int lineEnd = 0;
+        line(offset, &lineStart, &lineEnd);
+        if (lineStart == 0) {
+            *start = *end = -1;
+            return {};
+        }
+        return line(lineStart - 1, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, boundary, start, end);
+        int lineStart = 0;
+        int lineEnd = 0;
+        line(offset, &lineStart, &lineEnd);
+        if (lineEnd >= characterCount()) {
+            *start = *end = -1;
+            return {};
+        }
+        return line(lineEnd, start, end);
+    }
+    // The line holding the offset, with its line feed.
+    QString line(int offset, int* start, int* end) const {
+        const QString all = readOnly();
+        offset = std::clamp(offset, 0, int(all.size()));
+        const qsizetype feedBefore = offset == 0 ? -1 : all.lastIndexOf(QLatin1Char('\n'), offset - 1);
+        const qsizetype feedAfter = all.indexOf(QLatin1Char('\n'), offset);
+        *start = int(feedBefore + 1);
+        *end = feedAfter < 0 ? int(all.size()) : int(feedAfter + 1);
+        return all.mid(*start, *end - *start);
+    }
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
 
     AccessibleFacts facts() const {
         AccessibleFacts f = itemOf(widget())->accessibleFacts();
@@ -86,6 +162,11 @@ public:
         if (const auto focus = itemOf(widget())->ownFocus(); focus && (f.toggle || pressable(f.role))) {
             state.focusable = true;
             state.focused = state.focused || *focus;
+        }
+        if (f.readOnlyText) {
+            state.readOnly = true;
+            state.multiLine = true;
+            state.selectableText = true;
         }
         state.checkable = f.toggle;
         state.checked = f.toggle && f.on;
@@ -162,6 +243,7 @@ public:
 
 private:
     std::optional<AccessibleFacts> told_;
+    int caret_ = 0;
 };
 
 // A widget that paints may have changed what it tells; only while assistive technology listens.

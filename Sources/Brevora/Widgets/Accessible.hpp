@@ -24,6 +24,9 @@ struct AccessibleFacts {
     bool header = false;
     // One element: what it holds is not announced apart.
     bool childrenIgnored = false;
+    // Present for a block of text read, not edited: the screen reader reads it line by line through its text
+    // rather than as one name.
+    std::optional<QString> readOnlyText{};
     // What assistive technology's press (or toggle) does; a button's click when absent.
     std::function<void()> press{};
 

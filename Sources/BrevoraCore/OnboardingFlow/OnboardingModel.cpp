@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/ConnectCopy.hpp"
 #include "BrevoraCore/Onboarding/OnboardingMotion.hpp"
 
@@ -214,6 +215,12 @@ int OnboardingModel::changeLineCount() const {
     for (const auto& preview : changePreviews())
         count += static_cast<int>(std::ranges::count(preview.entry, '\n')) + 1;
     return count;
+}
+
+void OnboardingModel::setShowsChange(bool value) {
+    if (value == showsChange_) return;
+    assign(showsChange_, value, Field::showsChange);
+    announce(value ? Strings::Onboarding::Connect::changeOpenedSpoken() : Strings::Onboarding::Connect::changeClosedSpoken());
 }
 
 void OnboardingModel::toggleChange() {

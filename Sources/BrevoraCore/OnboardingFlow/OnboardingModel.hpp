@@ -118,7 +118,8 @@ public:
     void setFocus(OnboardingFocus value) { assign(focus_, std::move(value), Field::focus); }
     void setConnect(ConnectState value) { assign(connect_, std::move(value), Field::connect); }
     void setRowsShownAt(std::optional<Date> value) { assign(rowsShownAt_, value, Field::rowsShownAt); }
-    void setShowsChange(bool value) { assign(showsChange_, value, Field::showsChange); }
+    // Said as it opens and closes: the sheet covers the page without the screen reader seeing it come or go.
+    void setShowsChange(bool value);
     void setChangeScroll(int value) { assign(changeScroll_, value, Field::changeScroll); }
     void setTryOneAgents(std::vector<Agent> value) { assign(tryOneAgents_, std::move(value), Field::tryOneAgents); }
     void setArrived(std::optional<Agent> value) { assign(arrived_, value, Field::arrived); }

@@ -1,7 +1,11 @@
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +161,48 @@ TEST(OnboardingChangeSheet, TheBackdropClosesTheCardDoesNot) {
     auto* close = s.sheet().closeButton();
     s.stage.click(close->mapTo(s.stage.window.get(), close->rect().center()));
     EXPECT_FALSE(s.model->showsChange());
+}
+
+// Each entry is one element, read-only lines of text under its agent's name; Tab stays in the sheet and reaches
+// Close; opening and closing are said.
+TEST(OnboardingChangeSheet, EntriesAreReadOnlyTextAndTabReachesClose) {
+    SheetStage s;
+    s.stage.advance(0.3);
+    ASSERT_FALSE(s.announced.empty());
+    EXPECT_EQ(s.announced.back(), Strings::Onboarding::Connect::changeOpenedSpoken());
+    auto& sheet = s.sheet();
+    QWidget* entry = sheet.previews()[0]->entry();
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(entry);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::EditableText);
+    EXPECT_EQ(element->text(QAccessible::Name).toStdString(), displayName(Agent::claude));
+    EXPECT_TRUE(element->state().readOnly);
+    EXPECT_TRUE(element->state().multiLine);
+    EXPECT_EQ(element->childCount(), 0);
+    QAccessibleTextInterface* text = element->textInterface();
+    ASSERT_NE(text, nullptr);
+    const std::string whole = s.model->changePreviews()[0].entry;
+    EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), whole);
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end).trimmed().toStdString(),
+              OnboardingChangePreview::lines(whole).front());
+
+    s.stage.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.stage.window.get()));
+    entry->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> visited;
+    for (std::size_t i = 0; i < sheet.previews().size() + 1; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    EXPECT_NE(std::find(visited.begin(), visited.end(), sheet.closeButton()), visited.end());
+    // Round the sheet and back to where it started, never outside it.
+    EXPECT_EQ(visited.back(), entry);
+    for (QWidget* each : visited) EXPECT_TRUE(sheet.isAncestorOf(each));
+
+    s.model->handle(Key::escape);
+    EXPECT_EQ(s.announced.back(), Strings::Onboarding::Connect::changeClosedSpoken());
 }
 
 TEST(OnboardingChangeSheet, ItFadesInAndTheGridStaysAbove) {

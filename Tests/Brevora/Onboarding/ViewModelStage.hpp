@@ -19,7 +19,7 @@ struct ViewModelStage {
         model = std::make_unique<OnboardingModel>(
             host, false, std::nullopt, true,
             OnboardingModel::Seams{.scheduler = stage.wall,
-                                   .announce = [](const std::string&) {},
+                                   .announce = [this](const std::string& text) { announced.push_back(text); },
                                    .reduceMotion = [this] { return reduceMotion; },
                                    .titleFits = [](std::string_view) { return true; },
                                    .libraryStopMessage = "Stop if anything hurts.",
@@ -36,6 +36,8 @@ struct ViewModelStage {
     bool reduceMotion;
     testing::SubstituteHost host;
     std::unique_ptr<OnboardingModel> model;
+    // What the model asked the screen reader to say.
+    std::vector<std::string> announced;
 };
 
 } // namespace brevora::onboardingtest

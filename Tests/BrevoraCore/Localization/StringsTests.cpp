@@ -138,7 +138,7 @@ TEST(Strings, EveryGroupHoldsItsOwnKeys) {
         {"agents", Strings::English::agents(), 20},   {"app", Strings::English::app(), 28},
         {"install", Strings::English::install(), 6},  {"common", Strings::English::common(), 20},
         {"glossary", Strings::English::glossary(), 29}, {"menu", Strings::English::menu(), 29},
-        {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 126},
+        {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 128},
         {"window", Strings::English::window(), 83},
     };
     std::size_t total = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
 #include "BrevoraCore/Onboarding/OnboardingCopy.hpp"
 #include "BrevoraCore/Onboarding/YouCopy.hpp"
 #include "OnboardingWalk.hpp"
@@ -303,7 +304,8 @@ TEST(OnboardingModel, ActivatingAStopDoesWhatItsControlDoes) {
     };
     const std::vector<Case> cases{
         {"agent", onConnect, OnboardingStop::forAgent(Agent::codex), "checked[claude]"},
-        {"see the change", onConnect, OnboardingStop::seeTheChange(), "showsChange=true | save log"},
+        {"see the change", onConnect, OnboardingStop::seeTheChange(),
+         "showsChange=true | say \"" + Strings::Onboarding::Connect::changeOpenedSpoken() + "\" | save log"},
         {"look again", onConnect, OnboardingStop::lookAgain(), "connect=scanning"},
         {"open Codex", onTryOne({Agent::codex}), OnboardingStop::openCodex(), "host openCodex"},
         {"open Codex once verified", onTryOne({Agent::claude}), OnboardingStop::openCodex(), ""},

@@ -82,11 +82,13 @@ private:
     double pathLeft_ = 0;
 };
 
-// The entry's lines on a faint plate, read as one element: the whole entry.
+// The entry's lines on a faint plate, read as one element: the whole entry, as text the screen reader reads line
+// by line, named by its agent. A Tab stop, so that the screen reader can be taken to it.
 class OnboardingChangePreview::EntryBlock final : public OnboardingPiece {
 public:
-    EntryBlock(std::string entry, const std::vector<std::string>& lines, double width, QWidget* parent)
-        : OnboardingPiece(parent), entry_(std::move(entry)) {
+    EntryBlock(QString name, std::string entry, const std::vector<std::string>& lines, double width, QWidget* parent)
+        : OnboardingPiece(parent), name_(std::move(name)), entry_(std::move(entry)) {
+        setFocusPolicy(Qt::TabFocus);
         const double pitch = QFontMetricsF(entryFont()).height() / scale;
         double y = inset;
         for (const auto& line : lines) {
@@ -101,7 +103,7 @@ public:
     }
     double lineTop(std::size_t index) const { return index < lines_.size() ? lines_[index].top : 0; }
     AccessibleFacts accessibleFacts() const override {
-        return {.role = QAccessible::StaticText, .name = qt(entry_), .childrenIgnored = true};
+        return {.role = QAccessible::EditableText, .name = name_, .childrenIgnored = true, .readOnlyText = qt(entry_)};
     }
 
 protected:
@@ -109,6 +111,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(OnboardingStyle::white(0.04));
         painter.drawPath(RoundedShape{QRectF(rect()), 8}.path());
+        // The ring reaches out past its shape: drawn inside the block, which is all the block may paint.
+        if (hasFocus()) OnboardingStyle::paintRing(painter, RoundedShape{QRectF(rect()).adjusted(4, 4, -4, -4), 5});
         painter.setPen(OnboardingStyle::secondary(context().desktop));
         const QFont font = entryFont();
         for (const auto& line : lines_) {
@@ -127,6 +131,7 @@ private:
         double top;
         double pitch;
     };
+    QString name_;
     std::string entry_;
     std::vector<Line> lines_;
 };
@@ -242,7 +247,7 @@ OnboardingChangePreview::OnboardingChangePreview(HookChangePreview preview, int 
     Accessible::install();
     header_ = new Header(preview_, width, this);
     double y = headerHeight + spacing;
-    block_ = new EntryBlock(preview_.entry, lines_, width, this);
+    block_ = new EntryBlock(qt(std::string(displayName(preview_.agent))), preview_.entry, lines_, width, this);
     block_->move(0, static_cast<int>(y));
     y += block_->height();
     if (preview_.backupName) {
@@ -267,5 +272,7 @@ double OnboardingChangePreview::lineTop(int identifier) const {
 }
 
 QString OnboardingChangePreview::shownPath() const { return header_->path(); }
+
+QWidget* OnboardingChangePreview::entry() const { return block_; }
 
 } // namespace brevora

@@ -33,6 +33,8 @@ public:
     // The top of a line of this preview, from the preview's top.
     double lineTop(int identifier) const;
     QString shownPath() const;
+    // The block of the entry's lines.
+    QWidget* entry() const;
 
     AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 

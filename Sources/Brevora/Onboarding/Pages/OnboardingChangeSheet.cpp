@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -75,17 +76,21 @@ protected:
     }
 };
 
-// A cross in a faint circle.
+// A cross in a faint circle. With the entries, the sheet's one Tab stop: the keyboard model gives the sheet no
+// stops of its own, so Tab walks the toolkit's focus through it.
 class CloseButton final : public OnboardingButton {
 public:
-    explicit CloseButton(QWidget* parent) : OnboardingButton(parent) { setControlSize({closeSide, closeSide}); }
+    explicit CloseButton(QWidget* parent) : OnboardingButton(parent) {
+        setControlSize({closeSide, closeSide});
+        setFocusPolicy(Qt::TabFocus);
+    }
     AccessibleFacts accessibleFacts() const override {
         return {.role = QAccessible::Button, .name = qt(Strings::Onboarding::Chrome::close())};
     }
 
 protected:
     RoundedShape shape() const override { return RoundedShape::circle(control()); }
-    bool drawsRing() const override { return false; }
+    bool drawsRing() const override { return hasFocus(); }
     void paintControl(QPainter& painter) override {
         const QRectF circle = control();
         painter.setPen(Qt::NoPen);
@@ -196,6 +201,8 @@ OnboardingChangeSheet::OnboardingChangeSheet(OnboardingModel& model, QWidget* pa
     } else {
         scroll_ = new QScrollArea(card_);
         scroll_->setFrameShape(QFrame::NoFrame);
+        // Tab goes to the entries inside, never to the scroll view itself.
+        scroll_->setFocusPolicy(Qt::NoFocus);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scroll_->setAutoFillBackground(false);
@@ -216,6 +223,26 @@ OnboardingChangeSheet::OnboardingChangeSheet(OnboardingModel& model, QWidget* pa
 }
 
 OnboardingChangeSheet::~OnboardingChangeSheet() { model_.stopObserving(observer_); }
+
+// Tab stays in the sheet, as in any modal: its close button, then each entry, and round again.
+bool OnboardingChangeSheet::focusNextPrevChild(bool next) {
+    std::vector<QWidget*> stops{close_};
+    for (const auto* preview : previews_) stops.push_back(preview->entry());
+    const auto at = std::find(stops.begin(), stops.end(), QApplication::focusWidget());
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    std::ptrdiff_t index = at == stops.end() ? (next ? -1 : 0) : at - stops.begin();
+    index = ((index + (next ? 1 : -1)) % count + count) % count;
+    stops[static_cast<std::size_t>(index)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void OnboardingChangeSheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The screen reader starts in the sheet, on its first entry.
+    if (ViewContext::of(this).still) return;
+    if (!previews_.empty()) previews_.front()->entry()->setFocus(Qt::TabFocusReason);
+    else close_->setFocus(Qt::TabFocusReason);
+}
 
 QRect OnboardingChangeSheet::card() const { return card_->geometry(); }
 

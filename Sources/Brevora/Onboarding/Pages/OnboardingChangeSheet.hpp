@@ -43,6 +43,10 @@ public:
 
     AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
     class Backdrop;
     class Card;

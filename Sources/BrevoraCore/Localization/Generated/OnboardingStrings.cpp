@@ -41,6 +41,8 @@ std::string lookingSpoken() { return Localization::current()->string("onboarding
 std::string beta() { return Localization::current()->string("onboarding.connect.beta"); }
 std::string changeLine() { return Localization::current()->string("onboarding.connect.changeLine"); }
 std::string seeTheChange() { return Localization::current()->string("onboarding.connect.seeTheChange"); }
+std::string changeOpenedSpoken() { return Localization::current()->string("onboarding.connect.changeOpenedSpoken"); }
+std::string changeClosedSpoken() { return Localization::current()->string("onboarding.connect.changeClosedSpoken"); }
 std::string disconnectRemovesOnlyThese() { return Localization::current()->string("onboarding.connect.disconnectRemovesOnlyThese"); }
 std::string backupLabel() { return Localization::current()->string("onboarding.connect.backupLabel"); }
 std::string codexTrustsThese(std::string_view codex, std::string_view hooks) { return Localization::current()->string("onboarding.connect.codexTrustsThese", {{"codex", MessageArgument::string(std::string(codex))}, {"hooks", MessageArgument::string(std::string(hooks))}}); }
@@ -211,6 +213,8 @@ const Localization::Table& onboarding() {
         {"onboarding.connect.beta", "Beta"},
         {"onboarding.connect.changeLine", "Adds Brevora's hooks and backs up any file it changes."},
         {"onboarding.connect.seeTheChange", "See the change"},
+        {"onboarding.connect.changeOpenedSpoken", "See the change, open. Tab goes through the entries and to Close."},
+        {"onboarding.connect.changeClosedSpoken", "See the change, closed."},
         {"onboarding.connect.disconnectRemovesOnlyThese", "Disconnect removes only these entries."},
         {"onboarding.connect.backupLabel", "Backup:"},
         {"onboarding.connect.codexTrustsThese", "Codex asks you to trust these: run {codex}, then type {hooks}."},

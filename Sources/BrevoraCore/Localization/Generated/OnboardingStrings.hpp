@@ -47,6 +47,8 @@ std::string lookingSpoken();
 std::string beta();
 std::string changeLine();
 std::string seeTheChange();
+std::string changeOpenedSpoken();
+std::string changeClosedSpoken();
 std::string disconnectRemovesOnlyThese();
 std::string backupLabel();
 std::string codexTrustsThese(std::string_view codex, std::string_view hooks);
