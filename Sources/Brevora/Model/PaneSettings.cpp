@@ -110,6 +110,12 @@ void PaneSettings::setCarefulWith(Joint joint, bool careful) {
         else
             settings.carefulWith.erase(joint);
     });
+    // The pane's footer now explains the joint; its sentence changes where a screen-reader user is not looking.
+    if (!careful || !settings().carefulWith.contains(joint)) return;
+    if (const auto summary = carefulSummary(joint)) {
+        const auto captions = summary->captions();
+        if (!captions.empty()) announcer_->announce(captions.front());
+    }
 }
 
 void PaneSettings::toggleWorkDay(Weekday day) {

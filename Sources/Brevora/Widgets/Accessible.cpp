@@ -152,6 +152,8 @@ public:
         const auto f = facts();
         if (t == QAccessible::Name) return f.name;
         if (t == QAccessible::Value) return f.value;
+        // A hint set on the widget: what switching it would do.
+        if (t == QAccessible::Description) return widget()->accessibleDescription();
         return {};
     }
 

@@ -38,8 +38,18 @@ constexpr std::array<FocusArea, 5> easeAreas{FocusArea::neck, FocusArea::shoulde
 constexpr std::array<FocusArea, 3> strengthenAreas{FocusArea::armsChest, FocusArea::legs, FocusArea::core};
 constexpr std::array<Joint, 5> joints{Joint::neck, Joint::shoulders, Joint::lowerBack, Joint::knees, Joint::wrists};
 
-QWidget* flow(const std::vector<Chip*>& chips) {
-    auto* holder = new QWidget;
+// A group the screen reader names as it enters, so that a chip says which of the pane's groups it is in.
+class NamedGroup final : public QWidget, public AccessibleItem {
+public:
+    explicit NamedGroup(QString name) : name_(std::move(name)) { Accessible::install(); }
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping, .name = name_}; }
+
+private:
+    QString name_;
+};
+
+QWidget* flow(const std::vector<Chip*>& chips, const QString& name = {}) {
+    QWidget* holder = name.isEmpty() ? new QWidget : new NamedGroup(name);
     auto* layout = new FlowLayout(holder, MainWindowStyle::chipSpacing, MainWindowStyle::chipSpacing);
     for (auto* chip : chips) layout->addWidget(chip);
     return holder;
@@ -61,8 +71,7 @@ ExercisesPane::ExercisesPane(std::shared_ptr<AppModel> model, QWidget* parent)
     groupsLayout->setContentsMargins(0, 0, 0, 0);
     groupsLayout->setSpacing(12);
     const auto group = [&](const std::string& title, auto areas) {
-        auto* box = new QWidget;
-        box->setAccessibleName(fromStd(title));
+        auto* box = new NamedGroup(fromStd(title));
         auto* stack = new QVBoxLayout(box);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(6);
@@ -138,7 +147,7 @@ ExercisesPane::ExercisesPane(std::shared_ptr<AppModel> model, QWidget* parent)
         carefulChips_[joint] = chip;
         jointChips.push_back(chip);
     }
-    careful->addRow(flow(jointChips));
+    careful->addRow(flow(jointChips, fromStd(Strings::Window::Exercises::carefulWith())));
     carefulFooter_ = new CarefulFooter;
     careful->setFooter(carefulFooter_);
 

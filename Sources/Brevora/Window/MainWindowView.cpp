@@ -1,16 +1,20 @@
 #include "Brevora/Model/AppModel.hpp"
+#include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 
 #include "Brevora/Window/MainWindowView.hpp"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QSplitter>
-#include <QStackedWidget>
+#include <QTimer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "Brevora/Widgets/Accessible.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/ExercisesPane.hpp"
@@ -96,7 +100,11 @@ MainWindowView::MainWindowView(std::shared_ptr<AppModel> model, WindowNavigation
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    detail_ = new QStackedWidget;
+    // A plain holder: the screen reader names a stack of panes each time Tab enters one, and it only ever holds
+    // the one pane shown.
+    detail_ = new QWidget;
+    detailLayout_ = new QVBoxLayout(detail_);
+    detailLayout_->setContentsMargins(0, 0, 0, 0);
     detail_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     const auto sidebar = ViewContext::of(parent).gallerySidebar;
@@ -134,6 +142,8 @@ QWidget* MainWindowView::buildSidebar() {
     layout->setContentsMargins(0, rowInset, 0, 0);
     layout->setSpacing(0);
     list_ = new QListWidget;
+    list_->setAccessibleName(QString::fromStdString(Strings::Window::Sidebar::spoken()));
+    list_->installEventFilter(this);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setFont(MainWindowStyle::body());
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -176,7 +186,7 @@ void MainWindowView::showPane(WindowPane pane) {
     }
     // Each pane starts from its own initial state when it comes back.
     if (pane_) {
-        detail_->removeWidget(pane_);
+        detailLayout_->removeWidget(pane_);
         pane_->hide();
         pane_->deleteLater();
     }
@@ -187,9 +197,22 @@ void MainWindowView::showPane(WindowPane pane) {
     case WindowPane::schedule: pane_ = new SchedulePane(model_, detail_); break;
     case WindowPane::agents: pane_ = new AgentsPane(model_, clock_, detail_); break;
     }
-    detail_->addWidget(pane_);
-    detail_->setCurrentWidget(pane_);
+    detailLayout_->addWidget(pane_);
     update();
+}
+
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    // The toolkit tells the screen reader of the list alone as it takes the focus ("list with 3 items"); the
+    // row chosen is what the user lands on. Told after the list's own news.
+    if (watched == list_ && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, this, [list = QPointer<QListWidget>(list_)] {
+            if (!list || !list->hasFocus() || list->currentRow() < 0) return;
+            QAccessibleEvent focus(list, QAccessible::Focus);
+            focus.setChild(list->currentRow());
+            Accessible::tell(focus);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace brevora

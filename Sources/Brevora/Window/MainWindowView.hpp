@@ -9,7 +9,7 @@
 
 class QListWidget;
 class QSplitter;
-class QStackedWidget;
+class QVBoxLayout;
 
 namespace brevora {
 
@@ -38,6 +38,9 @@ public:
     // The pane on show.
     QWidget* pane() const { return pane_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildSidebar();
     void showPane(WindowPane pane);
@@ -50,7 +53,8 @@ private:
     QSplitter* splitter_ = nullptr;
     QListWidget* list_ = nullptr;
     SidebarFooter* footer_ = nullptr;
-    QStackedWidget* detail_ = nullptr;
+    QWidget* detail_ = nullptr;
+    QVBoxLayout* detailLayout_ = nullptr;
     QWidget* pane_ = nullptr;
 };
 

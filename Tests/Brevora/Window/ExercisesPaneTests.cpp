@@ -191,3 +191,25 @@ TEST(ExercisesPane, SegmentsAreRadioButtonsAndTabLandsOnTheChosenOne) {
     EXPECT_FALSE(fitness->segment(1)->focusPolicy() & Qt::TabFocus);
 }
 
+// The careful-with chips are a group of their own, each hinting what flagging its joint does, and the footer's
+// sentence is said when a flag brings it.
+TEST(ExercisesPane, CarefulWithIsANamedGroupWithHintsAndItsSummaryIsSpoken) {
+    WindowHarness w(Appearance::light, {}, withLibrary);
+    auto* view = pane(w);
+    Chip* neck = view->carefulChip(Joint::neck);
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(neck)->parent();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name).toStdString(), Strings::Window::Exercises::carefulWith());
+    const auto summary = w.model->panes().carefulSummary(Joint::neck);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(neck)->text(QAccessible::Description).toStdString(),
+              summary->detail());
+
+    neck->click();
+    ASSERT_FALSE(w.models.announcer->announced.empty());
+    EXPECT_EQ(w.models.announcer->announced.back(), summary->captions().front());
+    const auto said = w.models.announcer->announced.size();
+    neck->click();
+    EXPECT_EQ(w.models.announcer->announced.size(), said);
+}

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QListWidget>
 #include <QPointer>
 #include <QSplitter>
 #include <QTest>
 
+#include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
+
 #include "Brevora/Model/PaneSettings.hpp"
+#include "Brevora/Widgets/Accessible.hpp"
 #include "Brevora/Widgets/DesktopAppearance.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/DockController.hpp"
@@ -184,4 +188,31 @@ TEST_F(ControllerTest, TheWindowFollowsTheDesktopsColourSchemeAsItChanges) {
     DesktopAppearance::shared().setPreference(std::nullopt);
     EXPECT_EQ(ViewContext::of(&controller.window()).appearance, Appearance::light);
     EXPECT_EQ(controller.window().palette().color(QPalette::Window), windowColorOf(Appearance::light));
+}
+
+// Tab into the sidebar lands the screen reader on the pane shown, in a named list; no stack of panes is named on
+// the way into a pane.
+TEST_F(ControllerTest, TheSidebarSaysThePaneItLandsOnAndNoStackStandsAboveAPane) {
+    MainWindowController controller(model, dock);
+    controller.show(WindowPane::schedule);
+    WindowHarness::settle();
+    controller.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&controller.window()));
+    QListWidget* list = controller.view().sidebarList();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name).toStdString(),
+              Strings::Window::Sidebar::spoken());
+
+    std::vector<std::pair<QObject*, int>> focused;
+    Accessible::setEventSink([&](QAccessibleEvent& event) {
+        if (event.type() == QAccessible::Focus) focused.emplace_back(event.object(), event.child());
+    });
+    list->clearFocus();
+    list->setFocus(Qt::TabFocusReason);
+    WindowHarness::settle();
+    Accessible::setEventSink({});
+    EXPECT_EQ(focused, (std::vector<std::pair<QObject*, int>>{{list, 1}}));
+
+    for (QAccessibleInterface* above = QAccessible::queryAccessibleInterface(controller.view().pane()); above;
+         above = above->parent())
+        EXPECT_NE(above->role(), QAccessible::LayeredPane);
 }

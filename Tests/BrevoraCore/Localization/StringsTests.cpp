@@ -139,7 +139,7 @@ TEST(Strings, EveryGroupHoldsItsOwnKeys) {
         {"install", Strings::English::install(), 6},  {"common", Strings::English::common(), 20},
         {"glossary", Strings::English::glossary(), 29}, {"menu", Strings::English::menu(), 29},
         {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 128},
-        {"window", Strings::English::window(), 83},
+        {"window", Strings::English::window(), 84},
     };
     std::size_t total = 0;
     for (const auto& [name, table, count] : groups) {

@@ -6,6 +6,7 @@ namespace brevora::Strings::Window::Sidebar {
 std::string exercises() { return Localization::current()->string("window.sidebar.exercises"); }
 std::string schedule() { return Localization::current()->string("window.sidebar.schedule"); }
 std::string agents() { return Localization::current()->string("window.sidebar.agents"); }
+std::string spoken() { return Localization::current()->string("window.sidebar.spoken"); }
 } // namespace brevora::Strings::Window::Sidebar
 
 namespace brevora::Strings::Window::Caption {
@@ -124,6 +125,7 @@ const Localization::Table& window() {
         {"window.sidebar.exercises", "Exercises"},
         {"window.sidebar.schedule", "Schedule"},
         {"window.sidebar.agents", "Agents"},
+        {"window.sidebar.spoken", "Sections"},
         {"window.caption.balancedMix", "A balanced mix."},
         {"window.exercises.focus", "Focus"},
         {"window.exercises.ease", "Ease"},

@@ -11,6 +11,7 @@ namespace brevora::Strings::Window::Sidebar {
 std::string exercises();
 std::string schedule();
 std::string agents();
+std::string spoken();
 } // namespace brevora::Strings::Window::Sidebar
 
 namespace brevora::Strings::Window::Caption {
