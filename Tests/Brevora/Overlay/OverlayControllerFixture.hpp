@@ -60,7 +60,7 @@ protected:
             .windows = windowsInUse,
             .inhibitor = idleInhibitor,
             .desktop = [this] { return desktop; },
-            .blur = blur,
+            .blur = blurInUse,
             .monotonic = [clock = clock] { return clock->now().secondsSinceReference; },
             .poster = poster,
         });
@@ -96,6 +96,7 @@ protected:
     std::shared_ptr<OverlayScreens> screensInUse = screens;
     std::shared_ptr<WindowFocus> windowsInUse = windows;
     std::shared_ptr<IdleInhibitor> idleInhibitor = inhibitor;
+    std::shared_ptr<WindowBlur> blurInUse = blur;
     std::shared_ptr<RecordingPoster> poster = std::make_shared<RecordingPoster>();
     DesktopSettings desktop{};
     QuietOffscreenPlatform quiet;

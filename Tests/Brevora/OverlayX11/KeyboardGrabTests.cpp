@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTest>
@@ -5,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include "Brevora/Services/WindowBlur.hpp"
 #include "Tests/Support/ChildProcess.hpp"
 #include "../Overlay/OverlayControllerFixture.hpp"
 
@@ -73,8 +78,50 @@ public:
         return status;
     }
 
+    // Stands for a compositing manager: holds the screen's compositing selection, or lets go of it.
+    void composite(bool on) {
+        if (!selectionOwner_) {
+            selectionOwner_ = xcb_generate_id(connection_);
+            xcb_create_window(connection_, 0, selectionOwner_, root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                              XCB_COPY_FROM_PARENT, 0, nullptr);
+        }
+        xcb_set_selection_owner(connection_, on ? selectionOwner_ : XCB_WINDOW_NONE, atom("_NET_WM_CM_S0"),
+                                XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+    // Stands for KWin's blur: the mark it puts on the root window while it runs, or its removal.
+    void markBlur(bool on) {
+        if (on) {
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root(), atom(blurRegion), XCB_ATOM_CARDINAL, 32, 0,
+                                nullptr);
+        } else {
+            xcb_delete_property(connection_, root(), atom(blurRegion));
+        }
+        xcb_flush(connection_);
+    }
+    // Whether the window asks for the blur behind the whole of it: the property there, empty.
+    bool asksForBlur(xcb_window_t window) {
+        auto* reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, atom(blurRegion), XCB_ATOM_ANY, 0, 16), nullptr);
+        const bool asks = reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 && reply->value_len == 0;
+        std::free(reply);
+        return asks;
+    }
+
 private:
+    static constexpr const char* blurRegion = "_KDE_NET_WM_BLUR_BEHIND_REGION";
+
+    xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root; }
+    xcb_atom_t atom(std::string_view name) {
+        auto* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, std::uint16_t(name.size()), name.data()), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return atom;
+    }
+
     xcb_connection_t* connection_;
+    xcb_window_t selectionOwner_ = 0;
 };
 
 class KeyboardGrabTest : public OverlayControllerFixture {
@@ -102,6 +149,40 @@ protected:
 };
 
 } // namespace
+
+// KWin's blur on X11, as the window system tells it: asked for behind every panel only while a compositing manager
+// runs and the root window carries the blur's mark; elsewhere the panels draw the opaque ink.
+TEST_F(KeyboardGrabTest, ThePanelsAskForKWinsBlurOnlyWhereACompositorAnnouncesIt) {
+    blurInUse = WindowBlur::forPlatform();
+    makeController();
+    const struct {
+        const char* name;
+        bool compositor;
+        bool mark;
+        bool blurred;
+    } cases[] = {
+        {"neither", false, false, false},
+        {"the blur's mark with no compositing manager", false, true, false},
+        {"both", true, true, true},
+        {"a compositing manager whose blur has stopped", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        other.composite(c.compositor);
+        other.markBlur(c.mark);
+        showOverlay();
+        flush();
+        ASSERT_FALSE(controller->panels().empty());
+        for (const auto& panel : controller->panels()) {
+            EXPECT_EQ(panel->isBlurred(), c.blurred);
+            EXPECT_EQ(other.asksForBlur(xcb_window_t(panel->winId())), c.blurred);
+        }
+        controller->dismiss();
+        clock->advance(1);
+        flush();
+    }
+    other.composite(false);
+}
 
 TEST_F(KeyboardGrabTest, NoOtherClientGetsTheKeyboardWhileTheOverlayShows) {
     ASSERT_EQ(other.grabKeyboard(), XCB_GRAB_STATUS_SUCCESS) << "free before the overlay";
