@@ -132,23 +132,24 @@ fs::path Lock::of(const fs::path& home) { return home / ".cache/app.brevora.mac/
 
 Lock::Take Lock::take() {
     if (descriptor_ >= 0) return Take::ours;
+    // Said once: a folder that cannot be written stays so while this copy waits for another to quit.
+    const auto unavailable = [this](const std::string& reason) {
+        if (!reported_) Log::error(reason);
+        reported_ = true;
+        return Take::unavailable;
+    };
     try {
         FileStore::createFolders(file_.parent_path(), 0700);
     } catch (const Error& error) {
-        Log::error(std::string("Couldn't make the lock of this home: ") + error.what());
-        return Take::unavailable;
+        return unavailable(std::string("Couldn't make the lock of this home: ") + error.what());
     }
     const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        Log::error("Couldn't open " + file_.string() + ": " + std::strerror(errno));
-        return Take::unavailable;
-    }
+    if (fd < 0) return unavailable("Couldn't open " + file_.string() + ": " + std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK) return Take::heldByAnother;
-        Log::error("Couldn't lock " + file_.string() + ": " + std::strerror(error));
-        return Take::unavailable;
+        return unavailable("Couldn't lock " + file_.string() + ": " + std::strerror(error));
     }
     descriptor_ = fd;
     return Take::ours;

@@ -78,6 +78,7 @@ public:
 private:
     std::filesystem::path file_;
     int descriptor_ = -1;
+    bool reported_ = false;
 };
 
 // Takes the lock and claims the name. A copy that finds either held decides against the copy that owns the name,

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "Tests/Support/IsolatedRun.hpp"
+#include "Tests/Support/LogLines.hpp"
 #include "Tests/Support/Qt/PrivateBus.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 
@@ -118,6 +119,21 @@ TEST(SecondCopy, TheHomesLockEndsACopyThatCannotReachTheRunningOne) {
     lock.reset();
     const auto run = startSecondCopy({"DBUS_SESSION_BUS_ADDRESS=" + otherBus.address().toStdString()}, scratch.path());
     EXPECT_EQ(run.status, 10) << run.errors;
+}
+
+// A home whose cache folder cannot be written has no lock to settle by: the copy runs as the only one, and says
+// so once however often it asks.
+TEST(SecondCopy, AHomeWithoutALockStillRuns) {
+    TemporaryDirectory scratch;
+    writeFile(scratch / ".cache", "a file where the cache folder belongs");
+    LogLines log;
+    SecondCopy::Lock lock(SecondCopy::Lock::of(scratch.path()));
+    EXPECT_EQ(lock.take(), SecondCopy::Lock::Take::unavailable);
+    const auto start = SecondCopy::settle(QDBusConnection("not connected"), thisProgram().parent_path().parent_path(),
+                                          scratch.path().string(), lock);
+    EXPECT_EQ(start.kind, SecondCopy::Start::Kind::launch);
+    ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.lines()[0].starts_with("Couldn't make the lock of this home: ")) << log.lines()[0];
 }
 
 TEST(SecondCopy, TheOwnerOfTheNameIsFoundWithItsTree) {
