@@ -19,6 +19,8 @@
 #include "Brevora/Model/ExerciseOverlay.hpp"
 #include "Brevora/Services/MacSignalsReader.hpp"
 #include "Brevora/Services/SoundPlayer.hpp"
+#include "Brevora/Services/SystemEvents.hpp"
+#include "Brevora/Services/ClockEvents.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 #include "BrevoraCore/Engine/SystemRandomSource.hpp"
@@ -68,6 +70,9 @@ struct World {
         environment.scheduler = scheduler;
         environment.calendar = [calendar = calendar] { return calendar; };
         environment.overlay = overlay;
+        environment.systemEvents = std::make_shared<ManualSystemEvents>(*main);
+        environment.clockEvents = std::make_shared<ManualClockEvents>();
+        environment.desk = std::make_shared<FixedMacSignalsReader>();
         environment.soundPlayer = &sound;
         environment.home = folder / "home";
         environment.socket = folder / "support/hook.sock";

@@ -19,6 +19,9 @@
 #include "Brevora/Model/AppModel.hpp"
 #include "Brevora/Model/ExerciseOverlay.hpp"
 #include "Brevora/Services/SoundPlayer.hpp"
+#include "Brevora/Services/SystemEvents.hpp"
+#include "Brevora/Services/MacSignalsReader.hpp"
+#include "Brevora/Services/ClockEvents.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "RunOnce.hpp"
@@ -60,6 +63,9 @@ struct World {
         environment.scheduler = scheduler;
         environment.calendar = [calendar = calendar] { return calendar; };
         environment.overlay = std::make_shared<ManualExerciseOverlay>();
+        environment.systemEvents = std::make_shared<ManualSystemEvents>(*main);
+        environment.clockEvents = std::make_shared<ManualClockEvents>();
+        environment.desk = std::make_shared<FixedMacSignalsReader>();
         environment.soundPlayer = &sound;
         environment.home = folder / "home";
         environment.socket = folder / "support/hook.sock";

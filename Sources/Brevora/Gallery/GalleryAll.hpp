@@ -117,9 +117,11 @@ public:
     // cannot be opened.
     static std::shared_ptr<AppModel> makeModel(const std::string& name, const std::optional<Catalogue>& catalogue,
                                                const Defaults& defaults = Defaults::standard());
-    // What every fixture model runs on in place of the application's clock and chime: a clock set to now that
-    // moves only when told, and a player with no sound service and no chime file, which plays and writes nothing.
-    static void stageClockAndPlayer(AppEnvironment& environment);
+    // What every fixture model runs on in place of the application's services: the program's event loop as its
+    // main queue, a clock set to now that moves only when told, a player with no sound service and no chime file,
+    // which plays and writes nothing, an overlay that only holds what it is given, system and clock events that are
+    // never reported, and a desk where the user sits alone with the microphone free.
+    static void stageServices(AppEnvironment& environment);
     // A window's capture on the opaque window colour of the appearance, at the capture's pixel size.
     static QImage overBackground(const QImage& capture, const QSizeF& size, Appearance appearance);
     // The install window in its two states and, in the light look only, its alert for each failure; a look the

@@ -6,8 +6,6 @@
 #include "Brevora/Gallery/GalleryAll.hpp"
 #include "Brevora/Gallery/GalleryStage.hpp"
 #include "Brevora/Gallery/WindowGallery.hpp"
-#include "Brevora/Services/SoundPlayer.hpp"
-#include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Engine/EngineState.hpp"
 #include "BrevoraCore/Support/UUID.hpp"
 
@@ -39,7 +37,7 @@ std::shared_ptr<AppModel> fixtureModel(const std::string& suite, const std::stri
     environment.recordsAnalytics = false;
     environment.analyticsSender = std::nullopt;
     environment.home = OnboardingGalleryHost::home;
-    GalleryAll::stageClockAndPlayer(environment);
+    GalleryAll::stageServices(environment);
     auto model = AppModel::make(std::move(environment));
 
     model->updateSettings([](UserSettings& settings) {
@@ -63,13 +61,6 @@ std::shared_ptr<AppModel> fixtureModel(const std::string& suite, const std::stri
 }
 
 } // namespace
-
-void GalleryAll::stageClockAndPlayer(AppEnvironment& environment) {
-    // Outlives every model, as the player must.
-    static SoundPlayer silent(nullptr, std::nullopt);
-    environment.scheduler = std::make_shared<ManualScheduler>(Date::now());
-    environment.soundPlayer = &silent;
-}
 
 std::shared_ptr<AppModel> GalleryAll::makeModel(const std::string& name, const std::optional<Catalogue>& catalogue,
                                                  const Defaults& defaults) {

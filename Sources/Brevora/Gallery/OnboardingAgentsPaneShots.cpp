@@ -97,7 +97,7 @@ std::shared_ptr<AppModel> paneModel(const GalleryAll::Defaults& defaults) {
     environment.loginItemStatus = [] { return LoginItemStatus::enabled; };
     environment.recordsAnalytics = false;
     environment.analyticsSender = std::nullopt;
-    GalleryAll::stageClockAndPlayer(environment);
+    GalleryAll::stageServices(environment);
     return AppModel::make(std::move(environment));
 }
 

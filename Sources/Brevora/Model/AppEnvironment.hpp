@@ -31,6 +31,9 @@ class SystemEvents;
 
 // Everything the app model takes from the world around it, filled once at launch and copied into the model.
 // A model built from substitutes touches no login item, sends no analytics and writes only where it is told.
+//
+// The model refuses to be made without its settings store, main queue, scheduler, overlay, system and clock events,
+// desk reader or sound player: each is the shell's to give, and none has a stand-in that would not fail quietly.
 struct AppEnvironment {
     // One store for the settings, the agent ledger and analytics.
     std::shared_ptr<UserDefaults> defaults;
@@ -51,7 +54,6 @@ struct AppEnvironment {
 
     // The main thread's queue, its clock and timers (CLOCK_BOOTTIME in the application).
     std::shared_ptr<MainExecutor> mainExecutor;
-    // Required: the model refuses to be made without one.
     std::shared_ptr<Scheduler> scheduler;
     // The user's calendar as it is now; asked again after the time zone changed.
     std::function<Calendar()> calendar = [] { return Calendar::current(); };
@@ -59,7 +61,7 @@ struct AppEnvironment {
     std::shared_ptr<SystemEvents> systemEvents;
     std::shared_ptr<ClockEvents> clockEvents;
     std::shared_ptr<MacSignalsReader> desk;
-    // Required, not owned: the player outlives the model.
+    // Not owned: the player outlives the model.
     SoundPlayer* soundPlayer = nullptr;
     std::shared_ptr<Announcer> announcer;
     // A screen reader or another assistive technology is running.

@@ -27,20 +27,22 @@ namespace brevora {
 
 namespace {
 
-// The gallery builds models without a shell; they still need a main queue to exist. The clock and the player are
-// never made up here: a stand-in clock would wait on threads of its own and miss the system's wakes, a stand-in
-// player would be the process's own.
-AppEnvironment completed(AppEnvironment environment) {
-    if (!environment.mainExecutor) environment.mainExecutor = std::make_shared<QueuedMainExecutor>();
-    if (!environment.defaults) environment.defaults = std::make_shared<InMemoryUserDefaults>();
-    if (!environment.overlay) environment.overlay = std::make_shared<ManualExerciseOverlay>();
-    if (!environment.systemEvents)
-        environment.systemEvents = std::make_shared<ManualSystemEvents>(*environment.mainExecutor);
-    if (!environment.clockEvents) environment.clockEvents = std::make_shared<ManualClockEvents>();
-    if (!environment.desk) environment.desk = std::make_shared<FixedMacSignalsReader>();
-    if (!environment.calendar) environment.calendar = [] { return Calendar::current(); };
-    if (!environment.assistiveTech) environment.assistiveTech = [] { return false; };
-    return environment;
+// The parts no model runs correctly without, each named as a refusal names it. None is made up here: a stand-in
+// would fail quietly (a main queue that nothing drains never writes the engine's files and holds every quit to its
+// time limit; a stand-in clock would miss the system's wakes, a stand-in player would be the process's own).
+void requireParts(const AppEnvironment& environment) {
+    const std::pair<bool, const char*> parts[] = {
+        {environment.mainExecutor != nullptr, "a main queue"},
+        {environment.scheduler != nullptr, "a scheduler"},
+        {environment.soundPlayer != nullptr, "a sound player"},
+        {environment.defaults != nullptr, "a settings store"},
+        {environment.overlay != nullptr, "an overlay"},
+        {environment.systemEvents != nullptr, "system events"},
+        {environment.clockEvents != nullptr, "clock events"},
+        {environment.desk != nullptr, "a desk reader"},
+    };
+    for (const auto& [present, part] : parts)
+        if (!present) throw Error(std::string("The app model needs ") + part);
 }
 
 // What interrupted writes of earlier runs left: the settings' and every support-folder store's, the chime's, and
@@ -70,9 +72,8 @@ void removeTemporaryFiles(UserDefaults& defaults, const FileLayout& layout, cons
 } // namespace
 
 std::shared_ptr<AppModel> AppModel::make(AppEnvironment environment) {
-    if (!environment.scheduler) throw Error("The app model needs a scheduler");
-    if (!environment.soundPlayer) throw Error("The app model needs a sound player");
-    auto model = std::make_shared<AppModel>(Private{}, completed(std::move(environment)));
+    requireParts(environment);
+    auto model = std::make_shared<AppModel>(Private{}, std::move(environment));
     // Weak references exist only once the model is shared.
     model->engine_->watchOverlay();
     if (model->watchAssistiveTech_)

@@ -201,7 +201,7 @@ TEST(AppModelClocks, TheActiveDayCountsAPauseOnlyWhileItLasts) {
     }
 }
 
-// The model asks the process's calendar when none is given, and is built in every zone the desk may run in: a
+// On the environment's own calendar, the process's, the model is built in every zone the desk may run in: a
 // POSIX rule, a zone file, a zone ICU has not heard of, nonsense. Its day is the user's own, from 04:00 of the
 // wall clock the C library shows.
 TEST(AppModelClocks, IsBuiltInAnyTimeZoneOfTheProcessAndCountsTheUsersDay) {
@@ -221,7 +221,8 @@ TEST(AppModelClocks, IsBuiltInAnyTimeZoneOfTheProcessAndCountsTheUsersDay) {
         AppModelHarness h;
         h.scheduler = std::make_shared<ManualScheduler>(instant);
         auto environment = h.environment();
-        environment.calendar = nullptr;
+        // The environment's own calendar, the user's as the process finds it.
+        environment.calendar = AppEnvironment().calendar;
         std::shared_ptr<AppModel> model;
         ASSERT_NO_THROW(model = AppModel::make(environment));
         model->start();

@@ -30,7 +30,8 @@ void writeSalt(const AppModelHarness& h) {
 
 } // namespace
 
-TEST(AppModelStart, IsNotMadeWithoutAClockOrAPlayerOfItsOwn) {
+// Every part the shell must give: the model makes none up, and refuses before it reads or writes anything.
+TEST(AppModelStart, IsNotMadeWithoutAPartItCannotRunWithout) {
     struct Case {
         const char* name;
         void (*remove)(AppEnvironment&);
@@ -39,7 +40,19 @@ TEST(AppModelStart, IsNotMadeWithoutAClockOrAPlayerOfItsOwn) {
     for (const auto& c : {Case{"no scheduler", [](AppEnvironment& e) { e.scheduler = nullptr; },
                                "The app model needs a scheduler"},
                           Case{"no sound player", [](AppEnvironment& e) { e.soundPlayer = nullptr; },
-                               "The app model needs a sound player"}}) {
+                               "The app model needs a sound player"},
+                          Case{"no main queue", [](AppEnvironment& e) { e.mainExecutor = nullptr; },
+                               "The app model needs a main queue"},
+                          Case{"no overlay", [](AppEnvironment& e) { e.overlay = nullptr; },
+                               "The app model needs an overlay"},
+                          Case{"no settings store", [](AppEnvironment& e) { e.defaults = nullptr; },
+                               "The app model needs a settings store"},
+                          Case{"no system events", [](AppEnvironment& e) { e.systemEvents = nullptr; },
+                               "The app model needs system events"},
+                          Case{"no clock events", [](AppEnvironment& e) { e.clockEvents = nullptr; },
+                               "The app model needs clock events"},
+                          Case{"no desk reader", [](AppEnvironment& e) { e.desk = nullptr; },
+                               "The app model needs a desk reader"}}) {
         SCOPED_TRACE(c.name);
         AppModelHarness h;
         auto environment = h.environment();
@@ -50,6 +63,7 @@ TEST(AppModelStart, IsNotMadeWithoutAClockOrAPlayerOfItsOwn) {
         } catch (const Error& error) {
             EXPECT_STREQ(error.what(), c.message);
         }
+        EXPECT_TRUE(h.transcript.empty()) << h.transcript.front();
     }
 }
 
