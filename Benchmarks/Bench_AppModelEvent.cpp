@@ -27,6 +27,10 @@
 #include "BrevoraCore/HookChannel.hpp"
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "RunOnce.hpp"
+#include "Tests/Doubles/ManualExerciseOverlay.hpp"
+#include "Tests/Doubles/ManualSystemEvents.hpp"
+#include "Tests/Doubles/ManualClockEvents.hpp"
+#include "Tests/Doubles/FixedMacSignalsReader.hpp"
 
 namespace {
 

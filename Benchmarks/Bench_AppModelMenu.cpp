@@ -25,6 +25,10 @@
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "RunOnce.hpp"
+#include "Tests/Doubles/ManualExerciseOverlay.hpp"
+#include "Tests/Doubles/ManualSystemEvents.hpp"
+#include "Tests/Doubles/ManualClockEvents.hpp"
+#include "Tests/Doubles/FixedMacSignalsReader.hpp"
 
 namespace {
 

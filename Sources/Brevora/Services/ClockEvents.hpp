@@ -33,13 +33,4 @@ private:
     bool started_ = false;
 };
 
-// Reports what a test tells it to.
-class ManualClockEvents final : public ClockEvents {
-public:
-    void change(Change change) { report(change); }
-
-private:
-    void observe() override {}
-};
-
 } // namespace brevora

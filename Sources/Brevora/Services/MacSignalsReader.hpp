@@ -24,22 +24,4 @@ public:
     virtual std::vector<MicCapture> micCaptures() = 0;
 };
 
-// A reader that gives what a test staged, and counts how often it was asked.
-class FixedMacSignalsReader final : public MacSignalsReader {
-public:
-    MacSignals staged = MacSignals::atTheDesk;
-    int reads = 0;
-
-    MacSignals sampleWithoutMicrophone() override {
-        ++reads;
-        auto desk = staged;
-        desk.micCaptures.clear();
-        return desk;
-    }
-    std::vector<MicCapture> micCaptures() override {
-        ++reads;
-        return staged.micCaptures;
-    }
-};
-
 } // namespace brevora

@@ -22,6 +22,10 @@
 #include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
+#include "Tests/Doubles/ManualExerciseOverlay.hpp"
+#include "Tests/Doubles/ManualSystemEvents.hpp"
+#include "Tests/Doubles/ManualClockEvents.hpp"
+#include "Tests/Doubles/FixedMacSignalsReader.hpp"
 
 namespace brevora::testing {
 

@@ -4,6 +4,7 @@
 
 #include "Brevora/Services/SystemClockEvents.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
+#include "Tests/Doubles/ManualClockEvents.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -4,6 +4,7 @@
 #include "Brevora/Services/DesktopSystemEvents.hpp"
 #include "QtMessageRecorder.hpp"
 #include "Tests/Support/Qt/PrivateBus.hpp"
+#include "Tests/Doubles/ManualSystemEvents.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
