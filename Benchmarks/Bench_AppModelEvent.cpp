@@ -31,6 +31,7 @@
 #include "Tests/Doubles/ManualSystemEvents.hpp"
 #include "Tests/Doubles/ManualClockEvents.hpp"
 #include "Tests/Doubles/FixedMacSignalsReader.hpp"
+#include "Tests/Doubles/ManualDescriptorWatches.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "Brevora/Services/DeskBusCall.hpp"
 #include "Brevora/Services/DesktopMacSignalsReader.hpp"
 #include "Tests/Support/Qt/PrivateBus.hpp"
+#include "Tests/Doubles/FixedRecordingStreams.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace brevora {
 
@@ -11,13 +10,6 @@ class Announcer {
 public:
     virtual ~Announcer() = default;
     virtual void announce(const std::string& text) = 0;
-};
-
-// An announcer that keeps what it was asked to say.
-class RecordingAnnouncer final : public Announcer {
-public:
-    std::vector<std::string> announced;
-    void announce(const std::string& text) override { announced.push_back(text); }
 };
 
 } // namespace brevora

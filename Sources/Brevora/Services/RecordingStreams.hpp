@@ -35,11 +35,4 @@ public:
     static std::vector<MicCapture::Process> processes(const std::vector<RecordingStream>& streams);
 };
 
-// A server that gives what a test staged; absent stands for no server.
-class FixedRecordingStreams final : public RecordingStreams {
-public:
-    std::optional<std::vector<RecordingStream>> staged;
-    std::optional<std::vector<RecordingStream>> list() override { return staged; }
-};
-
 } // namespace brevora

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "BrevoraCore/Support/Date.hpp"
 
 namespace brevora {
@@ -21,15 +18,6 @@ public:
     virtual void cancelMenu() = 0;
     // The icon the onboarding's hand-off points at; none without one.
     virtual StatusButton* button() { return nullptr; }
-};
-
-// A status item that keeps what it was asked.
-class RecordingStatusItem final : public StatusItem {
-public:
-    std::vector<std::string> calls;
-    void showPauseCallout(Date until) override { calls.push_back("pause callout until " + std::to_string(until.secondsSinceReference)); }
-    void closePauseCallout() override { calls.push_back("close callout"); }
-    void cancelMenu() override { calls.push_back("cancel menu"); }
 };
 
 } // namespace brevora

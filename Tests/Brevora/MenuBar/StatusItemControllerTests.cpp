@@ -12,6 +12,7 @@
 #include "BrevoraCore/Localization/Generated/MenuStrings.hpp"
 #include "BrevoraCore/Menu/PauseCallout.hpp"
 #include "Tests/Support/Qt/PrivateBus.hpp"
+#include "Tests/Doubles/RecordingAnnouncer.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

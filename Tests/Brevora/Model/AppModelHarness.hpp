@@ -26,6 +26,8 @@
 #include "Tests/Doubles/ManualSystemEvents.hpp"
 #include "Tests/Doubles/ManualClockEvents.hpp"
 #include "Tests/Doubles/FixedMacSignalsReader.hpp"
+#include "Tests/Doubles/RecordingAnnouncer.hpp"
+#include "Tests/Doubles/ManualDescriptorWatches.hpp"
 
 namespace brevora::testing {
 

@@ -27,6 +27,7 @@
 #include "Brevora/Onboarding/HandOff/WindowFlight.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "Tests/Support/Qt/RenderedImage.hpp"
+#include "Tests/Doubles/RecordingAnnouncer.hpp"
 
 using namespace brevora;
 

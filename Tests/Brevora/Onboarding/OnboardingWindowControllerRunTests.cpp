@@ -31,6 +31,7 @@
 #include "Brevora/Widgets/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Tests/Support/Qt/PrivateBus.hpp"
+#include "Tests/Doubles/RecordingAnnouncer.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

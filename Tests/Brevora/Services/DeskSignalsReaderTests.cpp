@@ -6,6 +6,7 @@
 #include "Brevora/Services/DesktopMacSignalsReader.hpp"
 #include "QtMessageRecorder.hpp"
 #include "Tests/Support/Qt/PrivateBus.hpp"
+#include "Tests/Doubles/FixedRecordingStreams.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

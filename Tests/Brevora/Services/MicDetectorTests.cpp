@@ -5,6 +5,7 @@
 #include "Brevora/Services/MicDetector.hpp"
 #include "Brevora/Services/PulseRecordingStreams.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
+#include "Tests/Doubles/FixedRecordingStreams.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -11,6 +11,8 @@
 #include "BrevoraCore/Session/Synth.hpp"
 #include "Tests/Support/LogLines.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
+#include "Tests/Doubles/FixedRecordingStreams.hpp"
+#include "Tests/Doubles/RecordingSoundSink.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -19,6 +19,7 @@
 #include "Brevora/Onboarding/OnboardingWindowController.hpp"
 #include "Brevora/Widgets/AppWindow.hpp"
 #include "Brevora/Window/MainWindowController.hpp"
+#include "Tests/Doubles/RecordingStatusItem.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
