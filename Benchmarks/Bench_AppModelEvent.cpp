@@ -32,6 +32,7 @@
 #include "Tests/Doubles/ManualClockEvents.hpp"
 #include "Tests/Doubles/FixedMacSignalsReader.hpp"
 #include "Tests/Doubles/ManualDescriptorWatches.hpp"
+#include "Tests/Doubles/QueuedMainExecutor.hpp"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "Tests/Doubles/FixedMacSignalsReader.hpp"
 #include "Tests/Doubles/RecordingAnnouncer.hpp"
 #include "Tests/Doubles/ManualDescriptorWatches.hpp"
+#include "Tests/Doubles/QueuedMainExecutor.hpp"
 
 namespace brevora::testing {
 

@@ -19,6 +19,7 @@
 #include "Tests/Support/LogLines.hpp"
 #include "Tests/Support/LoopbackHTTPSServer.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
+#include "Tests/Doubles/QueuedMainExecutor.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

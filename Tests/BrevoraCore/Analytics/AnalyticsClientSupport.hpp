@@ -7,6 +7,7 @@
 #include "BrevoraCore/Store/ManualWriterClock.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
+#include "Tests/Doubles/QueuedMainExecutor.hpp"
 
 #include <chrono>
 #include <deque>

@@ -9,6 +9,7 @@
 #include "BrevoraCore/Day/MainExecutor.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Day/TaskScheduler.hpp"
+#include "Tests/Doubles/QueuedMainExecutor.hpp"
 
 using namespace brevora;
 using namespace std::chrono_literals;
