@@ -80,6 +80,11 @@ fs::path CodexCommand::write(const fs::path& folder) {
     std::error_code error;
     fs::permissions(target, fs::perms::owner_all, fs::perm_options::replace, error);
     if (error) throw Error("Couldn't make " + target.string() + " runnable: " + error.message());
+    // Unlinking, not removing: a folder in the old name's place stays where it is.
+    const fs::path former = folder / std::string(formerScriptName);
+    if (const auto kind = fs::symlink_status(former, error).type();
+        kind == fs::file_type::regular || kind == fs::file_type::symlink)
+        fs::remove(former, error);
     return target;
 }
 

@@ -11,7 +11,9 @@ namespace brevora {
 // trust our hook entries there in one step.
 struct CodexCommand {
     static constexpr std::string_view plain = "codex";
-    static constexpr std::string_view scriptName = "Open Codex.command";
+    static constexpr std::string_view scriptName = "open-codex.sh";
+    // The name earlier versions wrote the script under, removed when the script is written.
+    static constexpr std::string_view formerScriptName = "Open Codex.command";
 
     // Where the program lands when installed outside the search path; "~/" is the home folder.
     static const std::vector<std::string>& folders();
@@ -28,7 +30,8 @@ struct CodexCommand {
     static std::string script(std::string_view message);
 
     // Writes the script to `scriptName` in the folder (created owner-only when missing), replacing any earlier
-    // file in one step, readable, writable and runnable by the owner only. Throws `Error`.
+    // file in one step, readable, writable and runnable by the owner only; a file left under `formerScriptName`
+    // goes. Throws `Error`.
     static std::filesystem::path write(const std::filesystem::path& folder);
 };
 

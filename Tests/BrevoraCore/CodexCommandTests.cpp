@@ -92,7 +92,7 @@ TEST(CodexCommand, WritesAnOwnerOnlyScriptOverAnyEarlierOne) {
     TemporaryDirectory folder;
     const fs::path support = folder / "Support";
     const fs::path written = CodexCommand::write(support);
-    EXPECT_EQ(written, support / "Open Codex.command");
+    EXPECT_EQ(written, support / "open-codex.sh");
     EXPECT_EQ(readFile(written), CodexCommand::script());
 
     struct stat info {};
@@ -103,9 +103,17 @@ TEST(CodexCommand, WritesAnOwnerOnlyScriptOverAnyEarlierOne) {
 
     writeFile(written, "old");
     fs::permissions(written, fs::perms::owner_read | fs::perms::others_read);
+    // An earlier version's script goes when the script is written again.
+    writeFile(support / "Open Codex.command", "old");
     CodexCommand::write(support);
     EXPECT_EQ(readFile(written), CodexCommand::script());
     ASSERT_EQ(stat(written.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
     EXPECT_EQ(std::distance(fs::directory_iterator(support), fs::directory_iterator()), 1);
+
+    // A folder of the user's under the old name is not theirs to lose.
+    fs::create_directory(support / "Open Codex.command");
+    writeFile(support / "Open Codex.command" / "notes", "mine");
+    CodexCommand::write(support);
+    EXPECT_EQ(readFile(support / "Open Codex.command" / "notes"), "mine");
 }

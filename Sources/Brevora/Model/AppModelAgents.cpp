@@ -23,7 +23,8 @@ void AppModel::openCodex() {
         return;
     }
     if (!openInTerminal_(script)) {
-        Log::error("Open Codex: no app opened " + std::string(CodexCommand::scriptName));
+        // A warning, not an error: the user is told just below.
+        Log::warning("Open Codex: no terminal opened " + std::string(CodexCommand::scriptName));
         beep_();
         // The button would otherwise seem to do nothing.
         alert_(Strings::App::Codex::noTerminal(), Strings::App::Codex::noTerminalDetail(CodexCommand::plain));

@@ -7,8 +7,8 @@
 namespace brevora {
 
 // The freedesktop screen saver's `Inhibit` and `UnInhibit` on the session bus, in the application's name. Each
-// call waits at most `deskCallLimitMs`; when no screen saver answers, one line is logged and the display may
-// sleep.
+// call waits at most `deskCallLimitMs`. When the desktop has no screen saver the display may sleep, said once at
+// notice level; a screen saver that refuses is an error each time.
 class ScreenSaverInhibitor final : public IdleInhibitor {
 public:
     static constexpr const char* applicationName = "Brevora";
@@ -20,6 +20,7 @@ public:
 
 private:
     QDBusConnection bus_;
+    bool toldAbsent_ = false;
 };
 
 } // namespace brevora

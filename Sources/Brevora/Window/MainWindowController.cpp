@@ -12,8 +12,16 @@
 #include "Brevora/Widgets/AppWindow.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Brevora/Window/MainWindowView.hpp"
+#include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
 
 namespace brevora {
+
+namespace {
+
+// The pane, then the application, so that a task bar or the window switcher names Brevora.
+QString windowTitle(WindowPane pane) { return QString::fromStdString(Strings::Window::title(title(pane))); }
+
+} // namespace
 
 // Becoming the active window reads the agents' hook files and then the login item again, so changes made
 // elsewhere (another editor, the desktop's autostart settings) show on return.
@@ -55,7 +63,7 @@ MainWindowController::MainWindowController(std::shared_ptr<AppModel> model, Dock
     window_->setMinimumSize(MainWindowView::minimumContentWidth, MainWindowView::minimumContentHeight + menuHeight);
     window_->resize(contentWidth, contentHeight + menuHeight);
     layout->activate();
-    window_->setWindowTitle(QString::fromStdString(title(navigation_->pane())));
+    window_->setWindowTitle(windowTitle(navigation_->pane()));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = window_->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -79,7 +87,7 @@ void MainWindowController::show(std::optional<WindowPane> pane) {
 }
 
 void MainWindowController::paneChanged(WindowPane pane) {
-    window_->setWindowTitle(QString::fromStdString(title(pane)));
+    window_->setWindowTitle(windowTitle(pane));
     model_->updateSettings([pane](UserSettings& settings) { settings.lastPane = pane; });
 }
 

@@ -16,6 +16,17 @@ std::mutex sinkMutex;
 std::shared_ptr<const Sink> currentSink;
 std::once_flag openOnce;
 
+int priority(Level level) {
+    switch (level) {
+    case Level::error: return LOG_ERR;
+    case Level::warning: return LOG_WARNING;
+    case Level::notice: return LOG_NOTICE;
+    case Level::info: return LOG_INFO;
+    case Level::debug: return LOG_DEBUG;
+    }
+    return LOG_ERR;
+}
+
 void write(Level level, std::string_view message) {
     const std::string line = oneLine(message);
     std::shared_ptr<const Sink> sink;
@@ -29,7 +40,7 @@ void write(Level level, std::string_view message) {
         return;
     }
     std::call_once(openOnce, [] { ::openlog(identity, LOG_PID, LOG_USER); });
-    ::syslog(level == Level::error ? LOG_ERR : level == Level::info ? LOG_INFO : LOG_DEBUG, "%s", line.c_str());
+    ::syslog(priority(level), "%s", line.c_str());
 }
 
 } // namespace
@@ -46,6 +57,8 @@ std::string oneLine(std::string_view message) {
 }
 
 void error(std::string_view message) { write(Level::error, message); }
+void warning(std::string_view message) { write(Level::warning, message); }
+void notice(std::string_view message) { write(Level::notice, message); }
 void info(std::string_view message) { write(Level::info, message); }
 void debug(std::string_view message) { write(Level::debug, message); }
 

@@ -6,7 +6,7 @@
 
 namespace brevora::Log {
 
-enum class Level { debug, info, error };
+enum class Level { debug, info, notice, warning, error };
 
 // The identity under which every line reaches the system log.
 inline constexpr const char* identity = "app.brevora.mac";
@@ -17,6 +17,10 @@ inline constexpr std::size_t maximumLineLength = 400;
 // One short line about a failure or a notable event. Names, paths and error texts are fine; prompt text
 // never goes here.
 void error(std::string_view message);
+// Something the user should know went wrong, though it was handled and they were told.
+void warning(std::string_view message);
+// An ordinary condition worth a line, such as a desktop without a service the application would use.
+void notice(std::string_view message);
 void info(std::string_view message);
 // Routine traces, such as each hook event received; the system log keeps them only when asked to.
 void debug(std::string_view message);

@@ -125,7 +125,7 @@ TEST(AppModelAgentActions, OpeningCodexWritesAnOwnerOnlyScriptAndStartsATerminal
     AgentActions a;
     a.model().openCodex();
     const auto script = a.h.support() / CodexCommand::scriptName;
-    EXPECT_EQ(a.h.transcript, std::vector<std::string>{"terminal Open Codex.command"});
+    EXPECT_EQ(a.h.transcript, std::vector<std::string>{"terminal open-codex.sh"});
     EXPECT_EQ(fs::status(script).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(readFile(script), CodexCommand::script());
 
@@ -134,11 +134,11 @@ TEST(AppModelAgentActions, OpeningCodexWritesAnOwnerOnlyScriptAndStartsATerminal
     LogLines log;
     none.model().openCodex();
     EXPECT_EQ(none.h.transcript,
-              (std::vector<std::string>{"terminal Open Codex.command", "beep",
+              (std::vector<std::string>{"terminal open-codex.sh", "beep",
                                         "alert Brevora couldn't open a terminal. Open a terminal yourself and run "
                                         "codex in it."}));
     EXPECT_EQ(log.captured, (std::vector<LogLines::Line>{
-                                {Log::Level::error, "Open Codex: no app opened Open Codex.command"}}));
+                                {Log::Level::warning, "Open Codex: no terminal opened open-codex.sh"}}));
 
     // A support folder that cannot be made: logged, beeped, no terminal.
     AgentActions blocked;

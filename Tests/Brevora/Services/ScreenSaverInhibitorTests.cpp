@@ -19,17 +19,19 @@ class ScreenSaverInhibitorTest : public OverlayControllerFixture {
 protected:
     static void SetUpTestSuite() {
         bus = std::make_unique<PrivateBus>();
+        emptyBus = std::make_unique<PrivateBus>();
         screenSaver = std::make_unique<BusMock>(*bus, screenSaverInterface, "/org/freedesktop/ScreenSaver",
                                                 screenSaverInterface);
     }
     static void TearDownTestSuite() {
         screenSaver.reset();
+        emptyBus.reset();
         bus.reset();
     }
     void SetUp() override {
         screenSaver->reset();
         screenSaver->control("ClearCalls", {});
-        Log::setSink([this](Log::Level, const std::string& line) { logged.push_back(line); });
+        Log::setSink([this](Log::Level level, const std::string& line) { logged.push_back({level, line}); });
         begin({});
         idleInhibitor = std::make_shared<ScreenSaverInhibitor>(bus->connection());
         makeController();
@@ -43,8 +45,9 @@ protected:
     static std::vector<QVariantList> calls(const QString& method) { return screenSaver->methodCalls(method); }
 
     static inline std::unique_ptr<PrivateBus> bus;
+    static inline std::unique_ptr<PrivateBus> emptyBus;
     static inline std::unique_ptr<BusMock> screenSaver;
-    std::vector<std::string> logged;
+    std::vector<std::pair<Log::Level, std::string>> logged;
 };
 
 } // namespace
@@ -61,13 +64,24 @@ TEST_F(ScreenSaverInhibitorTest, ThePresentationKeepsTheDisplayAwakeUntilDismiss
     EXPECT_TRUE(logged.empty());
 }
 
-TEST_F(ScreenSaverInhibitorTest, WithoutAScreenSaverTheOverlayWorksAndSaysSoOnce) {
+TEST_F(ScreenSaverInhibitorTest, WithoutAScreenSaverTheDisplayMaySleepSaidOnceAsANotice) {
+    // A bus where nobody owns the service, as on sway or a plain X session.
+    ScreenSaverInhibitor absent(emptyBus->connection());
+    EXPECT_FALSE(absent.inhibit("An exercise is on screen"));
+    EXPECT_FALSE(absent.inhibit("An exercise is on screen"));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].first, Log::Level::notice);
+}
+
+TEST_F(ScreenSaverInhibitorTest, AScreenSaverThatRefusesIsAnErrorAndTheOverlayStillWorks) {
+    // The mock owns the name but has no Inhibit.
     controller->present(session);
     clock->advance(1);
     EXPECT_EQ(primary().opacity(), 1);
     controller->dismiss();
     clock->advance(0.35);
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(logged.size(), 1u);
     EXPECT_TRUE(calls("UnInhibit").empty());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].first, Log::Level::error);
 }

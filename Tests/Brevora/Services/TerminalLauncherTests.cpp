@@ -7,7 +7,7 @@ using namespace brevora;
 
 namespace {
 
-const std::filesystem::path script = "/home/ada/.local/share/brevora/Open Codex.command";
+const std::filesystem::path script = "/home/ada/.local/share/brevora/open-codex.sh";
 
 std::vector<std::string> programs(const std::vector<TerminalCommand>& commands) {
     std::vector<std::string> names;

@@ -106,7 +106,7 @@ TEST(AgentsPane, UnderCodexTheTrustStepsThePromptLineOrNothing) {
         EXPECT_EQ(view->codexWait()->contentsMargins().left() + view->codexWait()->layout()->contentsMargins().left(),
                   16);
         static_cast<QPushButton*>(steps.front()->openButton())->click();
-        EXPECT_NE(std::find(w.models.transcript.begin(), w.models.transcript.end(), "terminal Open Codex.command"),
+        EXPECT_NE(std::find(w.models.transcript.begin(), w.models.transcript.end(), "terminal open-codex.sh"),
                   w.models.transcript.end());
     }
     {

@@ -50,7 +50,7 @@ struct ControllerTest : ::testing::Test {
 TEST_F(ControllerTest, AFreshInstallOpensOnExercisesAtItsSizeAndLimits) {
     MainWindowController controller(model, dock);
     EXPECT_FALSE(controller.window().isVisible());
-    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Exercises"));
+    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Exercises — Brevora"));
     EXPECT_NE(dynamic_cast<ExercisesPane*>(controller.view().pane()), nullptr);
     EXPECT_EQ(controller.view().size(), QSize(720, 540));
     EXPECT_GE(controller.view().minimumWidth(), 640);
@@ -79,17 +79,17 @@ TEST_F(ControllerTest, ANewPaneRetitlesAndIsRememberedReselectingWritesNothing) 
     controller.show(WindowPane::exercises);
     controller.show(std::nullopt);
     EXPECT_EQ(writes(), 0u);
-    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Exercises"));
+    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Exercises — Brevora"));
 
     clickRow(controller, 1);
     EXPECT_EQ(controller.navigation().pane(), WindowPane::schedule);
-    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Schedule"));
+    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Schedule — Brevora"));
     EXPECT_NE(dynamic_cast<SchedulePane*>(controller.view().pane()), nullptr);
     EXPECT_EQ(model->settings().lastPane, WindowPane::schedule);
     EXPECT_EQ(writes(), 1u);
 
     controller.show(WindowPane::agents);
-    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Agents"));
+    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Agents — Brevora"));
     EXPECT_EQ(model->settings().lastPane, WindowPane::agents);
     EXPECT_EQ(controller.view().sidebarList()->currentRow(), 2);
 
@@ -104,7 +104,7 @@ TEST_F(ControllerTest, ANewPaneRetitlesAndIsRememberedReselectingWritesNothing) 
 TEST_F(ControllerTest, TheNextWindowOpensOnTheLastPane) {
     model->updateSettings([](UserSettings& settings) { settings.lastPane = WindowPane::agents; });
     MainWindowController controller(model, dock);
-    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Agents"));
+    EXPECT_EQ(controller.window().windowTitle(), QStringLiteral("Agents — Brevora"));
     EXPECT_NE(dynamic_cast<AgentsPane*>(controller.view().pane()), nullptr);
 }
 

@@ -38,7 +38,7 @@ TEST(SettingsWindowOpening, TheDelegateOpensItsOneSettingsWindow) {
     MainWindowController* controller = delegate->mainWindow();
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(controller->window().isVisible());
-    EXPECT_EQ(controller->window().windowTitle(), QStringLiteral("Schedule"));
+    EXPECT_EQ(controller->window().windowTitle(), QStringLiteral("Schedule — Brevora"));
     EXPECT_EQ(delegate->model()->settings().lastPane, WindowPane::schedule);
     EXPECT_EQ(delegate->dock().presence(), DockPresence::regular);
 

@@ -218,10 +218,10 @@ TEST(FileLayout, ErasingTheHistoryRemovesExactlyTheHistoryAndRenewsTheSalt) {
                              layout.timing() / (".prompts.json." + uuid + ".tmp")}) {
         touch(path, "history");
     }
-    const std::set<std::string> others = {"analytics-queue.json", "hook.sock", "Open Codex.command", "bin"};
+    const std::set<std::string> others = {"analytics-queue.json", "hook.sock", "open-codex.sh", "bin"};
     touch(layout.analyticsQueue(), "queue");
     touch(layout.root() / "hook.sock");
-    touch(layout.root() / "Open Codex.command", "#!/bin/sh");
+    touch(layout.root() / "open-codex.sh", "#!/bin/sh");
     touch(layout.root() / "bin" / "brevora-hook", "tool");
 
     layout.eraseHistory();

@@ -17,15 +17,21 @@ TEST(Log, WritesOneShortLinePerMessage) {
     Log::setSink([&](Log::Level level, const std::string& line) { lines.emplace_back(level, line); });
     Log::error("Couldn't save state.json:\nNo space left on device\r");
     Log::info("Hook socket ready");
+    Log::warning("no terminal");
+    Log::notice("no screen saver");
     Log::setSink(nullptr);
 
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].first, Log::Level::error);
     EXPECT_EQ(lines[0].second, "Couldn't save state.json: No space left on device ");
     EXPECT_EQ(lines[1].first, Log::Level::info);
+    EXPECT_EQ(lines[2].first, Log::Level::warning);
+    EXPECT_EQ(lines[3].first, Log::Level::notice);
 
     // With the sink gone the line goes to the system log, which must not fail without a log daemon.
     Log::error("system log reached");
+    Log::warning("system log reached");
+    Log::notice("system log reached");
 }
 
 TEST(Log, CapsTheLengthWithoutSplittingACharacter) {

@@ -9,6 +9,10 @@ std::string agents() { return Localization::current()->string("window.sidebar.ag
 std::string spoken() { return Localization::current()->string("window.sidebar.spoken"); }
 } // namespace brevora::Strings::Window::Sidebar
 
+namespace brevora::Strings::Window {
+std::string title(std::string_view pane) { return Localization::current()->string("window.title", {{"pane", MessageArgument::string(std::string(pane))}}); }
+} // namespace brevora::Strings::Window
+
 namespace brevora::Strings::Window::Caption {
 std::string balancedMix() { return Localization::current()->string("window.caption.balancedMix"); }
 } // namespace brevora::Strings::Window::Caption
@@ -126,6 +130,7 @@ const Localization::Table& window() {
         {"window.sidebar.schedule", "Schedule"},
         {"window.sidebar.agents", "Agents"},
         {"window.sidebar.spoken", "Sections"},
+        {"window.title", "{pane} — Brevora"},
         {"window.caption.balancedMix", "A balanced mix."},
         {"window.exercises.focus", "Focus"},
         {"window.exercises.ease", "Ease"},

@@ -14,6 +14,10 @@ std::string agents();
 std::string spoken();
 } // namespace brevora::Strings::Window::Sidebar
 
+namespace brevora::Strings::Window {
+std::string title(std::string_view pane);
+} // namespace brevora::Strings::Window
+
 namespace brevora::Strings::Window::Caption {
 std::string balancedMix();
 } // namespace brevora::Strings::Window::Caption
