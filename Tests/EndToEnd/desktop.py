@@ -234,6 +234,20 @@ class XServer:
         walk(self.root)
         return found
 
+    def titles_of(self, pid):
+        """The titles (_NET_WM_NAME) of the process's viewable top-level windows."""
+        name, utf8 = self.display.intern_atom("_NET_WM_NAME"), self.display.intern_atom("UTF8_STRING")
+        titles = []
+        for window, _ in self.top_windows(pid):
+            try:
+                title = window.get_full_property(name, utf8)
+            except XError:
+                continue
+            if title:
+                value = title.value
+                titles.append(value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value))
+        return titles
+
     def repaints(self, window):
         """What the program draws into one of its windows from now on (the DAMAGE extension), until closed."""
         return Repaints(self.display, window)
@@ -436,6 +450,19 @@ class TrayWatcher:
         """The name a host shows for the item."""
         sni = self.bus.connection.get_object(item, "/StatusNotifierItem")
         return str(sni.Get("org.kde.StatusNotifierItem", "Title", dbus_interface="org.freedesktop.DBus.Properties"))
+
+    def choose(self, item, label):
+        """Chooses the row of the item's menu labelled `label`, as a host does when the row is clicked."""
+        sni = self.bus.connection.get_object(item, "/StatusNotifierItem")
+        path = sni.Get("org.kde.StatusNotifierItem", "Menu", dbus_interface="org.freedesktop.DBus.Properties")
+        menu = dbus.Interface(self.bus.connection.get_object(item, path), "com.canonical.dbusmenu")
+        menu.AboutToShow(0)
+        _, (_, _, children) = menu.GetLayout(0, -1, dbus.Array([], signature="s"))
+        for identifier, properties, _ in children:
+            if str(properties.get("label", "")).replace("_", "") == label:
+                menu.Event(identifier, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
+                return
+        raise Failed(f"no row {label!r} in the tray's menu")
 
     def menu_rows(self, item):
         """The rows of the item's menu as a host shows them when it opens: its AboutToShow, then its layout;

@@ -193,6 +193,14 @@ class Walk(desktop.Steps):
                              f"{', '.join(path for _, path in shots)}")
             self.passed(", ".join(f"{where} {contrast:.2f}" for where, contrast in beneath.items()))
 
+        self.step("the tray's menu over D-Bus shows Quit Brevora disabled while the exercise is on screen")
+        # Quitting is refused during an exercise; the row says so rather than doing nothing when chosen.
+        rows = watcher.menu_rows(item)
+        expected = [menu_rows(self.texts, running, quits=False) for running in running_now()]
+        if rows not in expected:
+            raise Failed(f"{self.step_name}: {rows} where {' or '.join(map(str, expected))} was expected")
+        self.passed(" | ".join(rows))
+
         self.step("Claude Code's Stop changes the status line")
         # The lowest of the runs; Done is the one above it. The line's glyph turns while the agent works, so the
         # change looked for is the line's length: its words change.
@@ -247,7 +255,8 @@ class Walk(desktop.Steps):
         wait_for(self.step_name, self.server.keyboard_is_free, STEP_SECONDS)
         self.passed()
 
-        self.step("the tray's item over D-Bus is titled Brevora and its menu has the rows of the moment")
+        self.step("the tray's item over D-Bus is titled Brevora and its menu has the rows of the moment, Quit "
+                  "enabled again")
         title = watcher.title(item)
         if title != "Brevora":
             raise Failed(f"{self.step_name}: titled {title!r}")
@@ -256,6 +265,14 @@ class Walk(desktop.Steps):
         if rows not in expected:
             raise Failed(f"{self.step_name}: {rows} where {' or '.join(map(str, expected))} was expected")
         self.passed(" | ".join(rows))
+
+        self.step("Settings… in the tray's menu opens the settings window, its title naming Brevora")
+        watcher.choose(item, self.texts["menu.item.settings"])
+        pane = self.texts["window.sidebar.exercises"]
+        title = self.texts["window.title"].replace("{pane}", pane)
+        titles, _ = wait_for(self.step_name, lambda: title in self.server.titles_of(self.app.pid) and
+                             self.server.titles_of(self.app.pid), STEP_SECONDS)
+        self.passed(" | ".join(titles))
 
         self.step("SIGTERM ends it with exit status 0")
         status, seconds = desktop.end(self.app, EXIT_SECONDS)
@@ -369,13 +386,13 @@ def running_now():
     return sorted(answers)
 
 
-def menu_rows(texts, running):
+def menu_rows(texts, running, quits=True):
     """The status menu while onboarding is unfinished: its notice, then pausing while exercises may come, or a way
-    to the schedule while they may not."""
+    to the schedule while they may not; Quit disabled (in brackets) while an exercise is on screen."""
     controls = [texts["menu.item.pauseForOneHour"], texts["menu.item.pauseForToday"]] if running else [
         texts["menu.item.changeSchedule"]]
-    return [texts["menu.notice.finishSetup"], "-"] + controls + ["-", texts["menu.item.settings"],
-                                                                 texts["menu.item.quit"]]
+    quit = texts["menu.item.quit"] if quits else f"[{texts['menu.item.quit']}]"
+    return [texts["menu.notice.finishSetup"], "-"] + controls + ["-", texts["menu.item.settings"], quit]
 
 
 def lit_extent(rgb, width, height, threshold=60):

@@ -80,12 +80,14 @@ void HandOffCallout::show(const OnboardingCopy::Callout& callout, std::optional<
         if (showing_.behaviour == Behaviour::transient) qApp->installEventFilter(this);
         announcer_->announce(spoken);
     } else {
+        // Away from the icon: the words that name it.
+        const std::string& title = callout.notificationTitle.empty() ? callout.title : callout.notificationTitle;
+        const std::string& line = callout.notificationLine.empty() ? callout.line : callout.notificationLine;
         notifying_ = true;
         notification_->show(
-            QString::fromStdString(callout.title), QString::fromStdString(callout.line),
-            int(showing_.seconds * 1000),
-            [self, spoken] {
-                if (self) self->announcer_->announce(spoken);
+            QString::fromStdString(title), QString::fromStdString(line), int(showing_.seconds * 1000),
+            [self, notified = title + " " + line] {
+                if (self) self->announcer_->announce(notified);
             },
             [self, generation] {
                 if (self) self->finish(generation);

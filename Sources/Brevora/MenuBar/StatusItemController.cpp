@@ -148,14 +148,14 @@ void StatusItemController::scheduleTrack() {
 void StatusItemController::track() {
     const MenuModel model = model_->menuModel(surroundings_.clock->now());
     apply(model.icon);
-    menu_->build(model);
+    menu_->build(model, model_->isExerciseOnScreen());
 }
 
 void StatusItemController::opening() {
     closePauseCallout();
     // Only an opening refreshes the agents: a refresh that follows a change of the model would feed itself.
     model_->agents().refresh();
-    menu_->build(model_->menuModel(surroundings_.clock->now()));
+    menu_->build(model_->menuModel(surroundings_.clock->now()), model_->isExerciseOnScreen());
 }
 
 void StatusItemController::cancelMenu() { menu_->menu()->close(); }

@@ -22,7 +22,7 @@ StatusMenu::StatusMenu(Choose choose, QObject* parent)
 
 StatusMenu::~StatusMenu() = default;
 
-void StatusMenu::build(const MenuModel& model) {
+void StatusMenu::build(const MenuModel& model, bool quitRefused) {
     // The menu may be rebuilt from inside a choice of one of its own items: the items leave the menu at once but
     // are freed only after the event that is still using them.
     for (QAction* old : menu_->actions()) {
@@ -50,6 +50,7 @@ void StatusMenu::build(const MenuModel& model) {
             // Shown as a hint only: the tray menu has no window to take the keys.
             action->setShortcutContext(Qt::WidgetShortcut);
             if (item.symbol) action->setIcon(namedIcon(*item.symbol));
+            if (quitRefused && item.action.kind == MenuModel::Action::Kind::quit) action->setEnabled(false);
             connect(action, &QAction::triggered, this, [this, tag] { choose(tag); });
             menu_->addAction(action);
             actions_.push_back(item.action);

@@ -24,8 +24,10 @@ public:
     ~StatusMenu() override;
 
     QMenu* menu() const { return menu_.get(); }
-    // Replaces every item; the old ones go once the event that replaced them has finished.
-    void build(const MenuModel& model);
+    // Replaces every item; the old ones go once the event that replaced them has finished. While `quitRefused`
+    // (an exercise is on screen, when quitting is refused) the Quit item is there but cannot be chosen, so that
+    // the menu shows the refusal rather than a choice that does nothing.
+    void build(const MenuModel& model, bool quitRefused = false);
     // The action of the item tagged `tag`; a tag outside the table does nothing.
     void choose(int tag);
     const std::vector<MenuModel::Action>& actions() const { return actions_; }

@@ -7,7 +7,10 @@
 #include <QDBusPendingReply>
 #include <QVariantMap>
 
+#include <QUrl>
+
 #include "BrevoraCore/Support/Log.hpp"
+#include "BrevoraCore/Support/ResourceDirectory.hpp"
 
 namespace brevora {
 
@@ -18,13 +21,24 @@ DesktopNotification::DesktopNotification(QDBusConnection bus, QObject* parent) :
 
 DesktopNotification::~DesktopNotification() { close(); }
 
+QString DesktopNotification::iconFor(const std::filesystem::path& resources) {
+    // The shipped picture by its file, since no icon theme need hold it; its desktop entry's name otherwise.
+    std::error_code error;
+    const auto file = resources / "AppIcon" / (std::string(desktopEntry) + ".svg");
+    if (!resources.empty() && std::filesystem::is_regular_file(file, error))
+        return QUrl::fromLocalFile(QString::fromStdString(file.string())).toString();
+    return QString::fromLatin1(desktopEntry);
+}
+
 void DesktopNotification::show(const QString& title, const QString& body, int expiryMs, std::function<void()> shown,
                                std::function<void()> closed) {
     close();
     closed_ = std::move(closed);
     auto message = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
-    message << QString::fromLatin1(applicationName) << uint(0) << QString() << title << body << QStringList()
-            << QVariantMap() << qint32(expiryMs);
+    // The desktop entry lets the service group it under the application and show its icon in its own list.
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), QString::fromLatin1(desktopEntry)}};
+    message << QString::fromLatin1(applicationName) << uint(0) << iconFor(resourceDirectory()) << title << body
+            << QStringList() << hints << qint32(expiryMs);
     state_ = State::requested;
     const std::uint64_t request = ++request_;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);

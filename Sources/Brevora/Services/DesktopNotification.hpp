@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -20,6 +21,8 @@ public:
     static constexpr const char* path = "/org/freedesktop/Notifications";
     static constexpr const char* interface = "org.freedesktop.Notifications";
     static constexpr const char* applicationName = "Brevora";
+    // The application's desktop entry, and the name of its icon.
+    static constexpr const char* desktopEntry = "app.brevora.mac";
 
     explicit DesktopNotification(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
     ~DesktopNotification() override;
@@ -33,6 +36,10 @@ public:
     void close();
     // Shown or on its way, and not closed since.
     bool isOpen() const { return state_ != State::none; }
+
+    // The icon a notification carries: the picture shipped in `resources` as a file URI, else the desktop
+    // entry's icon name.
+    static QString iconFor(const std::filesystem::path& resources);
 
 private Q_SLOTS:
     void notificationClosed(uint id, uint reason);

@@ -33,10 +33,14 @@ Callout Callout::handOff(const Schedule& schedule, Date at, const Calendar& cale
     if (firstExercise == FirstExerciseToCome::afterCodexTrust) line = firstAfterCodexTrust();
     else if (firstExercise == FirstExerciseToCome::withNextPrompt) line = firstWithNextPrompt();
     else line = scheduleLine(schedule, at, calendar, clock);
-    return {Text::livesHere(), std::move(line)};
+    std::string notified = Text::Notification::handOffLine(line);
+    return {Text::livesHere(), std::move(line), Text::Notification::title(), std::move(notified)};
 }
 
-Callout Callout::closedEarly() { return {Text::stillHere(), Text::finishSettingUp()}; }
+Callout Callout::closedEarly() {
+    return {Text::stillHere(), Text::finishSettingUp(), Text::Notification::title(),
+            Text::Notification::finishSettingUp()};
+}
 
 std::string Callout::firstWithNextPrompt() { return Text::firstWithNextPrompt(); }
 std::string Callout::firstAfterCodexTrust() { return Text::firstAfterCodexTrust(); }

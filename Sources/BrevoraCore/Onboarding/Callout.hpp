@@ -12,13 +12,17 @@
 
 namespace brevora::OnboardingCopy {
 
-// The two lines that point at the tray icon once the onboarding window has gone.
+// The two lines that point at the tray icon once the onboarding window has gone, and the two a desktop
+// notification says in their place where the icon's place is not known: a notification shows wherever the desktop
+// puts it, so its words name the tray icon rather than point at it.
 struct Callout {
     // Why the callout promises the first exercise rather than the next one in the schedule.
     enum class FirstExerciseToCome { withNextPrompt, afterCodexTrust };
 
     std::string title;
     std::string line;
+    std::string notificationTitle{};
+    std::string notificationLine{};
 
     // When onboarding finishes: the first exercise still to come, else when the schedule opens next.
     static Callout handOff(const Schedule& schedule, Date at, const Calendar& calendar, ClockStyle clock,

@@ -1,6 +1,9 @@
 // Before any Qt header: the model has a field named `signals`, a word Qt defines away.
 #include "Tests/Brevora/Model/AppModelHarness.hpp"
 
+#include <fstream>
+
+#include <QDBusArgument>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -13,6 +16,7 @@
 #include "BrevoraCore/Menu/PauseCallout.hpp"
 #include "Tests/Support/Qt/PrivateBus.hpp"
 #include "Tests/Doubles/RecordingAnnouncer.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -105,6 +109,30 @@ TEST_F(StatusItemControllerTest, TheMenuIsThereBeforeItFirstOpensAndFollowsTheMo
     for (const QAction* action : c.menu()->actions())
         resume = resume || action->text().toStdString() == model->menuModel(h.scheduler->now()).controls.front().title;
     EXPECT_TRUE(resume) << "the paused menu offers to resume";
+}
+
+TEST_F(StatusItemControllerTest, QuitCannotBeChosenWhileAnExerciseIsOnScreen) {
+    auto& c = make();
+    const auto quit = [&]() -> const QAction* {
+        for (const QAction* action : c.menu()->actions())
+            if (action->text() == QStringLiteral("Quit Brevora")) return action;
+        return nullptr;
+    };
+    ASSERT_TRUE(quit());
+    EXPECT_TRUE(quit()->isEnabled());
+
+    h.exerciseShows();
+    settle();
+    ASSERT_TRUE(model->isExerciseOnScreen());
+    ASSERT_TRUE(quit());
+    EXPECT_FALSE(quit()->isEnabled()) << "as the menu stands, without being opened";
+    Q_EMIT c.menu()->aboutToShow();
+    EXPECT_FALSE(quit()->isEnabled()) << "opened";
+
+    h.exerciseCloses();
+    settle();
+    ASSERT_FALSE(model->isExerciseOnScreen());
+    EXPECT_TRUE(quit()->isEnabled());
 }
 
 TEST_F(StatusItemControllerTest, PausedDimsTheIconAndSaysTheStateInTheTooltip) {
@@ -207,10 +235,13 @@ TEST_F(StatusItemControllerTest, ThePauseCalloutIsANotificationUntilTheMenuOpens
     ASSERT_EQ(notify.size(), 1u);
     ASSERT_EQ(notify.front().size(), 8);
     EXPECT_EQ(notify.front()[0].toString(), "Brevora");
+    EXPECT_FALSE(notify.front()[2].toString().isEmpty()) << "it carries Brevora's icon";
+    // Wherever the desktop puts it, it names the tray icon rather than pointing at "this menu".
     EXPECT_EQ(notify.front()[3].toString().toStdString(), callout.title);
-    EXPECT_EQ(notify.front()[4].toString().toStdString(), callout.line);
+    EXPECT_EQ(notify.front()[4].toString().toStdString(), "Resume from the menu of Brevora's tray icon.");
+    EXPECT_EQ(qdbus_cast<QVariantMap>(notify.front()[6]).value("desktop-entry").toString(), "app.brevora.mac");
     EXPECT_EQ(notify.front()[7].toInt(), 6000);
-    EXPECT_EQ(announcer->announced, std::vector<std::string>{callout.title + " " + callout.line});
+    EXPECT_EQ(announcer->announced, std::vector<std::string>{callout.title + " " + callout.notificationLine});
 
     Q_EMIT controller->menu()->aboutToShow();
     ASSERT_TRUE(waitForCalls("CloseNotification", 1));
@@ -250,6 +281,16 @@ TEST_F(StatusItemControllerTest, NoPauseCalloutForAPastDateOrWithoutATray) {
     QTest::qWait(100);
     EXPECT_TRUE(calls("Notify").empty());
     EXPECT_TRUE(announcer->announced.empty());
+}
+
+TEST(DesktopNotification, CarriesTheShippedIconByItsFileElseByItsName) {
+    TemporaryDirectory resources;
+    EXPECT_EQ(DesktopNotification::iconFor(resources.path()), "app.brevora.mac");
+    EXPECT_EQ(DesktopNotification::iconFor({}), "app.brevora.mac");
+    std::filesystem::create_directories(resources / "AppIcon");
+    const auto file = resources / "AppIcon" / "app.brevora.mac.svg";
+    std::ofstream(file) << "<svg/>";
+    EXPECT_EQ(DesktopNotification::iconFor(resources.path()).toStdString(), "file://" + file.string());
 }
 
 TEST(DesktopNotification, WithoutAServiceNothingShowsAndNothingIsSaid) {

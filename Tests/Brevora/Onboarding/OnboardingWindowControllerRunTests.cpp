@@ -233,8 +233,10 @@ TEST_F(OnboardingRunTest, ATrayWithoutAPlaceFadesAndTheCalloutIsTheDesktopNotifi
     EXPECT_EQ(controller->callout().view(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([] { return !daemon->methodCalls("Notify").empty(); }, 5000));
     const QVariantList notify = daemon->methodCalls("Notify").front();
-    EXPECT_EQ(notify.at(3).toString(), QStringLiteral("Brevora lives here."));
-    EXPECT_EQ(notify.at(4).toString().toStdString(), firstWithNextPrompt);
+    // "Here" would point at nothing where the desktop puts its notifications.
+    EXPECT_EQ(notify.at(3).toString(), QStringLiteral("Brevora keeps running in the background."));
+    EXPECT_EQ(notify.at(4).toString().toStdString(),
+              firstWithNextPrompt + " Its tray icon holds the menu: pausing, settings and quitting.");
     advance(5);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(std::filesystem::exists(autostartFile()));

@@ -68,6 +68,16 @@ TEST_F(CalloutTest, HandOffTellsWhenTheScheduleOpens) {
               "Your next exercise comes at 9:00.");
 }
 
+TEST_F(CalloutTest, AsANotificationTheCalloutsNameTheTrayIconInsteadOfPointing) {
+    const auto handOff = Callout::handOff(schedule, at(5, 7), calendar, ClockStyle::twentyFourHour, std::nullopt);
+    EXPECT_EQ(handOff.notificationTitle, "Brevora keeps running in the background.");
+    EXPECT_EQ(handOff.notificationLine,
+              "Your next exercise comes at 9:00. Its tray icon holds the menu: pausing, settings and quitting.");
+    EXPECT_EQ(Callout::closedEarly(),
+              (Callout{"Brevora is still here.", "Finish setting up from this menu.",
+                       "Brevora keeps running in the background.", "Finish setting up from the menu of its tray icon."}));
+}
+
 TEST_F(CalloutTest, HandOffReadsItsKeysWhenBuilt) {
     const auto keys = std::make_shared<const Localization>("en", Localization::Messages{});
     Localization::withCurrent(keys, [&] {
@@ -79,7 +89,8 @@ TEST_F(CalloutTest, HandOffReadsItsKeysWhenBuilt) {
         };
         for (const auto& [date, key] : rows) {
             EXPECT_EQ(Callout::handOff(schedule, date, calendar, ClockStyle::twelveHour, std::nullopt),
-                      (Callout{"onboarding.callout.livesHere", key}));
+                      (Callout{"onboarding.callout.livesHere", key, "onboarding.callout.notification.title",
+                               "onboarding.callout.notification.handOffLine"}));
         }
     });
 }

@@ -47,6 +47,7 @@ std::string stateNeedsReconnecting(std::string_view state) { return Localization
 namespace brevora::Strings::Menu::PauseCallout {
 std::string title(std::string_view time) { return Localization::current()->string("menu.pauseCallout.title", {{"time", MessageArgument::string(std::string(time))}}); }
 std::string line() { return Localization::current()->string("menu.pauseCallout.line"); }
+std::string notificationLine() { return Localization::current()->string("menu.pauseCallout.notificationLine"); }
 } // namespace brevora::Strings::Menu::PauseCallout
 
 namespace brevora::Strings::English {
@@ -81,6 +82,7 @@ const Localization::Table& menu() {
         {"menu.icon.stateNeedsReconnecting", "{state}, an agent needs reconnecting"},
         {"menu.pauseCallout.title", "Paused until {time}."},
         {"menu.pauseCallout.line", "Resume from this menu."},
+        {"menu.pauseCallout.notificationLine", "Resume from the menu of Brevora's tray icon."},
     };
     return table;
 }

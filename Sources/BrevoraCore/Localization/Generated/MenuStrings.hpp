@@ -52,6 +52,7 @@ std::string stateNeedsReconnecting(std::string_view state);
 namespace brevora::Strings::Menu::PauseCallout {
 std::string title(std::string_view time);
 std::string line();
+std::string notificationLine();
 } // namespace brevora::Strings::Menu::PauseCallout
 
 namespace brevora::Strings::English {

@@ -170,6 +170,12 @@ std::string stillHere() { return Localization::current()->string("onboarding.cal
 std::string finishSettingUp() { return Localization::current()->string("onboarding.callout.finishSettingUp"); }
 } // namespace brevora::Strings::Onboarding::Callout
 
+namespace brevora::Strings::Onboarding::Callout::Notification {
+std::string title() { return Localization::current()->string("onboarding.callout.notification.title"); }
+std::string handOffLine(std::string_view next) { return Localization::current()->string("onboarding.callout.notification.handOffLine", {{"next", MessageArgument::string(std::string(next))}}); }
+std::string finishSettingUp() { return Localization::current()->string("onboarding.callout.notification.finishSettingUp"); }
+} // namespace brevora::Strings::Onboarding::Callout::Notification
+
 namespace brevora::Strings::Onboarding::HiddenIcon {
 std::string title() { return Localization::current()->string("onboarding.hiddenIcon.title"); }
 std::string lede() { return Localization::current()->string("onboarding.hiddenIcon.lede"); }
@@ -304,6 +310,9 @@ const Localization::Table& onboarding() {
         {"onboarding.callout.firstAfterCodexTrust", "Your first exercise comes after you trust Brevora in Codex."},
         {"onboarding.callout.stillHere", "Brevora is still here."},
         {"onboarding.callout.finishSettingUp", "Finish setting up from this menu."},
+        {"onboarding.callout.notification.title", "Brevora keeps running in the background."},
+        {"onboarding.callout.notification.handOffLine", "{next} Its tray icon holds the menu: pausing, settings and quitting."},
+        {"onboarding.callout.notification.finishSettingUp", "Finish setting up from the menu of its tray icon."},
         {"onboarding.hiddenIcon.title", "Your desktop has no tray."},
         {"onboarding.hiddenIcon.lede", "Your desktop is hiding Brevora's icon, but the app still works. Open it from your applications menu to change settings."},
         {"onboarding.hiddenIcon.noTrayLede", "Brevora keeps running without a tray icon. To change settings, open it from your applications menu or start it again."},

@@ -176,6 +176,12 @@ std::string stillHere();
 std::string finishSettingUp();
 } // namespace brevora::Strings::Onboarding::Callout
 
+namespace brevora::Strings::Onboarding::Callout::Notification {
+std::string title();
+std::string handOffLine(std::string_view next);
+std::string finishSettingUp();
+} // namespace brevora::Strings::Onboarding::Callout::Notification
+
 namespace brevora::Strings::Onboarding::HiddenIcon {
 std::string title();
 std::string lede();
