@@ -1,6 +1,7 @@
 // The settings window's named states. No Qt header here: the app model's engine state names a field `slots`.
 #include "Brevora/Model/AppModel.hpp"
 #include "Brevora/Gallery/WindowGallery.hpp"
+#include "BrevoraCore/Day/ClockStyle.hpp"
 
 namespace brevora {
 
@@ -42,8 +43,11 @@ std::vector<WindowGallery::State> WindowGallery::states() {
                  model.setExercisesPane(pane);
              }},
         {.name = "schedule-default",
-         .caption = "Schedule at its defaults: the workweek, Any time, until 19:00; How often Automatic, at least "
-                    "45 min, Now 4 a day; and Install updates automatically on, as an installed release has it",
+         // The end as the pane draws it: in the clock of the locale the gallery runs in.
+         .caption = "Schedule at its defaults: the workweek, Any time, until " +
+                    clockString(clockStyle(Calendar::current().locale()), 1140) +
+                    "; How often Automatic, at least 45 min, Now 4 a day; and Install updates automatically on, as an "
+                    "installed release has it",
          .pane = WindowPane::schedule,
          .looks = both,
          .configure =

@@ -131,8 +131,8 @@ std::vector<OnboardingGallery::PaneShot> OnboardingGallery::agentsPaneShots(cons
     const std::vector<Set> sets{
         {"agents-codex-needs-ok-", "Agents: Needs your OK in Codex, its two steps and Open Codex", rowsOf(needsOK(), now)},
         {"agents-codex-send-a-prompt-",
-         "Agents: after Disconnect and Connect, Waiting for a prompt; under it, Send a prompt in Codex to finish. and "
-         "Open Codex",
+         "Agents: after Disconnect and Connect, Waiting for a prompt; under it, Open Codex and send a prompt. and Open "
+         "Codex",
          rowsOf(sendAPrompt(), now)},
         {"agents-claude-hooks-off-",
          "Agents: Claude Code's hooks off in its user settings, said on its row; Cursor connected with no prompt yet",
