@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -184,6 +185,9 @@ TEST_F(OnboardingPopUpMenuTest, TheChosenItemOpensOverTheAnchorAndOnlyItsOwnPlac
     QMenu* shown = menu.menu();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
+    // Opened from the anchor's window, so that a compositor sees it as that window's popup.
+    ASSERT_NE(shown->windowHandle(), nullptr);
+    EXPECT_EQ(shown->windowHandle()->transientParent(), window.windowHandle());
     EXPECT_EQ(menu.actionCount(), 4u);
     const auto actions = shown->actions();
     ASSERT_EQ(actions.size(), 6);

@@ -21,7 +21,9 @@ OnboardingPopUpMenu::~OnboardingPopUpMenu() {
 void OnboardingPopUpMenu::show(const std::vector<Entry>& entries) {
     // Later: the old menu may be the one whose item is being chosen.
     if (menu_) menu_->deleteLater();
-    menu_ = new QMenu;
+    // A child of the anchor's window (the hours popover, itself a popup): on Wayland a popup opened from a popup
+    // must name it as its parent, or the compositor's chain of grabbing popups breaks.
+    menu_ = new QMenu(anchor_);
     // Drawn in the onboarding's look, not the desktop's: its clear corners only where the desktop composites.
     const bool rounded = DesktopCompositing::translucentWindows();
     auto* style = new OnboardingMenuStyle(rounded);
