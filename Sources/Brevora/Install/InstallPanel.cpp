@@ -2,6 +2,7 @@
 
 #include "BrevoraCore/Localization/Generated/InstallStrings.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
+#include "Brevora/Widgets/AlertLook.hpp"
 #include "Brevora/Widgets/ApplicationIcon.hpp"
 #include "Brevora/Widgets/SystemFont.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
@@ -25,35 +26,7 @@ constexpr int leastHeight = 148;
 constexpr int iconSide = 64;
 constexpr int barWidth = 280;
 
-constexpr int alertIconSide = 48;
-
 QString qt(const std::string& text) { return QString::fromStdString(ScreenTypography::set(text)); }
-
-QString css(const QColor& colour) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alphaF(), 0, 'f', 3);
-}
-
-// The alert's words in the panel's font, its headline bold as the panel's; its buttons the design's capsules,
-// the default one in the accent.
-QString alertStyle(const MainWindowStyle& look) {
-    const bool dark = look.appearance == Appearance::dark;
-    const QString family = systemFont(13).family();
-    return QStringLiteral("QMessageBox { background: %1; }"
-                          "QLabel { font-family: \"%2\"; font-size: 12px; color: %3; }"
-                          "QLabel#qt_msgbox_label { font-size: 13px; font-weight: bold; }"
-                          "QPushButton { font-family: \"%2\"; font-size: 13px; font-weight: 500; color: %3;"
-                          " background: %4; border: none; border-radius: 12px; min-height: 24px; padding: 0 14px; }"
-                          "QPushButton:default { background: %5; color: white; }"
-                          "QPushButton:pressed { background: %6; }"
-                          "QPushButton:focus { border: 2px solid %7; }")
-        .arg(css(look.window), family, css(look.primary), css(dark ? QColor(255, 255, 255, 36) : QColor(0, 0, 0, 18)),
-             css(look.chipOnFill), css(QColor(0, 0, 0, 60)), css(QColor(look.accent.red(), look.accent.green(),
-                                                                           look.accent.blue(), 150)));
-}
 
 } // namespace
 
@@ -121,7 +94,7 @@ std::unique_ptr<QMessageBox> InstallPanel::makeAlert(InstallCopy::Failure failur
     // The panel's own look, not the desktop's stock alert: its icon, its headline and the design's pill buttons.
     ViewContext::set(alert.get(), {appearance});
     alert->setPalette(paletteOf(appearance));
-    alert->setIconPixmap(applicationIcon().pixmap(alertIconSide, alertIconSide));
+    alert->setIconPixmap(applicationIcon().pixmap(AlertLook::iconSide, AlertLook::iconSide));
     alert->setWindowTitle(qt(Strings::Install::Alert::title()));
     alert->setText(qt(Strings::Install::Alert::title()));
     alert->setInformativeText(qt(InstallCopy::line(failure)));
@@ -129,7 +102,7 @@ std::unique_ptr<QMessageBox> InstallPanel::makeAlert(InstallCopy::Failure failur
     auto* cancel = alert->addButton(qt(Strings::Install::Alert::cancel()), QMessageBox::RejectRole);
     alert->setDefaultButton(open);
     alert->setEscapeButton(cancel);
-    alert->setStyleSheet(alertStyle(MainWindowStyle::of(appearance)));
+    alert->setStyleSheet(AlertLook::styleSheet(MainWindowStyle::of(appearance)));
     return alert;
 }
 

@@ -21,6 +21,7 @@
 #include "Brevora/Services/DesktopCompositing.hpp"
 
 #include <QPalette>
+#include "Brevora/Widgets/AlertLook.hpp"
 #include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Services/QtScheduler.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
@@ -122,6 +123,7 @@ OnboardingWindowController::~OnboardingWindowController() {
 
 void OnboardingWindowController::makeWindow() {
     window_ = std::make_unique<AppWindow>(Appearance::dark);
+    AlertLook::markOnboarding(*window_);
     window_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window_->setWindowTitle(QString::fromUtf8(OnboardingCopy::windowTitle.data(),
                                               qsizetype(OnboardingCopy::windowTitle.size())));

@@ -7,6 +7,8 @@
 #include "Brevora/Services/HelperInstaller.hpp"
 #include "Brevora/Gallery/Gallery.hpp"
 #include "Brevora/Services/TerminalLauncher.hpp"
+#include "Brevora/Widgets/AlertLook.hpp"
+#include "BrevoraCore/Localization/Generated/AppStrings.hpp"
 #include "BrevoraCore/HookChannel.hpp"
 #include "BrevoraCore/Store/AutostartEntry.hpp"
 #include "BrevoraCore/Store/SessionEnvironment.hpp"
@@ -16,7 +18,6 @@
 #include "BrevoraCore/Support/ResourceDirectory.hpp"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace brevora {
 
@@ -70,12 +71,8 @@ AppEnvironment standardEnvironment(const std::filesystem::path& home) {
     environment.beep = [] { QApplication::beep(); };
     environment.openInTerminal = openInDesktopTerminal;
     environment.alert = [](const std::string& message, const std::string& detail) {
-        // Not waited for: the button that led here returns at once.
-        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Brevora"), QString::fromStdString(message),
-                                    QMessageBox::Ok, QApplication::activeWindow());
-        box->setInformativeText(QString::fromStdString(detail));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->show();
+        // Not waited for: the button that led here returns at once. In the look of the window the user was in.
+        AlertLook::inform(message, detail, Strings::App::Alert::ok(), QApplication::activeWindow());
     };
     return environment;
 }

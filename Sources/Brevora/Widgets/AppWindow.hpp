@@ -10,7 +10,8 @@ namespace brevora {
 
 // A window of the application's own (the settings and onboarding windows): top level, drawn in its own appearance,
 // and telling its owner whenever it is hidden, by closing or otherwise. Made without an appearance, it takes the
-// desktop's and follows it as it changes; made with one, it keeps that one.
+// desktop's and follows it as it changes, its menus, combo lists and dialogs with it; made with one, it keeps
+// that one.
 class AppWindow : public QWidget {
     Q_OBJECT
 public:
@@ -24,8 +25,14 @@ public:
     // Redraws the window and everything in it in `appearance`.
     void setAppearance(Appearance appearance);
 
+    // Made without an appearance.
+    bool followsDesktop() const { return followsDesktop_; }
+
     // The desktop's light or dark preference now.
     static Appearance desktopAppearance();
+
+private:
+    bool followsDesktop_ = false;
 };
 
 } // namespace brevora

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QTest>
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <gtest/gtest.h>
 
 #include "Brevora/Onboarding/Controls/OnboardingButton.hpp"
@@ -14,6 +17,8 @@
 #include "Brevora/Onboarding/Pages/OnboardingChangeSheet.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGridLines.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
+#include "Brevora/Widgets/ScrollBarStyle.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 #include "ViewModelStage.hpp"
 
 namespace brevora {
@@ -130,6 +135,23 @@ TEST(OnboardingChangeSheet, KeysBringTheirLineToTheTopAlongTheCurveAndStopAtTheE
     s.stage.advance(0.21);
     EXPECT_EQ(s.model->changeScroll(), 0);
     EXPECT_EQ(sheet.scrollOffset(), 0);
+}
+
+TEST(OnboardingChangeSheet, ItsScrollBarIsTheApplicationsOwnWithoutArrows) {
+    SheetStage s;
+    ASSERT_NE(s.sheet().scrollArea(), nullptr);
+    QScrollBar* bar = s.sheet().scrollArea()->verticalScrollBar();
+    ASSERT_NE(dynamic_cast<const ScrollBarStyle*>(bar->style()), nullptr) << "not the toolkit's light bar";
+    EXPECT_EQ(bar->sizeHint().width(), ScrollBarStyle::extent);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.pageStep = bar->pageStep();
+    option.rect = QRect(0, 0, ScrollBarStyle::extent, 200);
+    EXPECT_TRUE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).isEmpty());
+    EXPECT_EQ(ViewContext::of(bar).appearance, Appearance::dark) << "its handle is drawn light, to show on the card";
 }
 
 TEST(OnboardingChangeSheet, WithReduceMotionKeysJump) {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSplitter>
 #include <QTest>
@@ -15,6 +18,7 @@
 #include "Brevora/Model/PaneSettings.hpp"
 #include "Brevora/Widgets/Accessible.hpp"
 #include "Brevora/Widgets/DesktopAppearance.hpp"
+#include "Brevora/Widgets/MainMenuActions.hpp"
 #include "Brevora/Window/AgentsPane.hpp"
 #include "Brevora/Window/DockController.hpp"
 #include "Brevora/Window/ExercisesPane.hpp"
@@ -215,4 +219,55 @@ TEST_F(ControllerTest, TheSidebarSaysThePaneItLandsOnAndNoStackStandsAboveAPane)
     for (QAccessibleInterface* above = QAccessible::queryAccessibleInterface(controller.view().pane()); above;
          above = above->parent())
         EXPECT_NE(above->role(), QAccessible::LayeredPane);
+}
+
+TEST_F(ControllerTest, ItsMenusComboListsAndDialogsTakeTheWindowsAppearanceAndFollowIt) {
+    struct Forget {
+        ~Forget() {
+            DesktopAppearance::shared().setPreference(std::nullopt);
+            MainMenuActions::install(std::nullopt);
+        }
+    } forget;
+    DesktopAppearance::shared().setPreference(Appearance::dark);
+    // The main menus, as the running application installs them.
+    MainMenuActions::install(MainMenuActions::Handlers{});
+    MainWindowController controller(model, dock);
+    controller.show(WindowPane::schedule);
+    WindowHarness::settle();
+    const QColor dark = windowColorOf(Appearance::dark);
+    const QColor light = windowColorOf(Appearance::light);
+
+    const auto menus = controller.window().findChildren<QMenu*>();
+    ASSERT_FALSE(menus.empty()) << "the window carries its main menus";
+    QMenu* menu = menus.front();
+    menu->popup(controller.window().mapToGlobal(QPoint(10, 10)));
+    WindowHarness::settle();
+    EXPECT_EQ(menu->palette().color(QPalette::Window), dark);
+    menu->close();
+
+    const auto combos = controller.window().findChildren<QComboBox*>();
+    ASSERT_FALSE(combos.empty());
+    QComboBox* combo = combos.front();
+    combo->showPopup();
+    WindowHarness::settle();
+    QWidget* list = combo->view()->window();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->palette().color(QPalette::Window), dark);
+    // Set on the list itself: the style may draw its items as a menu's, taking the application's menu palette for
+    // any colour the list's own palette does not set, and an inherited palette sets none.
+    EXPECT_TRUE(combo->view()->palette().isBrushSet(QPalette::Active, QPalette::Window));
+    EXPECT_EQ(combo->view()->palette().color(QPalette::Base), paletteOf(Appearance::dark).color(QPalette::Base));
+
+    // A change of the desktop's preference turns the open list with the window.
+    DesktopAppearance::shared().setPreference(Appearance::light);
+    EXPECT_EQ(list->palette().color(QPalette::Window), light);
+    EXPECT_EQ(combo->view()->palette().color(QPalette::Window), light);
+    combo->hidePopup();
+
+    auto* dialog = new QMessageBox(combo);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    DesktopAppearance::shared().setPreference(Appearance::dark);
+    dialog->show();
+    EXPECT_EQ(dialog->palette().color(QPalette::Window), dark);
+    dialog->close();
 }

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "Brevora/Widgets/ScrollBarStyle.hpp"
 #include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Widgets/SoftShadow.hpp"
@@ -205,6 +206,8 @@ OnboardingChangeSheet::OnboardingChangeSheet(OnboardingModel& model, QWidget* pa
         scroll_->setFocusPolicy(Qt::NoFocus);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // The application's own bar, as the settings panes have it: no arrows, a handle that shows on the dark card.
+        ScrollBarStyle::apply(*scroll_->verticalScrollBar());
         scroll_->setAutoFillBackground(false);
         scroll_->viewport()->setAutoFillBackground(false);
         scroll_->setWidget(list_);

@@ -44,6 +44,10 @@ std::string noTerminal() { return Localization::current()->string("app.codex.noT
 std::string noTerminalDetail(std::string_view command) { return Localization::current()->string("app.codex.noTerminalDetail", {{"command", MessageArgument::string(std::string(command))}}); }
 } // namespace brevora::Strings::App::Codex
 
+namespace brevora::Strings::App::Alert {
+std::string ok() { return Localization::current()->string("app.alert.ok"); }
+} // namespace brevora::Strings::App::Alert
+
 namespace brevora::Strings::App::Agents {
 std::string failureSpoken(std::string_view agent, std::string_view caption) { return Localization::current()->string("app.agents.failureSpoken", {{"agent", MessageArgument::string(std::string(agent))}, {"caption", MessageArgument::string(std::string(caption))}}); }
 } // namespace brevora::Strings::App::Agents
@@ -78,6 +82,7 @@ const Localization::Table& app() {
         {"app.update.ok", "OK"},
         {"app.codex.noTerminal", "Brevora couldn't open a terminal."},
         {"app.codex.noTerminalDetail", "Open a terminal yourself and run {command} in it."},
+        {"app.alert.ok", "OK"},
         {"app.agents.failureSpoken", "{agent}: {caption}"},
     };
     return table;

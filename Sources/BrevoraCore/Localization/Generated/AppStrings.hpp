@@ -49,6 +49,10 @@ std::string noTerminal();
 std::string noTerminalDetail(std::string_view command);
 } // namespace brevora::Strings::App::Codex
 
+namespace brevora::Strings::App::Alert {
+std::string ok();
+} // namespace brevora::Strings::App::Alert
+
 namespace brevora::Strings::App::Agents {
 std::string failureSpoken(std::string_view agent, std::string_view caption);
 } // namespace brevora::Strings::App::Agents
