@@ -135,11 +135,11 @@ TEST(Strings, EveryAccessorReadsOneKeyOfTheEnglishTableAndEveryKeyHasOneAccessor
 
 TEST(Strings, EveryGroupHoldsItsOwnKeys) {
     const std::vector<std::tuple<std::string, const Localization::Table&, std::size_t>> groups{
-        {"agents", Strings::English::agents(), 20},   {"app", Strings::English::app(), 28},
+        {"agents", Strings::English::agents(), 20},   {"app", Strings::English::app(), 29},
         {"install", Strings::English::install(), 6},  {"common", Strings::English::common(), 20},
-        {"glossary", Strings::English::glossary(), 29}, {"menu", Strings::English::menu(), 29},
-        {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 128},
-        {"window", Strings::English::window(), 84},
+        {"glossary", Strings::English::glossary(), 29}, {"menu", Strings::English::menu(), 30},
+        {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 131},
+        {"window", Strings::English::window(), 85},
     };
     std::size_t total = 0;
     for (const auto& [name, table, count] : groups) {
@@ -271,8 +271,9 @@ TEST(Strings, EveryAccessorRendersItsOwnTextThroughEveryBranch) {
 }
 
 TEST(Strings, EnglishTypographyUsesTheOneCharacterForms) {
-    // Non-ASCII characters the English texts may hold: ellipsis, menu-path arrow, en dash, middle dot.
-    const std::set<std::string> allowed{"\u2026", "\u203A", "\u2013", "\u00B7"};
+    // Non-ASCII characters the English texts may hold: ellipsis, menu-path arrow, en dash, middle dot, and the em
+    // dash between a window's pane and the application in its title.
+    const std::set<std::string> allowed{"\u2026", "\u203A", "\u2013", "\u00B7", "\u2014"};
     for (const auto& [key, text] : Strings::English::all()) {
         SCOPED_TRACE(key);
         EXPECT_EQ(text.find("..."), std::string::npos);
@@ -289,7 +290,7 @@ TEST(Strings, EnglishTypographyUsesTheOneCharacterForms) {
         }
         // Ranges join their ends without spaces; menu paths and joined pieces stand between spaces.
         for (const auto& [mark, around] : std::vector<std::pair<std::string, std::string>>{
-                 {"\u2013", "}\u2013{"}, {"\u203A", " \u203A "}, {"\u00B7", " \u00B7 "}}) {
+                 {"\u2013", "}\u2013{"}, {"\u203A", " \u203A "}, {"\u00B7", " \u00B7 "}, {"\u2014", " \u2014 "}}) {
             if (text.find(mark) != std::string::npos) {
                 EXPECT_THAT(text, ::testing::HasSubstr(around));
             }
