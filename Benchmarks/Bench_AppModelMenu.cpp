@@ -31,6 +31,7 @@
 #include "Tests/Doubles/FixedMacSignalsReader.hpp"
 #include "Tests/Doubles/ManualDescriptorWatches.hpp"
 #include "Tests/Doubles/QueuedMainExecutor.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/AgentLedger.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 using namespace brevora;
 

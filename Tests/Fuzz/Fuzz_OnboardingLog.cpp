@@ -1,6 +1,7 @@
 // Arbitrary bytes as the stored onboarding log: loading never throws, and what it gives is the empty log or a
 // log that saves and loads back equal.
 #include "BrevoraCore/Onboarding/OnboardingLog.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -96,15 +96,6 @@ std::optional<DefaultsValue> decode(const nlohmann::json& json) {
     }
 }
 
-void applyTo(std::map<std::string, DefaultsValue>& values, const std::vector<DefaultsChange>& changes) {
-    for (const auto& change : changes)
-        if (change.value) checkStorable(*change.value);
-    for (const auto& change : changes) {
-        if (change.value) values.insert_or_assign(change.key, *change.value);
-        else values.erase(change.key);
-    }
-}
-
 bool isPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
@@ -112,21 +103,14 @@ bool isPlainFileName(const std::string& name) {
 
 } // namespace
 
-std::optional<DefaultsValue> InMemoryUserDefaults::value(const std::string& key) const {
-    std::lock_guard lock(mutex_);
-    const auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
-}
-
-void InMemoryUserDefaults::apply(const std::vector<DefaultsChange>& changes) {
-    std::lock_guard lock(mutex_);
-    applyTo(values_, changes);
-}
-
-std::map<std::string, DefaultsValue> InMemoryUserDefaults::snapshot() const {
-    std::lock_guard lock(mutex_);
-    return values_;
+void UserDefaults::applyChanges(std::map<std::string, DefaultsValue>& values,
+                                const std::vector<DefaultsChange>& changes) {
+    for (const auto& change : changes)
+        if (change.value) checkStorable(*change.value);
+    for (const auto& change : changes) {
+        if (change.value) values.insert_or_assign(change.key, *change.value);
+        else values.erase(change.key);
+    }
 }
 
 using Values = std::map<std::string, DefaultsValue>;
@@ -310,7 +294,7 @@ public:
     void apply(const std::vector<DefaultsChange>& changes) {
         {
             std::lock_guard lock(values_->mutex);
-            applyTo(values_->current, changes);
+            UserDefaults::applyChanges(values_->current, changes);
         }
         // Nothing is written over a file that could not be read: no writer is needed in this run.
         if (unavailable()) return;

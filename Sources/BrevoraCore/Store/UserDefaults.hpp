@@ -66,18 +66,10 @@ public:
 
     void set(const std::string& key, DefaultsValue value) { apply({{key, std::move(value)}}); }
     void remove(const std::string& key) { apply({{key, std::nullopt}}); }
-};
 
-// Held in memory only, for tests and scratch stores.
-class InMemoryUserDefaults final : public UserDefaults {
-public:
-    std::optional<DefaultsValue> value(const std::string& key) const override;
-    void apply(const std::vector<DefaultsChange>& changes) override;
-    std::map<std::string, DefaultsValue> snapshot() const;
-
-private:
-    mutable std::mutex mutex_;
-    std::map<std::string, DefaultsValue> values_;
+    // Every store's changes to the values it holds: in order, all or none; throws `Error` for a value no store
+    // can keep (a number or a date that is not finite) before anything changed.
+    static void applyChanges(std::map<std::string, DefaultsValue>& values, const std::vector<DefaultsChange>& changes);
 };
 
 // One JSON file per suite, "<suite>.json" in home + ".config/app.brevora.mac/" (folder 0700, file 0600),

@@ -14,6 +14,7 @@
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Tests/Support/CatalogueTesting.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 namespace brevora {
 namespace {

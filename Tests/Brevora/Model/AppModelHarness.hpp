@@ -29,6 +29,7 @@
 #include "Tests/Doubles/RecordingAnnouncer.hpp"
 #include "Tests/Doubles/ManualDescriptorWatches.hpp"
 #include "Tests/Doubles/QueuedMainExecutor.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 namespace brevora::testing {
 

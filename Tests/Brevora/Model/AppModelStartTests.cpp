@@ -7,6 +7,7 @@
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Tests/Support/LogLines.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -20,6 +20,7 @@
 #include "Tests/Support/LoopbackHTTPSServer.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 #include "Tests/Doubles/QueuedMainExecutor.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

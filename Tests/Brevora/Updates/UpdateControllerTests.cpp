@@ -5,6 +5,7 @@
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Support/Base64.hpp"
 #include "Tests/Support/LogLines.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 using namespace brevora;
 using namespace brevora::testing;

@@ -8,6 +8,7 @@
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 #include "Tests/Doubles/QueuedMainExecutor.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 #include <chrono>
 #include <deque>

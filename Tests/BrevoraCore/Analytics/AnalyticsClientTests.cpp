@@ -1,6 +1,7 @@
 #include "AnalyticsClientSupport.hpp"
 #include "BrevoraCore/Analytics/AnalyticsBatch.hpp"
 #include "Tests/Support/InjectedReadFailure.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 #include <cerrno>
 #include <filesystem>

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BrevoraCore/Onboarding/OnboardingLog.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 using namespace brevora;
 using M = OnboardingLog::Moment;

@@ -1,4 +1,5 @@
 #include "OnboardingWalk.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Settings/SettingsStore.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 using namespace brevora;
 using Array = DefaultsValue::Array;

@@ -13,6 +13,7 @@
 #include "BrevoraCore/Support/Error.hpp"
 #include "Tests/Support/FullDisk.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
+#include "Tests/Doubles/InMemoryUserDefaults.hpp"
 
 using namespace brevora;
 using brevora::testing::TemporaryDirectory;
