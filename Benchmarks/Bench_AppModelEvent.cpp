@@ -25,7 +25,7 @@
 #include "BrevoraCore/Engine/Featurizer/PromptFeaturizer.hpp"
 #include "BrevoraCore/Engine/SystemRandomSource.hpp"
 #include "BrevoraCore/HookChannel.hpp"
-#include "BrevoraCore/Store/ManualWriterClock.hpp"
+#include "Tests/Doubles/ManualWriterClock.hpp"
 #include "RunOnce.hpp"
 #include "Tests/Doubles/ManualExerciseOverlay.hpp"
 #include "Tests/Doubles/ManualSystemEvents.hpp"

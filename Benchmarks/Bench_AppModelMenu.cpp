@@ -23,7 +23,7 @@
 #include "Brevora/Services/MacSignalsReader.hpp"
 #include "Brevora/Services/ClockEvents.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
-#include "BrevoraCore/Store/ManualWriterClock.hpp"
+#include "Tests/Doubles/ManualWriterClock.hpp"
 #include "RunOnce.hpp"
 #include "Tests/Doubles/ManualExerciseOverlay.hpp"
 #include "Tests/Doubles/ManualSystemEvents.hpp"

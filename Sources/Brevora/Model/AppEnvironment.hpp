@@ -25,7 +25,7 @@ class AutostartEntry;
 class ClockEvents;
 class ExerciseOverlay;
 class MacSignalsReader;
-class ManualWriterClock;
+class WriterClock;
 class SoundPlayer;
 class SystemEvents;
 
@@ -81,7 +81,7 @@ struct AppEnvironment {
     WatchDescriptor watchDescriptor;
     // How long the engine's writers wait after a change; tests time them by hand on `writerClock`.
     TimeInterval writerDelay = 2;
-    std::shared_ptr<ManualWriterClock> writerClock;
+    std::shared_ptr<WriterClock> writerClock;
     // The desktop's bell; silent where the desktop has none.
     std::function<void()> beep = [] {};
     // Starts the runnable script in a terminal window; false when no terminal could be started.

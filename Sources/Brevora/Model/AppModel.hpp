@@ -264,7 +264,7 @@ private:
     std::filesystem::path socket_;
     std::optional<std::filesystem::path> bundledTool_;
     WatchDescriptor watchDescriptor_;
-    std::shared_ptr<ManualWriterClock> writerClock_;
+    std::shared_ptr<WriterClock> writerClock_;
     std::function<void()> beep_;
     std::function<void(const std::string&, const std::string&)> alert_;
     std::function<bool(const std::filesystem::path&)> openInTerminal_;

@@ -13,7 +13,7 @@
 #include "BrevoraCore/Engine/EngineDriver.hpp"
 #include "BrevoraCore/Store/CoalescingWriter.hpp"
 #include "BrevoraCore/Store/FileLayout.hpp"
-#include "BrevoraCore/Store/ManualWriterClock.hpp"
+#include "BrevoraCore/Store/WriterClock.hpp"
 
 namespace brevora {
 
@@ -37,7 +37,7 @@ public:
         // Whose ledger says what a first prompt came with; outlives the host.
         const AgentConnections* agents = nullptr;
         TimeInterval writerDelay = 2;
-        std::shared_ptr<ManualWriterClock> writerClock;
+        std::shared_ptr<WriterClock> writerClock;
     };
 
     EngineHost(ModelNotices& model, Setup setup);

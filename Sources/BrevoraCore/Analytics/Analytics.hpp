@@ -73,7 +73,7 @@ public:
         std::function<UUID()> makeUUID = UUID::random;
         TimeInterval writerDelay = 2;
         // Tests time the queue file's writes by hand.
-        std::shared_ptr<ManualWriterClock> writerClock;
+        std::shared_ptr<WriterClock> writerClock;
     };
 
     static std::shared_ptr<Analytics> make(Setup setup);
@@ -152,7 +152,7 @@ private:
     std::function<AnalyticsContext()> context_;
     std::function<UUID()> makeUUID_;
     TimeInterval writerDelay_;
-    std::shared_ptr<ManualWriterClock> writerClock_;
+    std::shared_ptr<WriterClock> writerClock_;
     bool inert_;
     std::shared_ptr<AnalyticsUpload> sending_;
     std::unique_ptr<SerialQueue> io_;

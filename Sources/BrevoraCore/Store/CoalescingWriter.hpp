@@ -44,7 +44,7 @@ public:
 
     // The timer waits on the boot clock, or on `clock` when one is given (tests).
     static std::shared_ptr<CoalescingWriter> make(Store store, TimeInterval delay, Snapshot snapshot,
-                                                  std::shared_ptr<ManualWriterClock> clock = nullptr) {
+                                                  std::shared_ptr<WriterClock> clock = nullptr) {
         return std::shared_ptr<CoalescingWriter>(
             new CoalescingWriter(std::move(store), delay, std::move(snapshot), std::move(clock)));
     }
@@ -110,7 +110,7 @@ public:
 
 private:
     CoalescingWriter(Store store, TimeInterval delay, Snapshot snapshot,
-                     std::shared_ptr<ManualWriterClock> clock)
+                     std::shared_ptr<WriterClock> clock)
         : store_(std::move(store)), delay_(delay), snapshot_(std::move(snapshot)), queue_(std::move(clock)) {}
 
     // The hand-over of one write's value: used at most once; the last copy dropped unused declines.

@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "BrevoraCore/Store/ManualWriterClock.hpp"
+#include "BrevoraCore/Store/WriterClock.hpp"
 #include "BrevoraCore/Support/BootClockTimer.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 
@@ -25,7 +25,7 @@ struct SerialQueue::Core {
     // Waited on by the worker: its expiry is the timer slot's on the boot clock, its wake a posted piece of
     // work.
     BootClockTimer timer;
-    std::shared_ptr<ManualWriterClock> manual;
+    std::shared_ptr<WriterClock> manual;
     std::uint64_t slot = 0;
 
     void fire(std::uint64_t generation) {
@@ -61,7 +61,7 @@ struct SerialQueue::Core {
     }
 };
 
-SerialQueue::SerialQueue(std::shared_ptr<ManualWriterClock> clock) : core_(std::make_shared<Core>()) {
+SerialQueue::SerialQueue(std::shared_ptr<WriterClock> clock) : core_(std::make_shared<Core>()) {
     if (clock) {
         core_->slot = clock->newSlot();
         core_->manual = std::move(clock);

@@ -7,14 +7,14 @@
 
 namespace brevora {
 
-class ManualWriterClock;
+class WriterClock;
 
 // A worker thread that runs posted work one piece at a time, in order, with one timer slot whose wait runs on
 // CLOCK_BOOTTIME, or on a manual clock in tests. It may be destroyed from inside its own work: the thread then
 // finishes on its own.
 class SerialQueue {
 public:
-    explicit SerialQueue(std::shared_ptr<ManualWriterClock> clock = nullptr);
+    explicit SerialQueue(std::shared_ptr<WriterClock> clock = nullptr);
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;

@@ -238,7 +238,7 @@ using SuiteWriter = CoalescingWriter<SuiteWrite, SuiteFile>;
 
 class FileUserDefaults::Suite {
 public:
-    Suite(std::filesystem::path path, std::shared_ptr<ManualWriterClock> clock)
+    Suite(std::filesystem::path path, std::shared_ptr<WriterClock> clock)
         : path_(std::move(path)), clock_(std::move(clock)), values_(std::make_shared<SuiteValues>()),
           opening_(std::make_shared<SuiteFile::Opening>()) {
         const auto reading = FileStore::readFile(path_, ceiling);
@@ -270,7 +270,7 @@ public:
 
     // The suites open in this process, by file: stores of one suite share it.
     static std::shared_ptr<Suite> open(const std::filesystem::path& path,
-                                       std::shared_ptr<ManualWriterClock> clock) {
+                                       std::shared_ptr<WriterClock> clock) {
         static std::mutex mutex;
         static std::map<std::filesystem::path, std::weak_ptr<Suite>> suites;
         std::lock_guard lock(mutex);
@@ -378,7 +378,7 @@ private:
     }
 
     const std::filesystem::path path_;
-    const std::shared_ptr<ManualWriterClock> clock_;
+    const std::shared_ptr<WriterClock> clock_;
     const std::shared_ptr<SuiteValues> values_;
     const std::shared_ptr<SuiteFile::Opening> opening_;
     mutable std::mutex writerMutex_;
@@ -387,7 +387,7 @@ private:
 };
 
 FileUserDefaults::FileUserDefaults(std::filesystem::path folder, const std::string& suite,
-                                   std::shared_ptr<ManualWriterClock> clock) {
+                                   std::shared_ptr<WriterClock> clock) {
     if (!isPlainFileName(suite)) throw Error("Not a user-defaults suite name: " + suite);
     suite_ = Suite::open(folder / (suite + ".json"), std::move(clock));
 }

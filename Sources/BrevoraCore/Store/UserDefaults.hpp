@@ -14,7 +14,7 @@
 
 namespace brevora {
 
-class ManualWriterClock;
+class WriterClock;
 
 // One stored value of a user-defaults store. Every kind stays distinct: an integer is never read back as a
 // number, a date never as a number, a dictionary never as a date.
@@ -97,7 +97,7 @@ public:
 
     // Throws `Error` for a suite name that is not a plain file name. A test may time the writes on `clock`.
     FileUserDefaults(std::filesystem::path folder, const std::string& suite,
-                     std::shared_ptr<ManualWriterClock> clock = nullptr);
+                     std::shared_ptr<WriterClock> clock = nullptr);
     // The standard store of the user whose home folder is given.
     static FileUserDefaults standard(const std::filesystem::path& home);
     static std::filesystem::path folder(const std::filesystem::path& home);

@@ -18,7 +18,7 @@
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/HookReceiver.hpp"
 #include "BrevoraCore/Session/ExerciseSession.hpp"
-#include "BrevoraCore/Store/ManualWriterClock.hpp"
+#include "Tests/Doubles/ManualWriterClock.hpp"
 #include "BrevoraCore/Store/SupportDirectory.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"

@@ -4,7 +4,7 @@
 #include "BrevoraCore/Day/MainExecutor.hpp"
 #include "BrevoraCore/Day/ManualScheduler.hpp"
 #include "BrevoraCore/Store/FileLayout.hpp"
-#include "BrevoraCore/Store/ManualWriterClock.hpp"
+#include "Tests/Doubles/ManualWriterClock.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 #include "Tests/Doubles/QueuedMainExecutor.hpp"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "BrevoraCore/Store/CoalescingWriter.hpp"
-#include "BrevoraCore/Store/ManualWriterClock.hpp"
+#include "Tests/Doubles/ManualWriterClock.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 #include "Tests/Support/FullDisk.hpp"
 #include "Tests/Support/LogLines.hpp"

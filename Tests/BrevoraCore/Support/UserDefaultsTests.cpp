@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "BrevoraCore/Store/ManualWriterClock.hpp"
+#include "Tests/Doubles/ManualWriterClock.hpp"
 #include "BrevoraCore/Store/UserDefaults.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 #include "Tests/Support/FullDisk.hpp"
