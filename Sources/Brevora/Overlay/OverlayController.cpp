@@ -42,8 +42,7 @@ OverlayController::~OverlayController() {
 }
 
 bool OverlayController::translucent() const {
-    // Reduce Transparency stands for a window system that composites nothing.
-    return !services_.desktop().reduceTransparency;
+    return services_.desktop().windowSystemComposites;
 }
 
 void OverlayController::present(const std::shared_ptr<ExerciseSession>& session) {

@@ -65,7 +65,7 @@ PortalDesktopSettings::PortalDesktopSettings(QDBusConnection sessionBus, std::fu
 }
 
 DesktopSettings PortalDesktopSettings::current() const {
-    return {.reduceMotion = animationsOff_, .reduceTransparency = !composites_(), .increaseContrast = highContrast_};
+    return {.reduceMotion = animationsOff_, .increaseContrast = highContrast_, .windowSystemComposites = composites_()};
 }
 
 void PortalDesktopSettings::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {

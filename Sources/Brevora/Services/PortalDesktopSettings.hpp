@@ -13,9 +13,9 @@
 namespace brevora {
 
 // The desktop's accessibility settings on Linux, as the desktop portal's settings tell them: animations switched off
-// in the desktop's interface settings are Reduce Motion, its high-contrast setting is Increase Contrast. Reduce
-// Transparency stands for a window system that composites nothing, where translucent windows cannot be had. Its
-// colour scheme is the desktop's light or dark preference for windows. What the portal does not answer stays off, or
+// in the desktop's interface settings are Reduce Motion, its high-contrast setting is Increase Contrast; no desktop
+// states a wish for less transparency. Beside them, whether the window system composites, which decides whether
+// translucent windows can be had at all. Its colour scheme is the desktop's light or dark preference for windows. What the portal does not answer stays off, or
 // without a preference. Read once, then kept up to date from the portal's change signal. Main thread only.
 class PortalDesktopSettings final : public QObject {
     Q_OBJECT

@@ -129,7 +129,7 @@ TEST_F(OverlayControllerTest, ReduceMotionIsReadAtEachFade) {
 }
 
 TEST_F(OverlayControllerTest, WithoutTranslucentWindowsThePanelsAreOpaqueAndDoNotFade) {
-    desktop.reduceTransparency = true;
+    desktop.windowSystemComposites = false;
     controller->present(session);
     EXPECT_EQ(primary().opacity(), 1);
     EXPECT_FALSE(primary().testAttribute(Qt::WA_TranslucentBackground));
@@ -155,7 +155,7 @@ TEST_F(OverlayControllerTest, ThePanelsLetTheDeskThroughOnlyWhereTheCompositorBl
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        desktop.reduceTransparency = !c.composites;
+        desktop.windowSystemComposites = c.composites;
         blur->offered = c.blurs;
         blur->asked.clear();
         controller->present(session);
@@ -188,12 +188,12 @@ TEST_F(OverlayControllerTest, ThePanelsLetTheDeskThroughOnlyWhereTheCompositorBl
 // Under an opaque panel lies its window's own background: faded, it would show an empty grey screen while the
 // closing waits for Esc to come up, and a compositor that starts during the exercise makes it no less opaque.
 TEST_F(OverlayControllerTest, OpaquePanelsStayWholeUntilTheyAreHidden) {
-    desktop.reduceTransparency = true;
+    desktop.windowSystemComposites = false;
     controller->present(session);
     clock->advance(1);
     press(&primary(), Qt::Key_Escape);
     const auto panels = live(controller->panels());
-    desktop.reduceTransparency = false;
+    desktop.windowSystemComposites = true;
     controller->dismiss();
     for (const TimeInterval step : {0.0, 0.2, 0.35, 2.0}) {
         clock->advance(step);

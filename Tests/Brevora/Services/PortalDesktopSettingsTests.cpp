@@ -80,7 +80,7 @@ TEST_F(PortalDesktopSettingsTest, ThePortalsSettingsBecomeTheLook) {
 
     composites = false;
     EXPECT_EQ(PortalDesktopSettings(bus->connection(), compositing).current(),
-              DesktopSettings{.reduceTransparency = true})
+              DesktopSettings{.windowSystemComposites = false})
         << "no compositing: no translucent windows";
 }
 

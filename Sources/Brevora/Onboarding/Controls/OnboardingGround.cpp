@@ -13,7 +13,8 @@ OnboardingGround::OnboardingGround(QWidget* parent) : OnboardingPiece(parent) {
 
 void OnboardingGround::paintPiece(QPainter& painter) {
     const QRectF area(rect());
-    if (context().desktop.reduceTransparency) {
+    // Opaque where the user asks for less transparency, and where no window can be see-through.
+    if (const DesktopSettings& desktop = context().desktop; desktop.reduceTransparency || !desktop.windowSystemComposites) {
         painter.fillRect(area, OnboardingStyle::plate());
         return;
     }
