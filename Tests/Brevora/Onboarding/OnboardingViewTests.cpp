@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QPointer>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,43 @@ TEST(OnboardingView, TheLayersFollowThePageAndTheGridComesFromTheContext) {
     // A grid line in pink at the title's top.
     const QColor line = testing::colorAt(image, 10, 64.25);
     EXPECT_GT(line.red(), line.green() + 40);
+}
+
+
+// The screen reader takes two elements of one role, one name and one place for the same element: two such siblings
+// lose it its place, and each move between them says the window's name again.
+TEST(OnboardingView, NoTwoSiblingsLookAlikeToTheScreenReader) {
+    // The pages with their controls in both layers, and the change sheet over the page.
+    for (const auto& [page, sheet] : {std::pair{OnboardingPage::connect, false}, std::pair{OnboardingPage::connect, true},
+                                      std::pair{OnboardingPage::you, false}, std::pair{OnboardingPage::ready, false}}) {
+        SCOPED_TRACE(static_cast<int>(page));
+        ViewStage s;
+        s.model->setConnect(ConnectState(ConnectState::Phase::found, {Agent::claude}));
+        s.model->setPage(page);
+        s.stage.show();
+        s.stage.advance(1);
+        if (sheet) {
+            s.model->toggleChange();
+            s.stage.advance(1);
+            ASSERT_NE(s.view->changeSheet(), nullptr);
+        }
+        std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
+            std::vector<QAccessibleInterface*> children;
+            for (int i = 0; i < node->childCount(); ++i)
+                if (QAccessibleInterface* child = node->child(i)) children.push_back(child);
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                for (std::size_t j = i + 1; j < children.size(); ++j) {
+                    const bool alike = children[i]->role() == children[j]->role() &&
+                                       children[i]->text(QAccessible::Name) == children[j]->text(QAccessible::Name) &&
+                                       children[i]->rect() == children[j]->rect() && children[i]->rect().isValid();
+                    EXPECT_FALSE(alike) << children[i]->role() << " \"" << children[i]->text(QAccessible::Name).toStdString()
+                                        << "\" twice under " << node->role();
+                }
+                visit(children[i]);
+            }
+        };
+        visit(QAccessible::queryAccessibleInterface(s.view));
+    }
 }
 
 } // namespace

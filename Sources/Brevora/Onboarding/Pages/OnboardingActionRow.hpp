@@ -44,7 +44,10 @@ public:
     QWidget* fineLine() const;
     OnboardingButton* seeTheChange() const;
 
-    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    // A filler, not a group: the row covers the whole window as the page beside it does, and the screen reader
+    // takes two unnamed elements of one role and one place for the same one, losing its place and saying the
+    // window's name on every move between them.
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Client}; }
 
 private:
     enum class Band { left, centre, right, fine };

@@ -41,7 +41,9 @@ public:
     double scrollOffset() const;
     double elementTop(int identifier) const;
 
-    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Grouping}; }
+    // A filler: it covers the whole window as the page under it does, and the screen reader takes two unnamed
+    // elements of one role and one place for the same one.
+    AccessibleFacts accessibleFacts() const override { return {.role = QAccessible::Client}; }
 
 protected:
     void showEvent(QShowEvent* event) override;
