@@ -165,7 +165,8 @@ public:
             state.focusable = true;
             state.focused = state.focused || *focus;
         }
-        if (f.readOnlyText) {
+        // A popup reads its choice as text; only a block of text is many lines.
+        if (f.readOnlyText && f.role != QAccessible::ComboBox) {
             state.readOnly = true;
             state.multiLine = true;
             state.selectableText = true;
@@ -193,6 +194,10 @@ public:
         }
         if (before->name != now.name) {
             QAccessibleEvent event(this, QAccessible::NameChanged);
+            Accessible::tell(event);
+        }
+        if (before->value != now.value) {
+            QAccessibleValueChangeEvent event(this, now.value);
             Accessible::tell(event);
         }
     }

@@ -25,7 +25,8 @@ struct AccessibleFacts {
     // One element: what it holds is not announced apart.
     bool childrenIgnored = false;
     // Present for a block of text read, not edited: the screen reader reads it line by line through its text
-    // rather than as one name.
+    // rather than as one name. A popup's choice too: the screen reader of this desktop reads a popup's value
+    // from its text alone.
     std::optional<QString> readOnlyText{};
     // What assistive technology's press (or toggle) does; a button's click when absent.
     std::function<void()> press{};

@@ -24,6 +24,7 @@
 #include "Brevora/Window/FormRows.hpp"
 #include "Brevora/Window/FormSection.hpp"
 #include "Brevora/Window/GroupedForm.hpp"
+#include "Brevora/Window/PanePopup.hpp"
 #include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Window/WindowPill.hpp"
 
@@ -37,15 +38,13 @@ constexpr double dayChipMinWidth = 28;
 constexpr int dayChipSpacing = 4;
 
 QComboBox* popup(const QString& spokenName) {
-    auto* box = new QComboBox;
-    box->setAccessibleName(spokenName);
+    auto* box = new PanePopup(spokenName);
     box->setFont(MainWindowStyle::body());
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
 }
 
-// The row of a popup. On this desktop a popup's own name is the item it shows; the screen reader finds what the
-// popup sets through the label that names it as its buddy, and says both.
+// The row of a popup, whose label names the popup as its buddy.
 QWidget* popupRow(const QString& title, QComboBox* box) {
     QLabel* label = FormRows::text(title);
     label->setBuddy(box);

@@ -73,7 +73,7 @@ TEST(OnboardingAccessibility, EachPageShowsItsOwnTexts) {
          {"onboarding.ready.title", "onboarding.ready.startsGently, onboarding.ready.startsGentlyDetail",
           "onboarding.ready.change", "onboarding.ready.openAtLogin"}},
         {"hours", [](PageStage& s) { return new OnboardingHoursPopover(s.model, s.stage.window.get()); },
-         {"onboarding.ready.hoursSpoken", "onboarding.ready.menuSpoken", "onboarding.ready.anyTime"}},
+         {"onboarding.ready.hoursSpoken", "onboarding.ready.from", "onboarding.ready.until", "onboarding.ready.anyTime"}},
         {"hidden icon", [](PageStage& s) { return &s.build<OnboardingHiddenIconPage>(OnboardingPage::hiddenIcon); },
          {"onboarding.hiddenIcon.title", "onboarding.hiddenIcon.diagramSpoken"}},
     };

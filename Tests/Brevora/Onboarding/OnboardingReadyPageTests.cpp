@@ -147,14 +147,18 @@ TEST(OnboardingReadyPage, TheTimeMenusOfferExactlyTheTimesThatLeaveAWindow) {
     EXPECT_EQ(popover.untilMenu()->title(), "1:00 PM");
     EXPECT_EQ(spoken(page.row(1)->textColumn()), "Evenings and weekends off, Weekdays until 1:00 PM.");
 
-    // The popover is named, and its menus say what they set with the time they show, in the tree itself.
+    // The popover is named, and its menus say what they set and, as their text, the time they show: the screen
+    // reader reads a popup's value there.
     QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&popover);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->text(QAccessible::Name).toStdString(), Strings::Onboarding::Ready::hoursSpoken());
     std::vector<std::string> menus;
     for (int i = 0; i < tree->childCount(); ++i) {
-        if (tree->child(i)->role() == QAccessible::ComboBox)
-            menus.push_back(tree->child(i)->text(QAccessible::Name).toStdString());
+        QAccessibleInterface* menu = tree->child(i);
+        if (menu->role() != QAccessible::ComboBox) continue;
+        ASSERT_NE(menu->textInterface(), nullptr);
+        menus.push_back(menu->text(QAccessible::Name).toStdString() + ", " +
+                        menu->textInterface()->text(0, menu->textInterface()->characterCount()).toStdString());
     }
     EXPECT_EQ(menus, (std::vector<std::string>{"From, Any time", "Until, 1:00 PM"}));
 }

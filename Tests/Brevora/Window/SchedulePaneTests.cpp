@@ -172,9 +172,9 @@ TEST_F(PaneTest, TheUpdateSwitchOnlyWhenUpdatesAreConfigured) {
     EXPECT_TRUE(view->updateSwitch()->isChecked());
 }
 
-// On this desktop a popup's own name is the item it shows; the screen reader says what it sets from the label that
-// names it.
-TEST_F(PaneTest, EachPopupIsLabelledByWhatItSetsAndNamedByItsValue) {
+// Each popup is named and labelled by what it sets, and its choice is its value and its text, where the screen
+// reader reads a popup's value.
+TEST_F(PaneTest, EachPopupIsNamedByWhatItSetsAndReadsItsChoiceAsText) {
     schedule(360, 1140);
     auto* view = pane();
     w.model->panes().setPaceMinutes(45);
@@ -190,8 +190,11 @@ TEST_F(PaneTest, EachPopupIsLabelledByWhatItSetsAndNamedByItsValue) {
         QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(box);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->role(), QAccessible::ComboBox);
-        EXPECT_EQ(popup->text(QAccessible::Name).toStdString(), value);
+        EXPECT_EQ(popup->text(QAccessible::Name).toStdString(), label);
         EXPECT_EQ(popup->text(QAccessible::Value).toStdString(), value);
+        QAccessibleTextInterface* text = popup->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), value);
         const auto labels = popup->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1);
         EXPECT_EQ(labels.front().first->text(QAccessible::Name).toStdString(), label);

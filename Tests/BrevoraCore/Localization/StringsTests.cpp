@@ -138,7 +138,7 @@ TEST(Strings, EveryGroupHoldsItsOwnKeys) {
         {"agents", Strings::English::agents(), 20},   {"app", Strings::English::app(), 29},
         {"install", Strings::English::install(), 6},  {"common", Strings::English::common(), 20},
         {"glossary", Strings::English::glossary(), 29}, {"menu", Strings::English::menu(), 30},
-        {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 131},
+        {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 130},
         {"window", Strings::English::window(), 85},
     };
     std::size_t total = 0;

@@ -1,5 +1,3 @@
-#include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
-
 #include "Brevora/Onboarding/Controls/OnboardingTimeMenu.hpp"
 
 #include "Brevora/Onboarding/Controls/OnboardingGlass.hpp"
@@ -80,10 +78,10 @@ void OnboardingTimeMenu::open() {
 }
 
 AccessibleFacts OnboardingTimeMenu::accessibleFacts() const {
-    // The desktop's screen reader takes a popup's value from its name alone, so the name says both.
     return {.role = QAccessible::ComboBox,
-            .name = QString::fromStdString(Strings::Onboarding::Ready::menuSpoken(label_, title_)),
-            .value = QString::fromStdString(title_)};
+            .name = QString::fromStdString(label_),
+            .value = QString::fromStdString(title_),
+            .readOnlyText = QString::fromStdString(title_)};
 }
 
 void OnboardingTimeMenu::paintControl(QPainter& painter) {

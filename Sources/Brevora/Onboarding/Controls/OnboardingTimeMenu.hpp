@@ -9,7 +9,7 @@
 namespace brevora {
 
 // A glass capsule that shows a time and, clicked, opens the desktop's menu of the times it offers over
-// itself. At least 96 × 28; spoken as its label and the shown time ("From, 6:00 AM"), with the time as value. Drawn still it has no anchor,
+// itself. At least 96 × 28; spoken as its label with the shown time as value and as its text, where the screen reader reads a popup's value. Drawn still it has no anchor,
 // so a menu would open at the pointer.
 class OnboardingTimeMenu final : public OnboardingButton {
 public:

@@ -135,7 +135,6 @@ std::string usageNotice() { return Localization::current()->string("onboarding.r
 std::string days() { return Localization::current()->string("onboarding.ready.days"); }
 std::string from() { return Localization::current()->string("onboarding.ready.from"); }
 std::string until() { return Localization::current()->string("onboarding.ready.until"); }
-std::string menuSpoken(std::string_view label, std::string_view time) { return Localization::current()->string("onboarding.ready.menuSpoken", {{"label", MessageArgument::string(std::string(label))}, {"time", MessageArgument::string(std::string(time))}}); }
 std::string hoursSpoken() { return Localization::current()->string("onboarding.ready.hoursSpoken"); }
 std::string anyTime() { return Localization::current()->string("onboarding.ready.anyTime"); }
 std::string afterMidnight() { return Localization::current()->string("onboarding.ready.afterMidnight"); }
@@ -286,7 +285,6 @@ const Localization::Table& onboarding() {
         {"onboarding.ready.days", "Days"},
         {"onboarding.ready.from", "From"},
         {"onboarding.ready.until", "Until"},
-        {"onboarding.ready.menuSpoken", "{label}, {time}"},
         {"onboarding.ready.hoursSpoken", "Working hours"},
         {"onboarding.ready.anyTime", "Any time"},
         {"onboarding.ready.afterMidnight", "After midnight"},

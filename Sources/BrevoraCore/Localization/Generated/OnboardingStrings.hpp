@@ -141,7 +141,6 @@ std::string usageNotice();
 std::string days();
 std::string from();
 std::string until();
-std::string menuSpoken(std::string_view label, std::string_view time);
 std::string hoursSpoken();
 std::string anyTime();
 std::string afterMidnight();
