@@ -7,7 +7,9 @@ The onboarding's pages are spoken as they come; Claude Code connects; a prompt t
 exercise, whose announcement carries its cue; Orca's own command (Insert+T) reaches Orca while the exercise holds the
 keyboard; Claude Code's Stop makes Done ready, and Esc held snoozes it, said so; on the next page a focus chip is
 toggled from the keyboard and its new state spoken; the next prompt brings the exercise owed, and Return on Done ends
-it with its reward.
+it with its reward. Then the settings window, opened from the tray and walked by keyboard: a segment says its state,
+Settings › Schedule's popups say what they set and their choice, and in Settings › Agents the focus stays on
+Disconnect across a hook event of Claude Code, and Disconnect and Connect each say the row's new status.
 
 Each step is a method of the walk, run in the order `run` lists them, on from where Orca's log was when the one before
 ended. A step waits on what Orca says or logs, never for a fixed time; a key whose effect may not come (the overlay
@@ -18,6 +20,7 @@ Orca's log goes to ARTIFACTS (default: BUILD/EndToEnd/spoken); with --dump, the 
 of the overlay, as an AT-SPI client reads it, goes to FOLDER. Exit status 77 (a skip) only when Xvfb, the AT-SPI bus
 or Orca cannot start, or when the build asks for one and says why."""
 
+import json
 import os
 import re
 import shutil
@@ -39,6 +42,8 @@ STEP_SECONDS = 30
 # How long a key's effect is waited for before the key is pressed again.
 RETRY_SECONDS = 2
 # What Orca's debug log says as it runs its command "present current time" for the key it took.
+# What Orca's debug log says as the focus moves to a new element, and once it has handled the event that moved it.
+FOCUS_PRESENTED = re.compile(r"ORCA: Changing locusOfFocus from .*\n(?:.*\n)*?\^\^\^\^\^ PROCESS OBJECT EVENT")
 PRESENT_TIME = re.compile(r"(CONSUME ATSPI_KEY_PRESSED_EVENT: 't').*\n.* - INFO: (Handler is Present current time)")
 
 
@@ -87,7 +92,8 @@ class Walk(desktop.Steps):
     def run(self):
         """The steps in order; each reads on from where Orca's log was when the one before it ended."""
         for step in (self.desktop_up, self.onboarding_connects, self.first_exercise, self.orca_command_in_exercise,
-                     self.agent_done, self.snooze, self.chip, self.second_exercise):
+                     self.agent_done, self.snooze, self.chip, self.second_exercise, self.schedule_by_keyboard,
+                     self.agents_by_keyboard):
             step()
         if self.dumps:
             self.dump_pages()
@@ -191,6 +197,53 @@ class Walk(desktop.Steps):
         wait_for(self.step_name, lambda: not self.overlay_up(), STEP_SECONDS)
         self.passed(said)
 
+    def schedule_by_keyboard(self):
+        self.step("Settings by keyboard: a segment says its state; Schedule's popups what they set and their choice")
+        self.open_settings()
+        # The window opens on its last pane, the Exercises pane, with the sidebar's list focused.
+        said = self.reader.heard(self.text("window.sidebar.spoken"), self.text("window.sidebar.exercises"))
+        # Tab passes the focus chips and lands on the chosen segment of how active the user is.
+        segment = self.tab_until("radio button")
+        if not segment[-1].startswith("selected"):
+            raise Failed(f"{self.step_name}: Tab landed on a segment that is not the chosen one: {segment}")
+        said += segment
+        said += self.to_pane("window.sidebar.schedule")
+        # The seven day chips, then the popups, each spoken with its label, then its choice.
+        said += self.tab_until(self.text("window.schedule.from") + " combo box", self.text("window.schedule.anyTime"))
+        for label in ("window.schedule.until", "window.schedule.exercisesADay", "window.schedule.timeBetween"):
+            lines = self.tab_until(self.text(label) + " combo box")
+            choice = lines[lines.index(next(line for line in lines if "combo box" in line)) + 1:]
+            if not choice or not choice[0].strip(". "):
+                raise Failed(f"{self.step_name}: {self.text(label)} said no choice: {lines}")
+            said += lines
+        self.passed(said)
+
+    def agents_by_keyboard(self):
+        self.step("Settings › Agents by keyboard: the focus stays on Disconnect across a hook event; Disconnect and "
+                  "Connect say the row's new status")
+        said = self.to_pane("window.sidebar.agents")
+        disconnect = f"{self.text('agents.button.disconnect')} Claude Code push button"
+        said += self.tab_until(disconnect)
+        # A hook event of Claude Code, seen once the application stored when it last heard from it.
+        heard_before = self.stored("agents.heardAt")
+        desktop.run_hook(self.home, "Stop", self.payload("claude-stop.json"))
+        wait_for(f"{self.step_name}: the hook event taken", lambda: self.stored("agents.heardAt") != heard_before,
+                 STEP_SECONDS)
+        focused = wait_for(f"{self.step_name}: the focus read", self.client.settled(self.focused), STEP_SECONDS)[0]
+        if focused != ("push button", disconnect[:-len(" push button")]):
+            raise Failed(f"{self.step_name}: after the hook event the focus is on {focused}")
+        lost = [line for line in self.reader.spoken()[self.reader.read_from:] if "List with" in line]
+        if lost:
+            raise Failed(f"{self.step_name}: the focus went to the sidebar: Orca said {lost}")
+        row = "notification " + self.text("window.agents.rowSpoken", agent="Claude Code", status="")
+        self.server.tap("space")
+        said += self.reader.heard(row)
+        # The same button, now Connect.
+        self.server.tap("space")
+        said += self.reader.heard(row)
+        wait_for(f"{self.step_name}: Claude Code connected again", lambda: self.stored("agents.connected"), STEP_SECONDS)
+        self.passed(said)
+
     def ends(self):
         self.step("SIGTERM ends it with exit status 0")
         status, seconds = desktop.end(self.app, 20)
@@ -212,6 +265,62 @@ class Walk(desktop.Steps):
             self.server.tap(key)
         finally:
             self.server.key("Insert", False)
+
+    def open_settings(self):
+        """The settings window, opened as the user opens it: Settings in the tray's menu."""
+        item = self.watcher.items()[0]
+        sni = self.watcher.bus.connection.get_object(item, "/StatusNotifierItem")
+        path = sni.Get("org.kde.StatusNotifierItem", "Menu", dbus_interface="org.freedesktop.DBus.Properties")
+        menu = dbus.Interface(self.watcher.bus.connection.get_object(item, path), "com.canonical.dbusmenu")
+        menu.AboutToShow(0)
+        _, (_, _, children) = menu.GetLayout(0, -1, dbus.Array([], signature="s"))
+        labels = {str(p.get("label", "")).replace("_", ""): i for i, p, _ in children}
+        settings = labels.get(self.text("menu.item.settings"))
+        if settings is None:
+            raise Failed(f"{self.step_name}: no {self.text('menu.item.settings')} in the tray's menu {list(labels)}")
+        menu.Event(settings, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
+        return wait_for("the settings window", self.settings_window, STEP_SECONDS)[0]
+
+    def settings_window(self):
+        return next((w for w in self.client.windows() if w.name and w.name != "Brevora"
+                     and w.getState().contains(self.client.pyatspi.STATE_SHOWING)), None)
+
+    def to_pane(self, title):
+        """Tab on round to the sidebar, then Down to the pane's row: what Orca said of the row."""
+        self.tab_until(self.text("window.sidebar.spoken"))
+        self.server.tap("Down")
+        return self.reader.heard(self.text(title) + ".")
+
+    def tab_until(self, *texts, most=40):
+        """Tab, each time until Orca has presented the new focus, until it says the texts for one stop: what it said
+        for that stop."""
+        for _ in range(most):
+            logged, start = len(self.reader.log()), self.reader.mark()
+            self.server.tap("Tab")
+            wait_for(f"{self.step_name}: Orca presenting the focus after Tab",
+                     lambda: FOCUS_PRESENTED.search(self.reader.log()[logged:]), STEP_SECONDS)
+            lines = self.reader.spoken()[start:]
+            if all(any(text in line for line in lines) for text in texts):
+                self.reader.mark()
+                return lines
+        raise Failed(f"{self.step_name}: {most} times Tab, and Orca did not say {texts} for one stop")
+
+    def focused(self):
+        """Role and name of the element that holds the focus in the settings window."""
+        def visit(node):
+            if node.getState().contains(self.client.pyatspi.STATE_FOCUSED):
+                return node.getRoleName(), node.name
+            return next(filter(None, (visit(node.getChildAtIndex(i)) for i in range(node.childCount))), None)
+
+        return visit(self.settings_window())
+
+    def stored(self, key):
+        """A value the application stored in its settings file; None before it stored one."""
+        try:
+            with open(os.path.join(self.home, ".config", "app.brevora.mac", "app.brevora.mac.json")) as file:
+                return json.load(file).get(key)
+        except (OSError, ValueError):
+            return None
 
     def until_heard(self, key, *texts):
         """Taps the key until Orca says the texts: the overlay takes no key in its first second (keys still being
@@ -263,23 +372,8 @@ class Walk(desktop.Steps):
         """The settings window, opened from the tray's menu, one dump a pane, each pane chosen in the sidebar as a
         screen reader chooses it."""
         self.step("the settings window's panes, for the record")
-        item = self.watcher.items()[0]
-        sni = self.watcher.bus.connection.get_object(item, "/StatusNotifierItem")
-        path = sni.Get("org.kde.StatusNotifierItem", "Menu", dbus_interface="org.freedesktop.DBus.Properties")
-        menu = dbus.Interface(self.watcher.bus.connection.get_object(item, path), "com.canonical.dbusmenu")
-        menu.AboutToShow(0)
-        _, (_, _, children) = menu.GetLayout(0, -1, dbus.Array([], signature="s"))
-        labels = {str(p.get("label", "")).replace("_", ""): i for i, p, _ in children}
-        settings = labels.get(self.text("menu.item.settings"))
-        if settings is None:
-            raise Failed(f"{self.step_name}: no {self.text('menu.item.settings')} in the tray's menu {list(labels)}")
-        menu.Event(settings, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
-
-        def settings_window():
-            return next((w for w in self.client.windows() if w.name and w.name != "Brevora"
-                         and w.getState().contains(self.client.pyatspi.STATE_SHOWING)), None)
-
-        window, _ = wait_for("the settings window", settings_window, STEP_SECONDS)
+        window = self.open_settings()
+        settings_window = self.settings_window
 
         def sidebar(node):
             if node.getRoleName() in ("list", "table", "tree") and node.childCount:
