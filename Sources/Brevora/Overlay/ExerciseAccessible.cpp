@@ -8,7 +8,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "Brevora/Overlay/ExerciseFrame.hpp"
 #include "Brevora/Overlay/ExerciseView.hpp"
+#include "Brevora/Overlay/OverlayRegion.hpp"
+#include "BrevoraCore/Session/ExerciseSession.hpp"
 
 namespace brevora {
 
@@ -242,6 +245,56 @@ void ExerciseAccessibleElements::retire(const ExerciseView& view, QAccessible::I
             QAccessible::deleteAccessibleInterface(retired);
         }
     });
+}
+
+std::vector<ExerciseAccessibleItem> ExerciseAccessible::items(const ExerciseFrame& frame,
+                                                             const std::vector<OverlayRegion>& regions,
+                                                             const std::weak_ptr<ExerciseSession>& session) {
+    std::vector<ExerciseAccessibleItem> items;
+    // The column has left: what stood in it, the words of the hold included, is no longer there to read.
+    if (const auto over = frame.overLabel()) {
+        items.push_back({.key = "over", .name = *over});
+        return items;
+    }
+    items.push_back({.key = "title", .role = QAccessible::Heading, .name = frame.titleLabel(), .isTitle = true,
+                     .rect = frame.titleRect()});
+    if (const QString cue = frame.cueLabel(); !cue.isEmpty())
+        items.push_back({.key = "cue", .name = cue, .rect = frame.cueRect()});
+    for (const OverlayRegion& region : regions) {
+        const auto& a11y = region.accessibility;
+        if (a11y.hidden || a11y.role == OverlayAccessibility::Role::none) continue;
+        ExerciseAccessibleItem item{.key = region.key, .name = a11y.label, .hint = a11y.hint, .selected = a11y.selected,
+                                    .stop = region.stop, .rect = region.shape.boundingRect()};
+        item.role = a11y.role == OverlayAccessibility::Role::group ? QAccessible::Grouping : QAccessible::Button;
+        // The cap's press snoozes at once, whatever the hold.
+        item.press = region.key == "escKey" ? std::function<void()>([session] {
+            if (auto held = session.lock()) held->snoozeNow();
+        })
+                                            : region.action;
+        items.push_back(std::move(item));
+    }
+    if (const QString spoken = frame.statusSpoken(); !spoken.isEmpty())
+        items.push_back({.key = "status", .name = spoken, .isStatus = true});
+    return items;
+}
+
+void ExerciseAccessible::followFocus(ExerciseSession& session, const ExerciseAccessibleItem& item) {
+    if (item.stop) {
+        if (session.focus() != item.stop) session.setFocus(item.stop);
+    } else if (item.isTitle && session.focus()) {
+        session.setFocus(std::nullopt);
+    }
+}
+
+void ExerciseAccessibleElements::tellFocus(const ExerciseView& view, const std::vector<ExerciseAccessibleItem>& items,
+                                           const std::function<bool(const ExerciseAccessibleItem&)>& matches,
+                                           const Tell& tell) {
+    for (const ExerciseAccessibleItem& item : items) {
+        if (!matches(item)) continue;
+        QAccessibleEvent event(element(view, item), QAccessible::Focus);
+        tell(event);
+        return;
+    }
 }
 
 } // namespace brevora

@@ -18,7 +18,10 @@ class QObject;
 
 namespace brevora {
 
+class ExerciseFrame;
+class ExerciseSession;
 class ExerciseView;
+struct OverlayRegion;
 
 // What assistive technology finds on the exercise screen for one frame, in reading order: the title and the cue, the
 // controls of the done row and the key cap, the status line's sentence; once the column has left, only the
@@ -56,6 +59,10 @@ public:
     // `listening` says a screen reader is there; until then nothing is told.
     void sync(const ExerciseView& view, const std::vector<ExerciseAccessibleItem>& items, bool listening,
               const Tell& tell);
+    // Tells assistive technology that its focus is on the first of the view's present items that `matches`;
+    // nothing when none does.
+    void tellFocus(const ExerciseView& view, const std::vector<ExerciseAccessibleItem>& items,
+                   const std::function<bool(const ExerciseAccessibleItem&)>& matches, const Tell& tell);
     // What makes an item the same thing from frame to frame.
     static std::string identity(const ExerciseAccessibleItem& item);
 
@@ -76,6 +83,11 @@ private:
 namespace ExerciseAccessible {
 // Gives every exercise view its accessible interface; safe to call any number of times.
 void install();
+// Assistive technology's view of one frame with its regions, and what it does there; the session is held weakly.
+std::vector<ExerciseAccessibleItem> items(const ExerciseFrame& frame, const std::vector<OverlayRegion>& regions,
+                                          const std::weak_ptr<ExerciseSession>& session);
+// A screen reader moved its focus onto an item: the session's keyboard focus follows, changed only where it differs.
+void followFocus(ExerciseSession& session, const ExerciseAccessibleItem& item);
 } // namespace ExerciseAccessible
 
 } // namespace brevora

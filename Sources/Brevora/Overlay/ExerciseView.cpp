@@ -211,33 +211,7 @@ QString ExerciseView::snoozeActionName() const {
 }
 
 std::vector<ExerciseAccessibleItem> ExerciseView::accessibleItems() const {
-    const ExerciseFrame& f = frame();
-    std::vector<ExerciseAccessibleItem> items;
-    // The column has left: what stood in it, the words of the hold included, is no longer there to read.
-    if (const auto over = f.overLabel()) {
-        items.push_back({.key = "over", .name = *over});
-        return items;
-    }
-    items.push_back({.key = "title", .role = QAccessible::Heading, .name = f.titleLabel(), .isTitle = true,
-                     .rect = f.titleRect()});
-    if (const QString cue = f.cueLabel(); !cue.isEmpty()) items.push_back({.key = "cue", .name = cue, .rect = f.cueRect()});
-    const std::weak_ptr<ExerciseSession> weak = state_->session;
-    for (const OverlayRegion& region : regions()) {
-        const auto& a11y = region.accessibility;
-        if (a11y.hidden || a11y.role == OverlayAccessibility::Role::none) continue;
-        ExerciseAccessibleItem item{.key = region.key, .name = a11y.label, .hint = a11y.hint, .selected = a11y.selected,
-                                    .stop = region.stop, .rect = region.shape.boundingRect()};
-        item.role = a11y.role == OverlayAccessibility::Role::group ? QAccessible::Grouping : QAccessible::Button;
-        // The cap's press snoozes at once, whatever the hold.
-        item.press = region.key == "escKey" ? std::function<void()>([weak] {
-            if (auto held = weak.lock()) held->snoozeNow();
-        })
-                                            : region.action;
-        items.push_back(std::move(item));
-    }
-    if (const QString spoken = f.statusSpoken(); !spoken.isEmpty())
-        items.push_back({.key = "status", .name = spoken, .isStatus = true});
-    return items;
+    return ExerciseAccessible::items(frame(), regions(), state_->session);
 }
 
 std::optional<FocusStop> ExerciseView::focusedStop() const { return state_->session->focus(); }
@@ -253,27 +227,15 @@ void ExerciseView::rebuilt() {
 void ExerciseView::snooze() { state_->session->snoozeNow(); }
 
 void ExerciseView::accessibleFocusMoved(const ExerciseAccessibleItem& item) {
-    State& s = *state_;
-    // Only a screen reader moves the keyboard focus with its own; each side writes only what differs.
-    if (!s.live() || !s.options.screenReaderActive()) return;
-    ExerciseSession& session = *s.session;
-    if (item.stop) {
-        if (session.focus() != item.stop) session.setFocus(item.stop);
-    } else if (item.isTitle && session.focus()) {
-        session.setFocus(std::nullopt);
-    }
+    const State& s = *state_;
+    // Only a screen reader moves the keyboard focus with its own.
+    if (s.live() && s.options.screenReaderActive()) ExerciseAccessible::followFocus(*s.session, item);
 }
 
 void ExerciseView::postFocus(const std::function<bool(const ExerciseAccessibleItem&)>& matches) {
     const State& s = *state_;
     if (!s.live() || !s.options.announcer || !s.options.announcer->view) return;
-    const auto items = accessibleItems();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!matches(items[i])) continue;
-        QAccessibleEvent event(s.accessible->element(*this, items[i]), QAccessible::Focus);
-        s.options.tell(event);
-        return;
-    }
+    s.accessible->tellFocus(*this, accessibleItems(), matches, s.options.tell);
 }
 
 void ExerciseView::syncFigures() {
