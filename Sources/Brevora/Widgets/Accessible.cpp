@@ -196,7 +196,8 @@ public:
             QAccessibleEvent event(this, QAccessible::NameChanged);
             Accessible::tell(event);
         }
-        if (before->value != now.value) {
+        // A popup's new choice; a toggle's "on" or "off" goes with its state above.
+        if (before->value != now.value && now.role == QAccessible::ComboBox) {
             QAccessibleValueChangeEvent event(this, now.value);
             Accessible::tell(event);
         }
