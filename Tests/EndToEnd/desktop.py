@@ -560,6 +560,20 @@ def connect_claude_code(server, home, seconds):
     return hook_command(home, "UserPromptSubmit")
 
 
+def return_to_page(server, home, page, seconds):
+    """Return on the onboarding until it stores the page: a page takes no keys while it settles after coming in, so
+    Return is pressed again until the next one is there."""
+    deadline = time.monotonic() + seconds
+    while onboarding_step(home) != page:
+        if time.monotonic() > deadline:
+            raise Failed(f"Return did not bring the {page} page in {seconds} s")
+        server.tap("Return")
+        try:
+            wait_for(page, lambda: onboarding_step(home) == page, 3)
+        except Failed:
+            pass
+
+
 def onboarding_step(home):
     """The onboarding step the application stored last; None before it stored one."""
     try:

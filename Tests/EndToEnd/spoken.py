@@ -344,16 +344,7 @@ class Walk(desktop.Steps):
         x, y, w, _ = min(self.server.windows_of(self.app.pid), key=lambda r: r[2] * r[3])
         self.server.click(x + w // 4, y + 12)
         for page, title in (("nearYourDesk", "onboarding.nearYourDesk.title"), ("ready", "onboarding.ready.title")):
-            # A page takes no keys while it settles after coming in: Return again until the next one is there.
-            deadline = time.monotonic() + STEP_SECONDS
-            while desktop.onboarding_step(self.home) != page:
-                if time.monotonic() > deadline:
-                    raise Failed(f"{self.step_name}: Return did not bring the {page} page")
-                self.server.tap("Return")
-                try:
-                    wait_for(page, lambda: desktop.onboarding_step(self.home) == page, 3)
-                except Failed:
-                    pass
+            desktop.return_to_page(self.server, self.home, page, STEP_SECONDS)
             reader.heard(self.text(title))
             self.dump(f"onboarding-{page}")
         # The ready page's first stop is the hours' Change; Space opens the popover and the keyboard goes in.

@@ -7,9 +7,11 @@ One walk: the onboarding window appears and Return connects Claude Code; another
 window on each monitor; the hook tool brings the exercise overlay onto both monitors, each covered whole by a window
 of ours above the other application's, the keyboard's focus on it; pictures of both monitors show the exercise on
 one and the backdrop on the other, none of the other application; Esc held (not before 3 s) snoozes; the overlay
-leaves both monitors; under mutter the idle time is read from mutter's IdleMonitor, under KWin asked of its
-org.freedesktop.ScreenSaver; a locked screen is read from logind; SIGTERM ends the program with exit status 0 and,
-where its Wayland log is on, its own work done within 3 s.
+leaves both monitors; under sway the ready page's Change opens the hours popover from the keyboard, Until and
+From each open their list as a popup whose parent is the popover's, and Qt says nothing of setGrabPopup; under
+mutter the idle time is read from mutter's IdleMonitor, under KWin asked of its org.freedesktop.ScreenSaver; a
+locked screen is read from logind; SIGTERM ends the program with exit status 0 and, where its Wayland log is on, its
+own work done within 3 s.
 
 What the test reads: under sway its window tree (`swaymsg -t get_tree`: our full-screen windows shown, the other
 application's hidden), its screenshots (`grim`) and keys typed through the compositor (`wtype`); under mutter
@@ -418,8 +420,16 @@ class Sway:
     def tool_environment(self):
         return {"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.wayland_display, "PATH": "/usr/bin:/bin"}
 
-    def tap(self, key):
-        subprocess.run(["wtype", "-k", key], env=self.tool_environment(), check=True, timeout=30)
+    def tap(self, key, shift=False):
+        argv = ["wtype", "-M", "shift", "-k", key, "-m", "shift"] if shift else ["wtype", "-k", key]
+        subprocess.run(argv, env=self.tool_environment(), check=True, timeout=30)
+
+    def focus(self, pid):
+        """Focuses the process's shown window, as a click on it does."""
+        try:
+            return self.message("command", f"[pid={pid}] focus")[0]["success"]
+        except Failed:
+            return False
 
     def hold(self, key, seconds):
         # One virtual keyboard holds the key for the whole time: its press and release come through the compositor.
@@ -771,6 +781,8 @@ class WaylandLog:
         self.sizes = {}  # xdg_toplevel id: (width, height)
         self.entered = {}  # wl_surface id: wl_output id
         self.keyboard = None  # wl_surface id
+        self.anchors = {}  # xdg_positioner id: its anchor rectangle
+        self.live_popups = {}  # live xdg_popup id: (its xdg_surface id, its parent's, its anchor rectangle)
         for line in text.splitlines():
             self.read(line)
 
@@ -798,6 +810,13 @@ class WaylandLog:
             self.toplevel_surface.pop(number, None)
         elif kind == "wl_surface" and message == "enter" and not request:
             self.entered[number] = ids[0]
+        elif kind == "xdg_positioner" and message == "set_anchor_rect" and request:
+            self.anchors[number] = tuple(values[:4])
+        elif kind == "xdg_surface" and message == "get_popup" and request:
+            popup, *parent, positioner = ids
+            self.live_popups[popup] = (number, parent[0] if parent else None, self.anchors.get(positioner))
+        elif kind == "xdg_popup" and message == "destroy" and request:
+            self.live_popups.pop(number, None)
         elif kind == "wl_keyboard" and message == "enter":
             self.keyboard = ids[0]
         elif kind == "wl_keyboard" and message == "leave":
@@ -820,6 +839,10 @@ class WaylandLog:
         stamps = re.findall(r"^\[\s*(\d+)\.(\d{3})\]", text, re.MULTILINE)
         last = int(stamps[-1][0]) * 1000 + int(stamps[-1][1])
         return ((last - int(moment * 1e6)) % 2 ** 32) / 1e6
+
+    def popups(self):
+        """The live popups, oldest first, as (xdg_surface id, its parent's or None, anchor rectangle)."""
+        return list(self.live_popups.values())
 
     def keyboard_on_toplevel(self):
         return self.keyboard is not None and self.keyboard in self.toplevel_surface.values()
@@ -897,7 +920,8 @@ class WaylandWalk(desktop.Steps):
         environment = desktop.application_environment(self.home, runtime, self.compositor.x, session, system)
         environment = self.compositor.application_environment(environment)
         environment["QT_QPA_PLATFORM"] = self.platform
-        if getattr(self.compositor, "native", False):
+        # Under sway the hours popover's popups are read from it too.
+        if getattr(self.compositor, "native", False) or self.kind == "sway":
             environment["WAYLAND_DEBUG"] = "client"
         self.app = self.processes.start("brevora", [os.path.join(self.build, "bin", "brevora")], env=environment,
                                         cwd=self.home)
@@ -1012,7 +1036,75 @@ class WaylandWalk(desktop.Steps):
         _, seconds = wait_for(self.step_name, lambda: not any(self.covered()), STEP_SECONDS)
         self.passed(f"no window of ours covers a monitor {seconds:.2f} s later")
 
+        if self.kind == "sway":
+            self.hours_lists()
         self.finish(session)
+
+    def hours_lists(self):
+        """On the ready page Change opens the hours popover, and Until and From each open their list over it, typed
+        as a keyboard user types: each list a popup whose parent is the popover's, and Qt's plugin says nothing of
+        its chain of grabbing popups."""
+        self.step("the onboarding's ready page from the keyboard")
+        # The overlay gave the keyboard back to no window of ours: the onboarding's is focused, as a click does.
+        wait_for(self.step_name, lambda: self.compositor.focus(self.app.pid) and
+                 self.compositor.focused_window_of(self.app.pid), STEP_SECONDS)
+        for page in ("nearYourDesk", "ready"):
+            desktop.return_to_page(self.compositor, self.home, page, STEP_SECONDS)
+        self.passed()
+
+        self.step("Change opens the hours popover")
+
+        def popups():
+            return WaylandLog(self.processes.log("brevora")).popups()
+
+        # The ready page's first stop is the hours' Change; Space opens the popover, its first day chip focused. Tab
+        # moves at once, but the page takes no Space while it settles after coming in: Space again until the
+        # popover is there.
+        self.compositor.tap("Tab")
+        deadline = time.monotonic() + STEP_SECONDS
+        while not popups():
+            if time.monotonic() > deadline:
+                raise Failed(f"{self.step_name}: Tab and Space brought no popup")
+            self.compositor.tap("space")
+            try:
+                wait_for("the popover", popups, 3)
+            except Failed:
+                pass
+        (popover,) = popups()
+        self.passed(f"popup {popover}")
+
+        opened = {}
+        # Back from the first chip the focus wraps to Until, the popover's last control, and then to From.
+        for name in ("Until", "From"):
+            self.step(f"{name} opens its list over the popover, and Esc closes it")
+            self.compositor.tap("Tab", shift=True)
+            self.compositor.tap("space")
+
+            def over_popover():
+                """The one list open, a popup whose parent is the popover's."""
+                live = popups()
+                children = [popup for popup in live if popup[1] == popover[0]]
+                return len(live) == 2 and len(children) == 1 and children[0]
+
+            try:
+                lists, _ = wait_for(self.step_name, over_popover, STEP_SECONDS)
+            except Failed as failure:
+                raise Failed(f"{failure}; popups open: {popups()}, the popover {popover}")
+            opened[name] = lists
+            self.compositor.tap("Escape")
+            wait_for(self.step_name, lambda: popups() == [popover], STEP_SECONDS)
+            self.passed(f"list {lists}, a child of the popover; closed")
+        # Until stands right of From in the popover.
+        if not opened["From"][2][0] < opened["Until"][2][0]:
+            raise Failed(f"the lists opened in the wrong order: {opened}")
+
+        self.step("no setGrabPopup line on the program's standard error")
+        said = [line for line in self.processes.log("brevora").splitlines() if "setGrabPopup" in line]
+        if said:
+            raise Failed(f"{self.step_name}: {said}")
+        self.compositor.tap("Escape")
+        wait_for(self.step_name, lambda: not popups(), STEP_SECONDS)
+        self.passed(f"none in {len(self.processes.log('brevora').splitlines())} lines; the popover closed with Esc")
 
     def bars_beneath(self, other, shots, above):
         """The other application's bars beneath the overlay, above the exercise and over the backdrop: blurred
