@@ -60,7 +60,8 @@ QImage GalleryInstall::panel(std::optional<double> progress, Appearance appearan
 }
 
 QImage GalleryInstall::alert(InstallCopy::Failure failure, Appearance appearance) {
-    const auto window = InstallPanel::makeAlert(failure, appearance);
+    const InstallPanel over(applicationIcon(), appearance);
+    const auto window = InstallPanel::makeAlert(failure, &over);
     window->ensurePolished();
     if (window->layout()) window->layout()->activate();
     return GalleryCapture::capture(*window, appearance, GalleryCapture::installSettle);

@@ -321,7 +321,7 @@ void installItself(InstallPanel& panel) {
     run.fail = [&panel](InstallCopy::Failure failure, SelfInstall::Destination destination) {
         panel.showProgress(std::nullopt);
         panel.hide();
-        const auto alert = InstallPanel::makeAlert(failure);
+        const auto alert = InstallPanel::makeAlert(failure, &panel);
         alert->exec();
         if (alert->clickedButton() == static_cast<QAbstractButton*>(alert->defaultButton())) openFolder(destination);
         QCoreApplication::exit(0);

@@ -3,10 +3,8 @@
 #include "BrevoraCore/Localization/Generated/InstallStrings.hpp"
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 #include "Brevora/Widgets/AlertLook.hpp"
-#include "Brevora/Widgets/ApplicationIcon.hpp"
 #include "Brevora/Widgets/SystemFont.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
-#include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Install/InstallRun.hpp"
 
 #include <QLabel>
@@ -88,13 +86,8 @@ void InstallPanel::showProgress(std::optional<double> fraction) {
     bar_->setValue(static_cast<int>(*shown * 1000 + 0.5));
 }
 
-std::unique_ptr<QMessageBox> InstallPanel::makeAlert(InstallCopy::Failure failure, Appearance appearance,
-                                                     QWidget* parent) {
-    auto alert = std::make_unique<QMessageBox>(parent);
-    // The panel's own look, not the desktop's stock alert: its icon, its headline and the design's pill buttons.
-    ViewContext::set(alert.get(), {appearance});
-    alert->setPalette(paletteOf(appearance));
-    alert->setIconPixmap(applicationIcon().pixmap(AlertLook::iconSide, AlertLook::iconSide));
+std::unique_ptr<QMessageBox> InstallPanel::makeAlert(InstallCopy::Failure failure, const QWidget* over) {
+    auto alert = std::make_unique<QMessageBox>();
     alert->setWindowTitle(qt(Strings::Install::Alert::title()));
     alert->setText(qt(Strings::Install::Alert::title()));
     alert->setInformativeText(qt(InstallCopy::line(failure)));
@@ -102,7 +95,9 @@ std::unique_ptr<QMessageBox> InstallPanel::makeAlert(InstallCopy::Failure failur
     auto* cancel = alert->addButton(qt(Strings::Install::Alert::cancel()), QMessageBox::RejectRole);
     alert->setDefaultButton(open);
     alert->setEscapeButton(cancel);
-    alert->setStyleSheet(AlertLook::styleSheet(MainWindowStyle::of(appearance)));
+    // Not the desktop's stock alert: the application's icon and the design's pill buttons, light or dark as the
+    // panel it takes the place of.
+    AlertLook::apply(*alert, over);
     return alert;
 }
 

@@ -30,9 +30,9 @@ public:
     // A fraction clamped to 0…1, or nothing for a busy bar.
     void showProgress(std::optional<double> fraction);
 
-    // The failure alert in the panel's look, unshown: the open-folder button is the default, Cancel answers Escape.
-    static std::unique_ptr<QMessageBox> makeAlert(InstallCopy::Failure failure, Appearance appearance = Appearance::light,
-                                                  QWidget* parent = nullptr);
+    // The failure alert, unshown, in the look of the window it opens over (the panel; light over none): the
+    // open-folder button is the default, Cancel answers Escape.
+    static std::unique_ptr<QMessageBox> makeAlert(InstallCopy::Failure failure, const QWidget* over = nullptr);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

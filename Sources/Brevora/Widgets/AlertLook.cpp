@@ -29,11 +29,14 @@ QString sheet(const QColor& ground, const QColor& text, const QColor& button, co
     return QStringLiteral("QMessageBox { background: %1; }"
                           "QLabel { font-family: \"%2\"; font-size: 12px; color: %3; }"
                           "QLabel#qt_msgbox_label { font-size: 13px; font-weight: bold; }"
+                          // The edge is there in every state, clear until the focus colours it, so a focused button
+                          // keeps the size its label was laid out for.
                           "QPushButton { font-family: \"%2\"; font-size: 13px; font-weight: 500; color: %4;"
-                          " background: %5; border: none; border-radius: 12px; min-height: 24px; padding: 0 14px; }"
+                          " background: %5; border: 2px solid transparent; border-radius: 12px; min-height: 20px;"
+                          " padding: 0 12px; }"
                           "QPushButton:default { background: %6; color: %7; }"
                           "QPushButton:pressed { background: %8; }"
-                          "QPushButton:focus { border: 2px solid %9; }")
+                          "QPushButton:focus { border-color: %9; }")
         .arg(css(ground), family, css(text), css(buttonText), css(button), css(defaultButton), css(defaultText),
              css(QColor(0, 0, 0, 60)), css(ring));
 }
@@ -42,14 +45,16 @@ QString sheet(const QColor& ground, const QColor& text, const QColor& button, co
 
 QString styleSheet(const MainWindowStyle& look) {
     const bool dark = look.appearance == Appearance::dark;
+    // The ring in the label's ink, black or white: the accent would vanish on the default button's accent fill.
     return sheet(look.window, look.primary, dark ? QColor(255, 255, 255, 36) : QColor(0, 0, 0, 18), look.primary,
-                 look.chipOnFill, Qt::white, QColor(look.accent.red(), look.accent.green(), look.accent.blue(), 150));
+                 look.chipOnFill, Qt::white, dark ? Qt::white : Qt::black);
 }
 
 QString onboardingStyleSheet() {
     return sheet(OnboardingStyle::plate(), OnboardingStyle::white(0.92), OnboardingStyle::white(0.14),
                  OnboardingStyle::white(0.92), OnboardingStyle::white(1), OnboardingStyle::ink(),
-                 OnboardingStyle::ring());
+                 // A mid grey, which stands out from the white default button and from the near-black ground alike.
+                 QColor(138, 138, 142));
 }
 
 void apply(QMessageBox& alert, const QWidget* over) {

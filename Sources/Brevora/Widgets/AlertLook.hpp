@@ -15,7 +15,8 @@ namespace brevora::AlertLook {
 inline constexpr int iconSide = 48;
 
 // An alert in a window's own look rather than the desktop's stock one: the window's font, its headline bold,
-// the design's capsule buttons, the default one in the accent.
+// the design's capsule buttons, the default one in the accent, and a focus ring in the label's ink, which shows on
+// the accent too.
 QString styleSheet(const MainWindowStyle& look);
 // The same over the onboarding's dark glass: white capsule buttons with dark text, white words.
 QString onboardingStyleSheet();

@@ -1,5 +1,6 @@
 #include "Brevora/Install/InstallPanel.hpp"
 #include "Brevora/Widgets/ApplicationIcon.hpp"
+#include "Brevora/Widgets/ViewContext.hpp"
 
 #include <gtest/gtest.h>
 
@@ -86,5 +87,32 @@ TEST(InstallPanel, TheAlertSaysEachFailuresLineAndEscapeCancels) {
         });
         alert->exec();
         EXPECT_EQ(alert->clickedButton(), alert->escapeButton());
+    }
+}
+
+TEST(InstallPanel, TheAlertTakesTheLookOfThePanelItOpensOver) {
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        InstallPanel panel(applicationIcon(), appearance);
+        const auto alert = InstallPanel::makeAlert(InstallCopy::Failure::notCopied, &panel);
+        EXPECT_EQ(ViewContext::of(alert.get()).appearance, appearance);
+        alert->adjustSize();
+        const auto image = renderWidget(*alert, 1);
+        EXPECT_EQ(image.pixelColor(2, 2), windowColorOf(appearance));
+        // The headline's ink: white on the dark ground, black on the light.
+        const auto* headline = alert->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_TRUE(headline);
+        const QRect line(headline->mapTo(alert.get(), QPoint(0, 0)), headline->size());
+        int lightest = 0;
+        int darkest = 255;
+        for (int x = line.left(); x <= line.right(); ++x)
+            for (int y = line.top(); y <= line.bottom(); ++y) {
+                lightest = std::max(lightest, image.pixelColor(x, y).lightness());
+                darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+            }
+        if (appearance == Appearance::dark)
+            EXPECT_GT(lightest, 200);
+        else
+            EXPECT_LT(darkest, 60);
     }
 }
