@@ -63,9 +63,19 @@ public:
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return std::min(caret_, int(readOnly().size())); }
+    int cursorPosition() const override {
+        const auto f = facts();
+        return std::clamp(f.caret.value_or(caret_), 0, int(f.readOnlyText.value_or(QString()).size()));
+    }
     void setCursorPosition(int position) override {
-        caret_ = std::clamp(position, 0, int(readOnly().size()));
+        const auto f = facts();
+        position = std::clamp(position, 0, int(f.readOnlyText.value_or(QString()).size()));
+        // The widget's own caret tells its move itself.
+        if (f.moveCaret) {
+            f.moveCaret(position);
+            return;
+        }
+        caret_ = position;
         QAccessibleTextCursorEvent event(this, caret_);
         Accessible::tell(event);
     }

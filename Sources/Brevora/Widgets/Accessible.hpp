@@ -28,6 +28,10 @@ struct AccessibleFacts {
     // rather than as one name. A popup's choice too: the screen reader of this desktop reads a popup's value
     // from its text alone.
     std::optional<QString> readOnlyText{};
+    // Where the caret of such a text stands, for a text whose caret the keyboard moves, and how assistive technology
+    // moves it; absent, the text keeps a caret of its own that only assistive technology moves.
+    std::optional<int> caret{};
+    std::function<void(int)> moveCaret{};
     // What assistive technology's press (or toggle) does; a button's click when absent.
     std::function<void()> press{};
 

@@ -16,6 +16,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingChangePreview.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingChangeSheet.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingGridLines.hpp"
+#include "Brevora/Onboarding/Keys/OnboardingKeyFilter.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
 #include "Brevora/Widgets/ScrollBarStyle.hpp"
 #include "Brevora/Widgets/ViewContext.hpp"
@@ -225,6 +226,120 @@ TEST(OnboardingChangeSheet, EntriesAreReadOnlyTextAndTabReachesClose) {
 
     s.model->handle(Key::escape);
     EXPECT_EQ(s.announced.back(), Strings::Onboarding::Connect::changeClosedSpoken());
+}
+
+// The sheet under the window's keyboard as the onboarding window has it, scrolling without motion, its window active.
+struct KeyedSheetStage : SheetStage {
+    KeyedSheetStage()
+        : SheetStage({.desktop = {.reduceMotion = true}}),
+          keys(stage.window.get(), {}, [this](Key key) { return model->handle(key); }) {}
+    bool active() {
+        stage.window->activateWindow();
+        return QTest::qWaitForWindowActive(stage.window.get());
+    }
+    OnboardingKeyFilter keys;
+};
+
+// Focused, an entry is read by its caret: the window's keyboard leaves the caret keys to it, each move is told with
+// the caret where the screen reader reads the line it stands in, and the caret's line is kept in view.
+TEST(OnboardingChangeSheet, AnEntrysCaretReadsItLineByLine) {
+    KeyedSheetStage s;
+    ASSERT_TRUE(s.active());
+    auto& sheet = s.sheet();
+    std::vector<int> told;
+    Accessible::setEventSink([&](QAccessibleEvent& event) {
+        if (event.type() == QAccessible::TextCaretMoved)
+            told.push_back(static_cast<QAccessibleTextCursorEvent&>(event).cursorPosition());
+    });
+    const struct Unheard {
+        ~Unheard() { Accessible::setEventSink({}); }
+    } unheard;
+    QWidget* entry = sheet.previews()[0]->entry();
+    entry->setFocus(Qt::TabFocusReason);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(entry)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QStringList lines = QString::fromStdString(s.model->changePreviews()[0].entry).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 10);
+    const auto start = [&](int line) {
+        int at = 0;
+        for (int i = 0; i < line; ++i) at += static_cast<int>(lines[i].size()) + 1;
+        return at;
+    };
+    const auto lineAtCaret = [&] {
+        int from = 0;
+        int to = 0;
+        return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &from, &to);
+    };
+
+    QTest::keyClick(entry, Qt::Key_Down);
+    EXPECT_EQ(text->cursorPosition(), start(1));
+    EXPECT_EQ(lineAtCaret(), lines[1] + QLatin1Char('\n'));
+    EXPECT_EQ(told, std::vector<int>{start(1)});
+    EXPECT_EQ(s.model->changeScroll(), 0) << "the sheet scrolled in the caret's place";
+
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        int caret;
+    } moves[] = {
+        {"End: the line's end", Qt::Key_End, {}, start(1) + static_cast<int>(lines[1].size())},
+        {"Down: the next line, as far in as it goes", Qt::Key_Down, {},
+         start(2) + static_cast<int>(std::min(lines[1].size(), lines[2].size()))},
+        {"Home: the line's start", Qt::Key_Home, {}, start(2)},
+        {"Right: a character on", Qt::Key_Right, {}, start(2) + 1},
+        {"Up: the line before, as far in", Qt::Key_Up, {}, start(1) + 1},
+        {"Left: a character back", Qt::Key_Left, {}, start(1)},
+        {"Page Down: past the last line, the last", Qt::Key_PageDown, {}, start(9)},
+        {"Page Up: past the first, the first", Qt::Key_PageUp, {}, 0},
+        {"Ctrl+End: the entry's end", Qt::Key_End, Qt::ControlModifier, start(9) + static_cast<int>(lines[9].size())},
+        {"Ctrl+Home: its start", Qt::Key_Home, Qt::ControlModifier, 0},
+    };
+    for (const auto& move : moves) {
+        told.clear();
+        QTest::keyClick(entry, move.key, move.held);
+        EXPECT_EQ(text->cursorPosition(), move.caret) << move.what;
+        EXPECT_EQ(told, std::vector<int>{move.caret}) << move.what;
+    }
+    EXPECT_EQ(s.model->changeScroll(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), entry);
+    EXPECT_TRUE(text->text(0, text->characterCount()) == lines.join(QLatin1Char('\n'))) << "read-only";
+    // The screen reader moves the caret too.
+    text->setCursorPosition(start(3));
+    EXPECT_EQ(lineAtCaret(), lines[3] + QLatin1Char('\n'));
+    EXPECT_EQ(told.back(), start(3));
+}
+
+// The last agent's entry lies below the view: reached, its caret's line comes into it, and follows the caret.
+TEST(OnboardingChangeSheet, TheCaretsLineStaysInView) {
+    KeyedSheetStage s;
+    ASSERT_TRUE(s.active());
+    auto& sheet = s.sheet();
+    const double view = sheet.scrollArea()->viewport()->height();
+    const auto inView = [&](int identifier) {
+        return sheet.scrollOffset() <= sheet.elementTop(identifier) &&
+               sheet.elementBottom(identifier) <= sheet.scrollOffset() + view;
+    };
+    const auto* last = sheet.previews().back();
+    ASSERT_FALSE(inView(last->firstLine()));
+    last->entry()->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(inView(last->firstLine()));
+    QTest::keyClick(last->entry(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(last->entry(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(inView(last->lastLine()));
+    // The first entry's caret on its fourth line, above the view: reached again, that line comes to the top; the
+    // first line brings the list back to its top, above the agent's name.
+    QWidget* first = sheet.previews()[0]->entry();
+    first->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(sheet.scrollOffset(), 0);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(first, Qt::Key_Down);
+    last->entry()->setFocus(Qt::TabFocusReason);
+    first->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(sheet.scrollOffset(), sheet.elementTop(4));
+    QTest::keyClick(first, Qt::Key_Up, Qt::NoModifier);
+    EXPECT_EQ(sheet.scrollOffset(), sheet.elementTop(3));
+    QTest::keyClick(first, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(sheet.scrollOffset(), 0);
 }
 
 TEST(OnboardingChangeSheet, ItFadesInAndTheGridStaysAbove) {

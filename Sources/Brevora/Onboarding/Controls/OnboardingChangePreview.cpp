@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include "Brevora/Widgets/RoundedShape.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
@@ -83,37 +86,79 @@ private:
 };
 
 // The entry's lines on a faint plate, read as one element: the whole entry, as text the screen reader reads line
-// by line, named by its agent. A Tab stop, so that the screen reader can be taken to it.
+// by line, named by its agent. A Tab stop, so that the screen reader can be taken to it; focused, it has a caret
+// that the arrow, Home, End and page keys move, which the screen reader follows and reads out.
 class OnboardingChangePreview::EntryBlock final : public OnboardingPiece {
 public:
+    // Lines a page key moves the caret, as many as it scrolls the sheet.
+    static constexpr int pageLines = 15;
+
     EntryBlock(QString name, std::string entry, const std::vector<std::string>& lines, double width, QWidget* parent)
-        : OnboardingPiece(parent), name_(std::move(name)), entry_(std::move(entry)) {
+        : OnboardingPiece(parent), name_(std::move(name)), entry_(qt(entry)) {
         setFocusPolicy(Qt::TabFocus);
         const double pitch = QFontMetricsF(entryFont()).height() / scale;
         double y = inset;
+        int start = 0;
         for (const auto& line : lines) {
+            const QString own = qt(line);
             // An empty line is a space, so that it keeps its height.
-            const QString text = line.empty() ? QStringLiteral(" ") : qt(line);
+            const QString text = own.isEmpty() ? QStringLiteral(" ") : own;
             auto pieces = wrapped(text, width - 2 * inset);
             const double height = pitch * static_cast<double>(pieces.size());
-            lines_.push_back({std::move(pieces), y, pitch});
+            auto starts = pieceStarts(own, pieces);
+            lines_.push_back({std::move(pieces), std::move(starts), y, pitch, start, static_cast<int>(own.size())});
             y += height;
+            start += static_cast<int>(own.size()) + 1;
         }
         resize(static_cast<int>(width), static_cast<int>(std::ceil(y + inset)));
     }
     double lineTop(std::size_t index) const { return index < lines_.size() ? lines_[index].top : 0; }
+    double lineBottom(std::size_t index) const {
+        if (index >= lines_.size()) return 0;
+        return lines_[index].top + lines_[index].pitch * static_cast<double>(lines_[index].pieces.size());
+    }
+    void onCaretLine(std::function<void(std::size_t)> action) { onCaretLine_ = std::move(action); }
     AccessibleFacts accessibleFacts() const override {
-        return {.role = QAccessible::EditableText, .name = name_, .childrenIgnored = true, .readOnlyText = qt(entry_)};
+        return {.role = QAccessible::EditableText,
+                .name = name_,
+                .childrenIgnored = true,
+                .readOnlyText = entry_,
+                .caret = caret_,
+                .moveCaret = [held = QPointer<EntryBlock>(const_cast<EntryBlock*>(this))](int to) {
+                    if (held) held->moveCaret(to);
+                }};
     }
 
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && target(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return OnboardingPiece::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const auto to = target(*event);
+        if (!to) {
+            OnboardingPiece::keyPressEvent(event);
+            return;
+        }
+        moveCaret(*to);
+        event->accept();
+    }
+    // Reached by Tab, the caret's line comes into view.
+    void focusInEvent(QFocusEvent* event) override {
+        OnboardingPiece::focusInEvent(event);
+        if (onCaretLine_) onCaretLine_(lineOf(caret_));
+    }
     void paintPiece(QPainter& painter) override {
         painter.setPen(Qt::NoPen);
         painter.setBrush(OnboardingStyle::white(0.04));
         painter.drawPath(RoundedShape{QRectF(rect()), 8}.path());
         // The ring reaches out past its shape: drawn inside the block, which is all the block may paint.
         if (hasFocus()) OnboardingStyle::paintRing(painter, RoundedShape{QRectF(rect()).adjusted(4, 4, -4, -4), 5});
-        painter.setPen(OnboardingStyle::secondary(context().desktop));
+        const QColor ink = OnboardingStyle::secondary(context().desktop);
+        painter.setPen(ink);
         const QFont font = entryFont();
         for (const auto& line : lines_) {
             double top = line.top;
@@ -123,17 +168,99 @@ protected:
                 top += line.pitch;
             }
         }
+        if (hasFocus()) painter.fillRect(caretBox(), ink);
     }
 
 private:
     struct Line {
         std::vector<QString> pieces;
+        // Where each piece's own text begins in the line, past the indent a wrapped piece hangs by.
+        std::vector<int> starts;
         double top;
         double pitch;
+        // The line's first character in the entry, and its length without the line feed.
+        int start;
+        int length;
     };
+
+    // For each piece of a wrapped line, where its text begins in the line: a break at a space leaves the space out.
+    static std::vector<int> pieceStarts(const QString& line, const std::vector<QString>& pieces) {
+        std::vector<int> starts{0};
+        qsizetype at = pieces.front().size();
+        for (std::size_t i = 1; i < pieces.size(); ++i) {
+            qsizetype hang = 0;
+            while (hang < pieces[i].size() && pieces[i][hang] == QLatin1Char(' ')) ++hang;
+            const QString own = pieces[i].mid(hang);
+            if (!line.mid(at).startsWith(own) && line.mid(at + 1).startsWith(own)) ++at;
+            starts.push_back(static_cast<int>(at));
+            at += own.size();
+        }
+        return starts;
+    }
+
+    std::size_t lineOf(int offset) const {
+        std::size_t index = 0;
+        while (index + 1 < lines_.size() && lines_[index + 1].start <= offset) ++index;
+        return index;
+    }
+
+    // Where a caret key takes the caret, or nothing for a key the block leaves to others.
+    std::optional<int> target(const QKeyEvent& key) const {
+        const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
+        if (lines_.empty() || (held != Qt::NoModifier && held != Qt::ControlModifier)) return std::nullopt;
+        const bool control = held == Qt::ControlModifier;
+        const std::size_t index = lineOf(caret_);
+        const Line& line = lines_[index];
+        const auto toLine = [&](long long step) {
+            const auto to = static_cast<std::size_t>(
+                std::clamp<long long>(static_cast<long long>(index) + step, 0, static_cast<long long>(lines_.size()) - 1));
+            return lines_[to].start + std::min(caret_ - line.start, lines_[to].length);
+        };
+        switch (key.key()) {
+        case Qt::Key_Home: return control ? 0 : line.start;
+        case Qt::Key_End: return control ? static_cast<int>(entry_.size()) : line.start + line.length;
+        case Qt::Key_Up: return control ? std::nullopt : std::optional(toLine(-1));
+        case Qt::Key_Down: return control ? std::nullopt : std::optional(toLine(1));
+        case Qt::Key_PageUp: return control ? std::nullopt : std::optional(toLine(-pageLines));
+        case Qt::Key_PageDown: return control ? std::nullopt : std::optional(toLine(pageLines));
+        case Qt::Key_Left: return control ? std::nullopt : std::optional(std::max(0, caret_ - 1));
+        case Qt::Key_Right:
+            return control ? std::nullopt : std::optional(std::min(static_cast<int>(entry_.size()), caret_ + 1));
+        default: return std::nullopt;
+        }
+    }
+
+    void moveCaret(int to) {
+        to = std::clamp(to, 0, static_cast<int>(entry_.size()));
+        if (to == caret_) return;
+        caret_ = to;
+        update();
+        QAccessibleTextCursorEvent moved(this, caret_);
+        Accessible::tell(moved);
+        if (onCaretLine_) onCaretLine_(lineOf(caret_));
+    }
+
+    // A thin bar before the character the caret stands at, in the piece of its line that holds it.
+    QRectF caretBox() const {
+        const std::size_t index = lineOf(caret_);
+        const Line& line = lines_[index];
+        const int column = caret_ - line.start;
+        std::size_t piece = 0;
+        while (piece + 1 < line.starts.size() && line.starts[piece + 1] <= column) ++piece;
+        const QString& drawn = line.pieces[piece];
+        qsizetype hang = 0;
+        if (piece > 0)
+            while (hang < drawn.size() && drawn[hang] == QLatin1Char(' ')) ++hang;
+        const QString before = drawn.left(hang + column - line.starts[piece]);
+        const double x = inset + QFontMetricsF(entryFont()).horizontalAdvance(before) / scale;
+        return {x, line.top + line.pitch * static_cast<double>(piece), 1, line.pitch};
+    }
+
     QString name_;
-    std::string entry_;
+    QString entry_;
     std::vector<Line> lines_;
+    int caret_ = 0;
+    std::function<void(std::size_t)> onCaretLine_;
 };
 
 namespace {
@@ -269,6 +396,17 @@ OnboardingChangePreview::OnboardingChangePreview(HookChangePreview preview, int 
 double OnboardingChangePreview::lineTop(int identifier) const {
     const int index = std::clamp(identifier - firstLine_, 0, static_cast<int>(lines_.size()) - 1);
     return block_->y() + block_->lineTop(static_cast<std::size_t>(index));
+}
+
+double OnboardingChangePreview::lineBottom(int identifier) const {
+    const int index = std::clamp(identifier - firstLine_, 0, static_cast<int>(lines_.size()) - 1);
+    return block_->y() + block_->lineBottom(static_cast<std::size_t>(index));
+}
+
+void OnboardingChangePreview::onCaretLine(std::function<void(int)> action) {
+    block_->onCaretLine([this, action = std::move(action)](std::size_t index) {
+        if (action) action(firstLine_ + static_cast<int>(index));
+    });
 }
 
 QString OnboardingChangePreview::shownPath() const { return header_->path(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace brevora {
 // One agent in the change sheet, as wide as it is given: its name and hook file (cut in the middle), the entries
 // connecting adds, one line of text each on a faint plate (wrapped at spaces, never cut; an empty line keeps its height),
 // the backup's name when there is one, and for Codex the reminder to trust the hooks. The entry's lines are
-// numbered from `firstLine` on, so that the sheet can scroll any of them to its top.
+// numbered from `firstLine` on, so that the sheet can scroll any of them to its top. The entry is read by its caret,
+// line by line.
 class OnboardingChangePreview final : public QWidget, public AccessibleItem {
 public:
     OnboardingChangePreview(HookChangePreview preview, int firstLine, double width, QWidget* parent = nullptr);
@@ -30,8 +32,11 @@ public:
 
     int firstLine() const { return firstLine_; }
     int lastLine() const { return firstLine_ + static_cast<int>(lines_.size()) - 1; }
-    // The top of a line of this preview, from the preview's top.
+    // The top and the bottom of a line of this preview, from the preview's top.
     double lineTop(int identifier) const;
+    double lineBottom(int identifier) const;
+    // Told the line the entry's caret moved to.
+    void onCaretLine(std::function<void(int identifier)> action);
     QString shownPath() const;
     // The block of the entry's lines.
     QWidget* entry() const;

@@ -34,9 +34,19 @@ bool OnboardingKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (route.way) {
     case OnboardingKeyRoute::Way::pass: return false;
     case OnboardingKeyRoute::Way::swallow: return true;
-    case OnboardingKeyRoute::Way::ask: return handle_ && handle_(route.key);
+    case OnboardingKeyRoute::Way::ask: return !takesItself(widget, *key) && handle_ && handle_(route.key);
     }
     return false;
+}
+
+// The focused control reads some keys itself (a text's caret keys) and says so as an editor does, by taking the
+// key's shortcut override: those keys stay with it.
+bool OnboardingKeyFilter::takesItself(const QWidget* widget, const QKeyEvent& key) {
+    if (widget != QApplication::focusWidget()) return false;
+    QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text(), key.isAutoRepeat());
+    override.ignore();
+    QCoreApplication::sendEvent(const_cast<QWidget*>(widget), &override);
+    return override.isAccepted();
 }
 
 } // namespace brevora

@@ -186,6 +186,7 @@ OnboardingChangeSheet::OnboardingChangeSheet(OnboardingModel& model, QWidget* pa
     for (std::size_t i = 0; i < previews.size(); ++i) {
         if (i > 0) y += previewSpacing;
         auto* preview = new OnboardingChangePreview(previews[i], firsts[i], contentWidth, list_);
+        preview->onCaretLine([this](int identifier) { keepInView(identifier); });
         preview->move(0, static_cast<int>(std::lround(y)));
         previews_.push_back(preview);
         y += preview->height();
@@ -263,6 +264,13 @@ double OnboardingChangeSheet::elementTop(int identifier) const {
     return list_->height();
 }
 
+double OnboardingChangeSheet::elementBottom(int identifier) const {
+    if (identifier <= 0) return 0;
+    for (const auto* preview : previews_)
+        if (identifier <= preview->lastLine()) return preview->y() + preview->lineBottom(identifier);
+    return list_->height();
+}
+
 double OnboardingChangeSheet::scrollOffset() const {
     if (!since_) return to_;
     const double p = Motion::progress(now().secondsSinceReference, since_->secondsSinceReference, scrollDuration,
@@ -279,6 +287,27 @@ void OnboardingChangeSheet::scrollTo(int identifier) {
     const ViewContext ctx = ViewContext::of(this);
     since_ = ctx.desktop.reduceMotion || !ctx.frameClock ? std::nullopt : std::optional(now());
     frame();
+}
+
+// The line of an entry's caret is brought into the list's view as the keys bring a line, to the top, with the least
+// scrolling: a line above the view to the top (the first, with the list's top), a line below it to where it is the
+// view's last.
+void OnboardingChangeSheet::keepInView(int identifier) {
+    if (!scroll_) return;
+    const double view = listBottom - listTop;
+    const double offset = since_ ? to_ : scroll_->verticalScrollBar()->value();
+    const double bottom = elementBottom(identifier);
+    int top = model_.changeScroll();
+    if (elementTop(identifier) < offset) {
+        top = identifier == 1 ? 0 : identifier;
+    } else if (bottom > offset + view) {
+        top = identifier;
+        while (top > 1 && bottom - elementTop(top - 1) <= view) --top;
+    } else {
+        return;
+    }
+    if (top == model_.changeScroll()) scrollTo(top);
+    else model_.setChangeScroll(top);
 }
 
 void OnboardingChangeSheet::frame() {

@@ -23,7 +23,8 @@ class OnboardingModel;
 // connecting would touch, its hook file and the entries it would add, read from the model when the sheet is made.
 // It only shows. The backdrop and the close button close it, the card does not. The keyboard moves the model's
 // `changeScroll`; each new value brings its line to the top of the list over 0.2 s (at once with Reduce Motion),
-// held at the list's end. Drawn still, the list shows from its top, clipped, without a scroll view.
+// held at the list's end. A focused entry keeps its caret keys, and the line of its caret in view. Drawn still, the
+// list shows from its top, clipped, without a scroll view.
 class OnboardingChangeSheet final : public QWidget, public AccessibleItem {
 public:
     static constexpr double scrollDuration = 0.2;
@@ -40,6 +41,7 @@ public:
     // The list's offset now, and where the element with the identifier lies in the list (0: the top marker).
     double scrollOffset() const;
     double elementTop(int identifier) const;
+    double elementBottom(int identifier) const;
 
     // A filler: it covers the whole window as the page under it does, and the screen reader takes two unnamed
     // elements of one role and one place for the same one.
@@ -54,6 +56,7 @@ private:
     class Card;
 
     void scrollTo(int identifier);
+    void keepInView(int identifier);
     void frame();
     Date now() const;
 

@@ -218,7 +218,7 @@ const Localization::Table& onboarding() {
         {"onboarding.connect.beta", "Beta"},
         {"onboarding.connect.changeLine", "Adds Brevora's hooks and backs up any file it changes."},
         {"onboarding.connect.seeTheChange", "See the change"},
-        {"onboarding.connect.changeOpenedSpoken", "See the change, open. Tab goes through the entries and to Close."},
+        {"onboarding.connect.changeOpenedSpoken", "See the change, open. Tab goes through the entries and to Close; in an entry, Up and Down read it line by line. Escape closes."},
         {"onboarding.connect.changeClosedSpoken", "See the change, closed."},
         {"onboarding.connect.disconnectRemovesOnlyThese", "Disconnect removes only these entries."},
         {"onboarding.connect.backupLabel", "Backup:"},
