@@ -30,7 +30,7 @@ sys.path.insert(0, manager.getPrefsDir())
 sys.exit(orca.main())
 """
 
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\{[^{}]*\})?\s*$")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\{[^{}]*\})?\s*$", re.DOTALL)
 
 
 class ScreenReader:
@@ -71,7 +71,19 @@ class ScreenReader:
 
     def spoken(self):
         """Everything Orca said, in order."""
-        return [match.group(1) for match in map(SPOKEN.search, self.log().splitlines()) if match]
+        said, lines = [], self.log().splitlines()
+        for index, line in enumerate(lines):
+            if "SPEECH OUTPUT: '" not in line:
+                continue
+            # An utterance that ends in a line feed (a line of text read out) goes on to the log's next lines,
+            # indented.
+            utterance, after = line, index + 1
+            while not SPOKEN.search(utterance) and after < len(lines) and lines[after].startswith(" "):
+                utterance, after = utterance + "\n" + lines[after], after + 1
+            match = SPOKEN.search(utterance)
+            if match:
+                said.append(match.group(1).rstrip() if after > index + 1 else match.group(1))
+        return said
 
     def heard(self, *texts, seconds=30, after=None):
         """Waits until Orca said something holding each text, each in a later line than the one before, from the

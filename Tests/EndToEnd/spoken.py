@@ -129,11 +129,49 @@ class Walk(desktop.Steps):
         self.dump("onboarding-connect")
         self.passed(said)
 
+        # The change sheet is the connect page's, before Claude Code is connected.
+        self.change_sheet_read()
+
         self.step("Return connects Claude Code; the try-one page is read")
         desktop.connect_claude_code(self.server, self.home, STEP_SECONDS)
         wait_for(self.step_name, lambda: desktop.onboarding_step(self.home) == "tryOne", STEP_SECONDS)
         said = self.reader.heard(self.text("onboarding.tryOne.title"))
         self.dump("onboarding-tryOne")
+        self.passed(said)
+
+    def change_sheet_read(self):
+        self.step("See the change read by keyboard: Space opens it on its first entry, Down reads the entry's "
+                  "second line, say-all the rest")
+        said = self.tab_until(self.text("onboarding.connect.seeTheChange"))
+        start = self.reader.mark()
+        self.server.tap("space")
+        # The sheet says what its keys do, and the focus goes to its first entry, read-only text under its agent.
+        said += self.reader.heard(self.text("onboarding.connect.changeOpenedSpoken"), after=start)
+        said += self.reader.heard("Claude Code read only text", after=start)
+
+        def entry_lines():
+            def visit(node):
+                if node.getRoleName() == "text" and node.getState().contains(self.client.pyatspi.STATE_FOCUSED):
+                    return node
+                return next(filter(None, (visit(node.getChildAtIndex(i)) for i in range(node.childCount))), None)
+
+            focused = next(filter(None, map(visit, self.client.windows())), None)
+            text = focused.queryText() if focused else None
+            return text.getText(0, -1).split("\n") if text else None
+
+        def as_read(line):
+            """A line of the entry, as found in what Orca says of it."""
+            return line.strip()
+
+        lines = wait_for(f"{self.step_name}: the entry's text", self.client.settled(entry_lines), STEP_SECONDS)[0]
+        start = self.reader.mark()
+        self.server.tap("Down")
+        said += self.reader.heard(as_read(lines[1]), after=start)
+        # Say-all (Orca's keypad plus) reads on from there, every line to the entry's last.
+        self.server.tap("KP_Add")
+        said += self.reader.heard(*map(as_read, lines[2:]))
+        self.server.tap("Escape")
+        said += self.reader.heard(self.text("onboarding.connect.changeClosedSpoken"))
         self.passed(said)
 
     def first_exercise(self):
@@ -340,6 +378,12 @@ class Walk(desktop.Steps):
         """The onboarding's later pages, and the hours popover opened from the keyboard, for the record."""
         reader = self.reader
         self.step("the onboarding's later pages, for the record")
+        # The settings window the steps before opened lies over the onboarding's: Ctrl+W closes it.
+        if self.settings_window():
+            self.server.key("Control_L", True)
+            self.server.tap("w")
+            self.server.key("Control_L", False)
+            wait_for("the settings window closed", lambda: not self.settings_window(), STEP_SECONDS)
         # The exercise gave the keyboard back to no window: a click on the onboarding's title band takes it again.
         x, y, w, _ = min(self.server.windows_of(self.app.pid), key=lambda r: r[2] * r[3])
         self.server.click(x + w // 4, y + 12)
@@ -381,7 +425,8 @@ class Walk(desktop.Steps):
             # Where the row is, as the client reads it, clicked as a user clicks it.
             extents = rows.getChildAtIndex(index).queryComponent().getExtents(self.client.pyatspi.DESKTOP_COORDS)
             self.server.click(extents.x + extents.width // 2, extents.y + extents.height // 2)
-            wait_for(f"the {name} pane", lambda: settings_window() and settings_window().name == name, STEP_SECONDS)
+            title = self.text("window.title", pane=name)
+            wait_for(f"the {name} pane", lambda: settings_window() and settings_window().name == title, STEP_SECONDS)
             self.dump(f"settings-{index + 1}-{name.lower()}", settings_window())
         self.passed()
 
