@@ -33,6 +33,7 @@
 #include "Tests/Doubles/FixedMacSignalsReader.hpp"
 #include "Tests/Doubles/ManualDescriptorWatches.hpp"
 #include "Tests/Doubles/QueuedMainExecutor.hpp"
+#include "Tests/Doubles/RecordingAnnouncer.hpp"
 
 namespace {
 
@@ -79,6 +80,7 @@ struct World {
         environment.systemEvents = std::make_shared<ManualSystemEvents>(*main);
         environment.clockEvents = std::make_shared<ManualClockEvents>();
         environment.desk = std::make_shared<FixedMacSignalsReader>();
+        environment.announcer = std::make_shared<RecordingAnnouncer>();
         environment.soundPlayer = &sound;
         environment.home = folder / "home";
         environment.socket = folder / "support/hook.sock";

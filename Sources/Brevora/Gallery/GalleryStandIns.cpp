@@ -3,10 +3,12 @@
 #include "Brevora/Gallery/GalleryAll.hpp"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "Brevora/Model/AppEnvironment.hpp"
 #include "Brevora/Model/ExerciseOverlay.hpp"
+#include "Brevora/Services/Announcer.hpp"
 #include "Brevora/Services/ClockEvents.hpp"
 #include "Brevora/Services/MacSignalsReader.hpp"
 #include "Brevora/Services/QtMainExecutor.hpp"
@@ -58,6 +60,12 @@ class QuietClockEvents final : public ClockEvents {
     void observe() override {}
 };
 
+// Nothing the gallery draws is said to a screen reader.
+class SilentAnnouncer final : public Announcer {
+public:
+    void announce(const std::string&) override {}
+};
+
 // The user at the desk, alone, with the microphone free.
 class DeskAsStaged final : public MacSignalsReader {
 public:
@@ -78,6 +86,7 @@ void GalleryAll::stageServices(AppEnvironment& environment) {
     environment.systemEvents = std::make_shared<QuietSystemEvents>(*environment.mainExecutor);
     environment.clockEvents = std::make_shared<QuietClockEvents>();
     environment.desk = std::make_shared<DeskAsStaged>();
+    environment.announcer = std::make_shared<SilentAnnouncer>();
 }
 
 } // namespace brevora

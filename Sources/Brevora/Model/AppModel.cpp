@@ -40,6 +40,7 @@ void requireParts(const AppEnvironment& environment) {
         {environment.systemEvents != nullptr, "system events"},
         {environment.clockEvents != nullptr, "clock events"},
         {environment.desk != nullptr, "a desk reader"},
+        {environment.announcer != nullptr, "an announcer"},
     };
     for (const auto& [present, part] : parts)
         if (!present) throw Error(std::string("The app model needs ") + part);

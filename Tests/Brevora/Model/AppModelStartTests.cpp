@@ -53,7 +53,9 @@ TEST(AppModelStart, IsNotMadeWithoutAPartItCannotRunWithout) {
                           Case{"no clock events", [](AppEnvironment& e) { e.clockEvents = nullptr; },
                                "The app model needs clock events"},
                           Case{"no desk reader", [](AppEnvironment& e) { e.desk = nullptr; },
-                               "The app model needs a desk reader"}}) {
+                               "The app model needs a desk reader"},
+                          Case{"no announcer", [](AppEnvironment& e) { e.announcer = nullptr; },
+                               "The app model needs an announcer"}}) {
         SCOPED_TRACE(c.name);
         AppModelHarness h;
         auto environment = h.environment();
