@@ -94,9 +94,43 @@ Array sortedTexts(const Set& set) {
     return Array(names.begin(), names.end());
 }
 
+// Every key as `save` writes it, in key order.
+std::vector<DefaultsChange> storedForm(const UserSettings& settings) {
+    Array days;
+    for (const auto day : settings.schedule.workDays) days.emplace_back(std::int64_t{rawValue(day)});
+    Dictionary hidden;
+    for (const auto& [version, until] : settings.hiddenVersions) hidden.emplace(version.rawValue, until);
+    const auto optionalValue = [](const auto& value) -> std::optional<DefaultsValue> {
+        if (!value) return std::nullopt;
+        return DefaultsValue(*value);
+    };
+
+    return {
+        {"schedule.workDays", DefaultsValue(std::move(days))},
+        {"schedule.from", optionalValue(settings.schedule.from)},
+        {"schedule.until", DefaultsValue(settings.schedule.until)},
+        {"pace.count", DefaultsValue(settings.pace.count().storedValue())},
+        {"pace.minutesBetween", DefaultsValue(settings.pace.minutesBetween())},
+        {"fitness", DefaultsValue(std::string(rawValue(settings.fitness)))},
+        {"focus", DefaultsValue(sortedTexts(settings.focus()))},
+        {"kit.band", DefaultsValue(settings.kit.band)},
+        {"kit.dumbbells", DefaultsValue(std::string(rawValue(settings.kit.dumbbells)))},
+        {"kit.floor", DefaultsValue(settings.kit.floor)},
+        {"carefulWith", DefaultsValue(sortedTexts(settings.carefulWith))},
+        {"hiddenVersions", DefaultsValue(std::move(hidden))},
+        {"hiddenMoves", DefaultsValue(sortedTexts(settings.hiddenMoves))},
+        {"playSounds", DefaultsValue(settings.sound)},
+        {"openAtLogin", DefaultsValue(settings.openAtLogin)},
+        {"shareUsageData", DefaultsValue(settings.shareUsageData)},
+        {"pausedUntil", optionalValue(settings.pausedUntil)},
+        {"onboardingStep", DefaultsValue(std::string(rawValue(settings.onboarding)))},
+        {"lastPane", DefaultsValue(std::string(rawValue(settings.lastPane)))},
+    };
+}
+
 } // namespace
 
-UserSettings SettingsStore::load(const Calendar& calendar, bool promptsOff) const {
+UserSettings SettingsStore::load(const Calendar& calendar, bool promptsOff) {
     const UserDefaults& d = *defaults_;
     UserSettings settings = UserSettings::defaults(calendar);
 
@@ -130,47 +164,31 @@ UserSettings SettingsStore::load(const Calendar& calendar, bool promptsOff) cons
     if (const auto step = named<OnboardingStep>(d, "onboardingStep")) settings.onboarding = *step;
     if (const auto pane = named<WindowPane>(d, "lastPane")) settings.lastPane = *pane;
     if (const auto share = read<bool>(d, "shareUsageData")) settings.shareUsageData = *share;
+    // What was loaded, not what is stored: a value the checks above refused stays until the setting changes.
+    remember(storedForm(settings));
     return settings;
 }
 
-void SettingsStore::save(const UserSettings& settings) const {
-    Array days;
-    for (const auto day : settings.schedule.workDays) days.emplace_back(std::int64_t{rawValue(day)});
-    Dictionary hidden;
-    for (const auto& [version, until] : settings.hiddenVersions) hidden.emplace(version.rawValue, until);
-    const auto optionalValue = [](const auto& value) -> std::optional<DefaultsValue> {
-        if (!value) return std::nullopt;
-        return DefaultsValue(*value);
-    };
-
-    // One change per key, in key order, written together.
-    defaults_->apply({
-        {"schedule.workDays", DefaultsValue(std::move(days))},
-        {"schedule.from", optionalValue(settings.schedule.from)},
-        {"schedule.until", DefaultsValue(settings.schedule.until)},
-        {"pace.count", DefaultsValue(settings.pace.count().storedValue())},
-        {"pace.minutesBetween", DefaultsValue(settings.pace.minutesBetween())},
-        {"fitness", DefaultsValue(std::string(rawValue(settings.fitness)))},
-        {"focus", DefaultsValue(sortedTexts(settings.focus()))},
-        {"kit.band", DefaultsValue(settings.kit.band)},
-        {"kit.dumbbells", DefaultsValue(std::string(rawValue(settings.kit.dumbbells)))},
-        {"kit.floor", DefaultsValue(settings.kit.floor)},
-        {"carefulWith", DefaultsValue(sortedTexts(settings.carefulWith))},
-        {"hiddenVersions", DefaultsValue(std::move(hidden))},
-        {"hiddenMoves", DefaultsValue(sortedTexts(settings.hiddenMoves))},
-        {"playSounds", DefaultsValue(settings.sound)},
-        {"openAtLogin", DefaultsValue(settings.openAtLogin)},
-        {"shareUsageData", DefaultsValue(settings.shareUsageData)},
-        {"pausedUntil", optionalValue(settings.pausedUntil)},
-        {"onboardingStep", DefaultsValue(std::string(rawValue(settings.onboarding)))},
-        {"lastPane", DefaultsValue(std::string(rawValue(settings.lastPane)))},
-    });
+void SettingsStore::save(const UserSettings& settings) {
+    const auto form = storedForm(settings);
+    // Only what the app changed: a key written again with the value it had would undo an edit made since.
+    std::vector<DefaultsChange> changes;
+    for (const auto& change : form)
+        if (!last_ || last_->at(change.key) != change.value) changes.push_back(change);
+    remember(form);
+    if (!changes.empty()) defaults_->apply(changes);
 }
 
-void SettingsStore::removeAll() const {
+void SettingsStore::removeAll() {
     std::vector<DefaultsChange> removals;
     for (const char* key : keys) removals.push_back({key, std::nullopt});
+    remember(removals);
     defaults_->apply(removals);
+}
+
+void SettingsStore::remember(const std::vector<DefaultsChange>& form) {
+    last_.emplace();
+    for (const auto& change : form) last_->emplace(change.key, change.value);
 }
 
 } // namespace brevora

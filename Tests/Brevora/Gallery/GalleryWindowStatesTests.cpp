@@ -133,8 +133,10 @@ TEST(WindowGalleryStates, EachStartsFromTheFixtureAndChangesOnlyWhatItNames) {
         if (state.configure) state.configure(*model);
         expectation.check(expected, *model);
         EXPECT_EQ(model->settings(), expected);
-        // Saved to the suite, like any change.
-        EXPECT_EQ(FileUserDefaults(root / "defaults", WindowGallery::suite).value("shareUsageData"),
+        // Saved to the suite, like any change; a switch left as it was is not written.
+        const FileUserDefaults saved(root / "defaults", WindowGallery::suite);
+        EXPECT_EQ(saved.value("onboardingStep"), DefaultsValue(std::string(rawValue(model->settings().onboarding))));
+        EXPECT_EQ(saved.value("shareUsageData").value_or(DefaultsValue(true)),
                   DefaultsValue(model->settings().shareUsageData));
         if (state.name != "schedule-default") {
             EXPECT_EQ(rampLevel(*model), 3) << "the staged state's own level";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,10 +40,13 @@ public:
     explicit TranscribedDefaults(std::vector<std::string>& transcript) : transcript_(transcript) {}
     std::optional<DefaultsValue> value(const std::string& key) const override { return values.value(key); }
     void apply(const std::vector<DefaultsChange>& changes) override {
+        // A settings save writes only the keys that changed, so any one of them marks it.
+        bool settings = false;
         for (const auto& change : changes) {
             if (change.key == "agents.connected") transcript_.push_back("save ledger");
-            if (change.key == "fitness") transcript_.push_back("save settings");
+            settings = settings || std::ranges::find(SettingsStore::keys, change.key) != SettingsStore::keys.end();
         }
+        if (settings) transcript_.push_back("save settings");
         values.apply(changes);
     }
     InMemoryUserDefaults values;

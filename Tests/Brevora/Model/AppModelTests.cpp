@@ -1,7 +1,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AppModelHarness.hpp"
+#include "Brevora/Model/PaneSettings.hpp"
 #include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
 #include "Tests/Support/LogLines.hpp"
 
@@ -188,6 +190,41 @@ TEST(AppModelSettings, AChangeIsSavedPushedAndReportedOnlyOnceOnboardingIsOver) 
     // Turning sharing off empties the queue before anything about it could be queued.
     model->updateSettings([](UserSettings& s) { s.shareUsageData = false; });
     EXPECT_EQ(queued(), 0u);
+}
+
+// The user edits the settings file while the app runs: the hook event's ledger write, the analytics keys and the
+// onboarding's Connect each write their own keys over the file as it is, and the edit stays.
+TEST(AppModelSettings, AnEditOfTheFileLastsUntilTheUserChangesThatSettingInTheApp) {
+    AppModelHarness h;
+    auto environment = h.environment();
+    const auto defaults = std::make_shared<FileUserDefaults>(FileUserDefaults::standard(h.home.path()));
+    environment.defaults = defaults;
+    environment.recordsAnalytics = true;
+    const auto model = AppModel::make(environment);
+    model->start();
+    ASSERT_TRUE(defaults->flush());
+    const auto stored = [&] { return nlohmann::json::parse(readFile(defaults->path())); };
+    auto edited = stored();
+    edited["pace.minutesBetween"] = 90;
+    edited["playSounds"] = false;
+    writeFile(defaults->path(), edited.dump());
+
+    model->handle(HookEvent(Agent::claude, "a", HookEvent::Kind::stopped));
+    model->updateSettings([](UserSettings& s) { s.onboarding = OnboardingStep::tryOne; });
+    ASSERT_TRUE(defaults->flush());
+    auto now = stored();
+    EXPECT_EQ(now["pace.minutesBetween"], 90);
+    EXPECT_EQ(now["playSounds"], false);
+    EXPECT_EQ(now["onboardingStep"], "tryOne");
+    EXPECT_EQ(now["agents.heardFrom"], nlohmann::json::array({"claude"}));
+    // Until the next start the app goes on with what it read.
+    EXPECT_TRUE(model->settings().sound);
+
+    model->panes().setPaceMinutes(60);
+    ASSERT_TRUE(defaults->flush());
+    now = stored();
+    EXPECT_EQ(now["pace.minutesBetween"], 60);
+    EXPECT_EQ(now["playSounds"], false);
 }
 
 TEST(AppEnvironment, ASenderNeedsARunThatUploadsAndValidBuildFacts) {

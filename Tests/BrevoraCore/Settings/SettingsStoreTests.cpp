@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "BrevoraCore/Settings/SettingsStore.hpp"
 #include "Tests/Doubles/InMemoryUserDefaults.hpp"
+#include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
+using brevora::testing::readFile;
+using brevora::testing::writeFile;
 using Array = DefaultsValue::Array;
 using Dictionary = DefaultsValue::Dictionary;
 
@@ -176,4 +180,55 @@ TEST_F(SettingsStoreTest, RemoveAllLeavesOtherKeys) {
     store.removeAll();
     EXPECT_EQ(defaults->snapshot().size(), 1u);
     EXPECT_EQ(store.load(calendar, false), UserSettings::defaults(calendar));
+}
+
+// The user edits the settings file while the app runs, on the file the app reads and writes.
+TEST(SettingsStoreFile, AnEditLastsUntilThatSettingIsChangedInTheApp) {
+    const brevora::testing::TemporaryDirectory folder;
+    const auto file = folder / "app.json";
+    const auto stored = [&] { return nlohmann::json::parse(readFile(file)); };
+    const auto edit = [&](const nlohmann::json& values) {
+        auto json = stored();
+        json.update(values);
+        writeFile(file, json.dump());
+    };
+    const Calendar calendar{"Europe/Berlin", "en_GB"};
+    // A first start: none of the settings written yet, another writer's key, and a value no load takes.
+    writeFile(file, R"({"agents.connected":[],"kit.dumbbells":"many"})");
+    auto defaults = std::make_shared<FileUserDefaults>(folder.path(), "app");
+    SettingsStore store(defaults);
+    auto settings = store.load(calendar, false);
+    EXPECT_EQ(settings.kit.dumbbells, Kit::Dumbbells::none);
+    const auto change = [&](auto how) {
+        how(settings);
+        store.save(settings);
+        ASSERT_TRUE(defaults->flush());
+    };
+
+    // Keys the app never wrote, and then one it wrote itself, each kept through a change of another setting.
+    edit({{"pace.minutesBetween", 90}, {"playSounds", false}});
+    change([](UserSettings& s) { s.onboarding = OnboardingStep::tryOne; });
+    EXPECT_EQ(stored(), nlohmann::json::parse(R"({"agents.connected":[],"kit.dumbbells":"many",
+        "pace.minutesBetween":90,"playSounds":false,"onboardingStep":"tryOne"})"));
+    edit({{"onboardingStep", "ready"}});
+    change([](UserSettings& s) { s.fitness = Fitness::regularly; });
+    EXPECT_EQ(stored()["onboardingStep"], "ready");
+    EXPECT_EQ(stored()["fitness"], "regularly");
+
+    // Changed in the app, the app's value is written; saved again unchanged, it is not.
+    change([](UserSettings& s) { s.pace = Pace(s.pace.count(), 60); });
+    EXPECT_EQ(stored()["pace.minutesBetween"], 60);
+    edit({{"pace.minutesBetween", 90}});
+    change([](UserSettings&) {});
+    EXPECT_EQ(stored()["pace.minutesBetween"], 90);
+    EXPECT_EQ(stored()["playSounds"], false);
+    EXPECT_EQ(stored()["kit.dumbbells"], "many");
+
+    // The app takes the edits up at its next start.
+    store = SettingsStore(nullptr);
+    defaults.reset();
+    const auto next = SettingsStore(std::make_shared<FileUserDefaults>(folder.path(), "app")).load(calendar, false);
+    EXPECT_EQ(next.pace.minutesBetween(), 90);
+    EXPECT_FALSE(next.sound);
+    EXPECT_EQ(next.onboarding, OnboardingStep::ready);
 }
