@@ -21,7 +21,6 @@ QColor srgb(int red, int green, int blue) { return QColor::fromRgbF(red / 255.0,
 QColor OnboardingStyle::ink() { return srgb(10, 10, 11); }
 QColor OnboardingStyle::plate() { return srgb(20, 20, 23); }
 QColor OnboardingStyle::ground() { return srgb(14, 14, 17); }
-QColor OnboardingStyle::ring() { return white(0.9); }
 
 QColor OnboardingStyle::white(double opacity) { return QColor::fromRgbF(1, 1, 1, opacity); }
 

@@ -22,7 +22,6 @@ namespace OnboardingStyle {
 QColor ink();
 QColor plate();
 QColor ground();
-QColor ring();
 QColor white(double opacity);
 // The two greys follow Increase Contrast as the desktop has it at each drawing.
 QColor secondary(const DesktopSettings& desktop);
