@@ -59,30 +59,32 @@ public:
     // The installer's refusal to change a file, with its display path; the text the user sees is rendered by
     // the application. `unreadable`: the file was read but is not a JSON object we can read and write back as it
     // is. `readOnly`: the user took away the owner's write permission. `notAFile`: a folder, pipe, socket or
-    // device stands in the file's place, with the system's word for why it cannot be read as one (`code`).
-    // `tooLarge`: longer than `maxFileSize`, and not read.
+    // device stands in the file's place (`item`), and is never opened for it. `tooLarge`: longer than
+    // `maxFileSize`, and not read.
     class Failure : public Error {
     public:
         enum class Kind { unreadable, readOnly, notAFile, tooLarge };
+        // What stands in the place of a file that is `notAFile`; a link is followed to what it leads to.
+        enum class Item { none, folder, pipe, socket, device };
         static Failure unreadable(std::string displayPath) { return Failure(Kind::unreadable, std::move(displayPath)); }
         static Failure readOnly(std::string displayPath) { return Failure(Kind::readOnly, std::move(displayPath)); }
-        static Failure notAFile(std::string displayPath, int code) {
-            return Failure(Kind::notAFile, std::move(displayPath), code);
+        static Failure notAFile(std::string displayPath, Item item) {
+            return Failure(Kind::notAFile, std::move(displayPath), item);
         }
         static Failure tooLarge(std::string displayPath) { return Failure(Kind::tooLarge, std::move(displayPath)); }
         Kind kind() const { return kind_; }
         const std::string& path() const { return path_; }
-        // The system's error number of `notAFile`; 0 for the other kinds.
-        int code() const { return code_; }
-        // Why, in the log's words: "it is no JSON object", "Is a directory", ...
-        std::string reason() const { return reasonOf(kind_, code_); }
+        // `none` for every kind but `notAFile`.
+        Item item() const { return item_; }
+        // Why, in the log's words: "it is no JSON object", "it is a pipe, not a file", ...
+        std::string reason() const { return reasonOf(kind_, item_); }
 
     private:
-        Failure(Kind kind, std::string displayPath, int code = 0);
-        static std::string reasonOf(Kind kind, int code);
+        Failure(Kind kind, std::string displayPath, Item item = Item::none);
+        static std::string reasonOf(Kind kind, Item item);
         Kind kind_;
         std::string path_;
-        int code_;
+        Item item_;
     };
 
     // How many times an edit is made afresh when the file changed between its reading and its replacement.

@@ -1,8 +1,6 @@
 // What our hook entries look like and the read-only questions about the agents' files: the hook tool links
 // only this side of the installer.
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -28,12 +26,13 @@ using nlohmann::json;
 
 namespace {
 
-// The system's own word for an item that cannot be read as a file: what reading a folder gives, what seeking
-// in a pipe gives, and what opening a socket gives, which stands for a device too (neither holds settings).
-int notAFileCode(const struct stat& status) {
-    if (S_ISDIR(status.st_mode)) return EISDIR;
-    if (S_ISFIFO(status.st_mode)) return ESPIPE;
-    return ENXIO;
+// What stands in a file's place that is no file: `stat` has followed a link to it.
+HookInstaller::Failure::Item itemOf(const struct stat& status) {
+    using Item = HookInstaller::Failure::Item;
+    if (S_ISDIR(status.st_mode)) return Item::folder;
+    if (S_ISFIFO(status.st_mode)) return Item::pipe;
+    if (S_ISSOCK(status.st_mode)) return Item::socket;
+    return Item::device;
 }
 
 std::string relativeFile(Agent agent) {
@@ -213,14 +212,22 @@ HookInstaller::Reading HookInstaller::readAfresh(const fs::path& file) const {
     return result;
 }
 
-HookInstaller::Failure::Failure(Kind kind, std::string displayPath, int code)
-    : Error(displayPath + ": " + reasonOf(kind, code)), kind_(kind), path_(std::move(displayPath)), code_(code) {}
+HookInstaller::Failure::Failure(Kind kind, std::string displayPath, Item item)
+    : Error(displayPath + ": " + reasonOf(kind, item)), kind_(kind), path_(std::move(displayPath)), item_(item) {}
 
-std::string HookInstaller::Failure::reasonOf(Kind kind, int code) {
+std::string HookInstaller::Failure::reasonOf(Kind kind, Item item) {
     switch (kind) {
     case Kind::unreadable: return "it is no JSON object";
     case Kind::readOnly: return "it is read-only";
-    case Kind::notAFile: return std::strerror(code);
+    case Kind::notAFile:
+        switch (item) {
+        case Item::folder: return "it is a folder, not a file";
+        case Item::pipe: return "it is a pipe, not a file";
+        case Item::socket: return "it is a socket, not a file";
+        case Item::none:
+        case Item::device: return "it is a device, not a file";
+        }
+        return {};
     case Kind::tooLarge:
         return "it is longer than the " + std::to_string(maxFileSize / (1024 * 1024)) + " MB Brevora reads";
     }
@@ -247,7 +254,7 @@ HookInstaller::Loaded HookInstaller::load(const fs::path& file) const {
         // A link leading nowhere: no entries yet. A folder, pipe, socket or device in the file's place is no file
         // we can read or write, and is never opened for it.
         struct stat status {};
-        if (::stat(file.c_str(), &status) == 0) throw Failure::notAFile(displayPath(file), notAFileCode(status));
+        if (::stat(file.c_str(), &status) == 0) throw Failure::notAFile(displayPath(file), itemOf(status));
         return loaded;
     }
     if (reading.status == Status::absent) return loaded;

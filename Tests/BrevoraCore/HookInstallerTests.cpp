@@ -5,7 +5,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "BrevoraCore/AgentFileFailureText.hpp"
@@ -399,7 +401,7 @@ TEST(HookInstaller, UnreadableFilesAreReportedAndNeverOverwritten) {
             ADD_FAILURE() << "installed over a folder";
         } catch (const HookInstaller::Failure& failure) {
             EXPECT_EQ(failure.kind(), HookInstaller::Failure::Kind::notAFile);
-            EXPECT_EQ(userText(failure), "Couldn't read ~/.claude/settings.json: Is a directory");
+            EXPECT_EQ(userText(failure), "Couldn't read ~/.claude/settings.json: it is a folder, not a file");
         }
         EXPECT_TRUE(fs::is_directory(installer.configURL(Agent::claude)));
     }
@@ -598,22 +600,36 @@ TEST(HookInstaller, HostileFiles) {
              fs::create_directories(file.parent_path());
              ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
          },
-         HookFileState::unreadable, "Couldn't read ~/.cursor/hooks.json: Illegal seek",
+         HookFileState::unreadable, "Couldn't read ~/.cursor/hooks.json: it is a pipe, not a file",
          [](const fs::path& file, const HookInstaller& installer) {
              EXPECT_THROW(installer.uninstall(Agent::cursor), HookInstaller::Failure);
              EXPECT_TRUE(fs::is_fifo(file));
          }},
         {"a folder",
          [](const fs::path& file, HookInstaller&) { fs::create_directories(file / "inside"); },
-         HookFileState::unreadable, "Couldn't read ~/.cursor/hooks.json: Is a directory",
+         HookFileState::unreadable, "Couldn't read ~/.cursor/hooks.json: it is a folder, not a file",
          [](const fs::path& file, const HookInstaller&) { EXPECT_TRUE(fs::exists(file / "inside")); }},
         {"a link to a device",
          [](const fs::path& file, HookInstaller&) {
              fs::create_directories(file.parent_path());
              fs::create_symlink("/dev/null", file);
          },
-         HookFileState::unreadable, "Couldn't read ~/.cursor/hooks.json: No such device or address",
+         HookFileState::unreadable, "Couldn't read ~/.cursor/hooks.json: it is a device, not a file",
          [](const fs::path& file, const HookInstaller&) { EXPECT_EQ(fs::read_symlink(file), "/dev/null"); }},
+        {"a socket",
+         [](const fs::path& file, HookInstaller&) {
+             fs::create_directories(file.parent_path());
+             const int socket = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+             ASSERT_GE(socket, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(file.native().size(), sizeof(address.sun_path));
+             file.native().copy(address.sun_path, sizeof(address.sun_path) - 1);
+             ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+             ::close(socket);
+         },
+         HookFileState::unreadable, "Couldn't read ~/.cursor/hooks.json: it is a socket, not a file",
+         [](const fs::path& file, const HookInstaller&) { EXPECT_TRUE(fs::is_socket(file)); }},
         {"a full disk when the backup is written",
          [&](const fs::path& file, HookInstaller&) {
              place(file, users);

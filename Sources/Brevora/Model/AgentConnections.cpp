@@ -31,11 +31,13 @@ void AgentConnections::refresh() {
     std::map<Agent, HookFileState> files;
     std::set<Agent> present;
     AgentLedger refreshed = ledger_;
+    bool errorsFollowed = false;
     for (const Agent agent : allCases<Agent>()) {
         const auto state = installer.fileState(agent);
         files[agent] = state;
+        const auto failure = installer.readFailure(agent);
         // Said once for each reason the file turns unreadable for: every menu and window looks again.
-        if (const auto failure = installer.readFailure(agent)) {
+        if (failure) {
             auto reason = failure->reason();
             if (const auto said = unreadable_.find(agent); said == unreadable_.end() || said->second != reason) {
                 Log::error(installer.displayPath(agent) + " can't be read: " + reason);
@@ -43,6 +45,17 @@ void AgentConnections::refresh() {
             }
         } else {
             unreadable_.erase(agent);
+        }
+        // The user may have mended the file, or put something else in its place, since the failure.
+        if (unreadableErrors_.contains(agent)) {
+            if (!failure) {
+                errors_.erase(agent);
+                unreadableErrors_.erase(agent);
+                errorsFollowed = true;
+            } else if (auto text = userText(*failure); errors_[agent] != text) {
+                errors_[agent] = std::move(text);
+                errorsFollowed = true;
+            }
         }
         if (installer.isAgentPresent(agent)) present.insert(agent);
         // Our entries in an agent's file count as a connection, whether or not the ledger knew of it.
@@ -54,6 +67,7 @@ void AgentConnections::refresh() {
     model_.store(hookFiles_, files, AppModelField::hookFiles);
     model_.store(present_, present, AppModelField::agentsPresent);
     setLedger(refreshed);
+    if (errorsFollowed) model_.notify(AppModelField::agentErrors);
     setup_.analytics->noteHookHealth(
         AnalyticsEvent::currentHookBreaks(ledger_.connected, present, files, block));
 }
@@ -175,6 +189,10 @@ void AgentConnections::reconnect(Agent agent, bool openingAgentsOnFailure) {
 }
 
 void AgentConnections::failed(Agent agent, std::string text, bool announcing) {
+    // Only a failure that is the file's own reading can be seen to go at a look; any other waits for a success.
+    const auto reading = setup_.installer.readFailure(agent);
+    if (reading && userText(*reading) == text) unreadableErrors_.insert(agent);
+    else unreadableErrors_.erase(agent);
     errors_[agent] = text;
     model_.notify(AppModelField::agentErrors);
     if (announcing)
@@ -183,6 +201,7 @@ void AgentConnections::failed(Agent agent, std::string text, bool announcing) {
 
 void AgentConnections::succeeded(Agent agent) {
     errors_.erase(agent);
+    unreadableErrors_.erase(agent);
     // Told even when there was no error, so a view that showed one looks again.
     model_.notify(AppModelField::agentErrors);
 }

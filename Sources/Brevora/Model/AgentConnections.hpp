@@ -52,8 +52,9 @@ public:
     // One look at every agent's file and installation; our entries in a file count as a connection.
     void refresh();
     std::vector<AgentRow> rows(Date now) const;
-    // A failure is kept in `errors` until the agent's next success, and spoken when announcing; a copy
-    // on removable media refuses aloud whatever the caller asked. A place makes a new connection an event.
+    // A failure is kept in `errors` until the agent's next success, and spoken when announcing; one that says
+    // why the agent's file can't be read follows the file at every look, and goes once it reads. A copy on
+    // removable media refuses aloud whatever the caller asked. A place makes a new connection an event.
     void connect(Agent agent, bool announcing, std::optional<AnalyticsEvent::ConnectPlace> from);
     void disconnect(Agent agent);
     // A row button of the Agents pane.
@@ -79,6 +80,8 @@ private:
     std::map<Agent, std::string> errors_;
     // Why each agent's file could not be read at the last look, as logged.
     std::map<Agent, std::string> unreadable_;
+    // The agents whose entry in `errors_` is why their file can't be read.
+    std::set<Agent> unreadableErrors_;
     std::optional<ClaudeHooksBlock> claudeHooksBlock_;
 };
 

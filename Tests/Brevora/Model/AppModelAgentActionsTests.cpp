@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -100,6 +101,54 @@ TEST(AppModelAgentActions, AFailureStaysUntilTheAgentsNextSuccess) {
     EXPECT_EQ(std::count(told.begin(), told.end(), "agentErrors"), 2);
 }
 
+// Why an agent's file can't be read is said only while it is so: every look reads the file again, so the reason
+// follows what stands in the file's place and goes once the user has mended it, without a press of Connect.
+TEST(AppModelAgentActions, AFilesReasonFollowsTheFileAndGoesOnceItReads) {
+    AgentActions a;
+    const fs::path file = a.file(Agent::codex);
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    a.model().agents().refresh();
+    a.model().agents().press(AgentRow::Button::connect, Agent::codex);
+    const auto error = [&]() -> std::optional<std::string> {
+        const auto& errors = a.model().agents().errors();
+        if (const auto found = errors.find(Agent::codex); found != errors.end()) return found->second;
+        return std::nullopt;
+    };
+    EXPECT_EQ(error(), "Couldn't read ~/.codex/hooks.json: it is a pipe, not a file");
+    a.model().agents().refresh();
+    EXPECT_EQ(error(), "Couldn't read ~/.codex/hooks.json: it is a pipe, not a file") << "the pipe is still there";
+
+    fs::remove(file);
+    fs::create_directory(file);
+    a.model().agents().refresh();
+    EXPECT_EQ(error(), "Couldn't read ~/.codex/hooks.json: it is a folder, not a file");
+
+    fs::remove(file);
+    const std::string mended = R"({"hooks":{"Stop":[{"hooks":[{"type":"command","command":"notify-send done"}]}]}})";
+    put(file, mended);
+    std::vector<std::string> told;
+    const auto observation = a.model().observe([&](AppModel::Field field) { told.emplace_back(rawValue(field)); });
+    a.model().agents().refresh();
+    EXPECT_EQ(error(), std::nullopt);
+    EXPECT_EQ(std::count(told.begin(), told.end(), "agentErrors"), 1);
+    // Only read: the row offers Connect again.
+    EXPECT_EQ(readFile(file), mended);
+    EXPECT_EQ(a.model().agents().rows(a.h.at(9))[1].button, AgentRow::Button::connect);
+
+    // A refusal no reading shows, a file the user made read-only, waits for the agent's next success.
+    const fs::path claude = a.file(Agent::claude);
+    ASSERT_EQ(::chmod(claude.c_str(), 0444), 0);
+    a.model().agents().press(AgentRow::Button::connect, Agent::claude);
+    const std::string readOnly = Strings::Agents::Failure::readOnly("~/.claude/settings.json");
+    EXPECT_EQ(a.model().agents().errors().at(Agent::claude), readOnly);
+    ASSERT_EQ(::chmod(claude.c_str(), 0644), 0);
+    a.model().agents().refresh();
+    EXPECT_EQ(a.model().agents().errors().at(Agent::claude), readOnly);
+    a.model().agents().press(AgentRow::Button::connect, Agent::claude);
+    EXPECT_FALSE(a.model().agents().errors().contains(Agent::claude));
+}
+
 TEST(AppModelAgentActions, ACopyOnRemovableMediaRefusesAloudAndOnlyBeepsForCodex) {
     AgentActions a(InstallLocation::diskImage);
     const auto claude = readFile(a.file(Agent::claude));
@@ -180,7 +229,19 @@ TEST(AppModelAgentActions, EachUnreadableFileSaysItsOwnReason) {
         {"no JSON object", [](const fs::path& file) { put(file, "[1]"); },
          "~/.claude/settings.json isn't valid JSON, so Brevora didn't change it.", "it is no JSON object"},
         {"a folder", [](const fs::path& file) { fs::create_directories(file); },
-         "Couldn't read ~/.claude/settings.json: Is a directory", "Is a directory"},
+         "Couldn't read ~/.claude/settings.json: it is a folder, not a file", "it is a folder, not a file"},
+        {"a pipe",
+         [](const fs::path& file) {
+             fs::create_directories(file.parent_path());
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         "Couldn't read ~/.claude/settings.json: it is a pipe, not a file", "it is a pipe, not a file"},
+        {"a link to a device",
+         [](const fs::path& file) {
+             fs::create_directories(file.parent_path());
+             fs::create_symlink("/dev/null", file);
+         },
+         "Couldn't read ~/.claude/settings.json: it is a device, not a file", "it is a device, not a file"},
         {"longer than is read",
          [](const fs::path& file) { put(file, "{\"a\":\"" + std::string(HookInstaller::maxFileSize, 'x') + "\"}"); },
          "~/.claude/settings.json is too large for Brevora to read, so Brevora didn't change it.",

@@ -2,9 +2,12 @@
 #include "Tests/BrevoraCore/Engine/DriverHarness.hpp"
 #include "BrevoraCore/Localization/Generated/AgentsStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
+#include "BrevoraCore/Onboarding/OnboardingMotion.hpp"
+#include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace brevora;
 using namespace brevora::testing;
@@ -154,6 +157,36 @@ TEST(AppModelOnboardingHost, AFailedConnectNamesTheFileOrTheError) {
         EXPECT_EQ(readFile(AgentHome(h).file(Agent::cursor)), before);
         EXPECT_TRUE(host.onboardingConnectedAgents().empty());
     }
+}
+
+// The onboarding's list looks at the agents whenever it is shown, so a file mended after a failed connect loses
+// its reason there and in the Agents pane alike.
+TEST(AppModelOnboardingHost, TheListShownAgainDropsTheReasonOfAMendedFile) {
+    AppModelHarness h;
+    const fs::path file = AgentHome(h).file(Agent::codex);
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const auto model = h.make();
+    OnboardingModel onboarding(model->onboardingHost(), false, std::nullopt, true,
+                               OnboardingModel::Seams{.scheduler = h.scheduler});
+    onboarding.now = [&h] { return h.scheduler->now(); };
+    const auto shown = [&] {
+        onboarding.startScan();
+        h.scheduler->advance(OnboardingMotion::scan);
+    };
+    shown();
+    ASSERT_EQ(onboarding.connect().present(), std::vector<Agent>{Agent::codex});
+    onboarding.pressPrimary();
+    h.scheduler->advance(1);
+    const std::string pipe = "Couldn't read ~/.codex/hooks.json: it is a pipe, not a file";
+    EXPECT_EQ(onboarding.connect().status(Agent::codex), ConnectRow::Status::failed(pipe));
+    EXPECT_EQ(model->agents().errors().at(Agent::codex), pipe);
+
+    fs::remove(file);
+    put(file, R"({"hooks":{"Stop":[{"hooks":[{"type":"command","command":"notify-send done"}]}]}})");
+    shown();
+    EXPECT_EQ(onboarding.connect().status(Agent::codex), ConnectRow::Status::found(true));
+    EXPECT_TRUE(model->agents().errors().empty());
 }
 
 TEST(AppModelOnboardingHost, CodexIsTrustedOnlyWhileItWaitsForAPrompt) {

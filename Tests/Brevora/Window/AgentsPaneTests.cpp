@@ -4,6 +4,9 @@
 #include "BrevoraCore/Session/ScreenTypography.hpp"
 
 #include <algorithm>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,32 @@ TEST(AgentsPane, ARemovableMediaCopyShowsItsErrorsOnTheirRowAndOffersNoErase) {
     WindowHarness::settle();
     EXPECT_EQ(view->promptsSwitch()->isChecked(), stored);
     EXPECT_EQ(view->promptsDetail()->text().toStdString(), error);
+}
+
+// A reason on a row goes with its cause: the pane looks at the agents' files each time it is shown.
+TEST(AgentsPane, AReasonGoesOnceTheFileIsMendedAndThePaneIsShownAgain) {
+    const auto codexFile = [](const AppModelHarness& h) {
+        return HookInstaller(h.home.path(), "").configURL(Agent::codex);
+    };
+    WindowHarness w(Appearance::light, {}, [&](AppModelHarness& h) {
+        std::filesystem::create_directories(codexFile(h).parent_path());
+        ASSERT_EQ(::mkfifo(codexFile(h).c_str(), 0600), 0);
+    });
+    auto* view = pane(w);
+    ASSERT_NE(rowOf(*view, Agent::codex)->button(), nullptr);
+    rowOf(*view, Agent::codex)->button()->click();
+    WindowHarness::settle();
+    ASSERT_NE(rowOf(*view, Agent::codex)->caption(), nullptr);
+    EXPECT_EQ(rowOf(*view, Agent::codex)->caption()->text().toStdString(),
+              ScreenTypography::set("Couldn't read ~/.codex/hooks.json: it is a pipe, not a file"));
+
+    std::filesystem::remove(codexFile(w.models));
+    put(codexFile(w.models), R"({"hooks":{"Stop":[{"hooks":[{"type":"command","command":"notify-send done"}]}]}})");
+    view->hide();
+    view->show();
+    WindowHarness::settle();
+    EXPECT_EQ(rowOf(*view, Agent::codex)->caption(), nullptr);
+    EXPECT_EQ(rowOf(*view, Agent::codex)->status()->text().toStdString(), "~/.codex/hooks.json");
 }
 
 TEST(AgentsPane, ThePrivacyFooterNamesUpdateChecksOnlyInABuildThatHasThem) {

@@ -26,6 +26,10 @@ namespace brevora::Strings::Agents::Failure {
 std::string unreadable(std::string_view path) { return Localization::current()->string("agents.failure.unreadable", {{"path", MessageArgument::string(std::string(path))}}); }
 std::string readOnly(std::string_view path) { return Localization::current()->string("agents.failure.readOnly", {{"path", MessageArgument::string(std::string(path))}}); }
 std::string tooLarge(std::string_view path) { return Localization::current()->string("agents.failure.tooLarge", {{"path", MessageArgument::string(std::string(path))}}); }
+std::string folder(std::string_view path) { return Localization::current()->string("agents.failure.folder", {{"path", MessageArgument::string(std::string(path))}}); }
+std::string pipe(std::string_view path) { return Localization::current()->string("agents.failure.pipe", {{"path", MessageArgument::string(std::string(path))}}); }
+std::string socket(std::string_view path) { return Localization::current()->string("agents.failure.socket", {{"path", MessageArgument::string(std::string(path))}}); }
+std::string device(std::string_view path) { return Localization::current()->string("agents.failure.device", {{"path", MessageArgument::string(std::string(path))}}); }
 } // namespace brevora::Strings::Agents::Failure
 
 namespace brevora::Strings::Agents::ClaudeHooks {
@@ -54,6 +58,10 @@ const Localization::Table& agents() {
         {"agents.failure.unreadable", "{path} isn't valid JSON, so Brevora didn't change it."},
         {"agents.failure.readOnly", "{path} is read-only, so Brevora didn't change it."},
         {"agents.failure.tooLarge", "{path} is too large for Brevora to read, so Brevora didn't change it."},
+        {"agents.failure.folder", "Couldn't read {path}: it is a folder, not a file"},
+        {"agents.failure.pipe", "Couldn't read {path}: it is a pipe, not a file"},
+        {"agents.failure.socket", "Couldn't read {path}: it is a socket, not a file"},
+        {"agents.failure.device", "Couldn't read {path}: it is a device, not a file"},
         {"agents.claudeHooks.offLede", "Claude Code's hooks are off in its settings."},
         {"agents.claudeHooks.organizationLede", "Your organization allows only its own hooks in Claude Code."},
         {"agents.claudeHooks.offRowDetail", "Turned off in Claude Code's settings."},

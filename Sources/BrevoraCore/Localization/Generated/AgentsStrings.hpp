@@ -31,6 +31,10 @@ namespace brevora::Strings::Agents::Failure {
 std::string unreadable(std::string_view path);
 std::string readOnly(std::string_view path);
 std::string tooLarge(std::string_view path);
+std::string folder(std::string_view path);
+std::string pipe(std::string_view path);
+std::string socket(std::string_view path);
+std::string device(std::string_view path);
 } // namespace brevora::Strings::Agents::Failure
 
 namespace brevora::Strings::Agents::ClaudeHooks {
