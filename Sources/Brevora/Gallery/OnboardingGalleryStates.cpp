@@ -167,12 +167,16 @@ std::vector<OnboardingGallery::PageState> OnboardingGallery::states() {
                    connect.phase = Phase::done;
                    connect.connected = {Agent::claude, Agent::codex};
                })},
-        {"connect-failed", "A write that didn't count: the installer's message in place of the path", false,
-         found(claudeCodex,
+        {"connect-failed",
+         "A write that didn't count: the installer's message in place of the path, wrapped whole when it is too long "
+         "for one line",
+         false,
+         found({Agent::claude, Agent::copilot},
                [](ConnectState& connect) {
                    connect.phase = Phase::done;
                    connect.connected = {Agent::claude};
-                   connect.failures = {{Agent::codex, Strings::Agents::Failure::unreadable("~/.codex/hooks.json")}};
+                   connect.failures = {
+                       {Agent::copilot, Strings::Agents::Failure::tooLarge("~/.copilot/hooks/brevora.json")}};
                })},
         {"connect-keyboard", "Connect from the keyboard: the ring on a row", false, found(claudeCodex, {}, keys(2))},
 

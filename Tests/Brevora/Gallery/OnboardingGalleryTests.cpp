@@ -44,7 +44,7 @@ struct Row {
 };
 
 std::vector<Row> rows() {
-    const auto unreadable = Strings::Agents::Failure::unreadable("~/.codex/hooks.json");
+    const auto tooLarge = Strings::Agents::Failure::tooLarge("~/.copilot/hooks/brevora.json");
     const auto tryOne = [](Agents tried) {
         return Row{.page = Page::tryOne, .step = OnboardingStep::tryOne, .tried = std::move(tried)};
     };
@@ -78,8 +78,8 @@ std::vector<Row> rows() {
          .checked = {claude, codex}, .connected = {claude}},
         {.name = "connect-connected", .phase = Phase::done, .present = {claude, codex}, .checked = {claude, codex},
          .connected = {claude, codex}},
-        {.name = "connect-failed", .phase = Phase::done, .present = {claude, codex}, .checked = {claude, codex},
-         .connected = {claude}, .failures = {{codex, unreadable}}},
+        {.name = "connect-failed", .phase = Phase::done, .present = {claude, copilot}, .checked = {claude, copilot},
+         .connected = {claude}, .failures = {{copilot, tooLarge}}},
         {.name = "connect-keyboard", .present = {claude, codex}, .checked = {claude, codex}},
         with(named("try-one-agent", tryOne({claude})), [](Row& r) { r.grid = true; }),
         named("try-two-reporting", tryOne({claude, cursor})),
@@ -132,7 +132,8 @@ const std::vector<std::string> captions{
     "See the change: the exact entries, the backup, Codex's trust line",
     "Connecting…: Claude Code connected, Codex next",
     "Connected: every row, then the page advances",
-    "A write that didn't count: the installer's message in place of the path",
+    "A write that didn't count: the installer's message in place of the path, wrapped whole when it is too long for "
+    "one line",
     "Connect from the keyboard: the ring on a row",
     "Try one: one agent, Any prompt., the row hanging from the content line",
     "Try one: two agents that both report",

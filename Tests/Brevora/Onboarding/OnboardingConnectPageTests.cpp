@@ -1,7 +1,10 @@
 #include "BrevoraCore/Localization/Generated/OnboardingStrings.hpp"
+#include "BrevoraCore/Onboarding/OnboardingLayout.hpp"
 #include "BrevoraCore/OnboardingFlow/OnboardingModel.hpp"
+#include "BrevoraCore/Session/ScreenTypography.hpp"
 
 #include <QAccessible>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,39 @@ TEST(OnboardingConnectPage, EachStateShowsItsLineAndMark) {
     ConnectStage none({.still = true});
     none.model->setConnect(ConnectState(Phase::found, {}));
     EXPECT_EQ(title(none.page()).toStdString(), Strings::Onboarding::Connect::noneTitle());
+}
+
+// A failure's reason is never cut: one too long for its line wraps whole and its row grows, by so little that the
+// list still ends inside its zone; only a list that cannot fit scrolls. A reason that fits keeps the row's height.
+TEST(OnboardingConnectPage, AReasonTooLongForItsLineWrapsWholeAndTheListStaysInItsPage) {
+    const std::string tooLarge = "~/.copilot/hooks/brevora.json is too large for Brevora to read, so Brevora didn't "
+                                 "change it.";
+    const std::string unreadable = "~/.codex/hooks.json isn't valid JSON, so Brevora didn't change it.";
+    const auto zoneHeight = OnboardingLayout::zoneHeight(OnboardingPage::connect);
+    {
+        ConnectStage s({.still = true});
+        s.model->setConnect(ConnectState(Phase::done, {Agent::claude, Agent::codex, Agent::copilot}, std::nullopt,
+                                         {Agent::claude}, {{Agent::codex, unreadable}, {Agent::copilot, tooLarge}}));
+        auto& row = s.row(Agent::copilot);
+        ASSERT_EQ(row.reasonLines().size(), 2);
+        EXPECT_EQ(row.reasonLines().join(' ').toStdString(), ScreenTypography::set(tooLarge));
+        EXPECT_GT(row.height(), OnboardingConnectRow::rowHeight);
+        EXPECT_EQ(s.row(Agent::codex).reasonLines().size(), 1);
+        EXPECT_EQ(s.row(Agent::codex).height(), OnboardingConnectRow::rowHeight);
+        // The rows stand one under another, the list ending inside the zone.
+        for (std::size_t i = 1; i < s.page().rows().size(); ++i)
+            EXPECT_EQ(s.page().rows()[i]->y(), s.page().rows()[i - 1]->geometry().bottom() + 2);
+        EXPECT_LE(s.page().rows().back()->geometry().bottom() + 2, zoneHeight);
+        EXPECT_TRUE(s.page().frame()->findChildren<QScrollArea*>().empty());
+    }
+    // Two such reasons do not fit: the list scrolls under its fade.
+    ConnectStage s;
+    s.model->setConnect(ConnectState(Phase::done, {Agent::codex, Agent::copilot}, std::nullopt, {},
+                                     {{Agent::codex, tooLarge}, {Agent::copilot, tooLarge}}));
+    s.model->setRowsShownAt(s.stage.wall->now() - 10);
+    s.page();
+    EXPECT_GT(s.page().rows().back()->geometry().bottom(), zoneHeight);
+    EXPECT_EQ(s.page().frame()->findChildren<QScrollArea*>().size(), 1);
 }
 
 TEST(OnboardingConnectPage, OnlyAFoundRowTakesAClickAndOnlyOnceThePageHasSettled) {

@@ -3,6 +3,8 @@
 
 #include "Brevora/Onboarding/Pages/OnboardingConnectPage.hpp"
 
+#include <cmath>
+
 #include <QPainter>
 
 #include "Brevora/Widgets/RoundedShape.hpp"
@@ -44,27 +46,24 @@ OnboardingConnectPage::OnboardingConnectPage(OnboardingModel& model, QWidget* pa
     resize(static_cast<int>(OnboardingLayout::windowWidth), static_cast<int>(OnboardingLayout::windowHeight));
 
     // Made in the page, so that the rows read the window's context from the start.
-    auto* list = new QWidget(this);
-    list->resize(static_cast<int>(OnboardingLayout::windowWidth),
-                 static_cast<int>(OnboardingLayout::connectListHeight));
-    const auto hairline = [&](int y) {
-        auto* line = new OnboardingHairline(OnboardingConnectRow::rowWidth, list);
-        line->move(static_cast<int>(listLeft), y);
+    list_ = new QWidget(this);
+    list_->resize(static_cast<int>(OnboardingLayout::windowWidth),
+                  static_cast<int>(OnboardingLayout::connectListHeight));
+    const auto hairline = [&] {
+        auto* line = new OnboardingHairline(OnboardingConnectRow::rowWidth, list_);
+        hairlines_.push_back(line);
     };
-    hairline(0);
+    hairline();
     const auto rows = model_.connect().rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int top = static_cast<int>(1 + i * OnboardingLayout::connectRowHeight);
-        auto* row = new OnboardingConnectRow(model_, static_cast<int>(i), list);
-        row->placeControl({listLeft, static_cast<double>(top)});
-        rows_.push_back(row);
-        hairline(top + static_cast<int>(OnboardingConnectRow::rowHeight));
+        rows_.push_back(new OnboardingConnectRow(model_, static_cast<int>(i), list_));
+        hairline();
     }
-    ring_ = new FocusRing(list);
-    ring_->setGeometry(list->rect());
+    ring_ = new FocusRing(list_);
+    ring_->setGeometry(list_->rect());
 
     frame_ = new OnboardingPageFrame(OnboardingPage::connect, model_.connectTitle(), model_.connect().lede(), false,
-                                     list, this);
+                                     list_, this);
     observer_ = model_.observe([this](OnboardingModel::Field field) {
         using Field = OnboardingModel::Field;
         if (field == Field::connect || field == Field::rowsShownAt || field == Field::focus) refresh();
@@ -78,7 +77,6 @@ void OnboardingConnectPage::refresh() {
     frame_->setTitle(model_.connectTitle(), model_.connect().lede());
     const auto rows = model_.connect().rows();
     const auto& stop = model_.focus().stop;
-    QRect focused;
     for (std::size_t i = 0; i < rows.size() && i < rows_.size(); ++i) {
         const auto kind = rows[i].status.kind;
         using Kind = ConnectRow::Status::Kind;
@@ -88,10 +86,35 @@ void OnboardingConnectPage::refresh() {
         rows_[i]->setRow(rows[i], std::move(path), model_.rowsShownAt());
         const bool onRow = stop && stop->kind == OnboardingStop::Kind::agent && stop->agent == rows[i].agent;
         rows_[i]->setFocused(onRow);
-        if (onRow) focused = rows_[i]->geometry();
+    }
+    placeRows();
+    QRect focused;
+    for (auto* row : rows_) {
+        if (row->focused()) focused = row->geometry();
     }
     ring_->setRow(focused);
     ring_->raise();
+}
+
+// Each row under the one above at its own height: a wrapped reason makes its row taller, and a list taller than
+// its zone scrolls.
+void OnboardingConnectPage::placeRows() {
+    double y = 0;
+    hairlines_.front()->move(static_cast<int>(listLeft), 0);
+    y += OnboardingLayout::hairline;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        rows_[i]->placeControl({listLeft, y});
+        y += rows_[i]->controlSize().height();
+        hairlines_[i + 1]->move(static_cast<int>(listLeft), static_cast<int>(y));
+        y += OnboardingLayout::hairline;
+    }
+    const int height = static_cast<int>(std::ceil(y));
+    const bool scrolls = OnboardingLayout::scrolls(y, OnboardingLayout::zoneEnd(OnboardingPage::connect));
+    if (height == list_->height() && scrolls == scrolls_) return;
+    list_->resize(static_cast<int>(OnboardingLayout::windowWidth), height);
+    ring_->setGeometry(list_->rect());
+    scrolls_ = scrolls;
+    frame_->relayout(scrolls);
 }
 
 } // namespace brevora

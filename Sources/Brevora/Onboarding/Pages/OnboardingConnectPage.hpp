@@ -14,7 +14,7 @@ class OnboardingModel;
 class OnboardingPageFrame;
 
 // The first page: the title and lede of the scan, and the five agents in a 524 pt list between hairlines, each
-// row 49 high with its hairline under it. Rows and title follow the model; each row reads its agent's hook file
+// row 49 high (taller with a reason that wraps) with its hairline under it. Rows and title follow the model; each row reads its agent's hook file
 // from the host afresh whenever the model changes, never on a frame.
 class OnboardingConnectPage final : public QWidget, public AccessibleItem {
 public:
@@ -32,12 +32,16 @@ private:
     class FocusRing;
 
     void refresh();
+    void placeRows();
 
     OnboardingModel& model_;
     std::size_t observer_;
     OnboardingPageFrame* frame_;
+    QWidget* list_;
     std::vector<OnboardingConnectRow*> rows_;
+    std::vector<QWidget*> hairlines_;
     FocusRing* ring_;
+    bool scrolls_ = false;
 };
 
 } // namespace brevora

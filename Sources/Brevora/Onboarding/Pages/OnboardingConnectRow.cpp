@@ -11,6 +11,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include "Brevora/Widgets/FrameClock.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingCheckPop.hpp"
@@ -39,6 +40,12 @@ constexpr double connectedGap = 9;
 constexpr double nameSize = 15.5;
 constexpr double pathSize = 11.5;
 constexpr double noteSize = 12;
+// A reason too long for one line wraps, its lines closer than the one line's box, and the row grows by as little
+// as it can, so that one such row still leaves the list inside its page.
+constexpr double reasonLeading = 14;
+constexpr double tallPadding = 4;
+// What a failed row leaves the reason beside its empty round check.
+constexpr double reasonWidth = OnboardingConnectRow::rowWidth - 2 * padding - checkSize - spacing - spacerMin;
 
 QFont monospaced(double size) {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
@@ -48,7 +55,7 @@ QFont monospaced(double size) {
     return font;
 }
 
-// What the second line says for a status, in which face, and whether a long text is cut in its middle.
+// What the second line says for a status, in which face and colour, and its box for one line.
 struct Line {
     QString text;
     QFont font;
@@ -82,6 +89,36 @@ void drawLine(QPainter& painter, const Line& line, const QRectF& box) {
     painter.scale(1 / scale, 1 / scale);
     TextCache::draw(painter, QRectF(0, 0, box.width() * scale, box.height() * scale),
                               Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.restore();
+}
+
+// The reason's lines at a width in the font's own size, broken between words and, inside a word longer than the
+// line (a path), anywhere.
+QStringList brokenLines(const QFont& font, const QString& text, double width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Lines of a wrapped reason, one under another from the box's top.
+void drawLines(QPainter& painter, const QFont& font, const QStringList& lines, const QRectF& box) {
+    const double scale = OnboardingStyle::fontScale;
+    painter.save();
+    painter.setFont(font);
+    painter.translate(box.topLeft());
+    painter.scale(1 / scale, 1 / scale);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        TextCache::draw(painter, QRectF(0, i * reasonLeading * scale, box.width() * scale, reasonLeading * scale),
+                        Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
     painter.restore();
 }
 
@@ -127,10 +164,24 @@ double OnboardingConnectRow::entrance() const {
 
 std::string OnboardingConnectRow::secondLine() const { return lineFor(row_, shown(), path_).text.toStdString(); }
 
+double OnboardingConnectRow::heightFor(int reasonLines) {
+    if (reasonLines <= 1) return rowHeight;
+    return std::ceil(nameHeight + lineGap + reasonLines * reasonLeading + 2 * tallPadding);
+}
+
 void OnboardingConnectRow::setRow(const ConnectRow& row, std::string path, std::optional<Date> rowsShownAt) {
+    const bool reasonChanged = row.status != row_.status;
     row_ = row;
     path_ = std::move(path);
     rowsShownAt_ = rowsShownAt;
+    if (reasonChanged) {
+        reasonLines_.clear();
+        if (row_.status.kind == Kind::failed) {
+            const Line line = lineFor(row_, row_.status, path_);
+            reasonLines_ = brokenLines(line.font, line.text, reasonWidth * OnboardingStyle::fontScale);
+        }
+        setControlSize({rowWidth, heightFor(static_cast<int>(reasonLines_.size()))});
+    }
     if (!tag_ && isBeta(row.agent)) {
         tag_ = new OnboardingTag(Strings::Onboarding::Connect::beta(), this);
         const double nameWidth = OnboardingText{QString::fromStdString(std::string(displayName(row.agent))),
@@ -206,7 +257,7 @@ void OnboardingConnectRow::placeMark() {
     if (tag_) tag_->move(tag_->x(), static_cast<int>(std::lround(nameTop() + (nameHeight - tag_->height()) / 2)));
     if (!mark_) return;
     const double right = rowWidth - padding;
-    const double middle = rowHeight / 2;
+    const double middle = controlSize().height() / 2;
     if (auto* pop = dynamic_cast<OnboardingCheckPop*>(mark_)) {
         const QRectF check = pop->checkRect();
         pop->move(static_cast<int>(std::lround(right - check.right())),
@@ -217,9 +268,15 @@ void OnboardingConnectRow::placeMark() {
                 static_cast<int>(std::lround(middle - mark_->height() / 2.0)));
 }
 
+bool OnboardingConnectRow::wraps(const ConnectRow::Status& status) const {
+    return status.kind == Kind::failed && reasonLines_.size() > 1;
+}
+
 double OnboardingConnectRow::nameTop() const {
-    const Line line = lineFor(row_, shown(), path_);
-    return (rowHeight - nameHeight - lineGap - line.height) / 2;
+    const ConnectRow::Status status = shown();
+    const double block = wraps(status) ? static_cast<double>(reasonLines_.size()) * reasonLeading
+                                       : lineFor(row_, status, path_).height;
+    return (controlSize().height() - nameHeight - lineGap - block) / 2;
 }
 
 void OnboardingConnectRow::paintControl(QPainter& painter) {
@@ -243,7 +300,7 @@ void OnboardingConnectRow::paintControl(QPainter& painter) {
         const OnboardingText connected{QString::fromStdString(Strings::Onboarding::Connect::connected()), 13};
         const double right = markLeft - connectedGap;
         painter.setPen(Qt::white);
-        connected.draw(painter, QRectF(right - connected.width(), 0, connected.width(), rowHeight),
+        connected.draw(painter, QRectF(right - connected.width(), 0, connected.width(), controlSize().height()),
                        Qt::AlignRight | Qt::AlignVCenter);
         markLeft = right - connected.width();
     }
@@ -254,7 +311,12 @@ void OnboardingConnectRow::paintControl(QPainter& painter) {
         painter.save();
         painter.setOpacity(painter.opacity() * alpha);
         painter.setPen(line.secondary ? OnboardingStyle::secondary(desktop) : OnboardingStyle::tertiary(desktop));
-        drawLine(painter, line, QRectF(padding, top + nameHeight + lineGap, lineWidth, line.height));
+        const QPointF at(padding, top + nameHeight + lineGap);
+        if (wraps(s))
+            drawLines(painter, line.font, reasonLines_,
+                      QRectF(at, QSizeF(lineWidth, static_cast<double>(reasonLines_.size()) * reasonLeading)));
+        else
+            drawLine(painter, line, QRectF(at, QSizeF(lineWidth, line.height)));
         painter.restore();
     };
     if (reveal < 1) drawSecond(ConnectRow::Status::looking(), 1 - reveal);
