@@ -57,6 +57,39 @@ long libraryOffset(std::time_t now) {
     return local.tm_gmtoff;
 }
 
+// The C library's offset at an instant, in seconds east; absent where it cannot place the instant. Far beyond any
+// date ICU handles the instant is not passed on, so that it always fits a time_t.
+std::optional<long> libraryOffsetAt(double unixSeconds) {
+    constexpr double farthest = 1e16;
+    if (!(std::fabs(unixSeconds) < farthest)) return std::nullopt;
+    const auto instant = static_cast<std::time_t>(std::floor(unixSeconds));
+    std::tm local{};
+    if (!::localtime_r(&instant, &local)) return std::nullopt;
+    return local.tm_gmtoff;
+}
+
+// The instant at which the C library's clock reads a wall time (given as the instant at which UTC reads it), by
+// the rules the ICU calendars follow: a wall time in a gap gives the first instant after the gap, one that occurs
+// twice the earlier instant. A zone changes at most once within a day on either side.
+std::optional<Date> libraryInstant(double wall) {
+    constexpr double day = 86400;
+    const auto before = libraryOffsetAt(wall - day), after = libraryOffsetAt(wall + day);
+    if (!before || !after) return std::nullopt;
+    // The larger offset gives the earlier instant.
+    for (const long offset : {std::max(*before, *after), std::min(*before, *after)})
+        if (libraryOffsetAt(wall - static_cast<double>(offset)) == offset)
+            return Date::fromUnix(wall - static_cast<double>(offset));
+    if (*before >= *after) return Date::fromUnix(wall - static_cast<double>(*before));
+    // Skipped: the change to the later offset lies between the two readings; find its second.
+    double earlier = std::floor(wall - static_cast<double>(*after));
+    double later = std::ceil(wall - static_cast<double>(*before));
+    while (later - earlier > 1) {
+        const double middle = std::floor((earlier + later) / 2);
+        (libraryOffsetAt(middle) == before ? earlier : later) = middle;
+    }
+    return Date::fromUnix(later);
+}
+
 // ICU's name for a fixed offset ("GMT+09:00", "GMT-03:30", "GMT+05:20:30"); "UTC" for none.
 std::string fixedZoneName(long offset) {
     if (offset == 0) return "UTC";
@@ -83,10 +116,15 @@ std::string hostZoneName(const icu::TimeZone& detected) {
     return name;
 }
 
-// The name of the zone the calendar is made in: ICU's own zone when it tells the time the C library tells, else
-// the C library's offset now. A zone ICU lacks (newer than its data, a POSIX rule such as "JST-9", a file given
-// by path) thus keeps the user's wall clock, if not its future changes; the next call follows them.
-std::string usableZoneName() {
+// The zone the user's calendar is made in: ICU's own zone when it tells the time the C library tells, else the C
+// library's zone itself, read at each instant. A zone ICU lacks (newer than its data, a POSIX rule such as
+// "CET-1CEST,M3.5.0,M10.5.0/3", a file given by path) thus keeps the user's wall clock across its changes too.
+struct UsableZone {
+    std::string name;
+    bool library = false;
+};
+
+UsableZone usableZone() {
     const std::time_t now = std::time(nullptr);
     const long offset = libraryOffset(now);
     std::unique_ptr<icu::TimeZone> detected(icu::TimeZone::createDefault());
@@ -99,15 +137,13 @@ std::string usableZoneName() {
         std::int32_t raw = 0, daylight = 0;
         UErrorCode status = U_ZERO_ERROR;
         zone->getOffset(static_cast<UDate>(now) * millisecondsPerSecond, false, raw, daylight, status);
-        if (U_SUCCESS(status) && (raw + daylight) / 1000 == offset) return detectedName;
+        if (U_SUCCESS(status) && (raw + daylight) / 1000 == offset) return {detectedName, false};
     }
-    // Beyond what ICU's fixed zones hold (a day and more) the offset is no one's.
-    std::string used = fixedZoneName(offset);
-    if (!zoneNamed(used)) used = "UTC";
-    const std::string line = "Time zone \"" + hostZoneName(*detected) + "\" " +
+    const std::string name = hostZoneName(*detected);
+    const std::string line = "Time zone \"" + name + "\" " +
                              (zone ? "reads as " + detectedName + " in ICU, which tells another time"
                                    : std::string("is unknown to ICU")) +
-                             ": using " + (used == "UTC" ? used : used + ", the system's offset now");
+                             ": using the system's local time, now " + fixedZoneName(offset);
     // Once per zone and offset, however often the calendar is asked for.
     static std::mutex loggedMutex;
     static std::string logged;
@@ -116,7 +152,7 @@ std::string usableZoneName() {
         logged = line;
         Log::info(line);
     }
-    return used;
+    return {name, true};
 }
 
 std::unique_ptr<icu::Calendar> makeCalendar(const std::string& timeZone, const std::string& locale,
@@ -177,9 +213,17 @@ Calendar::Calendar(const std::string& timeZone, const std::string& locale, int f
     prototype_ = std::make_shared<const Prototype>(Prototype{std::move(calendar)});
 }
 
+Calendar::Calendar(LibraryZone, const std::string& name, const std::string& locale)
+    : Calendar("UTC", locale) {
+    timeZone_ = name;
+    libraryZone_ = true;
+}
+
 Calendar Calendar::current() {
     const std::string locale = icu::Locale::getDefault().getBaseName();
-    return Calendar(usableZoneName(), locale);
+    const auto zone = usableZone();
+    if (zone.library) return Calendar(LibraryZone{}, zone.name, locale);
+    return Calendar(zone.name, locale);
 }
 
 void Calendar::reloadHostTimeZone() {
@@ -192,12 +236,20 @@ Calendar Calendar::gregorian() const {
     return Calendar(timeZone_, locale_, firstWeekday_, minimumDaysInFirstWeek_, "gregorian");
 }
 
+std::optional<double> Calendar::localInstant(Date date) const {
+    if (!libraryZone_) return toUDate(date);
+    const auto offset = libraryOffsetAt(date.unixSeconds());
+    if (!offset) return std::nullopt;
+    return toUDate(date) + static_cast<double>(*offset) * millisecondsPerSecond;
+}
 
 std::optional<CalendarComponents> Calendar::components(Date date) const {
     if (!std::isfinite(date.secondsSinceReference)) return std::nullopt;
+    const auto at = localInstant(date);
+    if (!at) return std::nullopt;
     auto calendar = std::unique_ptr<icu::Calendar>(prototype_->calendar->clone());
     UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(toUDate(date), status);
+    calendar->setTime(*at, status);
     CalendarComponents result;
     result.year = calendar->get(yearField(identifier_), status);
     result.month = calendar->get(UCAL_MONTH, status) + 1;
@@ -219,7 +271,9 @@ std::optional<Date> Calendar::date(int year, int month, int day, int hour, int m
     calendar->set(UCAL_HOUR_OF_DAY, hour);
     calendar->set(UCAL_MINUTE, minute);
     calendar->set(UCAL_SECOND, second);
-    return resolve(*calendar);
+    const auto instant = resolve(*calendar);
+    if (!instant || !libraryZone_) return instant;
+    return libraryInstant(instant->unixSeconds());
 }
 
 std::optional<Date> Calendar::date(int hour, int minute, int second, Date onDateOf) const {
@@ -230,8 +284,10 @@ std::optional<Date> Calendar::date(int hour, int minute, int second, Date onDate
 
 bool Calendar::isDateInWeekend(Date date) const {
     if (!std::isfinite(date.secondsSinceReference)) return false;
+    const auto at = localInstant(date);
+    if (!at) return false;
     UErrorCode status = U_ZERO_ERROR;
-    const bool weekend = prototype_->calendar->isWeekend(toUDate(date), status);
+    const bool weekend = prototype_->calendar->isWeekend(*at, status);
     return U_SUCCESS(status) && weekend;
 }
 

@@ -33,8 +33,10 @@ public:
              const std::string& identifier = "gregorian");
 
     // The user's calendar: the process's time zone (TZ, else /etc/localtime) and locale (LC_ALL, LANG, …). Never
-    // throws: a zone ICU cannot make by name, or one whose time differs from the C library's, is replaced by the
-    // fixed offset the C library gives now (UTC when that is none), with one log line for each such zone.
+    // throws: a zone ICU cannot make by name, or one whose time differs from the C library's, is told by the C
+    // library at each instant, daylight-saving changes and all, with one log line for each such zone. Such a
+    // calendar keeps the zone's name as the user gave it and follows the process's zone as the C library reads
+    // it, so it is renewed, as any user's calendar is, when the zone changes.
     static Calendar current();
     // Reads the process's time zone again, after TZ or /etc/localtime changed: both ICU and the C library keep
     // what they read first.
@@ -59,19 +61,27 @@ public:
     bool isDateInWeekend(Date date) const;
 
     friend bool operator==(const Calendar& a, const Calendar& b) {
-        return a.identifier_ == b.identifier_ && a.timeZone_ == b.timeZone_ && a.locale_ == b.locale_ &&
-               a.firstWeekday_ == b.firstWeekday_ && a.minimumDaysInFirstWeek_ == b.minimumDaysInFirstWeek_;
+        return a.identifier_ == b.identifier_ && a.timeZone_ == b.timeZone_ && a.libraryZone_ == b.libraryZone_ &&
+               a.locale_ == b.locale_ && a.firstWeekday_ == b.firstWeekday_ &&
+               a.minimumDaysInFirstWeek_ == b.minimumDaysInFirstWeek_;
     }
 
 private:
     // The ICU calendar, kept out of this header so that its users need no ICU.
     struct Prototype;
+    struct LibraryZone {};
+
+    // A Gregorian calendar in UTC whose instants are moved by the C library's offset at each of them.
+    Calendar(LibraryZone, const std::string& name, const std::string& locale);
+    // The instant, in ICU's milliseconds, at which UTC reads what the calendar's zone reads at `date`.
+    std::optional<double> localInstant(Date date) const;
 
     std::string identifier_;
     std::string timeZone_;
     std::string locale_;
     int firstWeekday_ = 1;
     int minimumDaysInFirstWeek_ = 1;
+    bool libraryZone_ = false;
     // Set up once; every operation works on a clone, so a value may be shared across threads.
     std::shared_ptr<const Prototype> prototype_;
 };

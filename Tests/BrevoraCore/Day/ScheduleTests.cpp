@@ -3,8 +3,10 @@
 
 #include "BrevoraCore/Day/Schedule.hpp"
 #include "BrevoraCore/Support/Error.hpp"
+#include "Tests/Support/InTimeZone.hpp"
 
 using namespace brevora;
+using brevora::testing::InTimeZone;
 using nlohmann::json;
 
 namespace {
@@ -116,6 +118,27 @@ TEST(ScheduleClockChanges, WindowEndsFollowTheWallClock) {
     // A spring-forward day opens at 04:00 like any other.
     const Schedule anyTime{{Weekday::sunday}, std::nullopt, 1080};
     EXPECT_EQ(anyTime.nextOpening(*ny.date(2026, 3, 8, 1, 30, 0), ny), *ny.date(2026, 3, 8, 4, 0, 0));
+}
+
+// In a zone ICU lacks, given as a POSIX rule, the hours move with the clocks: 19:30 lies after a 19:00 end on the
+// Friday before the change to summer time and on the Monday after it alike.
+TEST(ScheduleClockChanges, HoursFollowAPosixRuleAcrossItsChange) {
+    const InTimeZone inZone("CET-1CEST,M3.5.0,M10.5.0/3");
+    const Calendar calendar = Calendar::current();
+    const Schedule s{weekdays, 540, 1140};
+    struct Row {
+        const char* local;
+        double unix;
+        bool open;
+    };
+    const Row rows[] = {
+        {"Friday 18:30 CET", 1774632600, true},
+        {"Friday 19:30 CET", 1774636200, false},
+        {"Monday 18:30 CEST", 1774888200, true},
+        {"Monday 19:30 CEST", 1774891800, false},
+    };
+    for (const auto& row : rows) EXPECT_EQ(s.isOpen(Date::fromUnix(row.unix), calendar), row.open) << row.local;
+    EXPECT_EQ(s.window(LogicalDay(2026, 3, 30), calendar).upper.unixSeconds(), 1774890000);
 }
 
 TEST(ScheduleLocale, WorkDaysFollowTheLocaleWeekend) {

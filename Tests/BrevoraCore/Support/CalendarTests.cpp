@@ -2,6 +2,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,8 @@ TEST(Calendar, GregorianKeepsZoneAndWeekOfAnotherCalendarSystem) {
 }
 
 // Whatever zone the process runs in, the user's calendar is made and tells the time the C library tells; a zone
-// ICU cannot make, or makes other than the C library, takes the C library's offset, with one line saying so.
+// ICU cannot make, or makes other than the C library, is the C library's, under its own name, with one line
+// saying so.
 TEST(Calendar, CurrentAlwaysTellsTheSystemsLocalTime) {
     TemporaryDirectory zones;
     // A zone newer than ICU's data: the C library reads its file, ICU has never heard its name.
@@ -105,13 +107,13 @@ TEST(Calendar, CurrentAlwaysTellsTheSystemsLocalTime) {
         bool ownZones = false;
     };
     const Case cases[] = {
-        {"UTC0", "UTC", true},
-        {"JST-9", "GMT+09:00", true},
+        {"UTC0", "UTC0", true},
+        {"JST-9", "JST-9", true},
         {"posixrules", std::nullopt, true},
-        {"Invalid/Zone", "UTC", true},
-        {":/dev/zero", "UTC", true},
-        {"Far/Away", "GMT+05:45", true, true},
-        {"CET-1CEST,M3.5.0,M10.5.0/3", std::nullopt, false},
+        {"Invalid/Zone", "Invalid/Zone", true},
+        {":/dev/zero", "/dev/zero", true},
+        {"Far/Away", "Far/Away", true, true},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", "CET-1CEST,M3.5.0,M10.5.0/3", true},
         {"EST5EDT", "EST5EDT", false},
         {":Europe/Berlin", "Europe/Berlin", false},
     };
@@ -133,13 +135,63 @@ TEST(Calendar, CurrentAlwaysTellsTheSystemsLocalTime) {
 
         const std::string zone = c.zone[0] == ':' ? c.zone + 1 : c.zone;
         const auto lines = log.lines();
-        if (c.logged || calendar.timeZone() != zone) {
+        if (c.logged) {
             // Logged once for both calls, naming the zone and what stands in for it.
             ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
             EXPECT_NE(lines[0].find("\"" + zone + "\""), std::string::npos) << lines[0];
-            EXPECT_NE(lines[0].find("using " + calendar.timeZone()), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("using the system's local time, now "), std::string::npos) << lines[0];
         } else {
             EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+        }
+    }
+}
+
+// A zone ICU cannot make keeps its daylight-saving changes: the C library's rule is read at each instant, in
+// both directions of the change and both hemispheres, with the same answers for skipped and repeated wall times
+// as an ICU zone gives.
+TEST(Calendar, CurrentFollowsAPosixRuleAcrossItsChanges) {
+    struct Reading {
+        double unix;
+        CalendarComponents local;
+    };
+    struct WallTime {
+        int year, month, day, hour, minute;
+        double expectedUnix;
+    };
+    struct Case {
+        const char* zone;
+        std::vector<Reading> readings;
+        std::vector<WallTime> wallTimes;
+    };
+    const Case cases[] = {
+        {"CET-1CEST,M3.5.0,M10.5.0/3",
+         {{1774744200, {2026, 3, 29, 1, 30, 0, 1}},   // 00:30 UTC, still +1
+          {1774747800, {2026, 3, 29, 3, 30, 0, 1}},   // 01:30 UTC, +2 from 01:00
+          {1792886400, {2026, 10, 25, 2, 0, 0, 1}},   // 00:00 UTC, the first 02:00 (+2)
+          {1792893600, {2026, 10, 25, 3, 0, 0, 1}},   // 02:00 UTC, +1 again
+          {1767225600, {2026, 1, 1, 1, 0, 0, 5}}},    // a winter's day
+         {{2026, 3, 29, 2, 30, 1774746000},           // in the gap: the change, 03:00 CEST
+          {2026, 3, 29, 1, 59, 1774745940},           // before the gap
+          {2026, 10, 25, 2, 30, 1792888200},          // repeated: the first 02:30 (CEST)
+          {2026, 10, 25, 3, 0, 1792893600},           // after the repeat
+          {2026, 7, 1, 19, 0, 1782925200}}},          // a summer's evening, 17:00 UTC
+        {"AEST-10AEDT,M10.1.0,M4.1.0/3",
+         {{1775314800, {2026, 4, 5, 2, 0, 0, 1}},     // 2026-04-04 15:00 UTC, the first 02:00 (+11)
+          {1775318400, {2026, 4, 5, 2, 0, 0, 1}},     // 16:00 UTC, the second 02:00 (+10)
+          {1791043200, {2026, 10, 4, 3, 0, 0, 1}}},   // 2026-10-03 16:00 UTC, +11 from 02:00
+         {{2026, 10, 4, 2, 30, 1791043200},           // in the gap: 03:00 AEDT
+          {2026, 4, 5, 2, 30, 1775316600}}},          // repeated: the first 02:30 (AEDT)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const InTimeZone inZone(c.zone);
+        const Calendar calendar = Calendar::current();
+        for (const auto& reading : c.readings)
+            EXPECT_EQ(calendar.components(unix(reading.unix)), reading.local) << std::fixed << reading.unix;
+        for (const auto& wall : c.wallTimes) {
+            const auto date = calendar.date(wall.year, wall.month, wall.day, wall.hour, wall.minute, 0);
+            ASSERT_TRUE(date);
+            EXPECT_EQ(date->unixSeconds(), wall.expectedUnix) << wall.month << "-" << wall.day << " " << wall.hour;
         }
     }
 }
