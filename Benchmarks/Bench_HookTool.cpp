@@ -1,9 +1,9 @@
 // The hook tool as a whole process, run alternately with the floor (HookToolFloor.c: read standard input,
 // send one fixed datagram), for a Stop event and for a 1 KB prompt with features. Prints the median of each
-// and their ratio; the tool should be no slower than the floor (ratio at most 1.0). A 10 MB prompt, parsed once,
-// should cost at most three times the floor reading the same bytes; beside it, one parse of those bytes in this
-// process. Last, the application's receiver under a flood of blocking senders: its longest drain call beside
-// the time to read one batch of datagrams bare.
+// and their ratio; the tool should be no slower than the floor (ratio at most 1.0). A 10 MB prompt should cost at
+// most half as much again as the work it asks for: the floor reading the same bytes and sending, plus the tool's
+// own read of them and its one parse, done in this process. Last, the application's receiver under a flood of
+// blocking senders: its longest drain call beside the time to read one batch of datagrams bare.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -35,6 +36,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const int rounds = brevora::bench::rounds(300);
+// The 10 MB prompt's run against the floor plus the tool's read and parse done in this process: room for the
+// tool's own start and the features of the prompt's head, while a second parse of the payload goes past it.
+constexpr double tenMegabyteTarget = 1.5;
 
 // Wall time of one run, from start to exit, with `input` on standard input.
 double runOnce(const std::string& program, std::vector<std::string> arguments, const std::vector<std::string>& environment,
@@ -207,9 +211,16 @@ int main() {
                     median(toolTimes), median(floorTimes), ratio);
     }
 
-    // The 10 MB prompt: the tool reads it to its bound, parses it once and sketches its first 100,000 bytes.
+    // The 10 MB prompt: the tool reads it to its bound, parses it once, keeping the first MiB of its strings, and
+    // sketches its first 100,000 bytes. Its reference is that work done bare: the floor reading the same bytes and
+    // sending, plus the tool's own read into fresh pages and its one parse, done in this process (HookPayload::read
+    // on a memory file) in the same rounds.
     {
         const std::string payload = tenMegabytePrompt();
+        const int memoryFile = ::memfd_create("payload", MFD_CLOEXEC);
+        if (memoryFile < 0 ||
+            ::write(memoryFile, payload.data(), payload.size()) != static_cast<ssize_t>(payload.size()))
+            std::abort();
         std::vector<double> toolTimes, floorTimes, parseTimes;
         for (int i = 0; i < brevora::bench::rounds(3); ++i) {
             runOnce(tool, {"claude"}, environment, payload);
@@ -220,17 +231,19 @@ int main() {
             toolTimes.push_back(runOnce(tool, {"claude"}, environment, payload));
             floorTimes.push_back(runOnce(floor, {socket.string()}, environment, payload));
             drain();
+            if (::lseek(memoryFile, 0, SEEK_SET) != 0) std::abort();
             const auto start = std::chrono::steady_clock::now();
-            const auto document = brevora::HookPayload::parse(payload);
+            const auto document = brevora::HookPayload::read(memoryFile);
             parseTimes.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
             if (!document.is_object()) std::abort();
         }
-        const double ratio = median(toolTimes) / median(floorTimes);
-        std::printf("%-28s brevora-hook %8.1f us   floor %8.1f us   median ratio %.2f (target <= 3.0)   one parse "
-                    "in process %8.1f us\n",
-                    "10 MB prompt", median(toolTimes), median(floorTimes), ratio, median(parseTimes));
-        std::printf("ratio 10MB %.2f\n", ratio);
-        if (ratio > 3.0 && !brevora::bench::once()) result = 1;
+        ::close(memoryFile);
+        const double ratio = median(toolTimes) / (median(floorTimes) + median(parseTimes));
+        std::printf("%-28s brevora-hook %8.1f us   floor %8.1f us + read and parse in process %8.1f us   median "
+                    "ratio %.2f (target <= %.1f)\n",
+                    "10 MB prompt", median(toolTimes), median(floorTimes), median(parseTimes), ratio,
+                    tenMegabyteTarget);
+        if (ratio > tenMegabyteTarget && !brevora::bench::once()) result = 1;
     }
 
     // Hostile files where Cursor's own hook file goes, read when Cursor runs the entry written for Claude Code:
