@@ -9,7 +9,8 @@ keyboard; Claude Code's Stop makes Done ready, and Esc held snoozes it, said so;
 toggled from the keyboard and its new state spoken; the next prompt brings the exercise owed, and Return on Done ends
 it with its reward. Then the settings window, opened from the tray and walked by keyboard: a segment says its state,
 Settings › Schedule's popups say what they set and their choice, and in Settings › Agents the focus stays on
-Disconnect across a hook event of Claude Code, and Disconnect and Connect each say the row's new status.
+Disconnect across a hook event of Claude Code, and Disconnect and Connect each say the row's new status; Erase
+History's confirmation is read, and Erase says the history is gone.
 
 Each step is a method of the walk, run in the order `run` lists them, on from where Orca's log was when the one before
 ended. A step waits on what Orca says or logs, never for a fixed time; a key whose effect may not come (the overlay
@@ -93,7 +94,8 @@ class Walk(desktop.Steps):
         """The steps in order; each reads on from where Orca's log was when the one before it ended."""
         for step in (self.desktop_up, self.onboarding_connects, self.first_exercise, self.orca_command_in_exercise,
                      self.agent_done, self.snooze, self.chip, self.second_exercise, self.schedule_by_keyboard,
-                     self.agents_by_keyboard):
+                     self.agents_by_keyboard,
+                     self.erase_history):
             step()
         if self.dumps:
             self.dump_pages()
@@ -178,7 +180,8 @@ class Walk(desktop.Steps):
         self.step("a prompt brings the exercise, announced with its cue")
         said = self.prompt()
         title, cue = self.card()
-        if not said[0].endswith(f"Exercise. {title}. {cue} Press Return when done."):
+        if not said[0].endswith(f"Exercise. {title}. {cue} Press Return when done. "
+                                + self.text("overlay.announcement.keys")):
             raise Failed(f"{self.step_name}: the announcement \"{said[0]}\" is not of \"{title}\" with \"{cue}\"")
         self.dump("overlay")
         self.passed(said)
@@ -280,6 +283,17 @@ class Walk(desktop.Steps):
         self.server.tap("space")
         said += self.reader.heard(row)
         wait_for(f"{self.step_name}: Claude Code connected again", lambda: self.stored("agents.connected"), STEP_SECONDS)
+        self.passed(said)
+
+    def erase_history(self):
+        self.step("Settings › Agents: Erase History's confirmation heard; Erase says the history is gone")
+        said = self.tab_until(self.text("window.agents.eraseHistory") + " push button")
+        self.server.tap("space")
+        said += self.reader.heard(self.text("window.agents.eraseTitle"), self.text("window.agents.eraseMessage"))
+        # The confirmation opens on Cancel; the one Tab after it is Erase.
+        said += self.tab_until(self.text("window.agents.erase") + " push button")
+        self.server.tap("space")
+        said += self.reader.heard("notification " + self.text("app.history.erasedSpoken"))
         self.passed(said)
 
     def ends(self):

@@ -1,6 +1,7 @@
 // What the Agents pane asks of the model besides the connections: Codex in a terminal, the prompts switch,
 // and erasing the history.
 #include "Brevora/Model/AppModel.hpp"
+#include "Brevora/Services/Announcer.hpp"
 #include "BrevoraCore/CodexCommand.hpp"
 #include "BrevoraCore/Localization/Generated/AppStrings.hpp"
 #include "BrevoraCore/Localization/Generated/WindowStrings.hpp"
@@ -70,6 +71,8 @@ void AppModel::eraseHistory() {
     erased.eraseHistory();
     agents_->setLedger(std::move(erased));
     bumpEngineEpoch();
+    // The confirmation has closed and the pane looks the same: only this says the history is gone.
+    announcer_->announce(Strings::App::History::erasedSpoken());
 }
 
 } // namespace brevora

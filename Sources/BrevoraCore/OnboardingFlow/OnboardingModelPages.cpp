@@ -204,6 +204,8 @@ void OnboardingModel::finish() {
     }
     host_.updateSettings([](UserSettings& settings) { settings.onboarding = OnboardingStep::finished; });
     mark(OnboardingLog::Moment::finished);
+    // Said while the window is still there to say it: the hand-off takes it away.
+    if (!still_) announce(Strings::Onboarding::Ready::finishedSpoken());
     if (onFinish) onFinish();
 }
 

@@ -26,7 +26,8 @@ std::string Announcement::question() {
 std::string Announcement::text(const std::string& stopMessage) const {
     namespace S = Strings::Overlay::Announcement;
     switch (kind) {
-    case Kind::presented: return S::presented(title, spokenSentence(cue));
+    // Return presses Done only while nothing has the focus; once Tab has moved it, Return presses what it is on.
+    case Kind::presented: return S::presented(title, spokenSentence(cue)) + " " + S::keys();
     case Kind::doneReady: return S::doneReady();
     case Kind::swapped: return S::swapped(title, cue);
     case Kind::acknowledgement: return acknowledgement.text(stopMessage);
@@ -34,6 +35,10 @@ std::string Announcement::text(const std::string& stopMessage) const {
     case Kind::feedbackQuestion: return rewardLine ? S::rewardThenQuestion(rewardLine->text()) : question();
     case Kind::switchSides: return cue;
     case Kind::snoozed: return snooze.spoken();
+    case Kind::rowCancelled: return S::rowCancelled();
+    case Kind::holdStarted:
+        return snooze.kind == SnoozeCopy::Kind::paused ? S::holdStartedPaused(snooze.until) : S::holdStarted();
+    case Kind::holdGivenUp: return S::holdGivenUp();
     }
     return {};
 }

@@ -11,7 +11,19 @@ namespace brevora {
 
 // One spoken accessibility announcement of the overlay.
 struct Announcement {
-    enum class Kind { presented, doneReady, swapped, acknowledgement, reward, feedbackQuestion, switchSides, snoozed };
+    enum class Kind {
+        presented,
+        doneReady,
+        swapped,
+        acknowledgement,
+        reward,
+        feedbackQuestion,
+        switchSides,
+        snoozed,
+        rowCancelled,
+        holdStarted,
+        holdGivenUp,
+    };
 
     Kind kind = Kind::doneReady;
     // `presented` and `swapped`.
@@ -21,7 +33,7 @@ struct Announcement {
     Acknowledgement acknowledgement{};
     // The line of `reward`; of `feedbackQuestion`, the line said before the question, when there is one.
     std::optional<RewardLine> rewardLine{};
-    // The snooze of `snoozed`, said as its confirmation says it.
+    // The snooze of `snoozed`, said as its confirmation says it; of `holdStarted`, the snooze the hold will make.
     SnoozeCopy snooze{};
 
     static Announcement presented(std::string title, std::string cue) {
@@ -40,6 +52,11 @@ struct Announcement {
     }
     static Announcement switchSides(std::string words) { return {.kind = Kind::switchSides, .cue = std::move(words)}; }
     static Announcement snoozed(SnoozeCopy copy) { return {.kind = Kind::snoozed, .snooze = std::move(copy)}; }
+    // The More row closed without a choice: the exercise goes on as it was.
+    static Announcement rowCancelled() { return {.kind = Kind::rowCancelled}; }
+    // A hold that runs by itself began, and how it can be stopped; and its giving up.
+    static Announcement holdStarted(SnoozeCopy copy) { return {.kind = Kind::holdStarted, .snooze = std::move(copy)}; }
+    static Announcement holdGivenUp() { return {.kind = Kind::holdGivenUp}; }
 
     // The plain feedback question.
     static std::string question();

@@ -228,8 +228,9 @@ private:
     void drainHold();
     void cancelEsc();
     void snooze(std::optional<Date> forecastAt);
-    // More row.
+    // More row. Cancelling is the user's own closing, and says so.
     void closeRow();
+    void cancelRow();
     void swap(SwapReason reason, Date at);
     void end(Outcome byReason, Date at);
     void showLineAcknowledgement(Acknowledgement acknowledgement);

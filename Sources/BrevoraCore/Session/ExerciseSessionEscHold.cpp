@@ -43,9 +43,12 @@ void ExerciseSession::escUp() {
 
 void ExerciseSession::drainHold() {
     const double progress = escProgress(now());
+    // A key let go is felt; a hold that ran by itself is given up by another key or a click, unseen by some.
+    const bool givenUp = escSelfRunning_;
     cancelEsc();
     escRelease_ = EscRelease{.at = now(), .progress = progress};
     notify(Field::escRelease);
+    if (givenUp) announce(Announcement::holdGivenUp());
 }
 
 void ExerciseSession::cancelEsc() {
@@ -97,6 +100,8 @@ void ExerciseSession::snoozeNow() {
 void ExerciseSession::startSelfRunningHold() {
     if (!canHold() || reasonsRow_ || escHeldAt_) return;
     beginHold(true);
+    // Nothing held down tells the user the hold runs, nor how to stop it.
+    announce(Announcement::holdStarted(snoozeCopy(now())));
 }
 
 SnoozeCopy ExerciseSession::snoozeCopy(Date t) const {

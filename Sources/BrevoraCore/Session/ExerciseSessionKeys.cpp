@@ -129,7 +129,7 @@ void ExerciseSession::activateFocus() {
         if (focus_ && focus_->kind == FocusStop::Kind::reason)
             choose(focus_->reason);
         else if (focus_ && focus_->kind == FocusStop::Kind::more)
-            closeRow();
+            cancelRow();
         return;
     }
     if (!focus_ || focus_->kind == FocusStop::Kind::done)

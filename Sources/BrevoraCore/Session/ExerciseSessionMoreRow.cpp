@@ -38,7 +38,7 @@ void ExerciseSession::pressMore(bool byKeyboard) {
         return;
     }
     if (reasonsRow_) {
-        closeRow();
+        cancelRow();
         return;
     }
     if (isTypeAheadGuarded_ || isHoldingEsc()) return;
@@ -141,6 +141,13 @@ void ExerciseSession::closeRow() {
     notify(Field::chosen);
     set(rowClosedAt_, now(), Field::rowClosedAt);
     if (focus_) set(focus_, reasons().empty() ? FocusStop::done() : FocusStop::more(), Field::focus);
+}
+
+void ExerciseSession::cancelRow() {
+    if (!reasonsRow_) return;
+    closeRow();
+    // The row's Cancel takes its pills away and leaves the focus where it was, so nothing else is said.
+    announce(Announcement::rowCancelled());
 }
 
 void ExerciseSession::backdropClicked() {

@@ -326,6 +326,7 @@ TEST(AppModelAgentActions, ErasingKeepsConnectionsAndCodexButForgetsPromptTimes)
             EXPECT_EQ(model->agents().ledger(), ledger);
             EXPECT_TRUE(fs::exists(layout.state()));
             EXPECT_EQ(model->engineEpoch(), epoch);
+            EXPECT_TRUE(h.announcer->announced.empty()) << "nothing was erased";
             continue;
         }
         EXPECT_FALSE(fs::exists(layout.state()));
@@ -335,6 +336,8 @@ TEST(AppModelAgentActions, ErasingKeepsConnectionsAndCodexButForgetsPromptTimes)
         EXPECT_TRUE(model->agents().ledger().lastPromptAt.empty());
         EXPECT_EQ(AgentLedger::Store(*h.defaults).load(), model->agents().ledger());
         EXPECT_EQ(model->engineEpoch(), epoch + 1);
+        // The pane looks the same after its confirmation has gone: the screen reader says it is done.
+        EXPECT_EQ(h.announcer->announced, std::vector<std::string>{Strings::App::History::erasedSpoken()});
     }
 }
 

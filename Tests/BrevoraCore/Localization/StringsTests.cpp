@@ -135,10 +135,10 @@ TEST(Strings, EveryAccessorReadsOneKeyOfTheEnglishTableAndEveryKeyHasOneAccessor
 
 TEST(Strings, EveryGroupHoldsItsOwnKeys) {
     const std::vector<std::tuple<std::string, const Localization::Table&, std::size_t>> groups{
-        {"agents", Strings::English::agents(), 24},   {"app", Strings::English::app(), 29},
+        {"agents", Strings::English::agents(), 24},   {"app", Strings::English::app(), 30},
         {"install", Strings::English::install(), 6},  {"common", Strings::English::common(), 20},
         {"glossary", Strings::English::glossary(), 29}, {"menu", Strings::English::menu(), 30},
-        {"overlay", Strings::English::overlay(), 45}, {"onboarding", Strings::English::onboarding(), 130},
+        {"overlay", Strings::English::overlay(), 50}, {"onboarding", Strings::English::onboarding(), 131},
         {"window", Strings::English::window(), 85},
     };
     std::size_t total = 0;

@@ -97,6 +97,101 @@ TEST_F(ExerciseSessionKeys, ActivationKeysWithNoFocusPressDone) {
     }
 }
 
+// The exercise's announcement says Return presses Done, and, once Tab has moved the focus, the button in focus.
+TEST_F(ExerciseSessionKeys, ReturnPressesWhatTheAnnouncementSays) {
+    struct Case {
+        const char* name;
+        int tabs;
+        std::function<bool(const ExerciseSession&)> pressed;
+    };
+    const std::vector<Case> cases{
+        {"no focus: Done", 0, [](const ExerciseSession& s) { return s.phase() == Phase::done; }},
+        {"on Done", 1, [](const ExerciseSession& s) { return s.phase() == Phase::done; }},
+        {"on More", 2, [](const ExerciseSession& s) { return s.reasonsRow() && s.phase() == Phase::ready; }},
+        {"on the Esc key", 3, [](const ExerciseSession& s) { return s.escSelfRunning() && s.phase() == Phase::ready; }},
+    };
+    for (const Case& c : cases) {
+        const auto session = startGuarded({.card = card(0)});
+        EXPECT_TRUE(session->presentAnnouncement().text("").ends_with(
+            "Press Return when done. Tab moves between the buttons, and Return presses the one in focus."));
+        for (int i = 0; i < c.tabs; ++i) press(*session, Key::tab);
+        session->handleKey(OverlayKeyEvent::fromKeyCode(OverlayKeyEvent::KeyCode::return_, true, false, false));
+        EXPECT_TRUE(c.pressed(*session)) << c.name;
+    }
+}
+
+// The ends that change nothing else a screen reader reads: the More row's Cancel, and a hold that runs by itself.
+TEST_F(ExerciseSessionKeys, CancelAndTheSelfRunningHoldSayWhatHappened) {
+    using Kind = Announcement::Kind;
+    struct Case {
+        const char* name;
+        std::function<void(ExerciseSession&)> act;
+        std::vector<Kind> said;
+    };
+    const auto onEscKey = [](ExerciseSession& s) {
+        s.setFocus(FocusStop::escKey());
+        press(s, Key::activate);
+    };
+    const std::vector<Case> cases{
+        {"Cancel by keyboard",
+         [](ExerciseSession& s) {
+             s.pressMore(true);
+             // The row's last stop, Cancel: Return acts once a key has moved the focus.
+             press(s, Key::left);
+             press(s, Key::activate);
+         },
+         {Kind::rowCancelled}},
+        {"Cancel by pointer",
+         [](ExerciseSession& s) {
+             s.pressMore(false);
+             s.pressMore(false);
+         },
+         {Kind::rowCancelled}},
+        {"a choice closes the row unsaid", [](ExerciseSession& s) {
+             s.pressMore(false);
+             s.choose(R::cantDoItHere);
+         }, {}},
+        {"Esc closes the row for its hold", [](ExerciseSession& s) {
+             s.pressMore(false);
+             s.escDown();
+         }, {}},
+        {"the Esc key's hold, given up by Tab", [&](ExerciseSession& s) {
+             onEscKey(s);
+             press(s, Key::tab);
+         }, {Kind::holdStarted, Kind::holdGivenUp}},
+        {"given up by More", [&](ExerciseSession& s) {
+             onEscKey(s);
+             s.pressMore(false);
+         }, {Kind::holdStarted, Kind::holdGivenUp}},
+        {"given up by a click", [&](ExerciseSession& s) {
+             onEscKey(s);
+             s.backdropClicked();
+         }, {Kind::holdStarted, Kind::holdGivenUp}},
+        {"held to its end", [&](ExerciseSession& s) {
+             onEscKey(s);
+             clock->advance(ExerciseSession::escHold);
+         }, {Kind::holdStarted, Kind::snoozed}},
+        {"taken over by Esc and let go", [&](ExerciseSession& s) {
+             onEscKey(s);
+             press(s, Key::escape);
+         }, {Kind::holdStarted}},
+        {"a held key let go", [](ExerciseSession& s) { press(s, Key::escape); }, {}},
+    };
+    for (const Case& c : cases) {
+        const auto session = startGuarded();
+        announcements.clear();
+        c.act(*session);
+        EXPECT_EQ(announced(), c.said) << c.name;
+    }
+
+    // The hold says the snooze it will make.
+    const auto pausing = startGuarded();
+    pausing->snoozeForecast = [](Date) { return SnoozeCopy::paused("4:30 PM"); };
+    onEscKey(*pausing);
+    ASSERT_FALSE(announcements.empty());
+    EXPECT_EQ(announcements.back(), Announcement::holdStarted(SnoozeCopy::paused("4:30 PM")));
+}
+
 TEST_F(ExerciseSessionKeys, RepeatsNeverActAndKeyUpsNeverLeave) {
     const auto session = startGuarded();
     press(*session, Key::tab);

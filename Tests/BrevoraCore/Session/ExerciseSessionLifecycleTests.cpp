@@ -229,7 +229,7 @@ TEST_F(ExerciseSessionLifecycle, DoneWaitsForReadyAndTheClosedRowAndPicksTheRewa
     EXPECT_EQ(session->doneAt(), t0 + 5);
     EXPECT_EQ(session->rewardLine(), RewardLine::today(4));
     EXPECT_EQ(dones, 1);
-    EXPECT_EQ(announced(), (std::vector{Kind::doneReady, Kind::reward}));
+    EXPECT_EQ(announced(), (std::vector{Kind::doneReady, Kind::rowCancelled, Kind::reward}));
     // Pressing Done again leaves at once.
     session->complete();
     EXPECT_TRUE(sameTime(endedAt().value(), t0 + 5));

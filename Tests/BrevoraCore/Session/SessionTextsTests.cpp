@@ -47,19 +47,26 @@ TEST(SessionTexts, RenderInEnglishExactly) {
         {"label unclear", [] { return label(SwapReason::unclear); }, "I don't get it"},
 
         {"presented", announce(Announcement::presented("Wall push-up", "Hands at shoulder height")),
-         "Exercise. Wall push-up. Hands at shoulder height. Press Return when done."},
+         "Exercise. Wall push-up. Hands at shoulder height. Press Return when done."
+         " Tab moves between the buttons, and Return presses the one in focus."},
         {"presented, trailing spaces", announce(Announcement::presented("Squat", "Go!  ")),
-         "Exercise. Squat. Go! Press Return when done."},
+         "Exercise. Squat. Go! Press Return when done."
+         " Tab moves between the buttons, and Return presses the one in focus."},
         {"presented, line breaks", announce(Announcement::presented("Squat", "\n\t Slowly\u2003\n")),
-         "Exercise. Squat. Slowly. Press Return when done."},
+         "Exercise. Squat. Slowly. Press Return when done."
+         " Tab moves between the buttons, and Return presses the one in focus."},
         {"presented, question", announce(Announcement::presented("Squat", "Ready?")),
-         "Exercise. Squat. Ready? Press Return when done."},
+         "Exercise. Squat. Ready? Press Return when done."
+         " Tab moves between the buttons, and Return presses the one in focus."},
         {"presented, full stop", announce(Announcement::presented("Squat", "Sit back.")),
-         "Exercise. Squat. Sit back. Press Return when done."},
+         "Exercise. Squat. Sit back. Press Return when done."
+         " Tab moves between the buttons, and Return presses the one in focus."},
         {"presented, ellipsis", announce(Announcement::presented("Squat", "And hold\u2026")),
-         "Exercise. Squat. And hold\u2026 Press Return when done."},
+         "Exercise. Squat. And hold\u2026 Press Return when done."
+         " Tab moves between the buttons, and Return presses the one in focus."},
         {"presented, empty", announce(Announcement::presented("Squat", " \n")),
-         "Exercise. Squat.  Press Return when done."},
+         "Exercise. Squat.  Press Return when done."
+         " Tab moves between the buttons, and Return presses the one in focus."},
         {"doneReady", announce(Announcement::doneReady()), "Done is ready"},
         {"swapped", announce(Announcement::swapped(" Squat ", "Go!  ")), "Now:  Squat . Go!  "},
         {"acknowledgement easier", announce(Announcement::forAcknowledgement(A::easierNextTime())),
@@ -90,6 +97,12 @@ TEST(SessionTexts, RenderInEnglishExactly) {
         {"feedbackQuestion after a line", announce(Announcement::feedbackQuestion(RewardLine::today(3))),
          "Nice. That's 3 today. How was it? Too easy, Just right, Too hard"},
         {"switchSides", announce(Announcement::switchSides("  Switch sides")), "  Switch sides"},
+        {"rowCancelled", announce(Announcement::rowCancelled()), "Back to the exercise"},
+        {"holdStarted", announce(Announcement::holdStarted(next)),
+         "Snoozing until your next prompt in 3 seconds. Any key stops it."},
+        {"holdStarted paused", announce(Announcement::holdStarted(paused)),
+         "Pausing until 4:30 PM in 3 seconds. Any key stops it."},
+        {"holdGivenUp", announce(Announcement::holdGivenUp()), "Snooze stopped, back to the exercise"},
 
         {"agentText working", agent(Content::exercise(Half::working())), "Your agent is still working"},
         {"agentText finished", agent(Content::exercise(Half::finished())), "Your agent is done"},

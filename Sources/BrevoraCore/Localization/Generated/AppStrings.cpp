@@ -52,6 +52,10 @@ namespace brevora::Strings::App::Agents {
 std::string failureSpoken(std::string_view agent, std::string_view caption) { return Localization::current()->string("app.agents.failureSpoken", {{"agent", MessageArgument::string(std::string(agent))}, {"caption", MessageArgument::string(std::string(caption))}}); }
 } // namespace brevora::Strings::App::Agents
 
+namespace brevora::Strings::App::History {
+std::string erasedSpoken() { return Localization::current()->string("app.history.erasedSpoken"); }
+} // namespace brevora::Strings::App::History
+
 namespace brevora::Strings::English {
 const Localization::Table& app() {
     static const Localization::Table table{
@@ -84,6 +88,7 @@ const Localization::Table& app() {
         {"app.codex.noTerminalDetail", "Open a terminal yourself and run {command} in it."},
         {"app.alert.ok", "OK"},
         {"app.agents.failureSpoken", "{agent}: {caption}"},
+        {"app.history.erasedSpoken", "History erased"},
     };
     return table;
 }

@@ -57,6 +57,10 @@ namespace brevora::Strings::App::Agents {
 std::string failureSpoken(std::string_view agent, std::string_view caption);
 } // namespace brevora::Strings::App::Agents
 
+namespace brevora::Strings::App::History {
+std::string erasedSpoken();
+} // namespace brevora::Strings::App::History
+
 namespace brevora::Strings::English {
 // Every app key with its English text.
 const Localization::Table& app();

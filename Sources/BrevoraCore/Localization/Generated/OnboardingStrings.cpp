@@ -138,6 +138,7 @@ std::string until() { return Localization::current()->string("onboarding.ready.u
 std::string hoursSpoken() { return Localization::current()->string("onboarding.ready.hoursSpoken"); }
 std::string anyTime() { return Localization::current()->string("onboarding.ready.anyTime"); }
 std::string afterMidnight() { return Localization::current()->string("onboarding.ready.afterMidnight"); }
+std::string finishedSpoken() { return Localization::current()->string("onboarding.ready.finishedSpoken"); }
 } // namespace brevora::Strings::Onboarding::Ready
 
 namespace brevora::Strings::Onboarding::Hours::Title {
@@ -288,6 +289,7 @@ const Localization::Table& onboarding() {
         {"onboarding.ready.hoursSpoken", "Working hours"},
         {"onboarding.ready.anyTime", "Any time"},
         {"onboarding.ready.afterMidnight", "After midnight"},
+        {"onboarding.ready.finishedSpoken", "Setup finished"},
         {"onboarding.hours.title.eveningsAndWeekendsOff", "Evenings and weekends off"},
         {"onboarding.hours.title.weekendsOff", "Weekends off"},
         {"onboarding.hours.title.eveningsOff", "Evenings off"},

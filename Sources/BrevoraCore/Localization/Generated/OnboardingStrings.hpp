@@ -144,6 +144,7 @@ std::string until();
 std::string hoursSpoken();
 std::string anyTime();
 std::string afterMidnight();
+std::string finishedSpoken();
 } // namespace brevora::Strings::Onboarding::Ready
 
 namespace brevora::Strings::Onboarding::Hours::Title {

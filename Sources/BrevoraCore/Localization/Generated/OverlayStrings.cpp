@@ -52,6 +52,11 @@ std::string doneReady() { return Localization::current()->string("overlay.announ
 std::string swapped(std::string_view title, std::string_view cue) { return Localization::current()->string("overlay.announcement.swapped", {{"title", MessageArgument::string(std::string(title))}, {"cue", MessageArgument::string(std::string(cue))}}); }
 std::string question() { return Localization::current()->string("overlay.announcement.question"); }
 std::string rewardThenQuestion(std::string_view reward) { return Localization::current()->string("overlay.announcement.rewardThenQuestion", {{"reward", MessageArgument::string(std::string(reward))}}); }
+std::string keys() { return Localization::current()->string("overlay.announcement.keys"); }
+std::string rowCancelled() { return Localization::current()->string("overlay.announcement.rowCancelled"); }
+std::string holdStarted() { return Localization::current()->string("overlay.announcement.holdStarted"); }
+std::string holdStartedPaused(std::string_view time) { return Localization::current()->string("overlay.announcement.holdStartedPaused", {{"time", MessageArgument::string(std::string(time))}}); }
+std::string holdGivenUp() { return Localization::current()->string("overlay.announcement.holdGivenUp"); }
 } // namespace brevora::Strings::Overlay::Announcement
 
 namespace brevora::Strings::Overlay::Reward {
@@ -114,6 +119,11 @@ const Localization::Table& overlay() {
         {"overlay.announcement.swapped", "Now: {title}. {cue}"},
         {"overlay.announcement.question", "How was it? Too easy, Just right, Too hard"},
         {"overlay.announcement.rewardThenQuestion", "{reward} How was it? Too easy, Just right, Too hard"},
+        {"overlay.announcement.keys", "Tab moves between the buttons, and Return presses the one in focus."},
+        {"overlay.announcement.rowCancelled", "Back to the exercise"},
+        {"overlay.announcement.holdStarted", "Snoozing until your next prompt in 3 seconds. Any key stops it."},
+        {"overlay.announcement.holdStartedPaused", "Pausing until {time} in 3 seconds. Any key stops it."},
+        {"overlay.announcement.holdGivenUp", "Snooze stopped, back to the exercise"},
         {"overlay.reward.firstEver", "Nice. That's your first."},
         {"overlay.reward.milestone", "Nice. That's your {count, selectordinal, one {#st} two {#nd} few {#rd} other {#th}}."},
         {"overlay.reward.harder", "Nice. That's harder than last time."},

@@ -62,6 +62,11 @@ std::string doneReady();
 std::string swapped(std::string_view title, std::string_view cue);
 std::string question();
 std::string rewardThenQuestion(std::string_view reward);
+std::string keys();
+std::string rowCancelled();
+std::string holdStarted();
+std::string holdStartedPaused(std::string_view time);
+std::string holdGivenUp();
 } // namespace brevora::Strings::Overlay::Announcement
 
 namespace brevora::Strings::Overlay::Reward {
