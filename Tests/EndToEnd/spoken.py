@@ -289,8 +289,9 @@ class Walk(desktop.Steps):
         self.step("Settings › Agents: Erase History's confirmation heard; Erase says the history is gone")
         said = self.tab_until(self.text("window.agents.eraseHistory") + " push button")
         self.server.tap("space")
-        said += self.reader.heard(self.text("window.agents.eraseTitle"), self.text("window.agents.eraseMessage"))
-        # The confirmation opens on Cancel; the one Tab after it is Erase.
+        # The confirmation opens on Cancel; Tab waits until Orca has said so, or it would move a focus Orca has not seen.
+        said += self.reader.heard(self.text("window.agents.eraseTitle"), self.text("window.agents.eraseMessage"),
+                                  self.text("window.agents.cancel") + " push button")
         said += self.tab_until(self.text("window.agents.erase") + " push button")
         self.server.tap("space")
         said += self.reader.heard("notification " + self.text("app.history.erasedSpoken"))
