@@ -8,7 +8,8 @@ exercise, whose announcement carries its cue; Orca's own command (Insert+T) reac
 keyboard; Claude Code's Stop makes Done ready, and Esc held snoozes it, said so; on the next page a focus chip is
 toggled from the keyboard and its new state spoken; the next prompt brings the exercise owed, and Return on Done ends
 it with its reward. Then the settings window, opened from the tray and walked by keyboard: a segment says its state,
-Settings › Schedule's popups say what they set and their choice, and in Settings › Agents the focus stays on
+Settings › Schedule's popups say what they set and their choice, Down on From opens its list, read on its choice,
+and Esc leaves the start as stored, and in Settings › Agents the focus stays on
 Disconnect across a hook event of Claude Code, and Disconnect and Connect each say the row's new status; Erase
 History's confirmation is read, and Erase says the history is gone.
 
@@ -94,6 +95,7 @@ class Walk(desktop.Steps):
         """The steps in order; each reads on from where Orca's log was when the one before it ended."""
         for step in (self.desktop_up, self.onboarding_connects, self.first_exercise, self.orca_command_in_exercise,
                      self.agent_done, self.snooze, self.chip, self.second_exercise, self.schedule_by_keyboard,
+                     self.down_on_schedule_from,
                      self.agents_by_keyboard,
                      self.erase_history):
             step()
@@ -258,6 +260,21 @@ class Walk(desktop.Steps):
                 raise Failed(f"{self.step_name}: {self.text(label)} said no choice: {lines}")
             said += lines
         self.passed(said)
+
+    def down_on_schedule_from(self):
+        self.step("Down on Schedule's From opens its list on the choice, which Orca reads, and Down moves in it; Esc "
+                  "closes it and the start stays as stored")
+        stored = self.stored("schedule.from")
+        said = self.tab_until(self.text("window.schedule.from") + " combo box", self.text("window.schedule.anyTime"))
+        self.server.tap("Down")
+        said += self.reader.heard("List with", self.text("window.schedule.anyTime"))
+        self.server.tap("Down")
+        said += self.reader.heard(self.text("common.clock.am", time="5:00"))
+        self.server.tap("Escape")
+        said += self.reader.heard(self.text("window.schedule.from") + " combo box", self.text("window.schedule.anyTime"))
+        if self.stored("schedule.from") != stored:
+            raise Failed(f"{self.step_name}: schedule.from is {self.stored('schedule.from')}, was {stored}")
+        self.passed(said + [f"(schedule.from in the settings file: {stored}, as before)"])
 
     def agents_by_keyboard(self):
         self.step("Settings › Agents by keyboard: the focus stays on Disconnect across a hook event; Disconnect and "

@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -221,6 +223,10 @@ public:
                 if (w && !leftOut(w)) result.append(w);
             }
         }
+        // A combo box's open list stands under it, where the toolkit's list names its parent: the screen reader
+        // takes a list its parent does not hold for a dead one, and reads none of its items.
+        if (auto* combo = qobject_cast<QComboBox*>(widget()); combo && combo->view()->isVisible())
+            result.append(combo->view());
         // A popup it opened stands in the tree under it, by what the popup holds.
         if (auto* popup = qobject_cast<QWidget*>(widget()->property(popupProperty).value<QObject*>());
             popup && popup->isVisible()) {

@@ -1,5 +1,8 @@
 #include "Brevora/Window/PanePopup.hpp"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace brevora {
@@ -19,6 +22,44 @@ AccessibleFacts PanePopup::accessibleFacts() const {
             .press = [popup = QPointer<QComboBox>(const_cast<PanePopup*>(this))] {
                 if (popup) popup->showPopup();
             }};
+}
+
+void PanePopup::showPopup() {
+    QComboBox::showPopup();
+    // The list takes the focus after its item has told of its own, and the screen reader would say the list alone;
+    // told again, the choice the list opened on is what it says.
+    const QModelIndex choice = view()->currentIndex();
+    if (!view()->isVisible() || !choice.isValid() || !Accessible::listening()) return;
+    QAccessibleEvent event(view(), QAccessible::Focus);
+    event.setChild(choice.row());
+    Accessible::tell(event);
+}
+
+void PanePopup::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        showPopup();
+        return;
+    case Qt::Key_Space:
+        break;
+    default:
+        // The toolkit would choose the first item the text begins.
+        if (!event->text().isEmpty()) {
+            event->ignore();
+            return;
+        }
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void PanePopup::inputMethodEvent(QInputMethodEvent* event) {
+    // Text an input method composed chooses as a typed letter would.
+    event->ignore();
 }
 
 } // namespace brevora

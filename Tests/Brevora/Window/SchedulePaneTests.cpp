@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QStandardItemModel>
+#include <QTest>
 
+#include "Brevora/Widgets/Accessible.hpp"
 #include "Brevora/Window/Chip.hpp"
 #include "Brevora/Window/SchedulePane.hpp"
 
@@ -199,4 +202,70 @@ TEST_F(PaneTest, EachPopupIsNamedByWhatItSetsAndReadsItsChoiceAsText) {
         ASSERT_EQ(labels.size(), 1);
         EXPECT_EQ(labels.front().first->text(QAccessible::Name).toStdString(), label);
     }
+}
+
+// Closed, a popup's choice stays as it is: the keys that would move it open the list over the choice, and a typed
+// letter does nothing, since the screen reader speaks no choice made with the list shut. In the open list the keys
+// move through the items and Return chooses.
+TEST_F(PaneTest, KeysOnAClosedPopupOpenItsListAndChooseNothing) {
+    schedule(360, 1140);
+    auto* view = pane();
+    w.model->panes().setPaceMinutes(45);
+    w.window->activateWindow();
+    // Each with a letter that begins another of its items.
+    const std::vector<std::pair<QComboBox*, char>> popups{
+        {view->fromPopup(), '5'}, {view->untilPopup(), '2'}, {view->countPopup(), '3'}, {view->minutesPopup(), '9'}};
+    for (const auto& [box, letter] : popups) {
+        SCOPED_TRACE(box->accessibleName().toStdString());
+        box->setFocus(Qt::TabFocusReason);
+        const UserSettings before = w.model->settings();
+        const int chosen = box->currentIndex();
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End}) {
+            SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+            QTest::keyClick(box, key);
+            EXPECT_TRUE(box->view()->isVisible());
+            EXPECT_EQ(box->view()->currentIndex().row(), chosen);
+            box->hidePopup();
+            WindowHarness::settle();
+            EXPECT_EQ(box->currentIndex(), chosen);
+            EXPECT_TRUE(w.model->settings() == before) << "a new value stored";
+        }
+        QTest::keyClick(box, letter);
+        EXPECT_FALSE(box->view()->isVisible());
+        EXPECT_EQ(box->currentIndex(), chosen);
+        EXPECT_TRUE(w.model->settings() == before) << "a new value stored";
+    }
+
+    QComboBox* from = view->fromPopup();
+    from->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(from, Qt::Key_Down);
+    QTest::keyClick(from->view(), Qt::Key_Down);
+    QTest::keyClick(from->view(), Qt::Key_Return);
+    WindowHarness::settle();
+    EXPECT_EQ(w.model->settings().schedule.from, 390);
+}
+
+// The open list stands under its popup where the screen reader looks for it (a list its parent does not hold is a
+// dead one to Orca), and the screen reader is told last of the choice it opened on.
+TEST_F(PaneTest, AnOpenListIsReadOnTheChoiceItOpenedOn) {
+    schedule(360, 1140);
+    auto* view = pane();
+    w.window->activateWindow();
+    QComboBox* from = view->fromPopup();
+    from->setFocus(Qt::TabFocusReason);
+    std::vector<std::pair<QObject*, int>> focused;
+    Accessible::setEventSink([&](QAccessibleEvent& event) {
+        if (event.type() == QAccessible::Focus) focused.emplace_back(event.object(), event.child());
+    });
+    QTest::keyClick(from, Qt::Key_Down);
+    Accessible::setEventSink({});
+    ASSERT_TRUE(from->view()->isVisible());
+    EXPECT_EQ(focused, (std::vector<std::pair<QObject*, int>>{{from->view(), from->currentIndex()}}));
+    QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(from);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(from->view());
+    EXPECT_EQ(list->parent(), popup);
+    EXPECT_GE(popup->indexOfChild(list), 0);
+    from->hidePopup();
+    WindowHarness::settle();
+    EXPECT_EQ(popup->indexOfChild(list), -1);
 }
