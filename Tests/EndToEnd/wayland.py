@@ -7,8 +7,9 @@ One walk: the onboarding window appears and Return connects Claude Code; another
 window on each monitor; the hook tool brings the exercise overlay onto both monitors, each covered whole by a window
 of ours above the other application's, the keyboard's focus on it; pictures of both monitors show the exercise on
 one and the backdrop on the other, none of the other application; Esc held (not before 3 s) snoozes; the overlay
-leaves both monitors; under sway the ready page's Change opens the hours popover from the keyboard, Until and
-From each open their list as a popup whose parent is the popover's, and Qt says nothing of setGrabPopup; under
+leaves both monitors; under sway and KWin the ready page's Change opens the hours popover from the keyboard, Until
+and From each open their list as a popup whose parent is the popover's, Esc closes the list and leaves the popover
+open, and Qt says nothing of setGrabPopup; under
 mutter the idle time is read from mutter's IdleMonitor, under KWin asked of its org.freedesktop.ScreenSaver; a
 locked screen is read from logind; SIGTERM ends the program with exit status 0 and, where its Wayland log is on, its
 own work done within 3 s.
@@ -451,6 +452,16 @@ KWIN_WINDOWS_SCRIPT = """var windows = workspace.clientList().map(function (w) {
 });
 print("brevora-walk %d " + JSON.stringify(windows));
 """
+# Activates the shown normal window of a process, as a click on it does.
+KWIN_FOCUS_SCRIPT = """var focused = false;
+workspace.clientList().forEach(function (w) {
+    if (w.pid == %d && w.normalWindow && !w.minimized && !w.hidden && !w.deleted) {
+        workspace.activeClient = w;
+        focused = true;
+    }
+});
+print("brevora-walk %d " + JSON.stringify(focused));
+"""
 
 
 class KWin:
@@ -535,10 +546,20 @@ class KWin:
 
     def windows(self):
         """KWin's windows as its script printed them, bottom of the stacking order first."""
+        windows = self.run_script(lambda asked: KWIN_WINDOWS_SCRIPT % asked)
+        return sorted(windows, key=lambda window: window["stacking"])
+
+    def focus(self, pid):
+        """Focuses the process's shown window, as a click on it does."""
+        return self.run_script(lambda asked: KWIN_FOCUS_SCRIPT % (pid, asked))
+
+    def run_script(self, text):
+        """What a script KWin runs printed into KWin's log, read as JSON; `text` writes the script given its
+        number."""
         self.asked += 1
-        path = os.path.join(self.folder, f"windows-{self.asked}.js")
+        path = os.path.join(self.folder, f"script-{self.asked}.js")
         with open(path, "w") as file:
-            file.write(KWIN_WINDOWS_SCRIPT % self.asked)
+            file.write(text(self.asked))
         plugin = f"brevora-walk-{self.asked}"
         number = self.scripting.loadScript(path, plugin, signature="ss")
         import dbus
@@ -552,10 +573,10 @@ class KWin:
             return None
 
         try:
-            (windows,), _ = wait_for("KWin's script", printed, STEP_SECONDS)
+            (result,), _ = wait_for("KWin's script", printed, STEP_SECONDS)
         finally:
             self.scripting.unloadScript(plugin)
-        return sorted(windows, key=lambda window: window["stacking"])
+        return result
 
     def shown_windows_of(self, pid):
         return [window for window in self.windows() if window["pid"] == pid and window["shown"]]
@@ -614,9 +635,13 @@ class KWin:
         rgb[0::3], rgb[1::3], rgb[2::3] = rows[2::4], rows[1::4], rows[0::4]
         return bytes(rgb)
 
-    def tap(self, key):
+    def tap(self, key, shift=False):
+        if shift:
+            self.keyboard.key("Shift_L", True)
         self.keyboard.key(key, True)
         self.keyboard.key(key, False)
+        if shift:
+            self.keyboard.key("Shift_L", False)
 
     def hold(self, key, seconds):
         self.keyboard.key(key, True)
@@ -810,6 +835,8 @@ class WaylandLog:
             self.toplevel_surface.pop(number, None)
         elif kind == "wl_surface" and message == "enter" and not request:
             self.entered[number] = ids[0]
+        elif kind == "wl_surface" and message == "destroy" and request:
+            self.entered.pop(number, None)
         elif kind == "xdg_positioner" and message == "set_anchor_rect" and request:
             self.anchors[number] = tuple(values[:4])
         elif kind == "xdg_surface" and message == "get_popup" and request:
@@ -818,7 +845,8 @@ class WaylandLog:
         elif kind == "xdg_popup" and message == "destroy" and request:
             self.live_popups.pop(number, None)
         elif kind == "wl_keyboard" and message == "enter":
-            self.keyboard = ids[0]
+            # nil: a surface the program destroyed meanwhile.
+            self.keyboard = ids[0] if ids else None
         elif kind == "wl_keyboard" and message == "leave":
             self.keyboard = None
 
@@ -843,6 +871,10 @@ class WaylandLog:
     def popups(self):
         """The live popups, oldest first, as (xdg_surface id, its parent's or None, anchor rectangle)."""
         return list(self.live_popups.values())
+
+    def shown(self, xdg_surface):
+        """Whether the surface is on screen: the compositor said it entered an output."""
+        return self.surfaces.get(xdg_surface) in self.entered
 
     def keyboard_on_toplevel(self):
         return self.keyboard is not None and self.keyboard in self.toplevel_surface.values()
@@ -920,7 +952,7 @@ class WaylandWalk(desktop.Steps):
         environment = desktop.application_environment(self.home, runtime, self.compositor.x, session, system)
         environment = self.compositor.application_environment(environment)
         environment["QT_QPA_PLATFORM"] = self.platform
-        # Under sway the hours popover's popups are read from it too.
+        # Under sway the hours popover's popups are read from it too (natively under KWin it is on anyway).
         if getattr(self.compositor, "native", False) or self.kind == "sway":
             environment["WAYLAND_DEBUG"] = "client"
         self.app = self.processes.start("brevora", [os.path.join(self.build, "bin", "brevora")], env=environment,
@@ -1036,14 +1068,14 @@ class WaylandWalk(desktop.Steps):
         _, seconds = wait_for(self.step_name, lambda: not any(self.covered()), STEP_SECONDS)
         self.passed(f"no window of ours covers a monitor {seconds:.2f} s later")
 
-        if self.kind == "sway":
+        if self.kind in ("sway", "kwin") and self.platform == "wayland":
             self.hours_lists()
         self.finish(session)
 
     def hours_lists(self):
         """On the ready page Change opens the hours popover, and Until and From each open their list over it, typed
-        as a keyboard user types: each list a popup whose parent is the popover's, and Qt's plugin says nothing of
-        its chain of grabbing popups."""
+        as a keyboard user types: each list a popup whose parent is the popover's, Esc closes the list alone, and
+        Qt's plugin says nothing of its chain of grabbing popups."""
         self.step("the onboarding's ready page from the keyboard")
         # The overlay gave the keyboard back to no window of ours: the onboarding's is focused, as a click does.
         wait_for(self.step_name, lambda: self.compositor.focus(self.app.pid) and
@@ -1091,9 +1123,16 @@ class WaylandWalk(desktop.Steps):
             except Failed as failure:
                 raise Failed(f"{failure}; popups open: {popups()}, the popover {popover}")
             opened[name] = lists
+            # Esc once the list is on screen, as a user sees it before pressing a key. KWin then moves the keyboard
+            # to the list with the key, and gives it back to the popover only a while after the list is gone.
+            wait_for(f"{self.step_name}: the list on screen",
+                     lambda: WaylandLog(self.processes.log("brevora")).shown(lists[0]), STEP_SECONDS)
             self.compositor.tap("Escape")
-            wait_for(self.step_name, lambda: popups() == [popover], STEP_SECONDS)
-            self.passed(f"list {lists}, a child of the popover; closed")
+            try:
+                wait_for(self.step_name, lambda: popups() == [popover], STEP_SECONDS)
+            except Failed as failure:
+                raise Failed(f"{failure}: Esc left {popups()} open, not the popover {popover} alone")
+            self.passed(f"list {lists}, a child of the popover; closed, the popover still open")
         # Until stands right of From in the popover.
         if not opened["From"][2][0] < opened["Until"][2][0]:
             raise Failed(f"the lists opened in the wrong order: {opened}")

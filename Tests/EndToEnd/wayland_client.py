@@ -6,7 +6,7 @@ import socket
 import struct
 
 # Linux input event codes of the keys the walks press.
-KEY_CODES = {"Escape": 1, "Return": 28, "Shift_L": 42}
+KEY_CODES = {"Escape": 1, "Tab": 15, "Return": 28, "Shift_L": 42, "space": 57}
 
 DISPLAY = 1
 # Requests and events by opcode, as the protocols number them.

@@ -2,6 +2,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingHoursPopover.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingMenuStyle.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPopUpMenu.hpp"
+#include "Brevora/Onboarding/Controls/OnboardingPopupHold.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingPopoverPlacement.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingQuietPill.hpp"
 #include "Brevora/Onboarding/Pages/OnboardingReadyPage.hpp"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -309,6 +311,75 @@ TEST(OnboardingReadyPage, TheLiveEditorOpensBelowChangeAndClosesOnEscapeOrAClick
     s.model.go(OnboardingPage::nearYourDesk);
     EXPECT_EQ(page.popupWindow(), nullptr);
     QCoreApplication::processEvents();
+}
+
+// What the desktop tells the toolkit: the application left, the keyboard on no window of ours; or the keyboard back
+// on one.
+void applicationLeft() {
+    QWindowSystemInterface::handleApplicationStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+        Qt::ApplicationInactive);
+}
+void keyboardOn(QWindow* window) {
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(window);
+    QWindowSystemInterface::handleApplicationStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+        Qt::ApplicationActive);
+}
+
+// Esc in the Until list closes the list alone, also where the keyboard comes back to the popover only a while after
+// the list that held it closed (KWin): meanwhile no window of ours has it, and the toolkit, taking the application
+// for left, closes every popup.
+TEST(OnboardingReadyPage, EscInATimeListClosesTheListAloneWhileTheKeyboardComesBack) {
+    ReadyStage s;
+    auto& page = s.page();
+    s.stage.show();
+    s.model.setShowsHours(true);
+    QWidget* popup = page.popupWindow();
+    ASSERT_NE(popup, nullptr);
+    page.popover()->untilMenu()->click();
+    QMenu* list = page.popover()->untilMenu()->menu().menu();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+    applicationLeft();
+    EXPECT_TRUE(s.model.showsHours());
+    EXPECT_EQ(page.popupWindow(), popup);
+    EXPECT_TRUE(popup->isVisible());
+
+    // The keyboard back on the popover, it stays; Esc there closes it.
+    keyboardOn(popup->windowHandle());
+    EXPECT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    EXPECT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_FALSE(s.model.showsHours());
+    EXPECT_EQ(page.popupWindow(), nullptr);
+    keyboardOn(s.stage.window->windowHandle());
+    QCoreApplication::processEvents();
+}
+
+// When the keyboard does not come back after the menu, the user went elsewhere: the popup closes after the wait.
+// Leaving the application with no menu just closed closes it at once.
+TEST(OnboardingPopupHold, APopupThatIsNotGivenTheKeyboardBackClosesAfterTheWait) {
+    QWidget window;
+    window.show();
+    QWidget popup(nullptr, Qt::Popup);
+    popup.setGeometry(200, 150, 200, 120);
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    OnboardingPopupHold hold(50);
+    hold.menuClosed(&popup);
+    applicationLeft();
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup.isVisible(); }, 2000));
+
+    keyboardOn(window.windowHandle());
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    QTest::qWait(100);
+    applicationLeft();
+    EXPECT_FALSE(popup.isVisible());
+    keyboardOn(window.windowHandle());
 }
 
 TEST(OnboardingReadyPage, TheLoneWorkDayCannotBeTurnedOffAndTwoCanEachBe) {

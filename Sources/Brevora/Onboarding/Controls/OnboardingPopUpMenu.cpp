@@ -24,6 +24,10 @@ void OnboardingPopUpMenu::show(const std::vector<Entry>& entries) {
     // A child of the anchor's window (the hours popover, itself a popup): on Wayland a popup opened from a popup
     // must name it as its parent, or the compositor's chain of grabbing popups breaks.
     menu_ = new QMenu(anchor_);
+    if (QWidget* opener = anchor_ ? anchor_->window() : nullptr; opener && opener->windowType() == Qt::Popup)
+        connect(menu_, &QMenu::aboutToHide, &hold_, [this, popup = QPointer<QWidget>(opener)] {
+            if (popup) hold_.menuClosed(popup);
+        });
     // Drawn in the onboarding's look, not the desktop's: its clear corners only where the desktop composites.
     const bool rounded = DesktopCompositing::translucentWindows();
     auto* style = new OnboardingMenuStyle(rounded);

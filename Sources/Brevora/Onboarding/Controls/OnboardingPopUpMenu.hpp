@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Brevora/Onboarding/Controls/OnboardingPopupHold.hpp"
+
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
@@ -15,7 +17,8 @@ namespace brevora {
 
 // Turns a list of entries into a pop-up menu of the desktop's own, placed as a pop-up button places it: the
 // chosen item over the anchor's top-left corner, so the value shown opens right over the button. Without an
-// anchor (it went away, or the caller drew still) the menu opens at the pointer. Main thread only.
+// anchor (it went away, or the caller drew still) the menu opens at the pointer. A menu opened from a popup (the
+// hours popover) closes alone: the popup is held through the moment after (`OnboardingPopupHold`). Main thread only.
 class OnboardingPopUpMenu final : public QObject {
 public:
     struct Entry {
@@ -57,6 +60,7 @@ private:
     QPointer<QWidget> anchor_;
     QPointer<QMenu> menu_;
     std::vector<std::function<void()>> actions_;
+    OnboardingPopupHold hold_;
 };
 
 } // namespace brevora
