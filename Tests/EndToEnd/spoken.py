@@ -274,7 +274,8 @@ class Walk(desktop.Steps):
         said += self.reader.heard(self.text("window.schedule.from") + " combo box", self.text("window.schedule.anyTime"))
         if self.stored("schedule.from") != stored:
             raise Failed(f"{self.step_name}: schedule.from is {self.stored('schedule.from')}, was {stored}")
-        self.passed(said + [f"(schedule.from in the settings file: {stored}, as before)"])
+        self.passed(said)
+        print(f"       settings file: schedule.from {stored}, as before", flush=True)
 
     def agents_by_keyboard(self):
         self.step("Settings › Agents by keyboard: the focus stays on Disconnect across a hook event; Disconnect and "
