@@ -58,7 +58,7 @@ void CopyWithCp(benchmark::State& state) {
 
 void InstallTree(benchmark::State& state) {
     const auto& f = fixture();
-    const auto folder = f.root / "home/Applications";
+    const auto folder = f.root / "home/.local/opt";
     for (auto _ : state) {
         const auto staging = brevora::AppMover::stagingFolder(folder);
         benchmark::DoNotOptimize(brevora::AppMover::stage(f.tree, staging, folder));
@@ -72,7 +72,7 @@ void InstallTree(benchmark::State& state) {
 // Over a tree already there: the exchange, then the old tree removed with the staging folder.
 void ReplaceTree(benchmark::State& state) {
     const auto& f = fixture();
-    const auto folder = f.root / "home/Applications";
+    const auto folder = f.root / "home/.local/opt";
     brevora::AppMover::stage(f.tree, brevora::AppMover::stagingFolder(folder), folder);
     for (auto _ : state) {
         const auto staging = brevora::AppMover::stagingFolder(folder);

@@ -45,9 +45,9 @@ struct AlertState {
     InstallCopy::Failure failure;
 };
 const AlertState alertStates[] = {
-    {"install-failed", "It can't install: the alert, Drag it into the Applications folder in your home folder\u2026",
+    {"install-failed", "It can't install: the alert, Copy its folder to /opt/Brevora or ~/.local/opt/Brevora\u2026",
      InstallCopy::Failure::notCopied},
-    {"install-failed-not-opened", "Installed but it didn't open: Open it from the Applications folder in your home folder.",
+    {"install-failed-not-opened", "Installed but it didn't open: Open it from /opt/Brevora or ~/.local/opt/Brevora.",
      InstallCopy::Failure::notOpened},
 };
 

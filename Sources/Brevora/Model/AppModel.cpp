@@ -215,7 +215,7 @@ void AppModel::start() {
     analytics_->launched(settings_.onboarding == OnboardingStep::finished);
 
     if (isTemporaryCopy()) {
-        Log::info("Running from a disk image: nothing is written until it runs from an Applications folder");
+        Log::info("Running from removable media: nothing is written until it is installed");
     } else {
         soundPlayer_->prepare();
         soundPlayer_->isOnCall = [weak = weak()] {

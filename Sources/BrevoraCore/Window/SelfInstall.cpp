@@ -10,7 +10,7 @@ std::string withoutTrailingSlashes(std::string_view path) {
 std::string folderPath(Destination destination, std::string_view home) {
     switch (destination) {
     case Destination::applications: return "/opt";
-    case Destination::userApplications: return withoutTrailingSlashes(home) + "/Applications";
+    case Destination::userApplications: return withoutTrailingSlashes(home) + "/.local/opt";
     }
     return {};
 }

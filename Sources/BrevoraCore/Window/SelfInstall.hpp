@@ -17,7 +17,7 @@ namespace brevora::SelfInstall {
 // An installed copy is the program's tree, the folder holding "bin/brevora" and "share/brevora".
 enum class Destination {
     applications,     // "/opt/Brevora", for every user
-    userApplications, // "~/Applications/Brevora", for this user alone
+    userApplications, // "~/.local/opt/Brevora", for this user alone
 };
 
 // What one destination folder holds.
@@ -54,7 +54,7 @@ inline constexpr std::array<std::string_view, 2> justInstalledArguments{"-Brevor
 
 // Drops trailing slashes while more than one character remains: "/" stays "/".
 std::string withoutTrailingSlashes(std::string_view path);
-// "/opt", or the home folder's "Applications".
+// "/opt", or its twin in the home folder, ".local/opt".
 std::string folderPath(Destination destination, std::string_view home);
 std::string destinationPath(Destination destination, std::string_view home);
 // The destination whose installed tree the path is exactly (trailing slashes aside); nothing for a path inside

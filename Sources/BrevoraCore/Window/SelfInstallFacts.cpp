@@ -36,7 +36,9 @@ std::optional<BuildNumber> build(const fs::path& tree) {
 }
 
 bool canWrite(const fs::path& folder) {
-    const auto path = somethingAt(folder) ? folder : folder.parent_path();
+    // The install makes the missing folders on the way, as "mkdir -p" does.
+    auto path = folder;
+    while (!path.empty() && !somethingAt(path) && path != path.parent_path()) path = path.parent_path();
     return !path.empty() && ::access(path.c_str(), W_OK) == 0;
 }
 

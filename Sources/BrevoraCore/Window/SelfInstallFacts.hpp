@@ -17,7 +17,7 @@ namespace brevora::SelfInstallFacts {
 // "CFBundleVersion" of the tree's "share/brevora/build-info.json", when it is text holding a build.
 std::optional<BuildNumber> build(const std::filesystem::path& tree);
 
-// Whether the folder, or its parent when the folder does not exist yet, can be written to.
+// Whether the folder, or the nearest folder above it that exists when it does not exist yet, can be written to.
 bool canWrite(const std::filesystem::path& folder);
 
 // What the destination holds. `home` is the home folder with its links resolved.

@@ -69,7 +69,7 @@ TEST(GalleryInstallGroup, DrawsThePanelInBothLooksAndTheAlertInLightWithoutShowi
     ASSERT_EQ(rendered.section.shots.size(), 6u);
     EXPECT_EQ(rendered.section.shots[0].caption, "The install panel while the copy runs (40%) \u00B7 light");
     EXPECT_EQ(rendered.section.shots[3].caption,
-              "Installed but it didn't open: Open it from the Applications folder in your home folder. \u00B7 light");
+              "Installed but it didn't open: Open it from /opt/Brevora or ~/.local/opt/Brevora. \u00B7 light");
     EXPECT_EQ(rendered.section.shots[5].caption,
               "The install panel while the installed copy opens: the bar moves without end \u00B7 dark");
     EXPECT_EQ(rendered.section.title, "Install");

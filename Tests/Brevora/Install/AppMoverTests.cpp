@@ -77,7 +77,9 @@ const Plan copyToUser{Plan::Kind::copy, Destination::userApplications};
 TEST(AppMover, CopiesTheTreeIntoTheHomeAndPutsItInTheMenu) {
     TemporaryDirectory media, home;
     const auto tree = makeTree(media / "Brevora", "8");
-    const auto target = home / "Applications/Brevora";
+    const auto target = home / ".local/opt/Brevora";
+    // A copy kept where earlier builds installed themselves stays as it is.
+    const auto kept = makeTree(home / "Applications/Brevora", "7");
 
     const auto first = install(tree, home.path(), copyToUser);
     ASSERT_TRUE(first.installed);
@@ -89,7 +91,7 @@ TEST(AppMover, CopiesTheTreeIntoTheHomeAndPutsItInTheMenu) {
     EXPECT_EQ(readFile(target / "share/brevora/.hidden/strings"), "x");
     EXPECT_TRUE(fs::is_symlink(target / "bin/link"));
     EXPECT_EQ(fs::read_symlink(target / "bin/link"), "brevora");
-    EXPECT_EQ(namesIn(home / "Applications"), std::vector<std::string>{"Brevora"}); // no staging left
+    EXPECT_EQ(namesIn(home / ".local/opt"), std::vector<std::string>{"Brevora"}); // no staging left
 
     const auto entry = AutostartEntry::read(readFile(MenuEntry::location(home.path())));
     EXPECT_EQ(entry.program, (target / "bin/brevora").string());
@@ -104,26 +106,27 @@ TEST(AppMover, CopiesTheTreeIntoTheHomeAndPutsItInTheMenu) {
     EXPECT_NE(inode(target), before);
     EXPECT_FALSE(fs::exists(target / "left-by-the-old-tree"));
     EXPECT_THAT(readFile(target / "share/brevora/build-info.json"), ::testing::HasSubstr("\"9\""));
-    EXPECT_EQ(namesIn(home / "Applications"), std::vector<std::string>{"Brevora"});
+    EXPECT_EQ(namesIn(home / ".local/opt"), std::vector<std::string>{"Brevora"});
+    EXPECT_THAT(readFile(kept / "share/brevora/build-info.json"), ::testing::HasSubstr("\"7\""));
 }
 
 TEST(AppMover, LeavesAFolderThatIsNoCopyOfOursAlone) {
     TemporaryDirectory media, home;
     const auto tree = makeTree(media / "Brevora", "8");
-    fs::create_directories(home / "Applications/Brevora/notes");
-    writeFile(home / "Applications/Brevora/notes/mine.txt", "keep");
+    fs::create_directories(home / ".local/opt/Brevora/notes");
+    writeFile(home / ".local/opt/Brevora/notes/mine.txt", "keep");
 
     const auto run = install(tree, home.path(), copyToUser);
     EXPECT_EQ(run.installed, std::nullopt);
-    EXPECT_EQ(readFile(home / "Applications/Brevora/notes/mine.txt"), "keep");
-    EXPECT_EQ(namesIn(home / "Applications"), std::vector<std::string>{"Brevora"});
+    EXPECT_EQ(readFile(home / ".local/opt/Brevora/notes/mine.txt"), "keep");
+    EXPECT_EQ(namesIn(home / ".local/opt"), std::vector<std::string>{"Brevora"});
     EXPECT_FALSE(fs::exists(MenuEntry::location(home.path())));
 }
 
 TEST(AppMover, DoesNotReplaceARunningInstalledCopy) {
     TemporaryDirectory media, home;
     const auto tree = makeTree(media / "Brevora", "9");
-    const auto installed = makeTree(home / "Applications/Brevora", "8");
+    const auto installed = makeTree(home / ".local/opt/Brevora", "8");
     fs::copy_file("/bin/sleep", installed / "bin/brevora", fs::copy_options::overwrite_existing);
     const pid_t running = fork();
     if (running == 0) {
@@ -154,22 +157,22 @@ TEST(AppMover, OpeningAnInstalledCopyCopiesNothing) {
     const auto tree = makeTree(media / "Brevora", "8");
     const auto run = install(tree, home.path(), {Plan::Kind::openInstalled, Destination::userApplications});
     ASSERT_TRUE(run.installed);
-    EXPECT_EQ(run.installed->tree, home / "Applications/Brevora");
-    EXPECT_FALSE(fs::exists(home / "Applications"));
+    EXPECT_EQ(run.installed->tree, home / ".local/opt/Brevora");
+    EXPECT_FALSE(fs::exists(home / ".local"));
     EXPECT_TRUE(run.progress.empty());
 }
 
 TEST(AppMover, StagingIsRemovedWhenTheCopyFails) {
     TemporaryDirectory folder;
-    const auto staging = AppMover::stagingFolder(folder / "Applications");
-    EXPECT_EQ(staging.parent_path(), folder / "Applications");
-    EXPECT_THROW(AppMover::stage(folder / "missing", staging, folder / "Applications"), Error);
+    const auto staging = AppMover::stagingFolder(folder / ".local/opt");
+    EXPECT_EQ(staging.parent_path(), folder / ".local/opt");
+    EXPECT_THROW(AppMover::stage(folder / "missing", staging, folder / ".local/opt"), Error);
     EXPECT_FALSE(fs::exists(staging));
 }
 
 TEST(AppMover, OpensTheInstalledProgramInASessionOfItsOwn) {
     TemporaryDirectory home;
-    const auto tree = makeTree(home / "Applications/Brevora", "8",
+    const auto tree = makeTree(home / ".local/opt/Brevora", "8",
                                "#!/bin/sh\n"
                                "out=\"$(dirname \"$0\")/../opened\"\n"
                                "echo \"$# $1 $2\" > \"$out.tmp\"\n"

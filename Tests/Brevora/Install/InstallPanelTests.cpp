@@ -65,8 +65,8 @@ TEST(InstallPanel, TheAlertSaysEachFailuresLineAndEscapeCancels) {
         const char* line;
     } cases[] = {
         {InstallCopy::Failure::notCopied,
-         "Drag it into the Applications folder in your home folder, then open it from there."},
-        {InstallCopy::Failure::notOpened, "Open it from the Applications folder in your home folder."},
+         "Copy its folder to /opt/Brevora or ~/.local/opt/Brevora, then open it from there."},
+        {InstallCopy::Failure::notOpened, "Open it from /opt/Brevora or ~/.local/opt/Brevora."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -75,7 +75,7 @@ TEST(InstallPanel, TheAlertSaysEachFailuresLineAndEscapeCancels) {
         EXPECT_EQ(alert->text(), QString::fromUtf8("Brevora couldn\u2019t install itself"));
         EXPECT_EQ(alert->informativeText(), QString::fromUtf8(c.line));
         ASSERT_EQ(alert->buttons().size(), 2);
-        EXPECT_EQ(alert->defaultButton()->text(), "Open Applications Folder");
+        EXPECT_EQ(alert->defaultButton()->text(), "Open Install Folder");
         EXPECT_EQ(alert->escapeButton()->text(), "Cancel");
         // Laid out on demand, as the gallery draws it.
         alert->adjustSize();

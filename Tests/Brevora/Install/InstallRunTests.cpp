@@ -84,11 +84,11 @@ TEST(InstallRun, ASecondAttemptIntoTheUsersFolderStartsTheBarAgainAndTheAlertNam
               (Calls{"progress 0.00", "install opt", "folders", "progress 0.00", "install user", "notCopied opt"}));
 
     Script succeeds;
-    succeeds.installs = {std::nullopt, installed("/home/a/Applications/Brevora", user)};
+    succeeds.installs = {std::nullopt, installed("/home/a/.local/opt/Brevora", user)};
     succeeds.run().run();
     EXPECT_EQ(succeeds.calls, (Calls{"progress 0.00", "install opt", "folders", "progress 0.00", "install user",
-                                     "busy", "open /home/a/Applications/Brevora",
-                                     "finish /home/a/Applications/Brevora"}));
+                                     "busy", "open /home/a/.local/opt/Brevora",
+                                     "finish /home/a/.local/opt/Brevora"}));
 }
 
 TEST(InstallRun, NoSecondAttemptWhenTheFirstFolderHoldsACopy) {
@@ -122,7 +122,7 @@ TEST(InstallRun, FailuresNameTheirDestination) {
 
     Script notOpened;
     notOpened.plan = {Plan::Kind::openInstalled, user};
-    notOpened.installs = {installed("/home/a/Applications/Brevora", user)};
+    notOpened.installs = {installed("/home/a/.local/opt/Brevora", user)};
     notOpened.opens = false;
     notOpened.run().run();
     EXPECT_EQ(notOpened.calls.back(), "notOpened user");

@@ -91,7 +91,7 @@ TEST_F(AppLanguageTests, InstallsEveryJSONTableOfTheLanguage) {
     EXPECT_EQ(Strings::Install::Alert::cancel(), "Abbrechen");
     EXPECT_EQ(Strings::Install::Alert::title(), "Brevora konnte sich nicht installieren");
     // Every message the tables leave out stays English.
-    EXPECT_EQ(Strings::Install::Alert::openFolder(), "Open Applications Folder");
+    EXPECT_EQ(Strings::Install::Alert::openFolder(), "Open Install Folder");
 
     ASSERT_EQ(log.captured.size(), 1u);
     EXPECT_EQ(log.captured[0].level, Log::Level::info);

@@ -149,7 +149,7 @@ TEST(SecondCopy, TheOwnerOfTheNameIsFoundWithItsTree) {
 
 TEST(SecondCopy, DecidesAgainstTheRunningCopysTree) {
     TemporaryDirectory home;
-    const auto user = home / "Applications/Brevora";
+    const auto user = home / ".local/opt/Brevora";
     makeTree(user, "7");
     const auto homePath = home.path().string();
 
@@ -158,6 +158,10 @@ TEST(SecondCopy, DecidesAgainstTheRunningCopysTree) {
         << "no build readable on the stick";
     // An installed copy takes over from a copy on removable media; an unknown running tree is handed to.
     EXPECT_EQ(SecondCopy::decision("/media/a/stick/Brevora", user, homePath), Decision::takeOver);
+    // So does a copy the user keeps in ~/Applications.
+    const auto kept = home / "Applications/Brevora";
+    makeTree(kept, "7");
+    EXPECT_EQ(SecondCopy::decision("/media/a/stick/Brevora", kept, homePath), Decision::takeOver);
     EXPECT_EQ(SecondCopy::decision(std::nullopt, user, homePath), Decision::giveWay);
     EXPECT_EQ(SecondCopy::decision(user, user, homePath), Decision::giveWay);
 }

@@ -80,7 +80,7 @@ const Look looks[] = {
 // Each button takes the focus in turn, and each keeps its whole label inside its edge, with a focus mark that stands
 // out from the button's fill and from the alert's ground alike.
 TEST(AlertLook, AFocusedButtonKeepsItsWholeLabelAndShowsItsRingOnItsFillAndOnTheGround) {
-    const std::vector<std::vector<QString>> alerts = {{"Open Applications Folder", "Cancel"}, {"OK"}};
+    const std::vector<std::vector<QString>> alerts = {{"Open Install Folder", "Cancel"}, {"OK"}};
     for (const auto& look : looks) {
         for (const auto& labels : alerts) {
             SCOPED_TRACE(look.name);
@@ -90,7 +90,7 @@ TEST(AlertLook, AFocusedButtonKeepsItsWholeLabelAndShowsItsRingOnItsFillAndOnThe
             if (look.onboarding) AlertLook::markOnboarding(over);
             QMessageBox alert;
             alert.setText(QString::fromUtf8("Brevora couldn\u2019t install itself"));
-            alert.setInformativeText("Open it from the Applications folder in your home folder.");
+            alert.setInformativeText("Open it from /opt/Brevora or ~/.local/opt/Brevora.");
             std::vector<QPushButton*> buttons;
             for (const auto& label : labels) buttons.push_back(alert.addButton(label, QMessageBox::AcceptRole));
             alert.setDefaultButton(buttons.front());

@@ -36,7 +36,8 @@ TEST(SelfInstallFacts, FolderStateFromTemporaryRoots) {
     TemporaryDirectory home;
     const auto user = SelfInstall::destinationPath(Destination::userApplications, home.path().string());
 
-    // No Applications folder yet: the home decides whether one can be made.
+    // No ~/.local yet: the home decides whether ~/.local/opt can be made.
+    ASSERT_FALSE(fs::exists(home / ".local"));
     EXPECT_EQ(SelfInstallFacts::folderState(Destination::userApplications, home.path().string()),
               (SelfInstall::Folder{false, std::nullopt, true}));
 
@@ -52,11 +53,19 @@ TEST(SelfInstallFacts, FolderStateFromTemporaryRoots) {
               (SelfInstall::Folder{true, BuildNumber::parse("1.2"), true}));
 }
 
-TEST(SelfInstallFacts, CanWriteAsksTheParentOfAMissingFolder) {
+TEST(SelfInstallFacts, CanWriteAsksTheNearestFolderThatExists) {
     TemporaryDirectory root;
+    EXPECT_TRUE(SelfInstallFacts::canWrite(root.path()));
     EXPECT_TRUE(SelfInstallFacts::canWrite(root / "missing"));
-    EXPECT_FALSE(SelfInstallFacts::canWrite(root / "missing/deeper"));
+    EXPECT_TRUE(SelfInstallFacts::canWrite(root / "missing/deeper"));
+    EXPECT_FALSE(SelfInstallFacts::canWrite("relative/missing"));
     EXPECT_FALSE(SelfInstallFacts::canWrite(""));
+    if (::geteuid() != 0) { // root may write anywhere
+        fs::create_directories(root / "locked");
+        fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(SelfInstallFacts::canWrite(root / "locked/missing/deeper"));
+        fs::permissions(root / "locked", fs::perms::owner_all);
+    }
 }
 
 TEST(SelfInstallFacts, BuildOfTheRunningTreeNeedsItsBuildInfoText) {

@@ -38,8 +38,12 @@ TEST(InstallLocation, LinuxTreesByPlainStringTests) {
     const Case cases[] = {
         {"/opt/Brevora", "/home/a", InstallLocation::applications},
         {"/opt/Other/Brevora", "/home/a", InstallLocation::applications},
+        {"/home/a/.local/opt/Brevora", "/home/a", InstallLocation::applications},
+        {"/home/a/.local/opt/Brevora", "/home/a/", InstallLocation::applications},
+        // Where earlier builds installed themselves: still installed, though no destination now.
         {"/home/a/Applications/Brevora", "/home/a", InstallLocation::applications},
         {"/home/a/Applications/Brevora", "/home/a/", InstallLocation::applications},
+        {"/home/a/Applications", "/home/a", InstallLocation::elsewhere},
         {"/usr", "/home/a", InstallLocation::applications},
         {"/usr/local", "/home/a", InstallLocation::applications},
         {"/home/a/.local", "/home/a", InstallLocation::applications},
@@ -58,6 +62,7 @@ TEST(InstallLocation, LinuxTreesByPlainStringTests) {
         {"/OPT/Brevora", "/home/a", InstallLocation::elsewhere},
         // Another user's folders are no destination of this one.
         {"/home/b/Applications/Brevora", "/home/a", InstallLocation::elsewhere},
+        {"/home/b/.local/opt/Brevora", "/home/a", InstallLocation::elsewhere},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tree) + " in " + c.home);
@@ -74,10 +79,10 @@ TEST(SelfInstall, FolderAndDestinationPaths) {
     EXPECT_EQ(withoutTrailingSlashes("/"), "/");
     EXPECT_EQ(withoutTrailingSlashes("//"), "/");
     EXPECT_EQ(folderPath(applications, "/home/a"), "/opt");
-    EXPECT_EQ(folderPath(user, "/home/a/"), "/home/a/Applications");
-    EXPECT_EQ(folderPath(user, "/"), "//Applications");
+    EXPECT_EQ(folderPath(user, "/home/a/"), "/home/a/.local/opt");
+    EXPECT_EQ(folderPath(user, "/"), "//.local/opt");
     EXPECT_EQ(destinationPath(applications, "/home/a"), "/opt/Brevora");
-    EXPECT_EQ(destinationPath(user, "/home/a"), "/home/a/Applications/Brevora");
+    EXPECT_EQ(destinationPath(user, "/home/a"), "/home/a/.local/opt/Brevora");
 
     struct Case {
         const char* path;
@@ -89,8 +94,11 @@ TEST(SelfInstall, FolderAndDestinationPaths) {
         {"/opt/Brevora/bin", std::nullopt},
         {"/opt/brevora", std::nullopt},
         {"/opt/Brevora2", std::nullopt},
-        {"/home/a/Applications/Brevora", user},
-        {"/home/a/Applications/Brevora//", user},
+        {"/home/a/.local/opt/Brevora", user},
+        {"/home/a/.local/opt/Brevora//", user},
+        {"/home/a/.local/opt/Brevora/bin", std::nullopt},
+        // A copy in ~/Applications is never copied over nor taken for the one a copy plan would replace.
+        {"/home/a/Applications/Brevora", std::nullopt},
         {"/usr", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(destination(c.path, "/home/a"), c.expected) << c.path;
@@ -243,7 +251,9 @@ TEST(InstallCopy, TextsRenderInTheLanguageCurrentWhenRead) {
     EXPECT_EQ(Strings::Install::Panel::installing(), "Installing Brevora…");
     EXPECT_EQ(InstallCopy::line(InstallCopy::Failure::notCopied), Alert::dragLine());
     EXPECT_EQ(InstallCopy::line(InstallCopy::Failure::notOpened), Alert::openLine());
-    EXPECT_EQ(Alert::openFolder(), "Open Applications Folder");
+    EXPECT_EQ(Alert::dragLine(), "Copy its folder to /opt/Brevora or ~/.local/opt/Brevora, then open it from there.");
+    EXPECT_EQ(Alert::openLine(), "Open it from /opt/Brevora or ~/.local/opt/Brevora.");
+    EXPECT_EQ(Alert::openFolder(), "Open Install Folder");
     EXPECT_EQ(Alert::cancel(), "Cancel");
 
     const nlohmann::json table{

@@ -66,8 +66,10 @@ TEST(SingleInstance, ReplacesOnlyTheTreeTheCopyPlanWouldOverwrite) {
     const Case cases[] = {
         {"/opt/Brevora", {Plan::Kind::copy, opt}, true},
         {"/opt/Brevora/", {Plan::Kind::copy, opt}, true},
-        {"/home/a/Applications/Brevora", {Plan::Kind::copy, user}, true},
-        {"/home/a/Applications/Brevora", {Plan::Kind::copy, opt}, false},
+        {"/home/a/.local/opt/Brevora", {Plan::Kind::copy, user}, true},
+        {"/home/a/.local/opt/Brevora", {Plan::Kind::copy, opt}, false},
+        // A copy the user keeps in ~/Applications is never the one a copy replaces.
+        {"/home/a/Applications/Brevora", {Plan::Kind::copy, user}, false},
         {"/opt/Brevora", {Plan::Kind::copy, user}, false},
         {"/opt/Brevora/bin", {Plan::Kind::copy, opt}, false},
         {"/usr/lib/Brevora", {Plan::Kind::copy, opt}, false},
@@ -75,7 +77,7 @@ TEST(SingleInstance, ReplacesOnlyTheTreeTheCopyPlanWouldOverwrite) {
         {"/opt/Brevora", {Plan::Kind::openInstalled, opt}, false},
         {"/opt/Brevora", {Plan::Kind::clearQuarantine, opt}, false},
         {"/opt/Brevora", {Plan::Kind::cannotInstall, opt}, false},
-        {"/home/a/Applications/Brevora", {Plan::Kind::cannotInstall, user}, false},
+        {"/home/a/.local/opt/Brevora", {Plan::Kind::cannotInstall, user}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.running);

@@ -19,9 +19,9 @@ const Localization::Table& install() {
     static const Localization::Table table{
         {"install.panel.installing", "Installing Brevora…"},
         {"install.alert.title", "Brevora couldn't install itself"},
-        {"install.alert.dragLine", "Drag it into the Applications folder in your home folder, then open it from there."},
-        {"install.alert.openLine", "Open it from the Applications folder in your home folder."},
-        {"install.alert.openFolder", "Open Applications Folder"},
+        {"install.alert.dragLine", "Copy its folder to /opt/Brevora or ~/.local/opt/Brevora, then open it from there."},
+        {"install.alert.openLine", "Open it from /opt/Brevora or ~/.local/opt/Brevora."},
+        {"install.alert.openFolder", "Open Install Folder"},
         {"install.alert.cancel", "Cancel"},
     };
     return table;

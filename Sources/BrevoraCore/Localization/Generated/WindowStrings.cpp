@@ -194,7 +194,7 @@ const Localization::Table& window() {
         {"window.agents.shareUsageDataDetail", "Never your prompts, code or files. Helps improve Brevora."},
         {"window.agents.whatLeaves", "Your prompts never leave this computer. Only update checks leave it, and usage data if you share it."},
         {"window.agents.whatLeavesWithoutUpdates", "Your prompts never leave this computer. Only usage data leaves it, if you share it."},
-        {"window.agents.moveToApplicationsFirst", "Move Brevora to the Applications folder in your home folder first."},
+        {"window.agents.moveToApplicationsFirst", "Install Brevora into /opt or ~/.local/opt first."},
         {"window.agents.eraseHistory", "Erase History…"},
         {"window.agents.eraseTitle", "Erase history?"},
         {"window.agents.eraseMessage", "This deletes your exercise history, how hard each exercise has become, and the prompt timing data on this computer. Your settings stay."},
