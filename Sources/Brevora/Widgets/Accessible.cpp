@@ -3,6 +3,8 @@
 
 #include "Brevora/Widgets/Accessible.hpp"
 
+#include "Brevora/Widgets/TextBoundaries.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -91,45 +93,21 @@ public:
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
-    // Lines end at line feeds: the toolkit's own line boundary breaks wherever a line could wrap.
+    // Answered here for every boundary: the toolkit's own lookups never return for some texts (a word asked for at
+    // a text's end, or in one with no word at all), and lines here end at line feeds, not where a line could wrap.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
-        if (boundary != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
-        return line(offset, start, end);
+        return answer(TextBoundaries::at(readOnly(), offset, boundary), start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
-        if (boundary != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textBeforeOffset(offset, boundary, start, end);
-        int lineStart = 0;
-        int lineEnd = 0;
-        line(offset, &lineStart, &lineEnd);
-        if (lineStart == 0) {
-            *start = *end = -1;
-            return {};
-        }
-        return line(lineStart - 1, start, end);
+        return answer(TextBoundaries::before(readOnly(), offset, boundary), start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
-        if (boundary != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textAfterOffset(offset, boundary, start, end);
-        int lineStart = 0;
-        int lineEnd = 0;
-        line(offset, &lineStart, &lineEnd);
-        if (lineEnd >= characterCount()) {
-            *start = *end = -1;
-            return {};
-        }
-        return line(lineEnd, start, end);
+        return answer(TextBoundaries::after(readOnly(), offset, boundary), start, end);
     }
-    // The line holding the offset, with its line feed.
-    QString line(int offset, int* start, int* end) const {
-        const QString all = readOnly();
-        offset = std::clamp(offset, 0, int(all.size()));
-        const qsizetype feedBefore = offset == 0 ? -1 : all.lastIndexOf(QLatin1Char('\n'), offset - 1);
-        const qsizetype feedAfter = all.indexOf(QLatin1Char('\n'), offset);
-        *start = int(feedBefore + 1);
-        *end = feedAfter < 0 ? int(all.size()) : int(feedAfter + 1);
-        return all.mid(*start, *end - *start);
+    QString answer(TextSpan span, int* start, int* end) const {
+        *start = span.start;
+        *end = span.end;
+        return TextBoundaries::cut(readOnly(), span);
     }
     QString attributes(int, int* start, int* end) const override {
         *start = 0;

@@ -17,6 +17,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingPiece.hpp"
 #include "Brevora/Widgets/OnboardingStyle.hpp"
 #include "Brevora/Widgets/OnboardingText.hpp"
+#include "Brevora/Widgets/TextBoundaries.hpp"
 
 namespace brevora {
 
@@ -87,7 +88,8 @@ private:
 
 // The entry's lines on a faint plate, read as one element: the whole entry, as text the screen reader reads line
 // by line, named by its agent. A Tab stop, so that the screen reader can be taken to it; focused, it has a caret
-// that the arrow, Home, End and page keys move, which the screen reader follows and reads out.
+// that the arrow, Home, End and page keys move (Ctrl with an arrow by word), which the screen reader follows and
+// reads out.
 class OnboardingChangePreview::EntryBlock final : public OnboardingPiece {
 public:
     // Lines a page key moves the caret, as many as it scrolls the sheet.
@@ -223,9 +225,10 @@ private:
         case Qt::Key_Down: return control ? std::nullopt : std::optional(toLine(1));
         case Qt::Key_PageUp: return control ? std::nullopt : std::optional(toLine(-pageLines));
         case Qt::Key_PageDown: return control ? std::nullopt : std::optional(toLine(pageLines));
-        case Qt::Key_Left: return control ? std::nullopt : std::optional(std::max(0, caret_ - 1));
+        case Qt::Key_Left: return control ? TextBoundaries::previousWordStart(entry_, caret_) : std::max(0, caret_ - 1);
         case Qt::Key_Right:
-            return control ? std::nullopt : std::optional(std::min(static_cast<int>(entry_.size()), caret_ + 1));
+            return control ? TextBoundaries::nextWordStart(entry_, caret_)
+                           : std::min(static_cast<int>(entry_.size()), caret_ + 1);
         default: return std::nullopt;
         }
     }

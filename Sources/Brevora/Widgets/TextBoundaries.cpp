@@ -1,0 +1,144 @@
+#include "Brevora/Widgets/TextBoundaries.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QTextBoundaryFinder>
+
+namespace brevora {
+
+namespace {
+
+using Units = std::vector<TextSpan>;
+
+// The code point at an offset and how many UTF-16 units it takes: a lone surrogate stands for itself.
+std::pair<char32_t, int> codePoint(const QString& text, int offset) {
+    const QChar first = text[offset];
+    if (first.isHighSurrogate() && offset + 1 < text.size() && text[offset + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(first, text[offset + 1]), 2};
+    return {first.unicode(), 1};
+}
+
+// Letters and digits, and the marks that sit on them.
+bool inWord(char32_t c) {
+    if (QChar::isLetterOrNumber(c)) return true;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing;
+}
+
+Units characters(const QString& text) {
+    Units units;
+    for (int offset = 0; offset < text.size();) {
+        const int width = codePoint(text, offset).second;
+        units.push_back({offset, offset + width});
+        offset += width;
+    }
+    return units;
+}
+
+Units words(const QString& text) {
+    Units units;
+    std::optional<int> start;
+    for (int offset = 0; offset < text.size();) {
+        const auto [c, width] = codePoint(text, offset);
+        if (inWord(c) && !start) start = offset;
+        if (!inWord(c) && start) units.push_back({*std::exchange(start, std::nullopt), offset});
+        offset += width;
+    }
+    if (start) units.push_back({*start, int(text.size())});
+    return units;
+}
+
+// The toolkit's sentence breaks, read once from the start; a finder that stops moving ends the walk.
+Units sentences(const QString& text) {
+    Units units;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, text);
+    int from = 0;
+    for (qsizetype next = finder.toNextBoundary(); next > from && next <= text.size(); next = finder.toNextBoundary()) {
+        units.push_back({from, int(next)});
+        from = int(next);
+    }
+    if (from < text.size()) units.push_back({from, int(text.size())});
+    return units;
+}
+
+// Each line with its line feed, and the last one, empty after a final feed.
+Units lines(const QString& text) {
+    Units units;
+    int from = 0;
+    for (qsizetype feed = text.indexOf(QLatin1Char('\n')); feed >= 0; feed = text.indexOf(QLatin1Char('\n'), from)) {
+        units.push_back({from, int(feed + 1)});
+        from = int(feed + 1);
+    }
+    units.push_back({from, int(text.size())});
+    return units;
+}
+
+Units unitsOf(const QString& text, QAccessible::TextBoundaryType boundary) {
+    switch (boundary) {
+    case QAccessible::CharBoundary: return characters(text);
+    case QAccessible::WordBoundary: return words(text);
+    case QAccessible::SentenceBoundary: return sentences(text);
+    case QAccessible::ParagraphBoundary:
+    case QAccessible::LineBoundary: return lines(text);
+    case QAccessible::NoBoundary: break;
+    }
+    return {{0, int(text.size())}};
+}
+
+int clamped(const QString& text, int offset) { return std::clamp(offset, 0, int(text.size())); }
+
+bool empty(TextSpan span) { return span.start == span.end; }
+
+} // namespace
+
+TextSpan TextBoundaries::at(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
+    offset = clamped(text, offset);
+    if (text.isEmpty()) return {0, 0};
+    const Units units = unitsOf(text, boundary);
+    for (const TextSpan unit : units)
+        if (unit.start <= offset && (offset < unit.end || (empty(unit) && unit.start == offset))) return unit;
+    // Past a unit's last character: the word the caret ends, the text's last line; never a character.
+    if (boundary != QAccessible::CharBoundary)
+        for (auto unit = units.rbegin(); unit != units.rend(); ++unit)
+            if (unit->end == offset) return *unit;
+    return {offset, offset};
+}
+
+TextSpan TextBoundaries::before(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
+    const TextSpan here = at(text, offset, boundary);
+    const Units units = unitsOf(text, boundary);
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit)
+        if (!empty(*unit) && *unit != here && unit->end <= here.start) return *unit;
+    return {};
+}
+
+TextSpan TextBoundaries::after(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
+    const TextSpan here = at(text, offset, boundary);
+    for (const TextSpan unit : unitsOf(text, boundary))
+        if (!empty(unit) && unit != here && unit.start >= here.end) return unit;
+    return {};
+}
+
+int TextBoundaries::nextWordStart(const QString& text, int caret) {
+    for (const TextSpan word : words(text))
+        if (word.start > caret) return word.start;
+    return int(text.size());
+}
+
+int TextBoundaries::previousWordStart(const QString& text, int caret) {
+    const Units units = words(text);
+    for (auto word = units.rbegin(); word != units.rend(); ++word)
+        if (word->start < caret) return word->start;
+    return 0;
+}
+
+QString TextBoundaries::cut(const QString& text, TextSpan span) {
+    if (span.start < 0 || span.end < span.start) return {};
+    return text.mid(span.start, span.end - span.start);
+}
+
+} // namespace brevora
