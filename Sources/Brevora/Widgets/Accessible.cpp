@@ -3,6 +3,7 @@
 
 #include "Brevora/Widgets/Accessible.hpp"
 
+#include "Brevora/Widgets/LineEditInterface.hpp"
 #include "Brevora/Widgets/TextBoundaries.hpp"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -287,6 +289,8 @@ bool isPlainWindow(const QString& className, const QWidget* widget) {
 QAccessibleInterface* factory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget && itemOf(widget)) return new OnboardingInterface(widget);
+    // The toolkit's own dialogs hold line edits too (the file dialog's name).
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) return new LineEditInterface(edit);
     if (widget && isPlainWindow(className, widget)) return new WindowInterface(widget);
     return nullptr;
 }
