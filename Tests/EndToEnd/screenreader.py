@@ -30,7 +30,7 @@ sys.path.insert(0, manager.getPrefsDir())
 sys.exit(orca.main())
 """
 
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\{[^{}]*\})?\s*$", re.DOTALL)
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s?(?:\{[^{}]*\})?\s*$", re.DOTALL)
 
 
 class ScreenReader:

@@ -3,7 +3,8 @@
 the AT-SPI bus, on Xvfb with two monitors under openbox, with a fresh home where Claude Code is set up; the walk
 types as the user types and checks what Orca said (its debug log), never what it saw on the screen.
 
-The onboarding's pages are spoken as they come; Claude Code connects; a prompt through the real hook tool brings the
+The onboarding's pages are spoken as they come; the change sheet's first entry is read line by line, and its caret
+moved by character and to its ends is answered; Claude Code connects; a prompt through the real hook tool brings the
 exercise, whose announcement carries its cue; Orca's own command (Insert+T) reaches Orca while the exercise holds the
 keyboard; Claude Code's Stop makes Done ready, and Esc held snoozes it, said so; on the next page a focus chip is
 toggled from the keyboard and its new state spoken; the next prompt brings the exercise owed, and Return on Done ends
@@ -46,6 +47,9 @@ RETRY_SECONDS = 2
 # What Orca's debug log says as it runs its command "present current time" for the key it took.
 # What Orca's debug log says as the focus moves to a new element, and once it has handled the event that moved it.
 FOCUS_PRESENTED = re.compile(r"ORCA: Changing locusOfFocus from .*\n(?:.*\n)*?\^\^\^\^\^ PROCESS OBJECT EVENT")
+# What Orca's debug log says once it has presented the caret's move to an offset, or handled a key's release.
+CARET_PRESENTED = r"OBJECT EVENT: object:text-caret-moved \({}, 0, 0\)(?:.*\n)*?\^\^\^\^\^ PROCESS OBJECT EVENT"
+KEY_RELEASED = r"\^\^\^\^\^ PROCESS ATSPI_KEY_RELEASED_EVENT: '{}'"
 PRESENT_TIME = re.compile(r"(CONSUME ATSPI_KEY_PRESSED_EVENT: 't').*\n.* - INFO: (Handler is Present current time)")
 
 
@@ -174,8 +178,48 @@ class Walk(desktop.Steps):
         # Say-all (Orca's keypad plus) reads on from there, every line to the entry's last.
         self.server.tap("KP_Add")
         said += self.reader.heard(*map(as_read, lines[2:]))
+        self.passed(said)
+
+        self.entry_caret_keys(lines, as_read)
+
+        self.step("Esc closes the sheet")
         self.server.tap("Escape")
-        said += self.reader.heard(self.text("onboarding.connect.changeClosedSpoken"))
+        said = self.reader.heard(self.text("onboarding.connect.changeClosedSpoken"))
+        self.passed(said)
+
+    def entry_caret_keys(self, lines, as_read):
+        """Each move of the entry's caret has Orca ask the entry for the character and the word there, at its first
+        character and at its end too; Orca's where-am-I (keypad Enter) after each is read from the entry's text, so
+        the program still answers."""
+        self.step("the entry's caret by character, back to its first character and to its ends, the program "
+                  "answering after each")
+        first, last = lines[0], lines[-1]
+
+        def echo(character):
+            return {" ": "space"}.get(character, character)
+
+        said = []
+        end_of_first, end = len(first), len("\n".join(lines))
+        moves = [(("Control_L", "Home"), 0, echo(first[0]), first), (("Right",), 1, echo(first[1]), first),
+                 (("Right",), 2, echo(first[2]), first), (("Left",), 1, echo(first[1]), first),
+                 (("Left",), 0, echo(first[0]), first), (("Control_L", "Home"), None, None, first),
+                 (("End",), end_of_first, None, first), (("Control_L", "End"), end, None, last)]
+        for keys, caret, spoken, line in moves:
+            start, logged = self.reader.mark(), len(self.reader.log())
+            for key in keys[:-1]:
+                self.server.key(key, True)
+            self.server.tap(keys[-1])
+            for key in reversed(keys[:-1]):
+                self.server.key(key, False)
+            # Orca is done with the move before the next key: a key it takes while still busy may reach the program.
+            handled = (CARET_PRESENTED.format(caret) if caret is not None
+                       else KEY_RELEASED.format(re.escape(keys[-1])))
+            wait_for(f"{self.step_name}: Orca done with {'+'.join(keys)}",
+                     lambda: re.search(handled, self.reader.log()[logged:]), STEP_SECONDS)
+            if spoken:
+                said += self.reader.heard(spoken, after=start)
+            self.server.tap("KP_Enter")
+            said += self.reader.heard("Claude Code read only text", as_read(line), after=start)
         self.passed(said)
 
     def first_exercise(self):
