@@ -123,9 +123,9 @@ TextSpan TextBoundaries::after(const QString& text, int offset, QAccessible::Tex
     return {};
 }
 
-int TextBoundaries::nextWordStart(const QString& text, int caret) {
+int TextBoundaries::nextWordEnd(const QString& text, int caret) {
     for (const TextSpan word : words(text))
-        if (word.start > caret) return word.start;
+        if (word.end > caret) return word.end;
     return int(text.size());
 }
 

@@ -26,9 +26,10 @@ TextSpan at(const QString& text, int offset, QAccessible::TextBoundaryType bound
 TextSpan before(const QString& text, int offset, QAccessible::TextBoundaryType boundary);
 TextSpan after(const QString& text, int offset, QAccessible::TextBoundaryType boundary);
 
-// Where a caret moved a word goes: the start of the next word (else the text's end), the start of the word it
-// stands in or the one before it (else the text's start).
-int nextWordStart(const QString& text, int caret);
+// Where a caret moved a word goes, as on this desktop: forward to the end of the word it stands in or of the next
+// one (else the text's end), so that the screen reader says the word passed; back to the start of the word it stands
+// in or of the one before it (else the text's start).
+int nextWordEnd(const QString& text, int caret);
 int previousWordStart(const QString& text, int caret);
 
 // The span's text; empty for none.

@@ -266,11 +266,11 @@ TEST(OnboardingChangeSheet, AnEntrysCaretReadsItLineByLine) {
         for (int i = 0; i < line; ++i) at += static_cast<int>(lines[i].size()) + 1;
         return at;
     };
-    // Where each run of letters and digits begins.
-    std::vector<int> wordStarts;
+    // Where each run of letters and digits begins and ends.
+    std::vector<std::pair<int, int>> words;
     for (const auto& word : QRegularExpression("[\\p{L}\\p{N}]+").globalMatch(lines.join(QLatin1Char('\n'))))
-        wordStarts.push_back(static_cast<int>(word.capturedStart()));
-    ASSERT_GE(wordStarts.size(), 3u);
+        words.emplace_back(static_cast<int>(word.capturedStart()), static_cast<int>(word.capturedEnd()));
+    ASSERT_GE(words.size(), 2u);
     const auto lineAtCaret = [&] {
         int from = 0;
         int to = 0;
@@ -300,9 +300,9 @@ TEST(OnboardingChangeSheet, AnEntrysCaretReadsItLineByLine) {
         {"Page Up: past the first, the first", Qt::Key_PageUp, {}, 0},
         {"Ctrl+End: the entry's end", Qt::Key_End, Qt::ControlModifier, start(9) + static_cast<int>(lines[9].size())},
         {"Ctrl+Home: its start", Qt::Key_Home, Qt::ControlModifier, 0},
-        {"Ctrl+Right: the next word's start, past the line feed", Qt::Key_Right, Qt::ControlModifier, wordStarts[1]},
-        {"Ctrl+Right: the one after", Qt::Key_Right, Qt::ControlModifier, wordStarts[2]},
-        {"Ctrl+Left: back to the word before", Qt::Key_Left, Qt::ControlModifier, wordStarts[1]},
+        {"Ctrl+Right: the first word's end", Qt::Key_Right, Qt::ControlModifier, words[0].second},
+        {"Ctrl+Right: the next word's, past the line feed", Qt::Key_Right, Qt::ControlModifier, words[1].second},
+        {"Ctrl+Left: back to that word's start", Qt::Key_Left, Qt::ControlModifier, words[1].first},
     };
     for (const auto& move : moves) {
         told.clear();

@@ -65,15 +65,16 @@ TEST(TextBoundaries, EachLookupGivesTheUnitAScreenReaderExpects) {
         EXPECT_EQ(ask(c.ask, c.text, c.offset, c.boundary), c.span) << c.what;
 }
 
-TEST(TextBoundaries, ACaretMovedByWordStopsAtWordStarts) {
+TEST(TextBoundaries, ACaretMovedByWordGoesToTheEndOfAWordForwardAndToItsStartBack) {
     const QString text = "\"hooks\" : {\n  \"Stop\" : [";
+    const int end = static_cast<int>(text.size());
     const struct {
         int from;
         int next;
         int previous;
-    } cases[] = {{0, 1, 0}, {1, 15, 0}, {3, 15, 1}, {15, int(text.size()), 1}, {int(text.size()), int(text.size()), 15}};
+    } cases[] = {{0, 6, 0}, {1, 6, 0}, {3, 6, 1}, {6, 19, 1}, {15, 19, 1}, {19, end, 15}, {end, end, 15}};
     for (const auto& c : cases) {
-        EXPECT_EQ(TextBoundaries::nextWordStart(text, c.from), c.next) << c.from;
+        EXPECT_EQ(TextBoundaries::nextWordEnd(text, c.from), c.next) << c.from;
         EXPECT_EQ(TextBoundaries::previousWordStart(text, c.from), c.previous) << c.from;
     }
 }

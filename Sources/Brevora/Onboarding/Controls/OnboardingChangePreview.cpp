@@ -227,7 +227,7 @@ private:
         case Qt::Key_PageDown: return control ? std::nullopt : std::optional(toLine(pageLines));
         case Qt::Key_Left: return control ? TextBoundaries::previousWordStart(entry_, caret_) : std::max(0, caret_ - 1);
         case Qt::Key_Right:
-            return control ? TextBoundaries::nextWordStart(entry_, caret_)
+            return control ? TextBoundaries::nextWordEnd(entry_, caret_)
                            : std::min(static_cast<int>(entry_.size()), caret_ + 1);
         default: return std::nullopt;
         }
