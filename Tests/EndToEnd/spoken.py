@@ -12,7 +12,8 @@ it with its reward. Then the settings window, opened from the tray and walked by
 Settings › Schedule's popups say what they set and their choice, Down on From opens its list, read on its choice,
 and Esc leaves the start as stored, and in Settings › Agents the focus stays on
 Disconnect across a hook event of Claude Code, and Disconnect and Connect each say the row's new status; Erase
-History's confirmation is read, and Erase says the history is gone.
+History's confirmation is read, and Erase says the history is gone; the sidebar's Pause for 1 Hour, pressed with Space,
+Space again on Resume, and Return, says each time the state it leaves.
 
 Each step is a method of the walk, run in the order `run` lists them, on from where Orca's log was when the one before
 ended. A step waits on what Orca says or logs, never for a fixed time; a key whose effect may not come (the overlay
@@ -101,7 +102,8 @@ class Walk(desktop.Steps):
                      self.agent_done, self.snooze, self.chip, self.second_exercise, self.schedule_by_keyboard,
                      self.down_on_schedule_from,
                      self.agents_by_keyboard,
-                     self.erase_history):
+                     self.erase_history,
+                     self.sidebar_pause):
             step()
         if self.dumps:
             self.dump_pages()
@@ -359,6 +361,25 @@ class Walk(desktop.Steps):
         said += self.reader.heard("notification " + self.text("app.history.erasedSpoken"))
         self.passed(said)
 
+    def sidebar_pause(self):
+        self.step("The sidebar's Pause for 1 Hour by keyboard: Space says the pause, Space on Resume says the running "
+                  "line, and Return presses it as Space does")
+        said = self.tab_until(self.text("menu.item.pauseForOneHour") + " push button")
+        paused = "notification " + self.text("menu.state.pausedUntil", time="")
+        self.server.tap("space")
+        said += self.reader.heard(paused)
+        wait_for(f"{self.step_name}: the pause stored", lambda: self.stored("pausedUntil"), STEP_SECONDS)
+        # The same button, now Resume: it says the line the footer then shows, the day's count, or else its title.
+        self.server.tap("space")
+        wait_for(f"{self.step_name}: the pause ended", lambda: self.stored("pausedUntil") is None, STEP_SECONDS)
+        running = wait_for(f"{self.step_name}: the footer's line", self.client.settled(lambda: self.footer_said(
+            self.text("menu.item.pauseForOneHour"), otherwise=self.text("menu.item.resume"))), STEP_SECONDS)[0]
+        said += self.reader.heard("notification " + running)
+        self.server.tap("Return")
+        said += self.reader.heard(paused)
+        wait_for(f"{self.step_name}: the pause stored again", lambda: self.stored("pausedUntil"), STEP_SECONDS)
+        self.passed(said)
+
     def ends(self):
         self.step("SIGTERM ends it with exit status 0")
         status, seconds = desktop.end(self.app, 20)
@@ -426,6 +447,18 @@ class Walk(desktop.Steps):
             if node.getState().contains(self.client.pyatspi.STATE_FOCUSED):
                 return node.getRoleName(), node.name
             return next(filter(None, (visit(node.getChildAtIndex(i)) for i in range(node.childCount))), None)
+
+        return visit(self.settings_window())
+
+    def footer_said(self, button, otherwise):
+        """What the sidebar's footer says beside its button of that name: its line as read (no-break spaces read as
+        spaces), else `otherwise`; None until the button has that name."""
+        def visit(node):
+            items = [node.getChildAtIndex(i) for i in range(node.childCount)]
+            if any(item.getRoleName() == "push button" and item.name == button for item in items):
+                lines = [item.name for item in items if item.getRoleName() == "label" and item.name]
+                return lines[0].replace("\u00a0", " ") if lines else otherwise
+            return next(filter(None, map(visit, items)), None)
 
         return visit(self.settings_window())
 

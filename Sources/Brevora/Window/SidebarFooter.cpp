@@ -3,11 +3,13 @@
 #include "Brevora/Window/SidebarFooter.hpp"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Brevora/Model/AppModelSignals.hpp"
+#include "Brevora/Services/Announce.hpp"
 #include "Brevora/Widgets/MainWindowStyle.hpp"
 #include "Brevora/Window/WindowPill.hpp"
 
@@ -32,8 +34,10 @@ QString keptWhole(const QString& line, const QFont& font) {
 
 } // namespace
 
-SidebarFooter::SidebarFooter(std::shared_ptr<AppModel> model, Timeline::Clock clock, QWidget* parent)
+SidebarFooter::SidebarFooter(std::shared_ptr<AppModel> model, Timeline::Clock clock,
+                             std::shared_ptr<Announcer> announcer, QWidget* parent)
     : QWidget(parent), model_(std::move(model)),
+      announcer_(announcer ? std::move(announcer) : Announce::announcer()),
       timeline_(std::move(clock), [this](Date now) { refresh(now); }), line_(new QLabel), button_(new WindowPill(QString(), WindowPill::Size::small)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(inset, 8, inset, 14);
@@ -43,11 +47,8 @@ SidebarFooter::SidebarFooter(std::shared_ptr<AppModel> model, Timeline::Clock cl
     line_->setWordWrap(true);
     layout->addWidget(line_);
     button_->setAutoDefault(false);
-    connect(button_, &QPushButton::clicked, this, [this] {
-        // A copy: the model's change redraws the footer, which replaces `action_` while it runs.
-        const auto action = action_;
-        if (action) action();
-    });
+    button_->installEventFilter(this);
+    connect(button_, &QPushButton::clicked, this, &SidebarFooter::press);
     layout->addWidget(button_, 0, Qt::AlignLeft);
     auto* changes = new AppModelSignals(*model_, this);
     connect(changes, &AppModelSignals::changed, this, [this](AppModel::Field) { refresh(timeline_.now()); });
@@ -62,13 +63,34 @@ void SidebarFooter::refresh(Date now) {
     line_->setVisible(footer.line.has_value());
     line_->setText(keptWhole(QString::fromStdString(footer.line.value_or(std::string())), line_->font()));
     button_->setVisible(footer.button.has_value());
-    action_ = nullptr;
-    if (footer.button) {
-        button_->setText(QString::fromStdString(footer.button->title));
-        action_ = [weak = std::weak_ptr<AppModel>(model_), action = footer.button->action] {
-            if (const auto model = weak.lock()) model->perform(action);
-        };
+    item_ = footer.button;
+    if (item_) button_->setText(QString::fromStdString(item_->title));
+}
+
+void SidebarFooter::press() {
+    if (!item_) return;
+    // A copy: the model's change redraws the footer, which replaces `item_`.
+    const MenuModel::Item pressed = *item_;
+    model_->perform(pressed.action);
+    // The focus stays on the button, and a screen reader does not read out the new title of the button in focus.
+    // The line the footer now shows is the state the tray's menu shows; without one, the button's title says what
+    // was done, as the tray says it.
+    const MenuModel::Footer after = model_->menuModel(timeline_.now()).footer;
+    announcer_->announce(after.line.value_or(pressed.title));
+}
+
+bool SidebarFooter::eventFilter(QObject* watched, QEvent* event) {
+    // Outside a dialog the toolkit gives Return and the keypad's Enter no meaning on a button: they press it as
+    // Space does. A held key presses it once, or the pause would go on and off with the key's repeats.
+    if (watched == button_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat()) button_->click();
+            return true;
+        }
     }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace brevora

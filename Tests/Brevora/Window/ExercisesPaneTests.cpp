@@ -27,8 +27,6 @@ using namespace brevora::testing;
 
 namespace {
 
-void withLibrary(AppModelHarness& h) { h.catalogue = Catalogue::load(sourcePath("data/exercise-library.json")); }
-
 ExercisesPane* pane(WindowHarness& w) { return w.host(new ExercisesPane(w.model), QSize(520, 900)); }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Tests/Brevora/Model/AppModelHarness.hpp"
+#include "BrevoraCore/Catalogue/Catalogue.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -60,6 +61,12 @@ public:
     std::shared_ptr<AppModel> model;
     std::unique_ptr<AppWindow> window;
 };
+
+// Prepares the harness's model with the exercise library, so that it runs an engine: the menu then counts and
+// shows the day's target.
+inline void withLibrary(AppModelHarness& h) {
+    h.catalogue = Catalogue::load(sourcePath("data/exercise-library.json"));
+}
 
 // The widgets of a class inside, found by their C++ type: classes without their own meta-object would all match
 // `findChildren`.

@@ -45,8 +45,6 @@ std::string golden(const std::string& name) { return "SettingsWindow/" + name + 
 
 bool contains(const std::string& texts, const std::string& text) { return texts.find(text) != std::string::npos; }
 
-void withLibrary(AppModelHarness& h) { h.catalogue = Catalogue::load(sourcePath("data/exercise-library.json")); }
-
 // Sets an environment variable for the scope of one check.
 class ScopedVariable {
 public:
