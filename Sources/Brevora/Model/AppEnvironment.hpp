@@ -33,7 +33,8 @@ class SystemEvents;
 // A model built from substitutes touches no login item, sends no analytics and writes only where it is told.
 //
 // The model refuses to be made without its settings store, main queue, scheduler, overlay, system and clock events,
-// desk reader or sound player: each is the shell's to give, and none has a stand-in that would not fail quietly.
+// desk reader, sound player or announcer: each is the shell's to give, and none has a stand-in that would not fail
+// quietly.
 struct AppEnvironment {
     // One store for the settings, the agent ledger and analytics.
     std::shared_ptr<UserDefaults> defaults;
