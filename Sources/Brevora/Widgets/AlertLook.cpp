@@ -30,10 +30,11 @@ QString sheet(const QColor& ground, const QColor& text, const QColor& button, co
                           "QLabel { font-family: \"%2\"; font-size: 12px; color: %3; }"
                           "QLabel#qt_msgbox_label { font-size: 13px; font-weight: bold; }"
                           // The edge is there in every state, clear until the focus colours it, so a focused button
-                          // keeps the size its label was laid out for.
+                          // keeps the size its label was laid out for. The ring is the focus's only mark: no outline
+                          // leaves the style no focus frame of its own to draw around the label after a Tab.
                           "QPushButton { font-family: \"%2\"; font-size: 13px; font-weight: 500; color: %4;"
                           " background: %5; border: 2px solid transparent; border-radius: 12px; min-height: 20px;"
-                          " padding: 0 12px; }"
+                          " padding: 0 12px; outline: none; }"
                           "QPushButton:default { background: %6; color: %7; }"
                           "QPushButton:pressed { background: %8; }"
                           "QPushButton:focus { border-color: %9; }")

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -77,8 +78,9 @@ const Look looks[] = {
 };
 
 // An alert as the install failure and the no-terminal notice open one: shown, active, its default button focused.
-// Each button takes the focus in turn, and each keeps its whole label inside its edge, with a focus mark that stands
-// out from the button's fill and from the alert's ground alike.
+// Each button takes the focus in turn from the Tab key, and each keeps its whole label inside its edge, with a focus
+// mark that stands out from the button's fill and from the alert's ground alike, and no other mark within it. A
+// real Tab, not a focus set by hand: only a focus the keyboard moved makes the style draw its own focus frame.
 TEST(AlertLook, AFocusedButtonKeepsItsWholeLabelAndShowsItsRingOnItsFillAndOnTheGround) {
     const std::vector<std::vector<QString>> alerts = {{"Open Install Folder", "Cancel"}, {"OK"}};
     for (const auto& look : looks) {
@@ -100,7 +102,10 @@ TEST(AlertLook, AFocusedButtonKeepsItsWholeLabelAndShowsItsRingOnItsFillAndOnThe
             ASSERT_TRUE(QTest::qWaitForWindowActive(&alert));
             ASSERT_TRUE(buttons.front()->hasFocus());
 
-            for (QPushButton* button : buttons) {
+            for (std::size_t index = 0; index < buttons.size(); ++index) {
+                QPushButton* button = buttons[index];
+                // Tab from the button before, the last for the first; a lone button takes the focus from itself.
+                QPushButton* before = buttons[(index + buttons.size() - 1) % buttons.size()];
                 SCOPED_TRACE(button->text().toStdString());
                 const QRect box(button->mapTo(&alert, QPoint(0, 0)), button->size());
                 const int middle = box.center().y();
@@ -120,7 +125,8 @@ TEST(AlertLook, AFocusedButtonKeepsItsWholeLabelAndShowsItsRingOnItsFillAndOnThe
 
                 button->clearFocus();
                 const auto resting = inkOf(shoot());
-                button->setFocus(Qt::TabFocusReason);
+                before->setFocus();
+                QTest::keyClick(before, Qt::Key_Tab);
                 ASSERT_TRUE(button->hasFocus());
                 const QImage shot = shoot();
                 ASSERT_EQ(shot.devicePixelRatio(), 1);
@@ -141,6 +147,14 @@ TEST(AlertLook, AFocusedButtonKeepsItsWholeLabelAndShowsItsRingOnItsFillAndOnThe
                 EXPECT_GE(ink->second - ink->first + 1, wholeInkWidth(*button) - 2);
                 EXPECT_GT(ink->first, inside.left());
                 EXPECT_LT(ink->second, inside.right());
+
+                // Right inside the ring, above and below the label, the fill alone: the style's own focus frame
+                // would run there, a pale box around the label.
+                int marked = 0;
+                for (const int y : {box.top() + 2, box.bottom() - 2})
+                    for (int x = ink->first; x <= ink->second; ++x)
+                        if (distance(shot.pixel(x, y), fill) > 8) ++marked;
+                EXPECT_EQ(marked, 0) << "pixels off the fill right inside the ring";
             }
         }
     }
