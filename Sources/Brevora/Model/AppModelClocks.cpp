@@ -29,7 +29,8 @@ void AppModel::observeClocks() {
     clockEvents_->onChange = [weak = weak()](ClockEvents::Change change) {
         const auto model = weak.lock();
         if (!model) return;
-        // The zone is read once per calendar: a moved zone needs a fresh one before the day is judged.
+        // A calendar names its zone once: a moved zone needs a fresh one, under the new name, before the day is
+        // judged, so that what was worked out for the old zone's name is worked out again.
         if (change == ClockEvents::Change::timeZone) {
             model->calendar_ = model->currentCalendar_();
             model->engineSettingsChanged();

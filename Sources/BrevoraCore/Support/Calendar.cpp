@@ -1,10 +1,10 @@
 #include "BrevoraCore/Support/Calendar.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
+#include <filesystem>
+#include <string_view>
 
 #include <unicode/calendar.h>
 #include <unicode/dtptngen.h>
@@ -13,7 +13,6 @@
 #include <unicode/timezone.h>
 
 #include "BrevoraCore/Support/Error.hpp"
-#include "BrevoraCore/Support/Log.hpp"
 
 namespace brevora {
 
@@ -49,14 +48,6 @@ std::unique_ptr<icu::TimeZone> makeTimeZone(const std::string& id) {
     return zone;
 }
 
-// The C library's offset from UTC now, in seconds east: the local time every other program of the desk shows.
-long libraryOffset(std::time_t now) {
-    ::tzset();
-    std::tm local{};
-    if (!::localtime_r(&now, &local)) return 0;
-    return local.tm_gmtoff;
-}
-
 // The C library's offset at an instant, in seconds east; absent where it cannot place the instant. Far beyond any
 // date ICU handles the instant is not passed on, so that it always fits a time_t.
 std::optional<long> libraryOffsetAt(double unixSeconds) {
@@ -90,69 +81,25 @@ std::optional<Date> libraryInstant(double wall) {
     return Date::fromUnix(later);
 }
 
-// ICU's name for a fixed offset ("GMT+09:00", "GMT-03:30", "GMT+05:20:30"); "UTC" for none.
-std::string fixedZoneName(long offset) {
-    if (offset == 0) return "UTC";
-    const char sign = offset < 0 ? '-' : '+';
-    const long magnitude = offset < 0 ? -offset : offset;
-    const long hours = magnitude / 3600, minutes = magnitude / 60 % 60, seconds = magnitude % 60;
-    char name[32];
-    if (seconds == 0)
-        std::snprintf(name, sizeof name, "GMT%c%02ld:%02ld", sign, hours, minutes);
-    else
-        std::snprintf(name, sizeof name, "GMT%c%02ld:%02ld:%02ld", sign, hours, minutes, seconds);
-    return name;
-}
-
-// The zone the process runs in, as its user named it: TZ (without the colon that marks a file), else what ICU
-// read from /etc/localtime.
-std::string hostZoneName(const icu::TimeZone& detected) {
-    if (const char* variable = std::getenv("TZ"); variable && *variable)
+// The zone the process runs in, as its user named it: TZ (without the colon that marks a file; an empty one is
+// UTC to the C library), else the zone /etc/localtime links to, else ICU's name for that file's zone.
+std::string hostZoneName() {
+    if (const char* variable = std::getenv("TZ")) {
+        if (!*variable) return "UTC";
         return variable[0] == ':' ? std::string(variable + 1) : std::string(variable);
-    icu::UnicodeString id;
-    detected.getID(id);
-    std::string name;
-    id.toUTF8String(name);
-    return name;
-}
-
-// The zone the user's calendar is made in: ICU's own zone when it tells the time the C library tells, else the C
-// library's zone itself, read at each instant. A zone ICU lacks (newer than its data, a POSIX rule such as
-// "CET-1CEST,M3.5.0,M10.5.0/3", a file given by path) thus keeps the user's wall clock across its changes too.
-struct UsableZone {
-    std::string name;
-    bool library = false;
-};
-
-UsableZone usableZone() {
-    const std::time_t now = std::time(nullptr);
-    const long offset = libraryOffset(now);
+    }
+    std::error_code error;
+    const std::string link = std::filesystem::read_symlink("/etc/localtime", error).string();
+    constexpr std::string_view folder = "zoneinfo/";
+    const auto at = link.rfind(folder);
+    if (!error && at != std::string::npos && at + folder.size() < link.size())
+        return link.substr(at + folder.size());
     std::unique_ptr<icu::TimeZone> detected(icu::TimeZone::createDefault());
     icu::UnicodeString id;
     detected->getID(id);
-    std::string detectedName;
-    id.toUTF8String(detectedName);
-    const auto zone = zoneNamed(detectedName);
-    if (zone) {
-        std::int32_t raw = 0, daylight = 0;
-        UErrorCode status = U_ZERO_ERROR;
-        zone->getOffset(static_cast<UDate>(now) * millisecondsPerSecond, false, raw, daylight, status);
-        if (U_SUCCESS(status) && (raw + daylight) / 1000 == offset) return {detectedName, false};
-    }
-    const std::string name = hostZoneName(*detected);
-    const std::string line = "Time zone \"" + name + "\" " +
-                             (zone ? "reads as " + detectedName + " in ICU, which tells another time"
-                                   : std::string("is unknown to ICU")) +
-                             ": using the system's local time, now " + fixedZoneName(offset);
-    // Once per zone and offset, however often the calendar is asked for.
-    static std::mutex loggedMutex;
-    static std::string logged;
-    std::lock_guard lock(loggedMutex);
-    if (line != logged) {
-        logged = line;
-        Log::info(line);
-    }
-    return {name, true};
+    std::string name;
+    id.toUTF8String(name);
+    return name;
 }
 
 std::unique_ptr<icu::Calendar> makeCalendar(const std::string& timeZone, const std::string& locale,
@@ -220,10 +167,10 @@ Calendar::Calendar(LibraryZone, const std::string& name, const std::string& loca
 }
 
 Calendar Calendar::current() {
-    const std::string locale = icu::Locale::getDefault().getBaseName();
-    const auto zone = usableZone();
-    if (zone.library) return Calendar(LibraryZone{}, zone.name, locale);
-    return Calendar(zone.name, locale);
+    // The C library's zone data is the system's, kept up to date with it; ICU's ships with ICU and may be years
+    // older (a zone that has since ended or brought back daylight-saving time reads an hour off for half the year).
+    ::tzset();
+    return Calendar(LibraryZone{}, hostZoneName(), icu::Locale::getDefault().getBaseName());
 }
 
 void Calendar::reloadHostTimeZone() {

@@ -21,9 +21,10 @@ struct CalendarComponents {
     friend bool operator==(const CalendarComponents&, const CalendarComponents&) = default;
 };
 
-// A calendar value over ICU: calendar system, time zone, locale, first weekday and minimum days in the first
-// week. Two calendars are equal when all five are. Wall-clock times that a daylight-saving change skips map to
-// the first instant after the gap; times that occur twice map to the earlier instant.
+// A calendar value over ICU: calendar system, time zone, whether that zone is read from the C library, locale,
+// first weekday and minimum days in the first week. Two calendars are equal when all six are. Wall-clock times that
+// a daylight-saving change skips map to the first instant after the gap; times that occur twice map to the earlier
+// instant.
 class Calendar {
 public:
     // The locale decides the first weekday and the minimum days in the first week. Throws `Error` for a time
@@ -33,10 +34,11 @@ public:
              const std::string& identifier = "gregorian");
 
     // The user's calendar: the process's time zone (TZ, else /etc/localtime) and locale (LC_ALL, LANG, …). Never
-    // throws: a zone ICU cannot make by name, or one whose time differs from the C library's, is told by the C
-    // library at each instant, daylight-saving changes and all, with one log line for each such zone. Such a
-    // calendar keeps the zone's name as the user gave it and follows the process's zone as the C library reads
-    // it, so it is renewed, as any user's calendar is, when the zone changes.
+    // throws. Its wall times are the C library's at each instant, daylight-saving changes and all, from the
+    // system's zone data, which ICU's own may lag by years; so any zone the C library reads serves (a POSIX rule
+    // such as "CET-1CEST,M3.5.0,M10.5.0/3", a file given by path, a zone newer than ICU). It keeps the zone's name
+    // as the user gave it and follows the process's zone as the C library reads it, so it is renewed, as any
+    // user's calendar is, when the zone changes.
     static Calendar current();
     // Reads the process's time zone again, after TZ or /etc/localtime changed: both ICU and the C library keep
     // what they read first.
@@ -51,7 +53,7 @@ public:
     // The Gregorian calendar with this one's time zone, locale and week settings; itself when already Gregorian.
     Calendar gregorian() const;
 
-    // Absent only when ICU cannot place the instant (far outside its range).
+    // Absent only when ICU, or the C library for the user's zone, cannot place the instant (far outside its range).
     std::optional<CalendarComponents> components(Date date) const;
     // The instant of a wall-clock time; out-of-range fields carry over (month 13 is January of the next year).
     std::optional<Date> date(int year, int month, int day, int hour, int minute, int second) const;

@@ -1,5 +1,8 @@
 #include <array>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +12,6 @@
 #include "BrevoraCore/Support/Calendar.hpp"
 #include "BrevoraCore/Support/Error.hpp"
 #include "Tests/Support/InTimeZone.hpp"
-#include "Tests/Support/LogLines.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 
 using namespace brevora;
@@ -93,9 +95,8 @@ TEST(Calendar, GregorianKeepsZoneAndWeekOfAnotherCalendarSystem) {
     EXPECT_EQ(gregorian.components(instant)->year, 2026);
 }
 
-// Whatever zone the process runs in, the user's calendar is made and tells the time the C library tells; a zone
-// ICU cannot make, or makes other than the C library, is the C library's, under its own name, with one line
-// saying so.
+// Whatever zone the process runs in, the user's calendar is made, under the zone's name as the user gave it, and
+// tells the time the C library tells.
 TEST(Calendar, CurrentAlwaysTellsTheSystemsLocalTime) {
     TemporaryDirectory zones;
     // A zone newer than ICU's data: the C library reads its file, ICU has never heard its name.
@@ -103,24 +104,23 @@ TEST(Calendar, CurrentAlwaysTellsTheSystemsLocalTime) {
     struct Case {
         const char* zone;
         std::optional<std::string> made; // the calendar's zone, when the case fixes it
-        bool logged;
         bool ownZones = false;
     };
     const Case cases[] = {
-        {"UTC0", "UTC0", true},
-        {"JST-9", "JST-9", true},
-        {"posixrules", std::nullopt, true},
-        {"Invalid/Zone", "Invalid/Zone", true},
-        {":/dev/zero", "/dev/zero", true},
-        {"Far/Away", "Far/Away", true, true},
-        {"CET-1CEST,M3.5.0,M10.5.0/3", "CET-1CEST,M3.5.0,M10.5.0/3", true},
-        {"EST5EDT", "EST5EDT", false},
-        {":Europe/Berlin", "Europe/Berlin", false},
+        {"UTC0", "UTC0"},
+        {"JST-9", "JST-9"},
+        {"posixrules", std::nullopt},
+        {"Invalid/Zone", "Invalid/Zone"},
+        {":/dev/zero", "/dev/zero"},
+        {"Far/Away", "Far/Away", true},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", "CET-1CEST,M3.5.0,M10.5.0/3"},
+        {"EST5EDT", "EST5EDT"},
+        {":Europe/Berlin", "Europe/Berlin"},
+        {"", "UTC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
         const InTimeZone inZone(c.zone, c.ownZones ? std::optional(zones.path()) : std::nullopt);
-        LogLines log;
         const Calendar calendar = Calendar::current();
         EXPECT_EQ(Calendar::current(), calendar);
         if (c.made) EXPECT_EQ(calendar.timeZone(), *c.made);
@@ -132,18 +132,99 @@ TEST(Calendar, CurrentAlwaysTellsTheSystemsLocalTime) {
         ASSERT_TRUE(components);
         EXPECT_EQ((std::array{components->day, components->hour, components->minute}),
                   (std::array{local.tm_mday, local.tm_hour, local.tm_min}));
+    }
+}
 
-        const std::string zone = c.zone[0] == ':' ? c.zone + 1 : c.zone;
-        const auto lines = log.lines();
-        if (c.logged) {
-            // Logged once for both calls, naming the zone and what stands in for it.
-            ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
-            EXPECT_NE(lines[0].find("\"" + zone + "\""), std::string::npos) << lines[0];
-            EXPECT_NE(lines[0].find("using the system's local time, now "), std::string::npos) << lines[0];
-        } else {
-            EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+namespace {
+
+// The zones of the system's zone table whose files are there; none when the table is missing.
+std::vector<std::string> systemZones() {
+    const std::filesystem::path folder = "/usr/share/zoneinfo";
+    std::vector<std::string> zones;
+    std::ifstream table(folder / "zone1970.tab");
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        // Country codes, coordinates, zone and comment, apart by tabs.
+        std::istringstream fields(line);
+        std::string codes, coordinates, zone;
+        std::getline(fields, codes, '\t');
+        std::getline(fields, coordinates, '\t');
+        std::getline(fields, zone, '\t');
+        if (!zone.empty() && std::filesystem::is_regular_file(folder / zone)) zones.push_back(zone);
+    }
+    return zones;
+}
+
+std::string utcText(std::time_t instant) {
+    std::tm utc{};
+    ::gmtime_r(&instant, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%MZ", &utc);
+    return text;
+}
+
+} // namespace
+
+// Every zone of the system's table, and POSIX rules, read by the user's calendar as the C library reads them through
+// the coming year: ICU's own zone data may be years older than the system's (a country that ended or brought back
+// daylight-saving time since), and it may agree with the system's on the day the calendar is made and not months
+// later. Instants on either side of noon UTC on the 15th of each month turn the day and the hour in every zone;
+// each reading maps back to the instant mktime gives where no change lies within a day of it.
+TEST(Calendar, CurrentReadsEveryZoneAsTheCLibraryDoesThroughTheComingYear) {
+    std::vector<std::string> zones = {"GMT0BST,M3.5.0/1,M10.5.0", "CET-1CEST,M3.5.0,M10.5.0/3",
+                                      "EST5EDT,M3.2.0,M11.1.0"};
+    for (auto& zone : systemZones()) zones.push_back(std::move(zone));
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    ASSERT_TRUE(::gmtime_r(&now, &today));
+    std::vector<std::time_t> instants;
+    for (int month = 1; month <= 12; ++month) {
+        std::tm noon{};
+        noon.tm_year = today.tm_year;
+        noon.tm_mon = today.tm_mon + month;
+        noon.tm_mday = 15;
+        noon.tm_hour = 12;
+        const std::time_t at = ::timegm(&noon);
+        for (const int minutes : {-11 * 60 - 50, -6 * 60 - 15, -61, 0, 59, 6 * 60 + 15, 11 * 60 + 50})
+            instants.push_back(at + minutes * 60);
+    }
+    // One line for each zone read wrong, at its first wrong instant.
+    std::vector<std::string> wrong;
+    for (const auto& zone : zones) {
+        const InTimeZone inZone(zone);
+        const Calendar calendar = Calendar::current();
+        for (const std::time_t instant : instants) {
+            std::tm local{};
+            ASSERT_TRUE(::localtime_r(&instant, &local));
+            const CalendarComponents expected{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                              local.tm_min,         local.tm_sec,     local.tm_wday + 1};
+            const auto read = calendar.components(Date::fromUnix(static_cast<double>(instant)));
+            if (read != expected) {
+                wrong.push_back(zone + " at " + utcText(instant) + ": read " +
+                                (read ? std::to_string(read->hour) + ":" + std::to_string(read->minute) : "nothing") +
+                                ", the system says " + std::to_string(local.tm_hour) + ":" +
+                                std::to_string(local.tm_min));
+                break;
+            }
+            const std::time_t dayBefore = instant - 86400, dayAfter = instant + 86400;
+            std::tm before{}, after{};
+            ::localtime_r(&dayBefore, &before);
+            ::localtime_r(&dayAfter, &after);
+            if (before.tm_gmtoff != after.tm_gmtoff) continue;
+            std::tm wall = local;
+            wall.tm_isdst = -1;
+            const std::time_t back = ::mktime(&wall);
+            const auto date = calendar.date(expected.year, expected.month, expected.day, expected.hour,
+                                            expected.minute, expected.second);
+            if (!date || date->unixSeconds() != static_cast<double>(back)) {
+                wrong.push_back(zone + " at " + utcText(instant) + ": its wall time maps back to " +
+                                (date ? std::to_string(date->unixSeconds()) : "nothing") + ", mktime to " +
+                                std::to_string(back));
+                break;
+            }
         }
     }
+    EXPECT_EQ(wrong, std::vector<std::string>{}) << "of " << zones.size() << " zones";
 }
 
 // A zone ICU cannot make keeps its daylight-saving changes: the C library's rule is read at each instant, in
