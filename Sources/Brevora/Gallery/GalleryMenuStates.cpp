@@ -33,7 +33,7 @@ Calendar GalleryStage::calendar() {
     try {
         return Calendar("Europe/Madrid", "en_GB");
     } catch (const Error&) {
-        return Calendar(Calendar::current().timeZone(), "en_GB");
+        return Calendar("UTC", "en_GB");
     }
 }
 

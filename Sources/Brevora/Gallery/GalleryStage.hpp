@@ -51,8 +51,8 @@ public:
         std::string title;
         MenuModel model;
     };
-    // The calendar every menu and onboarding state is placed in: Gregorian, British English, Madrid's time (the
-    // process's own zone when the system has no Madrid).
+    // The calendar every menu and onboarding state is placed in: Gregorian, British English, Madrid's time (UTC,
+    // which ICU always has, when it lacks Madrid: the process's own zone may be one ICU cannot make).
     static Calendar calendar();
     // A wall-clock minute in that calendar; `start` when the calendar cannot form it.
     static Date moment(const Calendar& calendar, int year, int month, int day, int hour, int minute);
