@@ -166,11 +166,12 @@ std::string utcText(std::time_t instant) {
 } // namespace
 
 // Every zone of the system's table, and POSIX rules, read by the user's calendar as the C library reads them through
-// the coming year: ICU's own zone data may be years older than the system's (a country that ended or brought back
-// daylight-saving time since), and it may agree with the system's on the day the calendar is made and not months
-// later. Instants on either side of noon UTC on the 15th of each month turn the day and the hour in every zone;
-// each reading maps back to the instant mktime gives where no change lies within a day of it.
-TEST(Calendar, CurrentReadsEveryZoneAsTheCLibraryDoesThroughTheComingYear) {
+// the coming year and a half, a year from today and a year from six months on: ICU's own zone data may be years
+// older than the system's (a country that ended or brought back daylight-saving time since), and it may agree with
+// the system's on the day the calendar is made and not months later, in summer or in winter. Instants on either
+// side of noon UTC on the 15th of each month turn the day and the hour in every zone; each reading maps back to the
+// instant mktime gives where no change lies within a day of it.
+TEST(Calendar, CurrentReadsEveryZoneAsTheCLibraryDoesForAYearFromEitherOfTwoStarts) {
     std::vector<std::string> zones = {"GMT0BST,M3.5.0/1,M10.5.0", "CET-1CEST,M3.5.0,M10.5.0/3",
                                       "EST5EDT,M3.2.0,M11.1.0"};
     for (auto& zone : systemZones()) zones.push_back(std::move(zone));
@@ -178,7 +179,7 @@ TEST(Calendar, CurrentReadsEveryZoneAsTheCLibraryDoesThroughTheComingYear) {
     std::tm today{};
     ASSERT_TRUE(::gmtime_r(&now, &today));
     std::vector<std::time_t> instants;
-    for (int month = 1; month <= 12; ++month) {
+    for (int month = 1; month <= 18; ++month) {
         std::tm noon{};
         noon.tm_year = today.tm_year;
         noon.tm_mon = today.tm_mon + month;
