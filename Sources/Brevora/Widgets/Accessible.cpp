@@ -98,18 +98,16 @@ public:
     // Answered here for every boundary: the toolkit's own lookups never return for some texts (a word asked for at
     // a text's end, or in one with no word at all), and lines here end at line feeds, not where a line could wrap.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
-        return answer(TextBoundaries::at(readOnly(), offset, boundary), start, end);
+        const QString all = readOnly();
+        return TextBoundaries::answer(all, TextBoundaries::at(all, offset, boundary), start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
-        return answer(TextBoundaries::before(readOnly(), offset, boundary), start, end);
+        const QString all = readOnly();
+        return TextBoundaries::answer(all, TextBoundaries::before(all, offset, boundary), start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
-        return answer(TextBoundaries::after(readOnly(), offset, boundary), start, end);
-    }
-    QString answer(TextSpan span, int* start, int* end) const {
-        *start = span.start;
-        *end = span.end;
-        return TextBoundaries::cut(readOnly(), span);
+        const QString all = readOnly();
+        return TextBoundaries::answer(all, TextBoundaries::after(all, offset, boundary), start, end);
     }
     QString attributes(int, int* start, int* end) const override {
         *start = 0;

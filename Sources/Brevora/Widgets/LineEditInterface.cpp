@@ -9,16 +9,6 @@
 
 namespace brevora {
 
-namespace {
-
-QString answer(const QString& text, TextSpan span, int* start, int* end) {
-    *start = span.start;
-    *end = span.end;
-    return TextBoundaries::cut(text, span);
-}
-
-} // namespace
-
 LineEditInterface::LineEditInterface(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {
     addControllingSignal(QStringLiteral("textChanged(const QString&)"));
     addControllingSignal(QStringLiteral("returnPressed()"));
@@ -128,19 +118,19 @@ QString LineEditInterface::attributes(int offset, int* start, int* end) const {
 QString LineEditInterface::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                                             int* end) const {
     const QString all = shown();
-    return answer(all, TextBoundaries::before(all, offset, boundary), start, end);
+    return TextBoundaries::answer(all, TextBoundaries::before(all, offset, boundary), start, end);
 }
 
 QString LineEditInterface::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                                            int* end) const {
     const QString all = shown();
-    return answer(all, TextBoundaries::after(all, offset, boundary), start, end);
+    return TextBoundaries::answer(all, TextBoundaries::after(all, offset, boundary), start, end);
 }
 
 QString LineEditInterface::textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                                         int* end) const {
     const QString all = shown();
-    return answer(all, TextBoundaries::at(all, offset, boundary), start, end);
+    return TextBoundaries::answer(all, TextBoundaries::at(all, offset, boundary), start, end);
 }
 
 void LineEditInterface::deleteText(int start, int end) { replaceText(start, end, QString()); }

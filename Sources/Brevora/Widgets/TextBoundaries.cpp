@@ -136,7 +136,9 @@ int TextBoundaries::previousWordStart(const QString& text, int caret) {
     return 0;
 }
 
-QString TextBoundaries::cut(const QString& text, TextSpan span) {
+QString TextBoundaries::answer(const QString& text, TextSpan span, int* start, int* end) {
+    *start = span.start;
+    *end = span.end;
     if (span.start < 0 || span.end < span.start) return {};
     return text.mid(span.start, span.end - span.start);
 }

@@ -32,8 +32,8 @@ TextSpan after(const QString& text, int offset, QAccessible::TextBoundaryType bo
 int nextWordEnd(const QString& text, int caret);
 int previousWordStart(const QString& text, int caret);
 
-// The span's text; empty for none.
-QString cut(const QString& text, TextSpan span);
+// A text interface's answer: the span's text (empty for none), its ends written to `start` and `end`.
+QString answer(const QString& text, TextSpan span, int* start, int* end);
 
 } // namespace TextBoundaries
 
