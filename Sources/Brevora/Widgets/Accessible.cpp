@@ -123,17 +123,20 @@ public:
             f.press = [held = QPointer<QAbstractButton>(button)] {
                 if (held) held->click();
             };
+        // Telling starts from what the first to ask learnt, who may ask before the widget first paints (a row
+        // entering unseen).
+        if (!told_) told_ = f;
         return f;
     }
 
     QStringList actionNames() const override {
         const auto f = facts();
-        if (f.press && widget()->isEnabled()) return {f.toggle ? toggleAction() : pressAction()};
+        if (usable(f)) return {f.toggle ? toggleAction() : pressAction()};
         return {};
     }
     void doAction(const QString& name) override {
         const auto f = facts();
-        if (f.press && widget()->isEnabled() && (name == pressAction() || name == toggleAction())) f.press();
+        if (usable(f) && (name == pressAction() || name == toggleAction())) f.press();
     }
 
     QAccessible::Role role() const override { return facts().role; }
@@ -161,6 +164,7 @@ public:
             state.multiLine = true;
             state.selectableText = true;
         }
+        state.disabled = state.disabled || f.unavailable;
         state.checkable = f.toggle;
         state.checked = f.toggle && f.on;
         state.selectable = f.selected;
@@ -170,18 +174,22 @@ public:
         return state;
     }
 
-    // Tells what changed since the last time: a toggle's state, the chosen one, the name.
+    // Tells what changed since the last time: a toggle's state, whether it is for use, the chosen one, the name.
+    // Each state goes in an event of its own, as the desktop's bridge passes on one state an event.
     void tellChanges() {
         const AccessibleFacts now = facts();
         const std::optional<AccessibleFacts> before = std::exchange(told_, now);
-        if (!before || before->role != now.role) return;
-        QAccessible::State changed;
-        changed.checked = before->toggle && now.toggle && before->on != now.on;
-        changed.selected = before->selected != now.selected;
-        if (changed.checked || changed.selected) {
+        if (!before) return;
+        const auto tellState = [this](auto mark) {
+            QAccessible::State changed;
+            mark(changed);
             QAccessibleStateChangeEvent event(this, changed);
             Accessible::tell(event);
-        }
+        };
+        if (before->toggle && now.toggle && before->on != now.on)
+            tellState([](QAccessible::State& s) { s.checked = true; });
+        if (before->unavailable != now.unavailable) tellState([](QAccessible::State& s) { s.disabled = true; });
+        if (before->selected != now.selected) tellState([](QAccessible::State& s) { s.selected = true; });
         if (before->name != now.name) {
             QAccessibleEvent event(this, QAccessible::NameChanged);
             Accessible::tell(event);
@@ -244,7 +252,9 @@ public:
     }
 
 private:
-    std::optional<AccessibleFacts> told_;
+    bool usable(const AccessibleFacts& f) const { return f.press && !f.unavailable && widget()->isEnabled(); }
+
+    mutable std::optional<AccessibleFacts> told_;
     int caret_ = 0;
 };
 
@@ -253,7 +263,7 @@ class ChangeWatch final : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || !Accessible::listening()) return false;
+    if (event->type() != QEvent::Paint || !Accessible::listening()) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !itemOf(widget)) return false;
         if (auto* iface = dynamic_cast<OnboardingInterface*>(QAccessible::queryAccessibleInterface(widget)))

@@ -20,6 +20,8 @@ struct AccessibleFacts {
     QString value{};
     bool toggle = false;
     bool on = false;
+    // Shown but not for use now: read as greyed, with nothing to press.
+    bool unavailable = false;
     bool selected = false;
     bool header = false;
     // One element: what it holds is not announced apart.
@@ -40,7 +42,8 @@ struct AccessibleFacts {
 };
 
 // Implemented by every onboarding widget; its interface asks afresh each time, and tells assistive technology
-// what changed since it last told whenever the widget paints.
+// what changed since it last told whenever the widget paints. A widget keeps one role through its life: a screen
+// reader keeps the role it first saw, and nothing tells it of a new one.
 class AccessibleItem {
 public:
     virtual ~AccessibleItem() = default;

@@ -17,6 +17,7 @@
 #include "Brevora/Onboarding/Controls/OnboardingPageTitle.hpp"
 #include "Brevora/Onboarding/Controls/OnboardingRoundCheck.hpp"
 #include "Brevora/Onboarding/OnboardingView.hpp"
+#include "Tests/Support/Qt/AccessibilityListener.hpp"
 #include "ViewModelStage.hpp"
 
 namespace brevora {
@@ -255,6 +256,65 @@ TEST(OnboardingConnectPage, RowsSpeakTheirStateAndAFoundRowIsAToggle) {
         }
     }
     EXPECT_EQ(tags, 1);
+}
+
+// What a screen reader listening from the start holds of a row: what it read when it first met it, kept up by
+// what it was told since. It reads a role once, and takes one state from each change of state it is told.
+struct ReadersCopy {
+    QAccessible::Role role;
+    QString name;
+    bool checked;
+    bool greyed;
+
+    static ReadersCopy read(QAccessibleInterface* row) {
+        return {row->role(), row->text(QAccessible::Name), bool(row->state().checked), bool(row->state().disabled)};
+    }
+    void hear(const testing::AccessibilityListener& listening, std::size_t from, QAccessibleInterface* row) {
+        for (std::size_t i = from; i < listening.told().size(); ++i) {
+            const auto& told = listening.told()[i];
+            if (told.object != row->object()) continue;
+            if (told.type == QAccessible::NameChanged) name = row->text(QAccessible::Name);
+            if (told.changed.checked)
+                checked = row->state().checked;
+            else if (told.changed.disabled)
+                greyed = row->state().disabled;
+        }
+    }
+    friend bool operator==(const ReadersCopy&, const ReadersCopy&) = default;
+    friend void PrintTo(const ReadersCopy& c, std::ostream* os) {
+        *os << "role " << c.role << ", \"" << c.name.toStdString() << "\"" << (c.checked ? ", checked" : "")
+            << (c.greyed ? ", greyed" : "");
+    }
+};
+
+TEST(OnboardingConnectPage, AScreenReaderThatMetARowWhileLookingHearsItAsTheCheckBoxItTurnsInto) {
+    ConnectStage s;
+    s.model->setConnect(ConnectState(Phase::scanning));
+    s.stage.show();
+    s.page();
+    const testing::AccessibilityListener listening;
+    auto& codex = s.row(Agent::codex);
+    codex.repaint();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(&codex);
+    ReadersCopy copy = ReadersCopy::read(row);
+    EXPECT_EQ(copy.role, QAccessible::CheckBox);
+    EXPECT_TRUE(copy.greyed);
+    EXPECT_TRUE(row->actionInterface()->actionNames().isEmpty());
+
+    // Found second, it turns 80 ms after the first.
+    s.found({Agent::claude, Agent::codex});
+    s.stage.advance(0.6);
+    codex.repaint();
+    copy.hear(listening, 0, row);
+    EXPECT_EQ(copy, ReadersCopy::read(row));
+    EXPECT_EQ(copy, (ReadersCopy{QAccessible::CheckBox, "Codex, ~/.codex", true, false}));
+
+    const std::size_t untick = listening.told().size();
+    row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    codex.repaint();
+    EXPECT_EQ(s.model->connect().checked(), std::set<Agent>{Agent::claude});
+    copy.hear(listening, untick, row);
+    EXPECT_EQ(copy, (ReadersCopy{QAccessible::CheckBox, "Codex, ~/.codex", false, false}));
 }
 
 TEST(OnboardingConnectPage, WithIncreaseContrastTheGreyLinesTurnWhite) {

@@ -323,22 +323,25 @@ void OnboardingConnectRow::paintControl(QPainter& painter) {
     drawSecond(status, reveal);
 }
 
+// A check box in every state, looking and after the scan too, since a screen reader keeps the role it first saw:
+// greyed but where it can be ticked, ticked once connected.
 AccessibleFacts OnboardingConnectRow::accessibleFacts() const {
     const ConnectRow::Status status = shown();
     const QString name = QString::fromStdString(std::string(displayName(row_.agent))) + QStringLiteral(", ");
-    const auto text = [&](const std::string& said) {
-        return AccessibleFacts{
-            .role = QAccessible::StaticText, .name = name + QString::fromStdString(said), .childrenIgnored = true};
+    const auto said = [&]() -> std::string {
+        switch (status.kind) {
+        case Kind::found: return path_;
+        case Kind::failed: return status.failure;
+        case Kind::looking: return Strings::Onboarding::Connect::lookingSpoken();
+        case Kind::notOnThisMac: return Strings::Onboarding::Connect::notOnThisMacSpoken();
+        case Kind::connected: return Strings::Onboarding::Connect::connected();
+        }
+        return {};
     };
-    switch (status.kind) {
-    case Kind::found:
-        return AccessibleFacts::forToggle(name + QString::fromStdString(path_), status.checked);
-    case Kind::failed: return text(status.failure);
-    case Kind::looking: return text(Strings::Onboarding::Connect::lookingSpoken());
-    case Kind::notOnThisMac: return text(Strings::Onboarding::Connect::notOnThisMacSpoken());
-    case Kind::connected: return text(Strings::Onboarding::Connect::connected());
-    }
-    return {};
+    const bool on = status.kind == Kind::connected || (status.kind == Kind::found && status.checked);
+    AccessibleFacts facts = AccessibleFacts::forToggle(name + QString::fromStdString(said()), on);
+    facts.unavailable = status.kind != Kind::found;
+    return facts;
 }
 
 } // namespace brevora
