@@ -29,13 +29,17 @@ bool inWord(char32_t c) {
            category == QChar::Mark_Enclosing;
 }
 
+// What the user sees as one character: a letter with its marks, an emoji with its modifiers, a flag's pair, a
+// Hangul syllable of its jamo. A finder that stops moving ends the walk, the rest one character.
 Units characters(const QString& text) {
     Units units;
-    for (int offset = 0; offset < text.size();) {
-        const int width = codePoint(text, offset).second;
-        units.push_back({offset, offset + width});
-        offset += width;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int from = 0;
+    for (qsizetype next = finder.toNextBoundary(); next > from && next <= text.size(); next = finder.toNextBoundary()) {
+        units.push_back({from, int(next)});
+        from = int(next);
     }
+    if (from < text.size()) units.push_back({from, int(text.size())});
     return units;
 }
 
@@ -121,6 +125,19 @@ TextSpan TextBoundaries::after(const QString& text, int offset, QAccessible::Tex
     for (const TextSpan unit : unitsOf(text, boundary))
         if (!empty(unit) && unit != here && unit.start >= here.end) return unit;
     return {};
+}
+
+int TextBoundaries::nextCharacter(const QString& text, int caret) {
+    for (const TextSpan character : characters(text))
+        if (character.end > caret) return character.end;
+    return int(text.size());
+}
+
+int TextBoundaries::previousCharacter(const QString& text, int caret) {
+    const Units units = characters(text);
+    for (auto character = units.rbegin(); character != units.rend(); ++character)
+        if (character->start < caret) return character->start;
+    return 0;
 }
 
 int TextBoundaries::nextWordEnd(const QString& text, int caret) {

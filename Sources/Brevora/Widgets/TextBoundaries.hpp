@@ -14,7 +14,7 @@ struct TextSpan {
 };
 
 // The character, word, sentence, line or paragraph of a text that a screen reader asks for at an offset, and the
-// one before or after it. Every lookup answers at once for any text and any offset: offsets below 0 or past the end
+// one before or after it. A character is what the user sees as one, however many code points it takes. Every lookup answers at once for any text and any offset: offsets below 0 or past the end
 // are taken as the nearest end. Words are runs of letters and digits; spaces and punctuation belong to none. Lines
 // and paragraphs end at line feeds, each with its feed. No boundary stands for the whole text.
 namespace TextBoundaries {
@@ -25,6 +25,11 @@ TextSpan at(const QString& text, int offset, QAccessible::TextBoundaryType bound
 // The unit before the one that holds the offset, and the one after it; none past either end.
 TextSpan before(const QString& text, int offset, QAccessible::TextBoundaryType boundary);
 TextSpan after(const QString& text, int offset, QAccessible::TextBoundaryType boundary);
+
+// Where a caret moved a character goes: to the end of the character it stands before, or the start of the one
+// before it; never inside one.
+int nextCharacter(const QString& text, int caret);
+int previousCharacter(const QString& text, int caret);
 
 // Where a caret moved a word goes, as on this desktop: forward to the end of the word it stands in or of the next
 // one (else the text's end), so that the screen reader says the word passed; back to the start of the word it stands

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -63,6 +68,52 @@ TEST(TextBoundaries, EachLookupGivesTheUnitAScreenReaderExpects) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ask(c.ask, c.text, c.offset, c.boundary), c.span) << c.what;
+}
+
+// Each text with the characters a reader sees in it, as UTF-16 ends; every offset, inside a character too, is asked
+// for the character there, before and after, and where the caret goes from it by one.
+TEST(TextBoundaries, ACharacterIsWhatTheUserSeesAsOneAtEveryOffsetOfIt) {
+    const struct {
+        const char* what;
+        QString text;
+        std::vector<int> ends;
+    } cases[] = {
+        {"letters with combining acutes", QString::fromUtf8("e\xCC\x81" "te\xCC\x81"), {2, 3, 5}},
+        {"two marks on one letter", QString::fromUtf8("a\xCC\x81\xCC\xA3" "b"), {3, 4}},
+        {"a thumb with its skin tone", QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD!"), {4, 5}},
+        {"two flags", QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"), {4, 8}},
+        {"a family joined by zero-width joiners",
+         QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"), {8}},
+        {"a Hangul syllable of its jamo, then a letter", QString::fromUtf8("\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8" "a"),
+         {3, 4}},
+        {"a Hangul syllable whole", QString::fromUtf8("\xEA\xB0\x81\xEA\xB0\x81"), {1, 2}},
+    };
+    for (const auto& c : cases) {
+        std::vector<TextSpan> characters;
+        for (int from = 0; const int end : c.ends) characters.push_back({std::exchange(from, end), end});
+        const int size = static_cast<int>(c.text.size());
+        ASSERT_EQ(c.ends.back(), size) << c.what;
+        for (int offset = 0; offset <= size; ++offset) {
+            // The character that holds the offset; at the text's end, none.
+            const auto holder = std::find_if(characters.begin(), characters.end(),
+                                             [&](TextSpan t) { return t.start <= offset && offset < t.end; });
+            const auto index = holder - characters.begin();
+            const bool atEnd = holder == characters.end();
+            const TextSpan at = atEnd ? TextSpan{size, size} : *holder;
+            const TextSpan before = index > 0 ? characters[std::size_t(index) - 1] : TextSpan{};
+            const TextSpan after = !atEnd && holder + 1 != characters.end() ? *(holder + 1) : TextSpan{};
+            const std::string where = std::string(c.what) + " at " + std::to_string(offset);
+            EXPECT_EQ(TextBoundaries::at(c.text, offset, B::CharBoundary), at) << where;
+            EXPECT_EQ(TextBoundaries::before(c.text, offset, B::CharBoundary), before) << where;
+            EXPECT_EQ(TextBoundaries::after(c.text, offset, B::CharBoundary), after) << where;
+            EXPECT_EQ(TextBoundaries::nextCharacter(c.text, offset), at.end) << where;
+            const int previous = atEnd ? characters.back().start
+                                 : offset > holder->start ? holder->start
+                                 : index > 0 ? before.start
+                                             : 0;
+            EXPECT_EQ(TextBoundaries::previousCharacter(c.text, offset), previous) << where;
+        }
+    }
 }
 
 TEST(TextBoundaries, ACaretMovedByWordGoesToTheEndOfAWordForwardAndToItsStartBack) {

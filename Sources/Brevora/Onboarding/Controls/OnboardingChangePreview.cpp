@@ -225,10 +225,11 @@ private:
         case Qt::Key_Down: return control ? std::nullopt : std::optional(toLine(1));
         case Qt::Key_PageUp: return control ? std::nullopt : std::optional(toLine(-pageLines));
         case Qt::Key_PageDown: return control ? std::nullopt : std::optional(toLine(pageLines));
-        case Qt::Key_Left: return control ? TextBoundaries::previousWordStart(entry_, caret_) : std::max(0, caret_ - 1);
+        case Qt::Key_Left:
+            return control ? TextBoundaries::previousWordStart(entry_, caret_)
+                           : TextBoundaries::previousCharacter(entry_, caret_);
         case Qt::Key_Right:
-            return control ? TextBoundaries::nextWordEnd(entry_, caret_)
-                           : std::min(static_cast<int>(entry_.size()), caret_ + 1);
+            return control ? TextBoundaries::nextWordEnd(entry_, caret_) : TextBoundaries::nextCharacter(entry_, caret_);
         default: return std::nullopt;
         }
     }
