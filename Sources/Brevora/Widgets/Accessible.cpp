@@ -154,7 +154,8 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         const auto f = facts();
         // Only a control the keyboard can reach: a row that only reads out is no stop.
-        if (const auto focus = itemOf(widget())->ownFocus(); focus && (f.toggle || pressable(f.role))) {
+        const bool stop = !f.unavailable && (f.toggle || pressable(f.role));
+        if (const auto focus = itemOf(widget())->ownFocus(); focus && stop) {
             state.focusable = true;
             state.focused = state.focused || *focus;
         }
