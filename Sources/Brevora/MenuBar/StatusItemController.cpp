@@ -3,6 +3,8 @@
 
 #include "Brevora/MenuBar/StatusItemController.hpp"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include <QCursor>
@@ -246,12 +248,17 @@ void StatusItemController::confirm(const MenuModel::Action& action, const MenuMo
     if (action.kind != Kind::pauseForOneHour && action.kind != Kind::pauseForToday && action.kind != Kind::resume)
         return;
     // The menu closed with the choice; a screen reader cannot see the state it changed. Said as the menu now says
-    // it, or, with no line of state to show, as the item chosen.
-    std::string spoken;
-    for (const auto& entry : model_->menuModel(surroundings_.clock->now()).entries) {
-        if (entry.kind != MenuModel::Entry::Kind::status) continue;
-        spoken += (spoken.empty() ? "" : ", ") + entry.text;
+    // it, with the state as the settings window's footer says it where the menu shows none (before onboarding is
+    // finished), or, with no line of state at all, as the item chosen.
+    const MenuModel after = model_->menuModel(surroundings_.clock->now());
+    std::vector<std::string> lines;
+    for (const auto& entry : after.entries) {
+        if (entry.kind == MenuModel::Entry::Kind::status) lines.push_back(entry.text);
     }
+    if (after.footer.line && std::find(lines.begin(), lines.end(), *after.footer.line) == lines.end())
+        lines.push_back(*after.footer.line);
+    std::string spoken;
+    for (const auto& line : lines) spoken += (spoken.empty() ? "" : ", ") + line;
     if (spoken.empty()) {
         for (const auto& item : before.controls) {
             if (item.action == action) spoken = item.title;

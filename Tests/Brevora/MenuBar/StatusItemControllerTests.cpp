@@ -154,32 +154,37 @@ TEST_F(StatusItemControllerTest, PausedDimsTheIconAndSaysTheStateInTheTooltip) {
     EXPECT_EQ(trayImage(), plain);
 }
 
-TEST_F(StatusItemControllerTest, PauseAndResumeFromTheMenuSayWhatTheMenuThenSays) {
-    auto& c = make();
-    const auto choose = [&](const std::string& title) {
-        for (QAction* action : c.menu()->actions()) {
-            if (action->text().toStdString() == title) {
-                action->trigger();
-                settle();
-                return;
+// Before onboarding is finished the menu shows no state, and the state is said all the same.
+TEST_F(StatusItemControllerTest, PauseAndResumeFromTheMenuSayTheStateTheyLeave) {
+    for (const OnboardingStep step : {OnboardingStep::finished, OnboardingStep::connect}) {
+        SCOPED_TRACE(step == OnboardingStep::finished ? "onboarding finished" : "onboarding not finished");
+        model->updateSettings([step](UserSettings& settings) { settings.onboarding = step; });
+        auto& c = make();
+        const auto choose = [&](const std::string& title) {
+            announcer->announced.clear();
+            for (QAction* action : c.menu()->actions()) {
+                if (action->text().toStdString() == title) {
+                    action->trigger();
+                    settle();
+                    return;
+                }
             }
-        }
-        FAIL() << "no item " << title;
-    };
-    choose(Strings::Menu::Item::pauseForOneHour());
-    const MenuModel paused = model->menuModel(h.scheduler->now());
-    ASSERT_TRUE(paused.stateLine);
-    EXPECT_EQ(announcer->announced, std::vector<std::string>{*paused.stateLine});
+            FAIL() << "no item " << title;
+        };
+        choose(Strings::Menu::Item::pauseForOneHour());
+        const MenuModel paused = model->menuModel(h.scheduler->now());
+        ASSERT_TRUE(paused.stateLine);
+        EXPECT_EQ(announcer->announced, std::vector<std::string>{*paused.stateLine});
 
-    announcer->announced.clear();
-    choose(Strings::Menu::Item::resume());
-    const MenuModel running = model->menuModel(h.scheduler->now());
-    const std::string said = running.countLine ? *running.countLine : Strings::Menu::Item::resume();
-    EXPECT_EQ(announcer->announced, std::vector<std::string>{said});
+        choose(Strings::Menu::Item::resume());
+        const MenuModel running = model->menuModel(h.scheduler->now());
+        const std::string said = running.countLine ? *running.countLine : Strings::Menu::Item::resume();
+        EXPECT_EQ(announcer->announced, std::vector<std::string>{said});
 
-    announcer->announced.clear();
-    choose(Strings::Menu::Item::pauseForToday());
-    EXPECT_EQ(announcer->announced, std::vector<std::string>{Strings::Menu::State::pausedForToday()});
+        choose(Strings::Menu::Item::pauseForToday());
+        EXPECT_EQ(announcer->announced, std::vector<std::string>{Strings::Menu::State::pausedForToday()});
+        choose(Strings::Menu::Item::resume());
+    }
 }
 
 TEST_F(StatusItemControllerTest, ThePulseWhileOnboardingListensOnTheStagedClock) {
