@@ -340,12 +340,12 @@ class Walk(desktop.Steps):
         lost = [line for line in self.reader.spoken()[self.reader.read_from:] if "List with" in line]
         if lost:
             raise Failed(f"{self.step_name}: the focus went to the sidebar: Orca said {lost}")
-        row = "notification " + self.text("window.agents.rowSpoken", agent="Claude Code", status="")
         self.server.tap("space")
-        said += self.reader.heard(row)
+        said += self.reader.heard(
+            "notification " + self.text("window.agents.disconnectedSpoken", agent="Claude Code", path=""))
         # The same button, now Connect.
         self.server.tap("space")
-        said += self.reader.heard(row)
+        said += self.reader.heard("notification " + self.text("window.agents.rowSpoken", agent="Claude Code", status=""))
         wait_for(f"{self.step_name}: Claude Code connected again", lambda: self.stored("agents.connected"), STEP_SECONDS)
         self.passed(said)
 

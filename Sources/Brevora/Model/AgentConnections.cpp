@@ -169,11 +169,14 @@ void AgentConnections::press(AgentRow::Button button, Agent agent) {
     case AgentRow::Button::connect: connect(agent, true, AnalyticsEvent::ConnectPlace::settings); break;
     }
     // A failure was spoken as it happened; a success says what the agent's row says now, which the screen
-    // reader does not see change.
+    // reader does not see change. A row left to connect shows only its file, so it is said to be disconnected.
     if (errors_.contains(agent)) return;
     for (const AgentRow& row : rows(model_.now())) {
-        if (row.agent == agent)
-            setup_.announcer->announce(Strings::Window::Agents::rowSpoken(displayName(agent), row.statusLine));
+        if (row.agent != agent) continue;
+        setup_.announcer->announce(
+            row.button == AgentRow::Button::connect
+                ? Strings::Window::Agents::disconnectedSpoken(displayName(agent), row.statusLine)
+                : Strings::Window::Agents::rowSpoken(displayName(agent), row.statusLine));
     }
 }
 

@@ -271,6 +271,15 @@ TEST(AgentsPane, TheFocusStaysOnTheAgentsButtonAndAPressSaysTheNewStatus) {
         if (at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus)) walked.push_back(at);
     }
     EXPECT_EQ(walked, expected);
+
+    // Disconnected, the row shows only its file, and is said to be disconnected.
+    button->setFocus(Qt::TabFocusReason);
+    button->click();
+    WindowHarness::settle();
+    ASSERT_FALSE(w.model->agents().ledger().connected.contains(Agent::cursor));
+    EXPECT_EQ(w.models.announcer->announced.back(),
+              Strings::Window::Agents::disconnectedSpoken(std::string(displayName(Agent::cursor)),
+                                                          rowOf(*view, Agent::cursor)->status()->text().toStdString()));
 }
 
 TEST(AgentsPane, AMinuteOpenMovesTheLastPromptLineOnWithoutAModelChange) {

@@ -139,7 +139,7 @@ TEST(Strings, EveryGroupHoldsItsOwnKeys) {
         {"install", Strings::English::install(), 6},  {"common", Strings::English::common(), 20},
         {"glossary", Strings::English::glossary(), 29}, {"menu", Strings::English::menu(), 30},
         {"overlay", Strings::English::overlay(), 50}, {"onboarding", Strings::English::onboarding(), 131},
-        {"window", Strings::English::window(), 85},
+        {"window", Strings::English::window(), 86},
     };
     std::size_t total = 0;
     for (const auto& [name, table, count] : groups) {

@@ -85,6 +85,7 @@ namespace brevora::Strings::Window::Agents {
 std::string beta() { return Localization::current()->string("window.agents.beta"); }
 std::string buttonSpoken(std::string_view action, std::string_view agent) { return Localization::current()->string("window.agents.buttonSpoken", {{"action", MessageArgument::string(std::string(action))}, {"agent", MessageArgument::string(std::string(agent))}}); }
 std::string rowSpoken(std::string_view agent, std::string_view status) { return Localization::current()->string("window.agents.rowSpoken", {{"agent", MessageArgument::string(std::string(agent))}, {"status", MessageArgument::string(std::string(status))}}); }
+std::string disconnectedSpoken(std::string_view agent, std::string_view path) { return Localization::current()->string("window.agents.disconnectedSpoken", {{"agent", MessageArgument::string(std::string(agent))}, {"path", MessageArgument::string(std::string(path))}}); }
 std::string privacy() { return Localization::current()->string("window.agents.privacy"); }
 std::string usePrompts() { return Localization::current()->string("window.agents.usePrompts"); }
 std::string usePromptsDetail() { return Localization::current()->string("window.agents.usePromptsDetail"); }
@@ -187,6 +188,7 @@ const Localization::Table& window() {
         {"window.agents.beta", "Beta"},
         {"window.agents.buttonSpoken", "{action} {agent}"},
         {"window.agents.rowSpoken", "{agent}, {status}"},
+        {"window.agents.disconnectedSpoken", "{agent}, disconnected, {path}"},
         {"window.agents.privacy", "Privacy"},
         {"window.agents.usePrompts", "Use prompts to time exercises"},
         {"window.agents.usePromptsDetail", "Spots quick questions and shows no exercise for them. On this computer only; no text is kept."},

@@ -90,6 +90,7 @@ namespace brevora::Strings::Window::Agents {
 std::string beta();
 std::string buttonSpoken(std::string_view action, std::string_view agent);
 std::string rowSpoken(std::string_view agent, std::string_view status);
+std::string disconnectedSpoken(std::string_view agent, std::string_view path);
 std::string privacy();
 std::string usePrompts();
 std::string usePromptsDetail();
