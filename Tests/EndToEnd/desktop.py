@@ -513,20 +513,25 @@ def other_application(processes, server, rectangles, bars=False):
     return other
 
 
-def fresh_home(scratch, fixtures):
-    """A home as a developer's: Claude Code's settings in place, nothing of this application's."""
+def fresh_home(scratch, fixtures, files=()):
+    """A home as a developer's: Claude Code's settings in place, the other agents' own `files`, empty, in their
+    folders (".codex/config.toml"), nothing of this application's."""
     home = os.path.join(scratch, "home")
     os.makedirs(os.path.join(home, ".claude"))
+    for name in files:
+        os.makedirs(os.path.dirname(os.path.join(home, name)), exist_ok=True)
+        open(os.path.join(home, name), "w").close()
     shutil.copy(os.path.join(fixtures, "Hooks", "claude-settings.json"), os.path.join(home, ".claude", "settings.json"))
     runtime = os.path.join(scratch, "runtime")
     os.makedirs(runtime, mode=0o700)
     return home, runtime
 
 
-def start_on_fresh_home(walk, session, system):
-    """Starts the program on the walk's X server from a fresh home (with a work folder of its own for the agent),
-    as a developer starts it after installing: sets the walk's `home`, `work` and `app`."""
-    walk.home, runtime = fresh_home(walk.scratch, walk.fixtures)
+def start_on_fresh_home(walk, session, system, files=()):
+    """Starts the program on the walk's X server from a fresh home (with a work folder of its own for the agent,
+    and the other agents' own `files`), as a developer starts it after installing: sets the walk's `home`, `work`
+    and `app`."""
+    walk.home, runtime = fresh_home(walk.scratch, walk.fixtures, files)
     walk.work = os.path.join(walk.home, "work")
     os.makedirs(walk.work)
     environment = application_environment(walk.home, runtime, walk.server, session, system)

@@ -128,16 +128,22 @@ class Walk(desktop.Steps):
     def onboarding_connects(self):
         reader = self.reader
         self.step("the program starts on a fresh home and Orca reads its first page")
-        desktop.start_on_fresh_home(self, self.session, self.system)
+        # Codex is there too, as a second row that turns into a check box after the first.
+        desktop.start_on_fresh_home(self, self.session, self.system, files=(".codex/config.toml",))
         self.client = screenreader.Client(reader.environment, self.app.pid)
         # Its title, which reads "looking" until the scan is done, takes the focus; the scan may be done by then.
         said = reader.heard(" heading", seconds=START_SECONDS)
         self.passed(said)
 
-        self.step("the scan finds Claude Code and says so")
-        said = reader.heard("notification " + self.text("onboarding.connect.foundOne", agent="Claude Code"))
+        self.step("the scan finds Claude Code and Codex and says so")
+        said = reader.heard("notification " + self.text("onboarding.connect.foundTwo", agents="Claude Code and Codex"))
         self.dump("onboarding-connect")
         self.passed(said)
+
+        # Orca met Codex's row while it was still looking; it is a check box all the same, and Space unticks it, so
+        # that only Claude Code connects.
+        self.codex_row_toggled("Codex's row is read as a check box, ticked; Space unticks it, heard so",
+                               [("checked", "not checked")])
 
         # The change sheet is the connect page's, before Claude Code is connected.
         self.change_sheet_read()
@@ -147,6 +153,36 @@ class Walk(desktop.Steps):
         wait_for(self.step_name, lambda: desktop.onboarding_step(self.home) == "tryOne", STEP_SECONDS)
         said = self.reader.heard(self.text("onboarding.tryOne.title"))
         self.dump("onboarding-tryOne")
+        self.passed(said)
+
+        # The page looks for the agents again, and both rows come back ticked.
+        self.step("Back brings the connect page again, Claude Code's row read as a check box, ticked")
+        said = self.tab_until(self.text("onboarding.chrome.back"))
+        self.server.tap("space")
+        wait_for(self.step_name, lambda: desktop.onboarding_step(self.home) == "connect", STEP_SECONDS)
+        said += self.tab_until("Claude Code, ", "check box checked")
+        self.passed(said)
+        self.codex_row_toggled("after Back, Codex's row is a check box still: Space unticks it, ticks it and unticks "
+                               "it again, heard so",
+                               [("checked", "not checked"), ("not checked", "checked"), ("checked", "not checked")])
+
+        self.step("Return brings the try-one page again")
+        desktop.return_to_page(self.server, self.home, "tryOne", STEP_SECONDS)
+        said = self.reader.heard(self.text("onboarding.tryOne.title"))
+        self.passed(said)
+
+    def codex_row_toggled(self, name, presses):
+        """Tab to Codex's row, read as a check box in its first state; each Space then says the next state."""
+        self.step(name)
+        said = self.tab_until("Codex, ", f"check box {presses[0][0]}")
+        for _, after in presses:
+            start = self.reader.mark()
+            self.server.tap("space")
+            # "checked" is in "not checked" too: the state is the line's last words.
+            line = wait_for(f"{self.step_name}: Orca saying {after!r}",
+                            lambda: next((l for l in self.reader.spoken()[start:] if re.search(
+                                rf"(?<!not ){after}\W*$", l)), None), STEP_SECONDS)[0]
+            said.append(line)
         self.passed(said)
 
     def change_sheet_read(self):
