@@ -32,7 +32,8 @@ constexpr std::array<bool, 256> plainBytes = [] {
 // The grammar and the conversions of RFC 8259 as nlohmann-json 3.11 applies them: a leading byte order mark is
 // skipped, a NUL byte after the value ends the text, strings hold strict UTF-8, a lone surrogate escape is an error, integers are 64-bit signed (negative)
 // or unsigned (not negative) and otherwise doubles, a number beyond a double's range is an error, and the last of
-// two equal keys wins. The differential tests and the fuzz target hold it to that parser.
+// two equal keys wins. Unlike that parser it refuses nesting past HookPayload::maxNesting. The differential tests
+// and the fuzz target hold it to that parser.
 class Parser {
 public:
     Parser(std::string_view bytes, std::size_t keep)
@@ -50,6 +51,8 @@ public:
             const unsigned char byte = *next_;
             bool opened = false;
             if (byte == '{' || byte == '[') {
+                // Refused here, so that what was built before stays within the limit too.
+                if (open.size() == HookPayload::maxNesting) return failed();
                 ++next_;
                 *slot = byte == '{' ? json::object() : json::array();
                 open.push_back(slot);

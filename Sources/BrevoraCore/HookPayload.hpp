@@ -21,11 +21,16 @@ struct HookPayload {
     // The most of any one string the hook tool keeps, far above what any step reads of one (a prompt's features
     // read its first 100,000 bytes): a longer string is still checked to its end, but its text is cut there.
     static constexpr std::size_t keptStringBytes = std::size_t{1} << 20;
+    // The deepest an array or object may lie, as deep as an agent's own hook file may nest. A payload nests a few
+    // levels (a tool's input, its arguments, a list in those); each level built costs some 70 bytes, so brackets
+    // by the million, within maxBytes, would cost the tool a gigabyte. One level past this and it is refused.
+    static constexpr std::size_t maxNesting = 512;
 
-    // The bytes as JSON: the same document nlohmann::json::parse gives, or a discarded value where it fails.
-    // Written for the hook tool's one parse of up to maxBytes: it scans a long string at memory speed, where the
-    // general parser takes a few seconds for a 10 MB prompt on a loaded machine while Cursor waits. Never throws
-    // but for memory; deep nesting takes no stack.
+    // The bytes as JSON: the same document nlohmann::json::parse gives, or a discarded value where it fails or
+    // where the text nests deeper than maxNesting, which it stops at the first bracket too deep, before it has
+    // built more than maxNesting levels. Written for the hook tool's one parse of up to maxBytes: it scans a long
+    // string at memory speed, where the general parser takes a few seconds for a 10 MB prompt on a loaded machine
+    // while Cursor waits. Never throws but for memory; nesting takes no stack.
     // Of each string (member names too) at most `keep` bytes are kept, cut on a character's boundary.
     static nlohmann::json parse(std::string_view bytes, std::size_t keep = std::numeric_limits<std::size_t>::max());
 

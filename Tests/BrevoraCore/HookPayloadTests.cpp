@@ -123,14 +123,47 @@ TEST(HookPayload, AgreesWithTheGeneralParserOnRandomNearJSON) {
     }
 }
 
-TEST(HookPayload, TakesDeepNestingAndALongPromptWhole) {
-    // Nesting costs heap, not stack: far deeper than any stack of frames would hold.
-    const std::size_t depth = 200'000;
-    const auto deep = HookPayload::parse(std::string(depth, '[') + std::string(depth, ']'));
-    ASSERT_TRUE(deep.is_array());
-    EXPECT_TRUE(HookPayload::parse(std::string(depth, '[') + std::string(depth - 1, ']')).is_discarded());
-    EXPECT_TRUE(HookPayload::parse(std::string(depth, '{')).is_discarded());
+// Depth is how many arrays and objects are open at once, counted at each opening bracket, never inside a string.
+TEST(HookPayload, TakesNestingToItsLimitAndRefusesItPastIt) {
+    const std::size_t limit = HookPayload::maxNesting;
+    const auto arrays = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto objects = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t level = 0; level < depth; ++level) text += R"({"a":)";
+        return text + "1" + std::string(depth, '}');
+    };
+    const auto stopHolding = [](const std::string& value) {
+        return R"({"hook_event_name":"Stop","session_id":"s","tool_input":)" + value + "}";
+    };
+    std::string siblings = "[";
+    for (int index = 0; index < 64; ++index) siblings += (index ? "," : "") + arrays(limit - 1);
+    siblings += "]";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"arrays to the limit", arrays(limit), true},
+        {"arrays past it", arrays(limit + 1), false},
+        {"objects to the limit", objects(limit), true},
+        {"objects past it", objects(limit + 1), false},
+        {"arrays and objects in turn past it", "[" + objects(limit) + "]", false},
+        {"a member to the limit", stopHolding(arrays(limit - 1)), true},
+        {"a member past it", stopHolding(arrays(limit)), false},
+        {"siblings, each to the limit", siblings, true},
+        {"brackets in a string", R"({"prompt":")" + std::string(4 * limit, '[') + std::string(limit, '{') + R"("})", true},
+        // Never closed: refused at the bracket too deep, whatever follows.
+        {"the bound's bytes of brackets", std::string(HookPayload::maxBytes, '['), false},
+    };
+    for (const auto& c : cases) {
+        const auto document = HookPayload::parse(c.text);
+        EXPECT_EQ(!document.is_discarded(), c.taken) << c.name;
+        if (c.taken) EXPECT_EQ(document, nlohmann::json::parse(c.text)) << c.name;
+    }
+}
 
+TEST(HookPayload, TakesALongPromptWhole) {
     std::string prompt;
     while (prompt.size() < 10'000'000) prompt += "Keep the API stable, \xc3\xa9 and \xe2\x82\xac; add tests?\\n\\\"";
     const auto payload = HookPayload::parse(R"({"hook_event_name":"UserPromptSubmit","prompt":")" + prompt + "\"}");

@@ -1,5 +1,6 @@
 // Holds the hook tool's payload parser to the general JSON parser on arbitrary bytes: both accept or both refuse,
-// and what they accept is the same document, every number of the same kind.
+// and what they accept is the same document, every number of the same kind. Past its nesting limit, which the
+// general parser does not have, the payload parser refuses.
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BrevoraCore/HookPayload.hpp"
+#include "BrevoraCore/JSONShape.hpp"
 
 using namespace brevora;
 
@@ -39,6 +41,10 @@ bool same(const nlohmann::json& a, const nlohmann::json& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto ours = HookPayload::parse(bytes);
+    if (!JSONShape::of(bytes, HookPayload::maxNesting).withinNesting) {
+        if (!ours.is_discarded()) std::abort();
+        return 0;
+    }
     const auto general = nlohmann::json::parse(bytes, nullptr, false);
     if (ours.is_discarded() != general.is_discarded()) std::abort();
     if (!ours.is_discarded() && !same(ours, general)) std::abort();

@@ -1,11 +1,13 @@
 // The built hook tool run as agents run it: a payload on standard input, a temporary home folder and, where
 // the application would be listening, a socket bound in its support folder.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,6 +43,8 @@ struct Finished {
     std::string standardOutput, standardError;
     // Killed for running past the limit: it waited on something.
     bool hung = false;
+    // The most resident memory it was seen to hold while it ran, in kilobytes.
+    long residentPeakKilobytes = 0;
 };
 
 // Far beyond any run's time: a run that takes this long is waiting for something that never comes.
@@ -52,6 +56,16 @@ std::string readAll(int descriptor) {
     ssize_t count;
     while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(count));
     return text;
+}
+
+// The most resident memory `pid` has held, in kilobytes, from its own status; 0 once its memory is gone. The
+// rusage a wait reports would count this process too: the spawned child shares its memory until its exec.
+long residentPeakOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
 }
 
 // Runs `program` with exactly the given environment (plus the sanitizers' settings), with `input` on its
@@ -108,7 +122,9 @@ Finished runTool(const fs::path& program, const std::vector<std::string>& argume
     // Its output is far smaller than a pipe holds, so it is read once the program has ended.
     int status = 0;
     const auto started = std::chrono::steady_clock::now();
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
+    for (;;) {
+        finished.residentPeakKilobytes = std::max(finished.residentPeakKilobytes, residentPeakOf(pid));
+        if (::waitpid(pid, &status, WNOHANG) != 0) break;
         if (std::chrono::steady_clock::now() - started > hangLimit) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
@@ -380,6 +396,51 @@ TEST(HookTool, AnOversizedOrEndlessPayloadEndsQuietlyAtItsBound) {
     const auto received = listener.received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(HookEvent::decoded(received[0]), withFeatures(HookEvent(Agent::claude, "s", Kind::promptSubmitted), prompt));
+}
+
+// Nesting past the parser's limit is refused as any malformed payload is, at the first bracket too deep: brackets
+// to the bound cost the tool little more than the bytes it read.
+TEST(HookTool, DeepNestingIsRefusedWithoutItsMemory) {
+    // The bound's bytes, the program and, in the sanitized build, the sanitizers' runtime come to some 26 MB; a
+    // document built of those brackets takes a gigabyte and more, and seconds to build, so the samples taken while
+    // the tool runs see it.
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer's shadow of the bytes read is several times their size.
+    constexpr long ceilingKilobytes = 256 * 1024;
+#else
+    constexpr long ceilingKilobytes = 64 * 1024;
+#endif
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto stopHolding = [](const std::string& value) {
+        return R"({"hook_event_name":"Stop","session_id":"s","tool_input":)" + value + "}";
+    };
+    struct Case {
+        const char* name;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"the bound's bytes of [", std::string(HookPayload::maxBytes, '[')},
+        {"arrays nested half the bound deep", nested(HookPayload::maxBytes / 2)},
+        {"a Stop event holding a member one level too deep", stopHolding(nested(HookPayload::maxNesting))},
+    };
+    Home home;
+    Listener listener(home.socket());
+    for (const auto& program : {toolPath(), shippedToolPath()}) {
+        for (const auto& c : cases) {
+            const auto finished = runTool(program, {"claude"}, home.environment(), c.input);
+            EXPECT_FALSE(finished.hung) << c.name << ", " << program;
+            EXPECT_EQ(finished.status, 0) << c.name << ", " << program;
+            EXPECT_EQ(finished.standardError, "") << c.name << ", " << program;
+            EXPECT_EQ(finished.standardOutput, "") << c.name << ", " << program;
+            EXPECT_LT(finished.residentPeakKilobytes, ceilingKilobytes) << c.name << ", " << program;
+            EXPECT_TRUE(listener.received().empty()) << c.name << ", " << program;
+        }
+    }
+    // At the limit the same event goes out.
+    const auto finished = runTool(toolPath(), {"claude"}, home.environment(),
+                                  stopHolding(nested(HookPayload::maxNesting - 1)));
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_EQ(listener.received(), std::vector<std::string>{R"({"agent":"claude","session":"s","kind":"stopped"})"});
 }
 
 TEST(HookTool, ShippedProgramIsStaticAndLoadsNoHeavyLibrary) {
