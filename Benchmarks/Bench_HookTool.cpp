@@ -1,8 +1,8 @@
 // The hook tool as a whole process, run alternately with the floor (HookToolFloor.c: read standard input,
 // send one fixed datagram), for a Stop event and for a 1 KB prompt with features. Prints the median of each
-// and their ratio; the tool should be no slower than the floor (ratio at most 1.0). A 10 MB prompt should cost at
-// most half as much again as the work it asks for: the floor reading the same bytes and sending, plus the tool's
-// own read of them and its one parse, done in this process. Last, the application's receiver under a flood of
+// and their ratio; the tool should be no slower than the floor (ratio at most 1.0). A 10 MB prompt, or the bound's
+// bytes of nested brackets, should cost at most half as much again as the work it asks for: the floor reading the
+// same bytes and sending, plus the tool's own read of them and its one parse, done in this process. Last, the application's receiver under a flood of
 // blocking senders: its longest drain call beside the time to read one batch of datagrams bare.
 #include <algorithm>
 #include <atomic>
@@ -36,9 +36,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const int rounds = brevora::bench::rounds(300);
-// The 10 MB prompt's run against the floor plus the tool's read and parse done in this process: room for the
-// tool's own start and the features of the prompt's head, while a second parse of the payload goes past it.
-constexpr double tenMegabyteTarget = 1.5;
+// A large payload's run against the floor plus the tool's read and parse done in this process: room for the
+// tool's own start and the features of a prompt's head, while a second parse of the payload goes past it.
+constexpr double largeTarget = 1.5;
 
 // Wall time of one run, from start to exit, with `input` on standard input.
 double runOnce(const std::string& program, std::vector<std::string> arguments, const std::vector<std::string>& environment,
@@ -214,9 +214,14 @@ int main() {
     // The 10 MB prompt: the tool reads it to its bound, parses it once, keeping the first MiB of its strings, and
     // sketches its first 100,000 bytes. Its reference is that work done bare: the floor reading the same bytes and
     // sending, plus the tool's own read into fresh pages and its one parse, done in this process (HookPayload::read
-    // on a memory file) in the same rounds.
-    {
-        const std::string payload = tenMegabytePrompt();
+    // on a memory file) in the same rounds. Brackets to the bound, open or closed, are refused at the first one too
+    // deep: they cost the read alone, held to the same reference.
+    const std::size_t half = brevora::HookPayload::maxBytes / 2;
+    const Load large[] = {{"10 MB prompt", tenMegabytePrompt()},
+                          {"16 MiB of [", std::string(brevora::HookPayload::maxBytes, '[')},
+                          {"[ and ] nested 8 Mi deep", std::string(half, '[') + std::string(half, ']')}};
+    for (const auto& load : large) {
+        const std::string& payload = load.payload;
         const int memoryFile = ::memfd_create("payload", MFD_CLOEXEC);
         if (memoryFile < 0 ||
             ::write(memoryFile, payload.data(), payload.size()) != static_cast<ssize_t>(payload.size()))
@@ -235,15 +240,14 @@ int main() {
             const auto start = std::chrono::steady_clock::now();
             const auto document = brevora::HookPayload::read(memoryFile);
             parseTimes.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-            if (!document.is_object()) std::abort();
+            if (document.is_object() != (payload.front() == '{')) std::abort();
         }
         ::close(memoryFile);
         const double ratio = median(toolTimes) / (median(floorTimes) + median(parseTimes));
         std::printf("%-28s brevora-hook %8.1f us   floor %8.1f us + read and parse in process %8.1f us   median "
                     "ratio %.2f (target <= %.1f)\n",
-                    "10 MB prompt", median(toolTimes), median(floorTimes), median(parseTimes), ratio,
-                    tenMegabyteTarget);
-        if (ratio > tenMegabyteTarget && !brevora::bench::once()) result = 1;
+                    load.name, median(toolTimes), median(floorTimes), median(parseTimes), ratio, largeTarget);
+        if (ratio > largeTarget && !brevora::bench::once()) result = 1;
     }
 
     // Hostile files where Cursor's own hook file goes, read when Cursor runs the entry written for Claude Code:
