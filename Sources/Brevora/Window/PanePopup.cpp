@@ -4,12 +4,16 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWheelEvent>
 
 namespace brevora {
 
 PanePopup::PanePopup(const QString& spokenName, QWidget* parent) : QComboBox(parent) {
     Accessible::install();
     setAccessibleName(spokenName);
+    // The toolkit's popup takes the focus from a wheel that passes over it, and the screen reader would announce
+    // a control the user only scrolled past.
+    setFocusPolicy(Qt::StrongFocus);
     // The choice shows as text; the screen reader hears of a new one as the text changes.
     connect(this, &QComboBox::currentTextChanged, this, [this] { update(); });
 }
@@ -59,6 +63,13 @@ void PanePopup::keyPressEvent(QKeyEvent* event) {
 
 void PanePopup::inputMethodEvent(QInputMethodEvent* event) {
     // Text an input method composed chooses as a typed letter would.
+    event->ignore();
+}
+
+void PanePopup::wheelEvent(QWheelEvent* event) {
+    // The toolkit's popup would step to the next item and store it at once, for a pointer that only rested here
+    // while the user scrolled. Ignored, the wheel goes on to the pane's scroll area. The open list is a window of
+    // its own and scrolls as lists do.
     event->ignore();
 }
 

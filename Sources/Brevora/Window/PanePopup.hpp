@@ -13,7 +13,8 @@ namespace brevora {
 // Its choice changes only in its open list, where the screen reader speaks each item the keys move to. Closed,
 // the toolkit's popup takes Up, Down and the keys that jump through a list, and a typed letter, as a new choice,
 // stored at once while the screen reader says nothing of it; here the moving keys open the list instead, on the
-// choice, and a typed letter does nothing. Every popup of the settings window is one of these.
+// choice, and a typed letter does nothing. A wheel turned over it, focused or not, scrolls the pane that holds it,
+// as over any other row, rather than step the choice. Every popup of the settings window is one of these.
 class PanePopup final : public QComboBox, public AccessibleItem {
 public:
     explicit PanePopup(const QString& spokenName, QWidget* parent = nullptr);
@@ -24,6 +25,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 } // namespace brevora

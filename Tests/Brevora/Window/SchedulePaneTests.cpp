@@ -9,11 +9,14 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "Brevora/Widgets/Accessible.hpp"
 #include "Brevora/Window/Chip.hpp"
+#include "Brevora/Window/GroupedForm.hpp"
 #include "Brevora/Window/SchedulePane.hpp"
 
 using namespace brevora;
@@ -60,6 +63,16 @@ struct PaneTest : ::testing::Test {
 };
 
 Calendar newYork() { return Calendar("America/New_York", "en_US"); }
+
+// One notch of a mouse wheel over the middle of a widget, as the desktop delivers it: to the widget under the
+// pointer, then to each widget above it that leaves it alone.
+void turnWheel(QWidget& over, int notches) {
+    QWindow* window = over.window()->windowHandle();
+    const QPoint inWindow = over.mapTo(over.window(), over.rect().center());
+    QWindowSystemInterface::handleWheelEvent(window, inWindow, window->mapToGlobal(inWindow), {},
+                                             {0, notches * QWheelEvent::DefaultDeltasPerStep});
+    WindowHarness::settle();
+}
 
 } // namespace
 
@@ -268,4 +281,43 @@ TEST_F(PaneTest, AnOpenListIsReadOnTheChoiceItOpenedOn) {
     from->hidePopup();
     WindowHarness::settle();
     EXPECT_EQ(popup->indexOfChild(list), -1);
+}
+
+// A wheel turned while the pointer rests on a closed popup scrolls the pane, as over any other row, and leaves the
+// choice and the stored settings as they were, whether the popup has the focus or not; nor does it take the
+// focus. Both ways, from a choice that has items on either side.
+TEST_F(PaneTest, AWheelOverAClosedPopupScrollsThePaneAndChoosesNothing) {
+    schedule(540, 1080);
+    w.model->panes().setPaceMinutes(45);
+    // Short enough that the form scrolls.
+    auto* view = w.host(new SchedulePane(w.model), QSize(520, 240));
+    w.window->activateWindow();
+    GroupedForm* form = widgetsOf<GroupedForm>(*view).front();
+    QScrollBar* bar = form->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (QComboBox* box : {view->fromPopup(), view->untilPopup(), view->countPopup(), view->minutesPopup()}) {
+        for (const bool focused : {false, true}) {
+            SCOPED_TRACE(box->accessibleName().toStdString() + (focused ? ", focused" : ""));
+            if (focused) box->setFocus(Qt::TabFocusReason);
+            else view->dayChip(view->week().front())->setFocus(Qt::TabFocusReason);
+            const UserSettings before = w.model->settings();
+            const int chosen = box->currentIndex();
+            for (const int notches : {-1, 1}) {
+                // Midway, so that the pane can scroll either way with the popup still under the pointer.
+                bar->setValue((bar->minimum() + bar->maximum()) / 2);
+                form->ensureWidgetVisible(box, 0, 0);
+                WindowHarness::settle();
+                const int scrolled = bar->value();
+                ASSERT_GT(scrolled, bar->minimum());
+                ASSERT_LT(scrolled, bar->maximum());
+                turnWheel(*box, notches);
+                EXPECT_EQ(box->currentIndex(), chosen);
+                EXPECT_TRUE(w.model->settings() == before) << "a new value stored";
+                EXPECT_FALSE(box->view()->isVisible());
+                EXPECT_EQ(box->hasFocus(), focused);
+                EXPECT_EQ(bar->value() > scrolled, notches < 0) << "the pane did not scroll";
+                EXPECT_NE(bar->value(), scrolled) << "the pane did not scroll";
+            }
+        }
+    }
 }
