@@ -8,20 +8,22 @@
 #include <string>
 
 #include "Brevora/Services/ClockEvents.hpp"
+#include "BrevoraCore/Support/Calendar.hpp"
 #include "BrevoraCore/Support/Date.hpp"
 
 namespace brevora {
 
 // The wall clock's changes on Linux. One realtime timer waits for the next local midnight and is cancelled by the
-// kernel when the clock is set; the folder of the zone file is watched, since tools replace that file rather
-// than write it. The timer is armed again after each firing and after each clock or zone change.
+// kernel when the clock is set; the folder of the zone file (the one TZ names, else /etc/localtime) is watched,
+// since tools replace that file rather than write it. The timer is armed again after each firing and after each
+// clock or zone change.
 class SystemClockEvents final : public ClockEvents {
 public:
     using DayStart = std::function<std::optional<Date>(Date now)>;
 
     // `nextDayStart` gives the instant at which the next day begins; by default the next local midnight in the
     // process's time zone.
-    explicit SystemClockEvents(std::filesystem::path zoneFile = "/etc/localtime", DayStart nextDayStart = {});
+    explicit SystemClockEvents(std::filesystem::path zoneFile = Calendar::hostZoneFile(), DayStart nextDayStart = {});
     ~SystemClockEvents() override;
     SystemClockEvents(const SystemClockEvents&) = delete;
     SystemClockEvents& operator=(const SystemClockEvents&) = delete;

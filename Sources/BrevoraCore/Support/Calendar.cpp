@@ -102,6 +102,17 @@ std::string hostZoneName() {
     return name;
 }
 
+// The zone file TZ names by its path, with or without the colon that marks a file; absent for a zone given by
+// name or by rule, or without TZ.
+std::optional<std::string> zoneFileInTZ() {
+    const char* variable = std::getenv("TZ");
+    if (!variable) return std::nullopt;
+    std::string_view text = variable;
+    if (text.starts_with(':')) text.remove_prefix(1);
+    if (!text.starts_with('/')) return std::nullopt;
+    return std::string(text);
+}
+
 std::unique_ptr<icu::Calendar> makeCalendar(const std::string& timeZone, const std::string& locale,
                                             const std::string& identifier) {
     UErrorCode status = U_ZERO_ERROR;
@@ -174,9 +185,24 @@ Calendar Calendar::current() {
 }
 
 void Calendar::reloadHostTimeZone() {
+    // The C library reads a zone again only when TZ's text differs from the one it last read, however its file
+    // changed; unset, TZ stands for /etc/localtime, which it reads again whenever it is another file or newer. A
+    // TZ that names its file gets the same: set for a moment to another spelling of that path ("/etc/./localtime"),
+    // it has the C library look at the file again, and no other thread reads another zone in between. setenv is
+    // not thread-safe, hence main thread only, where the zone watcher calls this.
+    if (zoneFileInTZ()) {
+        const std::string given = std::getenv("TZ");
+        std::string respelled = given;
+        respelled.insert(respelled.rfind('/') + 1, "./");
+        ::setenv("TZ", respelled.c_str(), 1);
+        ::tzset();
+        ::setenv("TZ", given.c_str(), 1);
+    }
     ::tzset();
     icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
 }
+
+std::string Calendar::hostZoneFile() { return zoneFileInTZ().value_or("/etc/localtime"); }
 
 Calendar Calendar::gregorian() const {
     if (identifier_ == "gregorian") return *this;

@@ -40,9 +40,12 @@ public:
     // as the user gave it and follows the process's zone as the C library reads it, so it is renewed, as any
     // user's calendar is, when the zone changes.
     static Calendar current();
-    // Reads the process's time zone again, after TZ or /etc/localtime changed: both ICU and the C library keep
-    // what they read first.
+    // Reads the process's time zone again, after TZ or its zone file changed: both ICU and the C library keep
+    // what they read first. Sets TZ for a moment when TZ names the zone file by path, so main thread only.
     static void reloadHostTimeZone();
+    // The file whose change changes the process's time zone: the one TZ names by its path (":/etc/localtime",
+    // "/home/me/zone"), else the system's, /etc/localtime.
+    static std::string hostZoneFile();
 
     const std::string& identifier() const { return identifier_; }
     const std::string& timeZone() const { return timeZone_; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Brevora/Services/SystemClockEvents.hpp"
+#include "BrevoraCore/Support/Calendar.hpp"
+#include "Tests/Support/InTimeZone.hpp"
 #include "Tests/Support/TemporaryDirectory.hpp"
 #include "Tests/Doubles/ManualClockEvents.hpp"
 
@@ -44,6 +46,26 @@ TEST(SystemClockEvents, AReplacedZoneFileIsOneTimeZoneChange) {
     folder.replaceZone("TZif zone C");
     QTest::qWait(100);
     EXPECT_EQ(changes, std::vector<Change>{Change::timeZone}) << "the same zone again, or another file, is no change";
+}
+
+// Under a TZ that names its zone file, that file is the one followed (not /etc/localtime), and the zone put in its
+// place is the one the user's calendar reads once the change is reported.
+TEST(SystemClockEvents, FollowsTheZoneFileTZNames) {
+    TemporaryDirectory zones;
+    writeFixedZoneFile(zones / "localtime", 5 * 3600 + 45 * 60, "+0545", "<+0545>-5:45");
+    const InTimeZone inZone(":" + (zones / "localtime").string());
+    std::vector<Change> changes;
+    SystemClockEvents events;
+    events.onChange = [&](Change change) {
+        if (change == Change::timeZone) changes.push_back(change);
+    };
+    events.start();
+    writeFixedZoneFile(zones / "localtime.new", -3 * 3600, "-03", "<-03>3");
+    std::filesystem::rename(zones / "localtime.new", zones / "localtime");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changes.empty(); }));
+    const auto noon = Calendar::current().components(Date::fromUnix(1778068800)); // 2026-05-06 12:00 UTC
+    ASSERT_TRUE(noon);
+    EXPECT_EQ(noon->hour, 9);
 }
 
 TEST(SystemClockEvents, TheDayTimerIsArmedAgainAfterItFires) {

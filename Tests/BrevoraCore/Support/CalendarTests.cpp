@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -274,6 +275,47 @@ TEST(Calendar, CurrentFollowsAPosixRuleAcrossItsChanges) {
             const auto date = calendar.date(wall.year, wall.month, wall.day, wall.hour, wall.minute, 0);
             ASSERT_TRUE(date);
             EXPECT_EQ(date->unixSeconds(), wall.expectedUnix) << wall.month << "-" << wall.day << " " << wall.hour;
+        }
+    }
+}
+
+// A TZ that names its zone file by path, with the colon or without, follows the file when a new zone is put in
+// its place, whether the file is replaced or, as /etc/localtime, its link is pointed at another zone: the C
+// library alone would keep the zone it read first for as long as TZ's text stays the same. TZ keeps that text.
+TEST(Calendar, CurrentFollowsANewZoneInTheFileTZNames) {
+    TemporaryDirectory zones;
+    writeFixedZoneFile(zones / "east", 5 * 3600 + 45 * 60, "+0545", "<+0545>-5:45");
+    writeFixedZoneFile(zones / "west", -3 * 3600, "-03", "<-03>3");
+    const Date noon = unix(1778068800); // 2026-05-06 12:00 UTC
+    const std::filesystem::path file = zones / "localtime", aside = zones / "localtime.new";
+    for (const std::string marker : {":", ""}) {
+        for (const bool linked : {false, true}) {
+            SCOPED_TRACE(marker + (linked ? " linked" : " copied"));
+            const auto put = [&](const std::string& zone, const std::filesystem::path& at) {
+                if (linked)
+                    std::filesystem::create_symlink(zones / zone, at);
+                else
+                    std::filesystem::copy_file(zones / zone, at);
+            };
+            std::filesystem::remove(file);
+            put("east", file);
+            const std::string tz = marker + file.string();
+            const InTimeZone inZone(tz);
+            const auto before = Calendar::current().components(noon);
+            ASSERT_TRUE(before);
+            EXPECT_EQ((std::array{before->hour, before->minute}), (std::array{17, 45}));
+
+            // Put aside, then renamed over the old one, as tools do.
+            put("west", aside);
+            std::filesystem::rename(aside, file);
+            Calendar::reloadHostTimeZone();
+            const Calendar after = Calendar::current();
+            const auto components = after.components(noon);
+            ASSERT_TRUE(components);
+            EXPECT_EQ((std::array{components->hour, components->minute}), (std::array{9, 0}));
+            EXPECT_EQ(after.timeZone(), file.string());
+            ASSERT_NE(std::getenv("TZ"), nullptr);
+            EXPECT_EQ(std::string(std::getenv("TZ")), tz);
         }
     }
 }
