@@ -276,6 +276,14 @@ void AppModel::flushForQuit(std::function<void()> done) {
     engine_->flushForQuit([analytics, done = std::move(done)]() mutable { analytics->flushForQuit(std::move(done)); });
 }
 
+void AppModel::closeForQuit() {
+    // The watch first: it must not outlive the descriptor it watches.
+    receiverWatch_.reset();
+    receiver_.reset();
+    // As long as the settings suite's own end would wait for them.
+    if (auto* file = dynamic_cast<FileUserDefaults*>(defaults_.get())) file->flush(2);
+}
+
 BetaExport AppModel::betaExport(Date at) const {
     const auto appVersion = BuildInfo::shipped().text("CFBundleShortVersionString").value_or("0");
     const History history = driver() ? driver()->engine().state.history : History{};

@@ -83,6 +83,10 @@ public:
     // Writes the engine's files and the analytics queue; `done` runs on the main thread when all is written.
     // Never blocks: the caller keeps its event loop running and bounds the wait itself.
     void flushForQuit(std::function<void()> done);
+    // The last step of a quit, once the event loop has ended: lets go of the hook socket, removing its file, and
+    // waits a moment at most for the settings' writes on their way. The process may end right after it with the
+    // model and every window still up, so nothing may be left to the destructors.
+    void closeForQuit();
     BetaExport betaExport(Date at) const;
     void noteUpdates(bool configured, bool automatic);
     // Whether the microphone's use means a call; the chime asks before it sounds.

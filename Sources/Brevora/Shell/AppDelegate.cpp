@@ -221,6 +221,8 @@ void AppDelegate::willTerminate() {
     if (updates_) updates_->applicationWillQuit();
     // Once more on the way out: onboarding may have finished during this run.
     if (model_ && defaults_) OnboardingWindowController::registerLoginItemIfPending(*model_, *defaults_);
+    // Last, after the writes above: on Wayland the process ends right after this, its objects left standing.
+    if (model_) model_->closeForQuit();
 }
 
 void AppDelegate::reopen() {

@@ -89,7 +89,8 @@ public:
     // Once the event loop runs: giving way, the install, the take-over's wait or the launch, then the first
     // window.
     void didFinishLaunching();
-    // The process is about to end, after the event loop.
+    // The process is about to end, after the event loop: the files are left as the process's end must find them
+    // (the hook socket removed, the settings written), since it may end without taking anything down.
     void willTerminate();
     // The desktop asked for the application again (a second start, later).
     void reopen();

@@ -156,7 +156,8 @@ AppDelegate::Services desktopServices(DesktopEnvironment& desktop, const std::fi
     return services;
 }
 
-// Ends the process with the windows and the compositor's connection still up, once every file has been written.
+// Ends the process with the windows and the compositor's connection still up, once every file has been written and
+// the hook socket removed (the delegate's last step), since no destructor runs after it.
 // Qt 6.4's Wayland client lets a window that goes destroy its pending frame callback on this thread while its
 // frame-event thread may be destroying the same callback as it arrives, which now and then aborts the process in
 // libwayland as the windows are torn down; the compositor lets go of them all when the process ends.

@@ -371,6 +371,33 @@ TEST(AppDelegate, TheModelsOwnFlushWritesTheEngineFilesBeforeTheEnd) {
     EXPECT_TRUE(fs::exists(d.h.support() / "Timing/prompts.json"));
 }
 
+// On Wayland the process ends right after the delegate's last step, with the model and every window still up: the
+// hook socket is gone by then. A copy that gave way leaves the running copy's socket alone.
+TEST(AppDelegate, TheLastStepOfAQuitRemovesTheHookSocketOfThisCopyOnly) {
+    const struct {
+        const char* name;
+        OtherCopy::Course course;
+        bool listens;
+    } cases[] = {
+        {"the copy that runs", OtherCopy::Course::launch, true},
+        {"a copy that gives way", OtherCopy::Course::giveWay, false},
+    };
+    for (const auto& c : cases) {
+        DelegateHarness d;
+        d.course = c.course;
+        const fs::path socket = d.h.support() / "hook.sock";
+        std::optional<HookReceiver> runningCopy;
+        if (!c.listens) runningCopy.emplace(socket);
+        const auto delegate = d.started();
+        ASSERT_TRUE(fs::exists(socket)) << c.name;
+        delegate->requestTermination();
+        d.advance(AppDelegate::quitLimit);
+        EXPECT_EQ(d.terminations, 1) << c.name;
+        delegate->willTerminate();
+        EXPECT_EQ(fs::exists(socket), !c.listens) << c.name;
+    }
+}
+
 TEST(AppDelegate, BothMenusQuitThroughTheTerminationRequest) {
     const std::function<void(DelegateHarness&)> quits[] = {
         [](DelegateHarness& d) { d.menu->quit(); },
