@@ -538,6 +538,12 @@ def start_on_fresh_home(walk, session, system, files=()):
     walk.app = walk.processes.start("brevora", [os.path.join(walk.build, "bin", "brevora")], env=environment,
                                     cwd=walk.home)
 
+
+def hook_socket(home):
+    """Where the program listens for the hook tool; there only while it runs."""
+    return os.path.join(home, ".local", "share", "Brevora", "hook.sock")
+
+
 def hook_command(home, event):
     """The command this application put into Claude Code's settings for the event."""
     with open(os.path.join(home, ".claude", "settings.json")) as file:

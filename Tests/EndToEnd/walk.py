@@ -280,7 +280,9 @@ class Walk(desktop.Steps):
             raise Failed(f"{self.step_name}: still running after {seconds:.1f} s")
         if status != 0:
             raise Failed(f"{self.step_name}: exit status {status}")
-        self.passed(f"exit 0 after {seconds:.2f} s")
+        if os.path.lexists(desktop.hook_socket(self.home)):
+            raise Failed(f"{self.step_name}: {desktop.hook_socket(self.home)} is left behind")
+        self.passed(f"exit 0 after {seconds:.2f} s, the hook socket gone")
 
         self.step("every stored file is valid JSON")
         checked, bad = desktop.stored_files_are_json(self.home)

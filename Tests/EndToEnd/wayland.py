@@ -12,7 +12,8 @@ and From each open their list as a popup whose parent is the popover's, Esc clos
 open, and Qt says nothing of setGrabPopup; under
 mutter the idle time is read from mutter's IdleMonitor, under KWin asked of its org.freedesktop.ScreenSaver; a
 locked screen is read from logind; SIGTERM ends the program with exit status 0 and, where its Wayland log is on, its
-own work done within 3 s.
+own work done within 3 s; started again, it ends on Quit in the tray's menu with exit status 0; neither end leaves
+its hook socket behind.
 
 What the test reads: under sway its window tree (`swaymsg -t get_tree`: our full-screen windows shown, the other
 application's hidden), its screenshots (`grim`) and keys typed through the compositor (`wtype`); under mutter
@@ -881,9 +882,9 @@ class WaylandLog:
 
 
 class WaylandWalk(desktop.Steps):
-    def __init__(self, build, fixtures, kind, platform, artifacts, scratch):
+    def __init__(self, build, fixtures, texts, kind, platform, artifacts, scratch):
         super().__init__(scratch)
-        self.build, self.fixtures, self.kind, self.platform = build, fixtures, kind, platform
+        self.build, self.fixtures, self.texts, self.kind, self.platform = build, fixtures, texts, kind, platform
         self.artifacts, self.scratch = artifacts, scratch
 
     def close(self):
@@ -955,6 +956,7 @@ class WaylandWalk(desktop.Steps):
         # Under sway the hours popover's popups are read from it too (natively under KWin it is on anyway).
         if getattr(self.compositor, "native", False) or self.kind == "sway":
             environment["WAYLAND_DEBUG"] = "client"
+        self.environment = environment
         self.app = self.processes.start("brevora", [os.path.join(self.build, "bin", "brevora")], env=environment,
                                         cwd=self.home)
         self.step("the onboarding window appears with the keyboard's focus")
@@ -1070,7 +1072,7 @@ class WaylandWalk(desktop.Steps):
 
         if self.kind in ("sway", "kwin") and self.platform == "wayland":
             self.hours_lists()
-        self.finish(session)
+        self.finish(session, watcher)
 
     def hours_lists(self):
         """On the ready page Change opens the hours popover, and Until and From each open their list over it, typed
@@ -1172,7 +1174,7 @@ class WaylandWalk(desktop.Steps):
         return any(handle.get_full_property(atom, desktop.X.AnyPropertyType) is not None
                    for handle, _ in self.compositor.x.top_windows(self.app.pid))
 
-    def finish(self, session):
+    def finish(self, session, watcher):
         if self.compositor.idle_service:
             service, member = self.compositor.idle_service
             self.step(f"the idle time is asked of {service}")
@@ -1202,6 +1204,7 @@ class WaylandWalk(desktop.Steps):
                 raise Failed(f"{self.step_name}: its last Wayland request came {done:.2f} s after SIGTERM")
             detail += f"; its last Wayland request {done:.2f} s after SIGTERM"
         self.passed(detail)
+        self.socket_gone("SIGTERM")
 
         if self.platform == "wayland":
             self.step("no window opacity was asked of a compositor that has none")
@@ -1209,6 +1212,40 @@ class WaylandWalk(desktop.Steps):
             if "does not support setting window opacity" in said:
                 raise Failed(f"{self.step_name}: Qt said so {said.count('window opacity')} times")
             self.passed()
+
+        self.quit_from_the_tray(watcher)
+
+    def socket_gone(self, end):
+        """The program removed its hook socket before it ended, whichever way it ended."""
+        self.step(f"the hook socket is gone after {end}")
+        if os.path.lexists(desktop.hook_socket(self.home)):
+            raise Failed(f"{self.step_name}: {desktop.hook_socket(self.home)} is left behind")
+        self.passed()
+
+    def quit_from_the_tray(self, watcher):
+        """Started again on the same home, with its onboarding window open, the program ends on the tray menu's
+        Quit."""
+        self.step("started again, the program listens on its hook socket and its tray icon registers")
+        registered = len(watcher.items())
+        self.app = self.processes.start("brevora-again", [os.path.join(self.build, "bin", "brevora")],
+                                        env=self.environment, cwd=self.home)
+        _, seconds = wait_for(self.step_name, lambda: os.path.exists(desktop.hook_socket(self.home)) and
+                              len(watcher.items()) > registered, START_SECONDS)
+        item = watcher.items()[-1]
+        self.passed(f"after {seconds:.2f} s: {item}")
+
+        self.step("Quit in the tray's menu ends it with exit status 0")
+        quit_chosen = time.monotonic()
+        watcher.choose(item, self.texts["menu.item.quit"])
+        try:
+            status = self.app.wait(EXIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failed(f"{self.step_name}: still running {EXIT_SECONDS} s after Quit")
+        seconds = time.monotonic() - quit_chosen
+        if status != 0:
+            raise Failed(f"{self.step_name}: exit status {status} after {seconds:.1f} s")
+        self.passed(f"exit 0 after {seconds:.2f} s")
+        self.socket_gone("Quit")
 
 
 class Logind:
@@ -1279,8 +1316,8 @@ def main():
         if name.startswith(f"{kind}-{platform}-") and name.endswith(".png"):
             os.remove(os.path.join(artifacts, name))
     with tempfile.TemporaryDirectory(prefix=f"brevora-{kind}-") as scratch:
-        return desktop.walk_through(WaylandWalk(build, fixtures, kind, platform, artifacts, scratch), artifacts,
-                                    logged=("brevora", kind))
+        return desktop.walk_through(WaylandWalk(build, fixtures, walk.strings(arguments[2]), kind, platform, artifacts,
+                                                scratch), artifacts, logged=("brevora", "brevora-again", kind))
 
 
 if __name__ == "__main__":
