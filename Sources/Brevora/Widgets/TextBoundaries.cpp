@@ -29,11 +29,11 @@ bool inWord(char32_t c) {
            category == QChar::Mark_Enclosing;
 }
 
-// What the user sees as one character: a letter with its marks, an emoji with its modifiers, a flag's pair, a
-// Hangul syllable of its jamo. A finder that stops moving ends the walk, the rest one character.
-Units characters(const QString& text) {
+// The toolkit's breaks of a kind, read once from the start; a finder that stops moving ends the walk, the rest one
+// unit.
+Units brokenBy(QTextBoundaryFinder::BoundaryType kind, const QString& text) {
     Units units;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    QTextBoundaryFinder finder(kind, text);
     int from = 0;
     for (qsizetype next = finder.toNextBoundary(); next > from && next <= text.size(); next = finder.toNextBoundary()) {
         units.push_back({from, int(next)});
@@ -42,6 +42,10 @@ Units characters(const QString& text) {
     if (from < text.size()) units.push_back({from, int(text.size())});
     return units;
 }
+
+// What the user sees as one character: a letter with its marks, an emoji with its modifiers, a flag's pair, a
+// Hangul syllable of its jamo.
+Units characters(const QString& text) { return brokenBy(QTextBoundaryFinder::Grapheme, text); }
 
 Units words(const QString& text) {
     Units units;
@@ -56,18 +60,7 @@ Units words(const QString& text) {
     return units;
 }
 
-// The toolkit's sentence breaks, read once from the start; a finder that stops moving ends the walk.
-Units sentences(const QString& text) {
-    Units units;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, text);
-    int from = 0;
-    for (qsizetype next = finder.toNextBoundary(); next > from && next <= text.size(); next = finder.toNextBoundary()) {
-        units.push_back({from, int(next)});
-        from = int(next);
-    }
-    if (from < text.size()) units.push_back({from, int(text.size())});
-    return units;
-}
+Units sentences(const QString& text) { return brokenBy(QTextBoundaryFinder::Sentence, text); }
 
 // Each line with its line feed, and the last one, empty after a final feed.
 Units lines(const QString& text) {
@@ -96,6 +89,20 @@ Units unitsOf(const QString& text, QAccessible::TextBoundaryType boundary) {
 int clamped(const QString& text, int offset) { return std::clamp(offset, 0, int(text.size())); }
 
 bool empty(TextSpan span) { return span.start == span.end; }
+
+// Where a caret moved forward by units goes: the end of the first unit that ends past it, else the text's end; and
+// back: the start of the last unit that starts before it, else the text's start.
+int endAfter(const Units& units, int caret, const QString& text) {
+    for (const TextSpan unit : units)
+        if (unit.end > caret) return unit.end;
+    return int(text.size());
+}
+
+int startBefore(const Units& units, int caret) {
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit)
+        if (unit->start < caret) return unit->start;
+    return 0;
+}
 
 } // namespace
 
@@ -127,31 +134,13 @@ TextSpan TextBoundaries::after(const QString& text, int offset, QAccessible::Tex
     return {};
 }
 
-int TextBoundaries::nextCharacter(const QString& text, int caret) {
-    for (const TextSpan character : characters(text))
-        if (character.end > caret) return character.end;
-    return int(text.size());
-}
+int TextBoundaries::nextCharacter(const QString& text, int caret) { return endAfter(characters(text), caret, text); }
 
-int TextBoundaries::previousCharacter(const QString& text, int caret) {
-    const Units units = characters(text);
-    for (auto character = units.rbegin(); character != units.rend(); ++character)
-        if (character->start < caret) return character->start;
-    return 0;
-}
+int TextBoundaries::previousCharacter(const QString& text, int caret) { return startBefore(characters(text), caret); }
 
-int TextBoundaries::nextWordEnd(const QString& text, int caret) {
-    for (const TextSpan word : words(text))
-        if (word.end > caret) return word.end;
-    return int(text.size());
-}
+int TextBoundaries::nextWordEnd(const QString& text, int caret) { return endAfter(words(text), caret, text); }
 
-int TextBoundaries::previousWordStart(const QString& text, int caret) {
-    const Units units = words(text);
-    for (auto word = units.rbegin(); word != units.rend(); ++word)
-        if (word->start < caret) return word->start;
-    return 0;
-}
+int TextBoundaries::previousWordStart(const QString& text, int caret) { return startBefore(words(text), caret); }
 
 QString TextBoundaries::answer(const QString& text, TextSpan span, int* start, int* end) {
     *start = span.start;
