@@ -178,9 +178,9 @@ public:
     // Tells what changed since the last time: a toggle's state, whether it is for use, the chosen one, the name.
     // Each state goes in an event of its own, as the desktop's bridge passes on one state an event.
     void tellChanges() {
+        // Read first, so that the first reading is where the telling starts.
         const AccessibleFacts now = facts();
         const std::optional<AccessibleFacts> before = std::exchange(told_, now);
-        if (!before) return;
         const auto tellState = [this](auto mark) {
             QAccessible::State changed;
             mark(changed);
