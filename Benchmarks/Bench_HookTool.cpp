@@ -2,8 +2,9 @@
 // send one fixed datagram), for a Stop event and for a 1 KB prompt with features. Prints the median of each
 // and their ratio; the tool should be no slower than the floor (ratio at most 1.0). A 10 MB prompt, or the bound's
 // bytes of nested brackets, should cost at most half as much again as the work it asks for: the floor reading the
-// same bytes and sending, plus the tool's own read of them and its one parse, done in this process. Last, the application's receiver under a flood of
-// blocking senders: its longest drain call beside the time to read one batch of datagrams bare.
+// same bytes and sending, plus the tool's own read of them and its one parse, done in this process. Last, the
+// application's receiver under a flood of blocking senders: its longest drain call beside the time to read one batch
+// of datagrams bare.
 #include <algorithm>
 #include <atomic>
 #include <chrono>

@@ -14,9 +14,10 @@ struct TextSpan {
 };
 
 // The character, word, sentence, line or paragraph of a text that a screen reader asks for at an offset, and the
-// one before or after it. A character is what the user sees as one, however many code points it takes. Every lookup answers at once for any text and any offset: offsets below 0 or past the end
-// are taken as the nearest end. Words are runs of letters and digits; spaces and punctuation belong to none. Lines
-// and paragraphs end at line feeds, each with its feed. No boundary stands for the whole text.
+// one before or after it. A character is what the user sees as one, however many code points it takes. Every lookup
+// answers at once for any text and any offset: offsets below 0 or past the end are taken as the nearest end. Words
+// are runs of letters and digits; spaces and punctuation belong to none. Lines and paragraphs end at line feeds, each
+// with its feed. No boundary stands for the whole text.
 namespace TextBoundaries {
 
 // The unit that holds the offset. At a word's end, that word; between words, the empty span at the offset. At the

@@ -229,7 +229,8 @@ private:
             return control ? TextBoundaries::previousWordStart(entry_, caret_)
                            : TextBoundaries::previousCharacter(entry_, caret_);
         case Qt::Key_Right:
-            return control ? TextBoundaries::nextWordEnd(entry_, caret_) : TextBoundaries::nextCharacter(entry_, caret_);
+            return control ? TextBoundaries::nextWordEnd(entry_, caret_)
+                           : TextBoundaries::nextCharacter(entry_, caret_);
         default: return std::nullopt;
         }
     }
