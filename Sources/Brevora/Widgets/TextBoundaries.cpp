@@ -29,23 +29,73 @@ bool inWord(char32_t c) {
            category == QChar::Mark_Enclosing;
 }
 
-// The toolkit's breaks of a kind, read once from the start; a finder that stops moving ends the walk, the rest one
-// unit.
-Units brokenBy(QTextBoundaryFinder::BoundaryType kind, const QString& text) {
-    Units units;
+// The toolkit's breaks of a kind, read once from the start, as a flag at each offset from 0 to the text's end; a
+// finder that stops moving ends the walk, the rest one unit.
+std::vector<bool> breaksOf(QTextBoundaryFinder::BoundaryType kind, const QString& text) {
+    std::vector<bool> breaks(std::size_t(text.size()) + 1, false);
     QTextBoundaryFinder finder(kind, text);
     int from = 0;
-    for (qsizetype next = finder.toNextBoundary(); next > from && next <= text.size(); next = finder.toNextBoundary()) {
-        units.push_back({from, int(next)});
-        from = int(next);
+    for (qsizetype next = finder.toNextBoundary(); next > from && next <= text.size(); next = finder.toNextBoundary())
+        breaks[std::size_t(from = int(next))] = true;
+    breaks.back() = true;
+    return breaks;
+}
+
+// The units between breaks. A break between the two halves of a surrogate pair joins the next unit, so no unit ever
+// ends inside a code point.
+Units between(const std::vector<bool>& breaks, const QString& text) {
+    Units units;
+    int from = 0;
+    for (int offset = 1; offset <= text.size(); ++offset) {
+        if (!breaks[std::size_t(offset)]) continue;
+        if (offset < text.size() && text[offset - 1].isHighSurrogate() && text[offset].isLowSurrogate()) continue;
+        units.push_back({from, offset});
+        from = offset;
     }
-    if (from < text.size()) units.push_back({from, int(text.size())});
     return units;
 }
 
+Units brokenBy(QTextBoundaryFinder::BoundaryType kind, const QString& text) {
+    return between(breaksOf(kind, text), text);
+}
+
+// Characters of no script of their own: emoji, punctuation, spaces, the marks and joiners that sit on any letter.
+bool ofNoScript(char32_t c) {
+    const QChar::Script script = QChar::script(c);
+    return script == QChar::Script_Common || script == QChar::Script_Inherited;
+}
+
+// Only ASCII without a carriage return is sure to be one character a unit, as the toolkit reads it everywhere.
+bool oneCharacterAUnit(QStringView run) {
+    return std::all_of(run.begin(), run.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
+}
+
 // What the user sees as one character: a letter with its marks, an emoji with its modifiers, a flag's pair, a
-// Hangul syllable of its jamo.
-Units characters(const QString& text) { return brokenBy(QTextBoundaryFinder::Grapheme, text); }
+// Hangul syllable of its jamo. The toolkit's finder keeps a syllable of an Indic, Thai, Tibetan or Myanmar script
+// whole, but it runs that script's rules on over the characters of no script that follow its letters and breaks
+// them at every UTF-16 unit: an emoji falls apart, even between the halves of its pair. So each run of such
+// characters is read again by a finder of its own, behind a stand-in letter whose script has no rules of its own,
+// which tells too whether the run's first character sits on the letter before it.
+Units characters(const QString& text) {
+    auto breaks = breaksOf(QTextBoundaryFinder::Grapheme, text);
+    for (int start = 0; start < text.size();) {
+        if (const auto [c, width] = codePoint(text, start); !ofNoScript(c)) {
+            start += width;
+            continue;
+        }
+        int end = start;
+        while (end < text.size() && ofNoScript(codePoint(text, end).first)) end += codePoint(text, end).second;
+        const QStringView run = QStringView(text).mid(start, end - start);
+        if (!oneCharacterAUnit(run)) {
+            const int letter = start > 0 ? 1 : 0;
+            const auto own = breaksOf(QTextBoundaryFinder::Grapheme, QString(letter, u'a').append(run));
+            for (int offset = start + 1 - letter; offset < end; ++offset)
+                breaks[std::size_t(offset)] = own[std::size_t(offset - start + letter)];
+        }
+        start = end;
+    }
+    return between(breaks, text);
+}
 
 Units words(const QString& text) {
     Units units;

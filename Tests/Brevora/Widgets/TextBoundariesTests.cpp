@@ -87,6 +87,19 @@ TEST(TextBoundaries, ACharacterIsWhatTheUserSeesAsOneAtEveryOffsetOfIt) {
         {"a Hangul syllable of its jamo, then a letter", QString::fromUtf8("\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8" "a"),
          {3, 4}},
         {"a Hangul syllable whole", QString::fromUtf8("\xEA\xB0\x81\xEA\xB0\x81"), {1, 2}},
+        // After a letter of a script with syllables of its own, the characters of no script stay whole.
+        {"a Devanagari letter, then a thumb", QString::fromUtf8("\xE0\xA4\x95\xF0\x9F\x91\x8D"), {1, 3}},
+        {"a Devanagari letter, then a thumb with its skin tone",
+         QString::fromUtf8("\xE0\xA4\x95\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD!"), {1, 5, 6}},
+        {"a Thai letter, then a flag", QString::fromUtf8("\xE0\xB8\x81\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"), {1, 5}},
+        {"a Tibetan letter, then a family", QString::fromUtf8("\xE0\xBD\x80\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F"
+                                                              "\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"), {1, 9}},
+        {"a Devanagari conjunct whole, a space, a flag, a letter",
+         QString::fromUtf8("\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7 \xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xE0\xA4\x95"),
+         {3, 4, 8, 9}},
+        {"a thumb with its skin tone before a Myanmar letter",
+         QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\xE1\x80\x80"), {4, 5}},
+        {"an acute on a Tamil letter, then a line's end", QString::fromUtf8("\xE0\xAE\x95\xCC\x81\r\n"), {2, 4}},
     };
     for (const auto& c : cases) {
         std::vector<TextSpan> characters;
