@@ -49,7 +49,12 @@ bool OnboardingModel::handle(OnboardingFocus::Key key) {
     case Kind::primary:
         if (acceptsInput()) pressPrimary();
         return true;
-    case Kind::ignored: return false;
+    case Kind::ignored:
+        // While the connect page looks for agents or connects them it has no stop, and a Tab would pass in silence:
+        // the page says what it is doing instead, and the key still passes on.
+        if (pageStops.empty() && page_ == OnboardingPage::connect && (key == Key::tab || key == Key::backTab))
+            announce(connect_.phase == ConnectState::Phase::scanning ? connectTitle() : connect_.primaryTitle());
+        return false;
     }
     return false;
 }

@@ -279,6 +279,40 @@ TEST(OnboardingModel, KeysMoveTheFocusAndPressOnlyWhatThePageShows) {
     EXPECT_EQ(model.focus().stop, OnboardingStop::forTile(KitTile::band));
 }
 
+TEST(OnboardingModel, ATabWithNoStopOnTheConnectPageSaysWhatThePageIsDoingAndPassesOn) {
+    const struct {
+        const char* what;
+        std::optional<ConnectState> connect;
+        Key key;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"Tab while looking", std::nullopt, Key::tab, {"Looking for your agents\u2026"}},
+        {"Shift+Tab while looking", std::nullopt, Key::backTab, {"Looking for your agents\u2026"}},
+        {"Space while looking", std::nullopt, Key::space, {}},
+        {"Tab while connecting", ConnectState(Phase::connecting, {Agent::claude}), Key::tab, {"Connecting\u2026"}},
+        {"Tab on the way to the next page", ConnectState(Phase::done, {Agent::claude}, std::nullopt, {Agent::claude}),
+         Key::tab, {"Connecting\u2026"}},
+    };
+    for (const auto& c : cases) {
+        OnboardingWalk walk({});
+        auto& model = *walk.model;
+        if (c.connect) model.setConnect(*c.connect);
+        EXPECT_FALSE(model.handle(c.key)) << c.what;
+        EXPECT_EQ(model.focus().stop, std::nullopt) << c.what;
+        EXPECT_EQ(walk.announced, c.said) << c.what;
+    }
+
+    // Once the agents are found the Tab lands, and nothing more is said.
+    OnboardingWalk walk({});
+    walk.host.onThisMachine = {Agent::claude};
+    walk.model->opened();
+    walk.advance(2);
+    walk.announced.clear();
+    EXPECT_TRUE(walk.model->handle(Key::tab));
+    EXPECT_EQ(walk.model->focus().stop, OnboardingStop::forAgent(Agent::claude));
+    EXPECT_TRUE(walk.announced.empty());
+}
+
 TEST(OnboardingModel, ActivatingAStopDoesWhatItsControlDoes) {
     struct Case {
         const char* name;
