@@ -152,6 +152,26 @@ class Client:
         app = self.application()
         return [app.getChildAtIndex(i) for i in range(app.childCount)] if app else []
 
+    def focus(self):
+        """Where the program's keyboard focus is: the elements of its active window that say they hold it, each as
+        its place in the tree, its role and its name. A list's current item says so too while the focus is
+        elsewhere."""
+        focused = []
+
+        def visit(node, place):
+            state = node.getState()
+            if len(place) > 1 and not state.contains(self.pyatspi.STATE_SHOWING):
+                return
+            if state.contains(self.pyatspi.STATE_FOCUSED):
+                focused.append((place, node.getRoleName(), node.name))
+            for i in range(node.childCount):
+                visit(node.getChildAtIndex(i), place + (i,))
+
+        for i, window in enumerate(self.windows()):
+            if window.getState().contains(self.pyatspi.STATE_ACTIVE):
+                visit(window, (i,))
+        return frozenset(focused)
+
     def describe(self, node):
         states = sorted(self.pyatspi.stateToString(s) for s in node.getState().getStates())
         actions = []

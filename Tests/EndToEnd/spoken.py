@@ -45,12 +45,15 @@ START_SECONDS = 90
 STEP_SECONDS = 30
 # How long a key's effect is waited for before the key is pressed again.
 RETRY_SECONDS = 2
-# What Orca's debug log says as it runs its command "present current time" for the key it took.
-# What Orca's debug log says as the focus moves to a new element, and once it has handled the event that moved it.
-FOCUS_PRESENTED = re.compile(r"ORCA: Changing locusOfFocus from .*\n(?:.*\n)*?\^\^\^\^\^ PROCESS OBJECT EVENT")
-# What Orca's debug log says once it has presented the caret's move to an offset, or handled a key's release.
+# What Orca's debug log says as it speaks the focus moving to a new element, naming it as its log writes one
+# ("[role | name]"), and once it has handled the event that moved it.
+FOCUS_SPOKEN = re.compile(r"ORCA: Changing locusOfFocus from .* to (\[.*\])\. Notify: True\n(?:.*\n)*?"
+                          r"\^\^\^\^\^ PROCESS OBJECT EVENT")
+# What Orca's debug log says once it has presented the caret's move to an offset, or handled a key's press or release.
 CARET_PRESENTED = r"OBJECT EVENT: object:text-caret-moved \({}, 0, 0\)(?:.*\n)*?\^\^\^\^\^ PROCESS OBJECT EVENT"
+KEY_HANDLED = r"\^\^\^\^\^ PROCESS ATSPI_KEY_PRESSED_EVENT: '{}'"
 KEY_RELEASED = r"\^\^\^\^\^ PROCESS ATSPI_KEY_RELEASED_EVENT: '{}'"
+# What Orca's debug log says as it runs its command "present current time" for the key it took.
 PRESENT_TIME = re.compile(r"(CONSUME ATSPI_KEY_PRESSED_EVENT: 't').*\n.* - INFO: (Handler is Present current time)")
 
 
@@ -68,6 +71,10 @@ class Walk(desktop.Steps):
         if hasattr(self, "server"):
             self.server.close()
         super().close()
+        # The program's log is kept after a pass too, to be read for what the toolkit said of its keys.
+        program_log = os.path.join(self.scratch, "brevora.log")
+        if os.path.exists(program_log) and not os.path.exists(os.path.join(self.artifacts, "brevora.log")):
+            shutil.copy(program_log, os.path.join(self.artifacts, "brevora.log"))
 
     def passed(self, said=()):
         super().passed()
@@ -155,11 +162,14 @@ class Walk(desktop.Steps):
         self.dump("onboarding-tryOne")
         self.passed(said)
 
-        # The page looks for the agents again, and both rows come back ticked.
+        # The page looks for the agents again, and both rows come back ticked. Until it says what it found it has
+        # nothing a Tab could land on, so the user waits for that, as the walk does.
         self.step("Back brings the connect page again, Claude Code's row read as a check box, ticked")
         said = self.tab_until(self.text("onboarding.chrome.back"))
+        start = self.reader.mark()
         self.server.tap("space")
-        wait_for(self.step_name, lambda: desktop.onboarding_step(self.home) == "connect", STEP_SECONDS)
+        said += self.reader.heard(
+            "notification " + self.text("onboarding.connect.foundTwo", agents="Claude Code and Codex"), after=start)
         said += self.tab_until("Claude Code, ", "check box checked")
         self.passed(said)
         self.codex_row_toggled("after Back, Codex's row is a check box still: Space unticks it, ticks it and unticks "
@@ -395,6 +405,8 @@ class Walk(desktop.Steps):
         said += self.tab_until(self.text("window.agents.erase") + " push button")
         self.server.tap("space")
         said += self.reader.heard("notification " + self.text("app.history.erasedSpoken"))
+        # The settings window is back once Orca says so; until then a key may reach the window going away.
+        said += self.reader.heard(self.text("window.title", pane=self.text("window.sidebar.agents")) + " frame")
         self.passed(said)
 
     def sidebar_pause(self):
@@ -464,13 +476,27 @@ class Walk(desktop.Steps):
         return self.reader.heard(self.text(title) + ".")
 
     def tab_until(self, *texts, most=40):
-        """Tab, each time until Orca has presented the new focus, until it says the texts for one stop: what it said
-        for that stop."""
+        """Tab until Orca says the texts for one stop: what it said for that stop. Each Tab waits until the program
+        has moved its focus and Orca has spoken the element it moved to, after the Tab: a focus Orca presents for
+        something else (a window coming back after its dialog) does not pass for the Tab's, and no Tab is pressed
+        while the one before is still on its way, which would leave the focus a stop past the one heard."""
         for _ in range(most):
             logged, start = len(self.reader.log()), self.reader.mark()
+            before = self.client.settled(self.client.focus)()
             self.server.tap("Tab")
-            wait_for(f"{self.step_name}: Orca presenting the focus after Tab",
-                     lambda: FOCUS_PRESENTED.search(self.reader.log()[logged:]), STEP_SECONDS)
+
+            def moved():
+                now = self.client.focus()
+                if now == before:
+                    return None
+                log = self.reader.log()[logged:]
+                handled = re.search(KEY_HANDLED.format("Tab"), log)
+                holders = {f"[{role} | {name}]" for _, role, name in now}
+                return handled and any(spoken.group(1) in holders
+                                       for spoken in FOCUS_SPOKEN.finditer(log, handled.end()))
+
+            wait_for(f"{self.step_name}: Orca presenting the focus the Tab moved to", self.client.settled(moved),
+                     STEP_SECONDS)
             lines = self.reader.spoken()[start:]
             if all(any(text in line for line in lines) for text in texts):
                 self.reader.mark()
