@@ -403,10 +403,13 @@ class Walk(desktop.Steps):
         said += self.reader.heard(self.text("window.agents.eraseTitle"), self.text("window.agents.eraseMessage"),
                                   self.text("window.agents.cancel") + " push button")
         said += self.tab_until(self.text("window.agents.erase") + " push button")
+        start = self.reader.mark()
         self.server.tap("space")
-        said += self.reader.heard("notification " + self.text("app.history.erasedSpoken"))
-        # The settings window is back once Orca says so; until then a key may reach the window going away.
-        said += self.reader.heard(self.text("window.title", pane=self.text("window.sidebar.agents")) + " frame")
+        # The history is gone, and the settings window is back once Orca says so, in either order; until then a key
+        # may reach the window going away.
+        said += self.reader.heard("notification " + self.text("app.history.erasedSpoken"), after=start)
+        said += self.reader.heard(self.text("window.title", pane=self.text("window.sidebar.agents")) + " frame",
+                                  after=start)
         self.passed(said)
 
     def sidebar_pause(self):
@@ -433,6 +436,14 @@ class Walk(desktop.Steps):
         status, seconds = desktop.end(self.app, 20)
         if status != 0:
             raise Failed(f"{self.step_name}: exit status {status} after {seconds:.1f} s")
+        self.passed()
+
+        # The toolkit's own relay of keys to the screen reader writes this each time it gave up waiting for an
+        # answer and let the keys it held go on; the program's relay hands every key over in its place.
+        self.step("no key was let go by the toolkit without the screen reader's answer")
+        given_up = [line for line in self.processes.log("brevora").splitlines() if "keyEventError" in line]
+        if given_up:
+            raise Failed(f"{self.step_name}: the program's log says {given_up[0]!r} and {len(given_up) - 1} more")
         self.passed()
 
     # What the steps do as the user.

@@ -6,6 +6,7 @@
 
 #include "Brevora/Widgets/ApplicationIcon.hpp"
 #include "Brevora/Shell/AppDelegate.hpp"
+#include "Brevora/Shell/Application.hpp"
 #include "Brevora/Services/AppLanguage.hpp"
 #include "Brevora/Widgets/MainMenuActions.hpp"
 #include "Brevora/Services/QtMessageLog.hpp"
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     {
-        QApplication application(argc, argv);
+        Application application(argc, argv);
         // A tray application: closing its last window does not end it.
         QApplication::setQuitOnLastWindowClosed(false);
         // The name a tray host shows for the icon (its StatusNotifier title) and X11's window class, which would
