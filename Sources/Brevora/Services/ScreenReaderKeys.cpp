@@ -145,12 +145,15 @@ ScreenReaderKeys::~ScreenReaderKeys() = default;
 
 std::optional<QDBusConnection> ScreenReaderKeys::bus() {
     // Looked for once, at the first key a screen reader should hear.
-    if (!bus_) bus_ = findBus_ ? findBus_() : std::nullopt;
-    return *bus_;
+    if (!busSought_) {
+        bus_ = findBus_();
+        busSought_ = true;
+    }
+    return bus_;
 }
 
 bool ScreenReaderKeys::hold(QObject* receiver, const QKeyEvent& key) {
-    const auto connection = listening_ && listening_() ? bus() : std::nullopt;
+    const auto connection = listening_() ? bus() : std::nullopt;
     // With nothing held and nobody to ask the key goes on now; behind held keys it waits its turn, so that none
     // overtakes another.
     if (!connection && held_.empty()) return false;

@@ -57,7 +57,8 @@ private:
     std::function<std::optional<QDBusConnection>()> findBus_;
     std::function<bool()> listening_;
     std::chrono::milliseconds patience_;
-    std::optional<std::optional<QDBusConnection>> bus_;
+    bool busSought_ = false;
+    std::optional<QDBusConnection> bus_;
     std::deque<std::shared_ptr<Held>> held_;
 };
 

@@ -29,6 +29,20 @@ bool inWord(char32_t c) {
            category == QChar::Mark_Enclosing;
 }
 
+// The runs of code points that pass a test, each as long as it can be.
+Units runsOf(const QString& text, bool (*passes)(char32_t)) {
+    Units units;
+    std::optional<int> start;
+    for (int offset = 0; offset < text.size();) {
+        const auto [c, width] = codePoint(text, offset);
+        if (passes(c) && !start) start = offset;
+        if (!passes(c) && start) units.push_back({*std::exchange(start, std::nullopt), offset});
+        offset += width;
+    }
+    if (start) units.push_back({*start, int(text.size())});
+    return units;
+}
+
 // The toolkit's breaks of a kind, read once from the start, as a flag at each offset from 0 to the text's end; a
 // finder that stops moving ends the walk, the rest one unit.
 std::vector<bool> breaksOf(QTextBoundaryFinder::BoundaryType kind, const QString& text) {
@@ -48,7 +62,7 @@ Units between(const std::vector<bool>& breaks, const QString& text) {
     int from = 0;
     for (int offset = 1; offset <= text.size(); ++offset) {
         if (!breaks[std::size_t(offset)]) continue;
-        if (offset < text.size() && text[offset - 1].isHighSurrogate() && text[offset].isLowSurrogate()) continue;
+        if (offset < text.size() && codePoint(text, offset - 1).second == 2) continue;
         units.push_back({from, offset});
         from = offset;
     }
@@ -78,37 +92,18 @@ bool oneCharacterAUnit(QStringView run) {
 // which tells too whether the run's first character sits on the letter before it.
 Units characters(const QString& text) {
     auto breaks = breaksOf(QTextBoundaryFinder::Grapheme, text);
-    for (int start = 0; start < text.size();) {
-        if (const auto [c, width] = codePoint(text, start); !ofNoScript(c)) {
-            start += width;
-            continue;
-        }
-        int end = start;
-        while (end < text.size() && ofNoScript(codePoint(text, end).first)) end += codePoint(text, end).second;
-        const QStringView run = QStringView(text).mid(start, end - start);
-        if (!oneCharacterAUnit(run)) {
-            const int letter = start > 0 ? 1 : 0;
-            const auto own = breaksOf(QTextBoundaryFinder::Grapheme, QString(letter, u'a').append(run));
-            for (int offset = start + 1 - letter; offset < end; ++offset)
-                breaks[std::size_t(offset)] = own[std::size_t(offset - start + letter)];
-        }
-        start = end;
+    for (const TextSpan run : runsOf(text, ofNoScript)) {
+        const QStringView characters = QStringView(text).mid(run.start, run.end - run.start);
+        if (oneCharacterAUnit(characters)) continue;
+        const int letter = run.start > 0 ? 1 : 0;
+        const auto own = breaksOf(QTextBoundaryFinder::Grapheme, QString(letter, u'a').append(characters));
+        for (int offset = run.start + 1 - letter; offset < run.end; ++offset)
+            breaks[std::size_t(offset)] = own[std::size_t(offset - run.start + letter)];
     }
     return between(breaks, text);
 }
 
-Units words(const QString& text) {
-    Units units;
-    std::optional<int> start;
-    for (int offset = 0; offset < text.size();) {
-        const auto [c, width] = codePoint(text, offset);
-        if (inWord(c) && !start) start = offset;
-        if (!inWord(c) && start) units.push_back({*std::exchange(start, std::nullopt), offset});
-        offset += width;
-    }
-    if (start) units.push_back({*start, int(text.size())});
-    return units;
-}
+Units words(const QString& text) { return runsOf(text, inWord); }
 
 Units sentences(const QString& text) { return brokenBy(QTextBoundaryFinder::Sentence, text); }
 
